@@ -1,0 +1,479 @@
+#include "platform/rt/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/rt/dates.h"
+#include "platform/rt/error.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+
+namespace rt {
+
+namespace {
+
+enum { kRead = 1, kWrite = 2 };
+
+[[noreturn]] void RaiseErrno(int err, const std::string& path, int fallback = kErrPathFileAccess) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        Raise(kErrPathNotFound, path);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        Raise(kErrPermissionDenied, path);
+    case EMFILE:
+    case ENFILE:
+        Raise(kErrTooManyFiles, path);
+    case ENOSPC:
+    case EDQUOT:
+        Raise(kErrDiskFull, path);
+    case EIO:
+        Raise(kErrIo, path);
+    default:
+        Raise(fallback, path);
+    }
+}
+
+bool StatPath(const std::string& p, struct stat* st) {
+    return ::stat(p.c_str(), st) == 0;
+}
+bool IsFile(const std::string& p) {
+    struct stat st;
+    return StatPath(p, &st) && S_ISREG(st.st_mode);
+}
+bool IsFolder(const std::string& p) {
+    struct stat st;
+    return StatPath(p, &st) && S_ISDIR(st.st_mode);
+}
+
+// "folder\name*" -> host folder and the name part (program text).
+void SplitPattern(std::string_view pattern, std::string* folder, std::string* name) {
+    std::string p(pattern);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    size_t s = p.rfind('/');
+    if (s == std::string::npos) {
+        *folder = ".";
+        *name = p;
+    } else {
+        *folder = ResolvePath(s == 0 ? "/" : p.substr(0, s));
+        *name = p.substr(s + 1);
+    }
+    *name = FromHostBytes(*name);
+}
+
+bool HasWildcards(std::string_view s) {
+    return s.find_first_of("*?") != std::string_view::npos;
+}
+
+// Both arguments upper-cased. "*.*" and "x.*" also match names without a period, as on Windows.
+bool WildMatch(std::string_view pat, std::string_view name) {
+    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pat.size() && (pat[p] == '?' || pat[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pat.size() && pat[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*')
+        ++p;
+    if (p + 2 == pat.size() && pat[p] == '.' && pat[p + 1] == '*') return true;
+    return p == pat.size();
+}
+
+std::mutex gPoolMutex;
+constexpr int kMaxHandle = 511;
+std::unique_ptr<File> gPool[kMaxHandle + 1];
+
+} // namespace
+
+File::File(std::string_view path, OpenMode mode, bool createIfMissing)
+    : path_(ResolvePath(path)), mode_(mode) {
+    struct stat st;
+    const bool exists = StatPath(path_, &st);
+    if (exists && S_ISDIR(st.st_mode)) Raise(kErrPathFileAccess, path_);
+    const char* how = "rb";
+    switch (mode) {
+    case OpenMode::Input:
+        if (!exists) Raise(kErrFileNotFound, path_);
+        break;
+    case OpenMode::Output:
+        how = "wb";
+        break;
+    case OpenMode::Append:
+        how = "ab";
+        break;
+    case OpenMode::Binary:
+        how = exists ? "r+b" : "w+b";
+        break;
+    case OpenMode::BinaryRead:
+        if (!exists) {
+            if (!createIfMissing) Raise(kErrFileNotFound, path_);
+            std::FILE* f = std::fopen(path_.c_str(), "wb");
+            if (!f) RaiseErrno(errno, path_);
+            std::fclose(f);
+        }
+        break;
+    }
+    fp_ = std::fopen(path_.c_str(), how);
+    // The original falls back to read-only access when a binary file cannot be written.
+    if (!fp_ && mode == OpenMode::Binary && exists && (errno == EACCES || errno == EROFS))
+        fp_ = std::fopen(path_.c_str(), "rb");
+    if (!fp_) RaiseErrno(errno, path_);
+    std::setvbuf(fp_, nullptr, _IOFBF, 1 << 16);
+    if (mode == OpenMode::Append) std::fseek(fp_, 0, SEEK_END);
+}
+
+File::~File() {
+    if (fp_) std::fclose(fp_);
+}
+
+void File::prepare(int op) const {
+    // C streams need a positioning call between reading and writing.
+    if (lastOp_ != 0 && lastOp_ != op) ::fseeko(fp_, 0, SEEK_CUR);
+    lastOp_ = op;
+}
+
+int File::peek() const {
+    int c = getc_unlocked(fp_);
+    if (c != EOF) std::ungetc(c, fp_);
+    return c;
+}
+
+int File::get() {
+    return getc_unlocked(fp_);
+}
+
+int64_t File::Lof() const {
+    if (lastOp_ == kWrite) std::fflush(fp_);
+    struct stat st;
+    if (::fstat(fileno(fp_), &st) != 0) RaiseErrno(errno, path_, kErrIo);
+    return static_cast<int64_t>(st.st_size);
+}
+
+int64_t File::Seek() const {
+    return static_cast<int64_t>(::ftello(fp_)) + 1;
+}
+
+void File::Seek(int64_t pos1) {
+    if (pos1 < 1) Raise(kErrBadRecordNumber, path_);
+    if (::fseeko(fp_, static_cast<off_t>(pos1 - 1), SEEK_SET) != 0) RaiseErrno(errno, path_, kErrIo);
+    lastOp_ = 0;
+}
+
+bool File::Eof() const {
+    if (mode_ == OpenMode::Input || mode_ == OpenMode::BinaryRead) return peek() == EOF;
+    if (!readable()) return true;
+    return Seek() - 1 >= Lof();
+}
+
+void File::ReadBytes(void* dst, size_t n) {
+    if (!readable()) Raise(kErrBadFileMode, path_);
+    if (n == 0) return;
+    prepare(kRead);
+    size_t got = std::fread(dst, 1, n, fp_);
+    if (got < n)
+        Raise(kErrInputPastEnd, path_ + ": " + std::to_string(n) + " bytes at " +
+                                    std::to_string(Seek() - static_cast<int64_t>(got)));
+}
+
+std::string File::ReadBytes(size_t n) {
+    std::string s(n, '\0');
+    ReadBytes(s.data(), n);
+    return s;
+}
+
+void File::WriteBytes(const void* src, size_t n) {
+    if (!writable()) Raise(kErrBadFileMode, path_);
+    if (n == 0) return;
+    prepare(kWrite);
+    if (std::fwrite(src, 1, n, fp_) != n) RaiseErrno(errno, path_, kErrIo);
+}
+
+std::string File::ReadAll() {
+    if (!readable()) Raise(kErrBadFileMode, path_);
+    Seek(1);
+    prepare(kRead);
+    std::string all;
+    all.resize(static_cast<size_t>(Lof()));
+    size_t got = std::fread(all.data(), 1, all.size(), fp_);
+    all.resize(got);
+    char buf[4096];
+    while ((got = std::fread(buf, 1, sizeof buf, fp_)) > 0)
+        all.append(buf, got);
+    return all;
+}
+
+std::string File::InputValue() {
+    if (!readable()) Raise(kErrBadFileMode, path_);
+    prepare(kRead);
+    int c = get();
+    if (c == EOF) Raise(kErrInputPastEnd, path_);
+    while (c == ' ' || c == '\t')
+        c = get();
+    std::string v;
+    if (c == '"') {
+        while ((c = get()) != EOF && c != '"')
+            v += static_cast<char>(c);
+        if (c == '"') c = get();
+        // Whatever follows the closing quote up to the delimiter is dropped.
+        while (c != EOF && c != ',' && c != '\r' && c != '\n')
+            c = get();
+    } else {
+        while (c != EOF && c != ',' && c != '\r' && c != '\n') {
+            v += static_cast<char>(c);
+            c = get();
+        }
+        size_t e = v.find_last_not_of(" \t");
+        v.resize(e == std::string::npos ? 0 : e + 1);
+    }
+    if (c == '\r' && peek() == '\n') get();
+    return v;
+}
+
+std::string File::LineInput() {
+    if (!readable()) Raise(kErrBadFileMode, path_);
+    prepare(kRead);
+    int c = get();
+    if (c == EOF) Raise(kErrInputPastEnd, path_);
+    std::string line;
+    while (c != EOF && c != '\r') {
+        line += static_cast<char>(c);
+        c = get();
+    }
+    if (c == '\r' && peek() == '\n') get();
+    return line;
+}
+
+void File::Print(std::string_view text) {
+    PrintNoEol(text);
+    PrintNoEol("\r\n");
+}
+
+void File::PrintNoEol(std::string_view text) {
+    if (mode_ != OpenMode::Output && mode_ != OpenMode::Append) Raise(kErrBadFileMode, path_);
+    WriteBytes(text.data(), text.size());
+}
+
+void File::Flush() {
+    if (writable() && std::fflush(fp_) != 0) RaiseErrno(errno, path_, kErrIo);
+}
+
+int FreeFile() {
+    std::lock_guard lock(gPoolMutex);
+    for (int n = 1; n <= kMaxHandle; ++n)
+        if (!gPool[n]) return n;
+    Raise(kErrTooManyFiles);
+}
+
+File& Open(int number, std::string_view path, OpenMode mode, bool createIfMissing) {
+    std::lock_guard lock(gPoolMutex);
+    if (number < 1 || number > kMaxHandle) Raise(kErrBadFileNumber, std::to_string(number));
+    if (gPool[number]) Raise(kErrFileAlreadyOpen, std::to_string(number));
+    gPool[number] = std::make_unique<File>(path, mode, createIfMissing);
+    return *gPool[number];
+}
+
+File& Handle(int number) {
+    std::lock_guard lock(gPoolMutex);
+    if (number < 1 || number > kMaxHandle || !gPool[number]) Raise(kErrBadFileNumber, std::to_string(number));
+    return *gPool[number];
+}
+
+bool IsOpen(int number) {
+    std::lock_guard lock(gPoolMutex);
+    return number >= 1 && number <= kMaxHandle && gPool[number] != nullptr;
+}
+
+void Close(int number) {
+    std::unique_ptr<File> f;
+    {
+        std::lock_guard lock(gPoolMutex);
+        if (number >= 1 && number <= kMaxHandle) f = std::move(gPool[number]);
+    }
+}
+
+void CloseAll() {
+    std::lock_guard lock(gPoolMutex);
+    for (auto& f : gPool)
+        f.reset();
+}
+
+bool FileExists(std::string_view path) {
+    return IsFile(ResolvePath(path));
+}
+bool FolderExists(std::string_view path) {
+    return IsFolder(ResolvePath(path));
+}
+
+int64_t FileLen(std::string_view path) {
+    std::string p = ResolvePath(path);
+    struct stat st;
+    if (!StatPath(p, &st) || !S_ISREG(st.st_mode)) Raise(kErrFileNotFound, p);
+    return static_cast<int64_t>(st.st_size);
+}
+
+double FileDateTime(std::string_view path) {
+    std::string p = ResolvePath(path);
+    struct stat st;
+    if (!StatPath(p, &st)) Raise(kErrFileNotFound, p);
+    std::tm tm{};
+    time_t t = st.st_mtime;
+    localtime_r(&t, &tm);
+    DateParts d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    return ToOleDate(d);
+}
+
+void Kill(std::string_view path) {
+    std::string folder, name;
+    SplitPattern(path, &folder, &name);
+    std::vector<std::string> targets;
+    if (HasWildcards(name)) {
+        for (auto& n : DirList(path))
+            targets.push_back(folder + "/" + ToHostBytes(n));
+    } else {
+        std::string p = ResolvePath(path);
+        if (IsFile(p)) targets.push_back(p);
+    }
+    if (targets.empty()) Raise(kErrFileNotFound, std::string(path));
+    for (auto& t : targets)
+        if (::unlink(t.c_str()) != 0) RaiseErrno(errno, t);
+}
+
+void Name(std::string_view from, std::string_view to) {
+    std::string src = ResolvePath(from);
+    struct stat ss, ts;
+    if (!StatPath(src, &ss)) Raise(kErrFileNotFound, src);
+    std::string dst = ResolvePath(to);
+    if (StatPath(dst, &ts)) {
+        if (ts.st_dev != ss.st_dev || ts.st_ino != ss.st_ino) Raise(kErrFileExists, dst);
+        // Same entry reached under another case: rename to the spelling given.
+        std::string given = ToHostBytes(to);
+        std::replace(given.begin(), given.end(), '\\', '/');
+        size_t gs = given.rfind('/');
+        size_t ds = dst.rfind('/');
+        dst = (ds == std::string::npos ? std::string() : dst.substr(0, ds + 1)) +
+              (gs == std::string::npos ? given : given.substr(gs + 1));
+    }
+    if (std::rename(src.c_str(), dst.c_str()) != 0) RaiseErrno(errno, dst);
+}
+
+void MkDir(std::string_view path) {
+    std::string p = ResolvePath(path);
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    struct stat st;
+    if (StatPath(p, &st)) Raise(kErrPathFileAccess, p);
+    if (::mkdir(p.c_str(), 0777) != 0) RaiseErrno(errno, p);
+}
+
+void FileCopy(std::string_view from, std::string_view to) {
+    std::string src = ResolvePath(from);
+    if (!IsFile(src)) Raise(kErrFileNotFound, src);
+    std::string dst = ResolvePath(to);
+    std::error_code ec;
+    std::filesystem::copy_file(src, dst, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) RaiseErrno(ec.value(), dst);
+}
+
+void WriteFileAtomic(std::string_view path, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    const std::string target = ResolvePath(path);
+    const std::string tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) RaiseErrno(errno, tmp);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    int err = ok ? 0 : errno;
+    if (ok && ::fsync(fileno(f)) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        RaiseErrno(err, target, kErrIo);
+    }
+}
+
+std::string ReadWholeFile(std::string_view path) {
+    std::string p = ResolvePath(path);
+    if (!IsFile(p)) Raise(kErrFileNotFound, p);
+    File f(p, OpenMode::BinaryRead);
+    return f.ReadAll();
+}
+
+std::vector<std::string> DirList(std::string_view pattern, bool folders) {
+    std::string folder, name;
+    SplitPattern(pattern, &folder, &name);
+    std::vector<std::string> out;
+    if (IsDrivePath(folder)) return out;
+    if (name.empty()) name = "*";
+    const std::string pat = UCase(name);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view host(e->d_name);
+        if (host == "." || host == "..") continue;
+        std::string n = FromHostBytes(host);
+        if (!WildMatch(pat, UCase(n))) continue;
+        bool isDir;
+        if (e->d_type == DT_DIR)
+            isDir = true;
+        else if (e->d_type == DT_REG)
+            isDir = false;
+        else {
+            struct stat st;
+            if (!StatPath(folder + "/" + std::string(host), &st)) continue;
+            if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+            isDir = S_ISDIR(st.st_mode);
+        }
+        if (isDir == folders) out.push_back(std::move(n));
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        std::string ua = UCase(a), ub = UCase(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    return out;
+}
+
+Dir::Dir(std::string_view pattern, bool folders) : names_(DirList(pattern, folders)) {}
+
+std::string Dir::Next() {
+    return next_ < names_.size() ? names_[next_++] : std::string();
+}
+
+} // namespace rt

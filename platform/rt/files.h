@@ -1,0 +1,116 @@
+// Files as the original opens them: numbered handles from a free-number pool, binary records at
+// 1-based positions, value-by-value text input ("Input #"), "Line Input", "Print #" lines with
+// CR LF, and the folder and file operations (Dir, FileLen, Kill, Name, MkDir, FileCopy).
+// Paths given here are Windows or host paths; every function resolves them with ResolvePath.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rt/binary.h"
+
+namespace rt {
+
+enum class OpenMode {
+    Input,      // text, read; missing file raises error 53
+    Output,     // text, truncate or create
+    Append,     // text, append or create
+    Binary,     // read/write, created empty when missing
+    BinaryRead, // read only; missing file raises error 53 unless createIfMissing
+};
+
+class File {
+  public:
+    // createIfMissing: for BinaryRead, a missing file is created empty first (the original's
+    // "Open ... For Binary" on a missing name).
+    File(std::string_view path, OpenMode mode, bool createIfMissing = false);
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    const std::string& path() const { return path_; }
+    OpenMode mode() const { return mode_; }
+
+    // Length of the file (LOF), current 1-based position (Seek), end reached (EOF: the position is at
+    // or past the length, in every mode; reads never run past the end, they raise error 62).
+    int64_t Lof() const;
+    int64_t Seek() const;
+    void Seek(int64_t pos1);
+    bool Eof() const;
+
+    // Binary access at the current position. Reading past the end raises error 62.
+    void ReadBytes(void* dst, size_t n);
+    std::string ReadBytes(size_t n);
+    void WriteBytes(const void* src, size_t n);
+    void WriteBytes(std::string_view b) { WriteBytes(b.data(), b.size()); }
+    // The whole file from the start (for record loaders that parse with ByteReader); the position
+    // is at the end afterwards.
+    std::string ReadAll();
+
+    // "Input #": one value. A comma or line end (CR LF, CR or a lone LF) ends it; leading blanks skipped; a
+    // value that starts with a double quote runs to the closing quote (quotes removed), then to the next
+    // comma/line end. Trailing blanks of an unquoted value are removed. Reading at the end raises error 62.
+    std::string InputValue();
+    // "Line Input #": CR or CR LF ends a line; a lone LF stays in the line. At the end raises error 62.
+    std::string LineInput();
+    // "Print #": text followed by CR LF. PrintNoEol writes text only (the ";" form).
+    void Print(std::string_view text = {});
+    void PrintNoEol(std::string_view text);
+    void Flush();
+
+  private:
+    int peek() const;
+    int get();
+    void prepare(int op) const; // switches a read/write stream between reading and writing
+    bool readable() const {
+        return mode_ == OpenMode::Input || mode_ == OpenMode::Binary || mode_ == OpenMode::BinaryRead;
+    }
+    bool writable() const { return mode_ != OpenMode::Input && mode_ != OpenMode::BinaryRead; }
+    std::string path_;
+    OpenMode mode_;
+    std::FILE* fp_ = nullptr;
+    mutable int lastOp_ = 0; // 0 none, 1 read, 2 write
+};
+
+// The free-number handle pool ("FreeFile", "Open ... As #n", "Close #n", "Close").
+int FreeFile();
+File& Open(int number, std::string_view path, OpenMode mode, bool createIfMissing = false);
+File& Handle(int number); // error 52 when not open
+bool IsOpen(int number);
+void Close(int number);
+void CloseAll();
+
+// File and folder operations. Names are matched without regard to case.
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+int64_t FileLen(std::string_view path);                // error 53 when missing
+double FileDateTime(std::string_view path);            // OLE date, local time
+void Kill(std::string_view path);                      // error 53 when missing; wildcards allowed in the name
+void Name(std::string_view from, std::string_view to); // rename; error 58 when the target exists
+void MkDir(std::string_view path);                     // one level; error 75 when it exists or fails
+void FileCopy(std::string_view from, std::string_view to);
+// Writes the whole file through a temporary file renamed over the target, so a failure keeps the old one.
+void WriteFileAtomic(std::string_view path, std::string_view bytes);
+std::string ReadWholeFile(std::string_view path); // error 53 when missing
+
+// Dir: "folder\*.bgl" -> matching names (not paths), case-insensitive wildcard match (* and ?),
+// sorted case-insensitively, files only (or folders only).
+std::vector<std::string> DirList(std::string_view pattern, bool folders = false);
+
+// The original's Dir(pattern) then Dir() sequence.
+class Dir {
+  public:
+    explicit Dir(std::string_view pattern, bool folders = false);
+    // Next name, or "" when none is left.
+    std::string Next();
+
+  private:
+    std::vector<std::string> names_;
+    size_t next_ = 0;
+};
+
+} // namespace rt
