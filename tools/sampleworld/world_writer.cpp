@@ -1,0 +1,118 @@
+#include "tools/sampleworld/world_writer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/le_bytes.h"
+
+namespace sampleworld {
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+// A Windows-form relative folder ("Scenery\World") as host path components.
+fs::path hostRelative(const std::string& windowsPath) {
+    fs::path p;
+    std::string part;
+    for (char c : windowsPath + "\\") {
+        if (c == '\\') {
+            if (!part.empty()) p /= part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return p;
+}
+
+// Folder values in nvxdbmanager.ini end in the separator.
+std::string folderValue(const fs::path& p) {
+    std::string s = fs::absolute(p).lexically_normal().string();
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+} // namespace
+
+void WriteProgramFolder(const WorldModel& w, const fs::path& program, const fs::path& fs9,
+                        const fs::path& fsx) {
+    const fs::path db = program / "database";
+    WriteFile(db / "vor.nvx", VorFile(w.vors));
+    WriteFile(db / "ndb.nvx", NdbFile(w.ndbs));
+    WriteFile(db / "dijinter.nvx", IntersectionFile(w.intersections));
+    WriteFile(db / "vicways.nvx", AirwayFile(w.victorSegments));
+    WriteFile(db / "jetways.nvx", AirwayFile(w.jetSegments));
+    WriteFile(db / "fixes.nvx", FixFile(w.fixes));
+    WriteFile(db / "airspace.nvx", AirspaceFile(w.airspaces));
+    WriteFile(db / "msa.nvx", MsaFile(w.msas));
+    WriteFile(db / "sid.nvx", ProcedureFile(w.sids));
+    WriteFile(db / "star.nvx", ProcedureFile(w.stars));
+    WriteFile(db / "userwp.udb", UserWaypointFile(w.userWaypoints));
+    WriteFile(db / "nvx_Ivao.dat",
+              FirBoundaryText(w.ivaoSectors, " IVAO sector boundaries of the sample world"));
+    WriteFile(db / "nvx_Vatsim.dat",
+              FirBoundaryText(w.vatsimSectors, " VATSIM sector boundaries of the sample world"));
+    WriteFile(db / "userObj.txt", UserObjectsText(w.userObjects, " user map objects of the sample world"));
+    WriteFile(db / "WxStation.txt", WxStationText(w.wxStations));
+    WriteFile(db / "AIRAC.INI", LinesText(w.airacLines));
+    WriteFile(program / "map" / "worldpolygon.bin", ShapeFile(w.sources.polygons));
+    WriteFile(program / "map" / "worldline.bin", ShapeFile(w.sources.lines));
+    WriteFile(program / "magvar09.swf", MagVarFile(w.sources.magvar09));
+    WriteFile(program / "magvar10.swf", MagVarFile(w.sources.magvar10));
+    WriteFile(program / "user" / "aircraft.nvx", AircraftFileText(w.aircraft));
+    WriteFile(program / "URLIVAO.INI", LinesText(w.ivaoUrls));
+    WriteFile(program / "nvxdbmanager.ini", DbManagerIniText(folderValue(fs9), folderValue(fsx), 0));
+}
+
+void WriteSimFolder(const WorldModel& w, const fs::path& sim, bool fsx) {
+    SceneryCfg cfg;
+    cfg.title = fsx ? "FSX Scenery" : "FS9 World Scenery";
+    int number = 1;
+    for (const auto& area : w.areas) {
+        cfg.areas.push_back({number++, area.title, area.local, "", area.layer, area.active, area.isDefault});
+        const fs::path folder = sim / hostRelative(area.local) / "scenery";
+        fs::create_directories(folder);
+        bool first = true;
+        for (const auto& file : area.files) {
+            BglFile bgl;
+            std::vector<BglAirportNames> names;
+            for (size_t i : file.airports) {
+                const ModelAirport& a = w.airports[i];
+                names.push_back(
+                    {a.site.ident, a.site.region, a.site.country, a.site.state, a.site.city, a.site.name});
+                BglAirport ap = a.bgl;
+                ap.fsx = fsx;
+                bgl.airports.push_back(std::move(ap));
+                for (const auto& n : a.ils)
+                    bgl.navaids.push_back(n);
+                for (const auto& n : a.vorStations)
+                    bgl.navaids.push_back(n);
+                for (const auto& m : a.markers)
+                    bgl.markers.push_back(m);
+            }
+            bgl.nameList = MakeNameList(names);
+            // The first file of each area lists its airports before its name list; the builder
+            // still reads the name list first.
+            bgl.airportSectionFirst = first && area.files.size() > 1;
+            bgl.airportsPerSubsection = w.options.size == WorldSize::World ? 16 : 0;
+            first = false;
+            WriteFile(folder / file.name, BuildBgl(bgl));
+        }
+    }
+    WriteFile(sim / "scenery.cfg", SceneryCfgText(cfg));
+    if (fsx) WriteFile(sim / "fsx.exe", "MZ");
+}
+
+void WriteWorld(const WorldModel& w, const fs::path& out) {
+    WriteSimFolder(w, out / "fs9", false);
+    WriteSimFolder(w, out / "fsx", true);
+    WriteProgramFolder(w, out / "program", out / "fs9", out / "fsx");
+}
+
+void GenerateWorld(const WorldOptions& options, const fs::path& out) {
+    WriteWorld(BuildWorld(options, SyntheticSources(options)), out);
+}
+
+} // namespace sampleworld
