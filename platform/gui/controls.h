@@ -1,0 +1,167 @@
+// Controls where Qt's widgets differ from what the windows rely on:
+// - CheckBox: values 0 unticked, 1 ticked, 2 greyed; setting the value raises Click.
+// - ListBox, ComboBox: per-item data, ListIndex whose assignment raises Click as a user pick
+//   does, and the original's sorted order (case-insensitive).
+// - Grid: cell text and cell colours by row and column.
+// - ToggleButton: a two-state button whose programmatic set raises Click once.
+// - Timer: calls its handler every Interval ms while Enabled.
+// - PictureBox: shows an ImageSurface and reports the mouse in the surface's user units.
+// Handlers are plain std::function members named as the original's events. A value set to what
+// it already holds raises nothing. Texts are Windows-1252 bytes.
+// Callers: the windows of every subsystem. Include only in window code (it pulls in QtWidgets).
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/gui/image_surface.h"
+
+class QTimer;
+
+namespace gui {
+
+class CheckBox : public QCheckBox {
+  public:
+    explicit CheckBox(QWidget* parent = nullptr);
+    int Value() const;
+    void SetValue(int value); // 0, 1 or 2; raises Click when it changes
+    std::function<void()> Click;
+
+  protected:
+    void nextCheckState() override;
+};
+
+class ListBox : public QListWidget {
+  public:
+    explicit ListBox(QWidget* parent = nullptr);
+    // At the end, or at its sorted place when Sorted; index >= 0 inserts there. NewIndex tells where.
+    void AddItem(std::string_view text, int index = -1);
+    void RemoveItem(int index);
+    void Clear(); // raises nothing
+    int ListCount() const { return count(); }
+    std::string List(int index) const;
+    int32_t ItemData(int index) const;
+    void SetItemData(int index, int32_t data);
+    int NewIndex() const { return newIndex_; }
+    int ListIndex() const { return currentRow(); }
+    void SetListIndex(int index); // -1 selects nothing; raises Click when it changes to an item
+    std::string Text() const;     // the selected item's text
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool sorted) { sorted_ = sorted; }
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+
+  private:
+    bool sorted_ = false;
+    bool quiet_ = false;
+    int newIndex_ = -1;
+};
+
+class ComboBox : public QComboBox {
+  public:
+    explicit ComboBox(QWidget* parent = nullptr);
+    void AddItem(std::string_view text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const { return count(); }
+    std::string List(int index) const;
+    int32_t ItemData(int index) const;
+    void SetItemData(int index, int32_t data);
+    int NewIndex() const { return newIndex_; }
+    int ListIndex() const { return currentIndex(); }
+    void SetListIndex(int index);
+    std::string Text() const;
+    void SetText(std::string_view text);
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool sorted) { sorted_ = sorted; }
+    std::function<void()> Click;
+
+  private:
+    bool sorted_ = false;
+    bool quiet_ = false;
+    int newIndex_ = -1;
+};
+
+class Grid : public QTableWidget {
+  public:
+    explicit Grid(QWidget* parent = nullptr);
+    int Rows() const { return rowCount(); }
+    int Cols() const { return columnCount(); }
+    void SetRows(int rows);
+    void SetCols(int cols);
+    std::string TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, std::string_view text);
+    Color CellBackColor(int row, int col) const;
+    Color CellForeColor(int row, int col) const;
+    void SetCellColors(int row, int col, Color back, Color fore);
+    int Row() const { return currentRow(); }
+    void SetRow(int row);
+    std::function<void()> Click;
+
+  private:
+    QTableWidgetItem* Cell(int row, int col);
+};
+
+class ToggleButton : public QPushButton {
+  public:
+    explicit ToggleButton(QWidget* parent = nullptr);
+    bool Value() const { return isChecked(); }
+    void SetValue(bool down); // raises Click once when it changes
+    std::function<void()> Click;
+};
+
+class Timer {
+  public:
+    Timer();
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    int Interval() const { return interval_; }
+    void SetInterval(int ms); // 0 stops it
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    std::function<void()> OnTimer;
+
+  private:
+    void Apply();
+    std::unique_ptr<QTimer> timer_;
+    int interval_ = 0;
+    bool enabled_ = true;
+};
+
+class PictureBox : public QWidget {
+  public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    // The picture, sized to the widget (also before the widget is first shown).
+    ImageSurface& Surface();
+    // button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; position in user units.
+    using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+    MouseHandler MouseDown, MouseMove, MouseUp;
+    std::function<void()> DblClick;
+    std::function<void()> Resized;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+  private:
+    void Mouse(const MouseHandler& h, QMouseEvent* e, bool move);
+    void SyncSize();
+    ImageSurface surface_;
+};
+
+} // namespace gui

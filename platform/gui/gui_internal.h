@@ -1,0 +1,13 @@
+// Internal helpers shared by the platform/gui sources; not for other folders.
+#pragma once
+
+#include "platform/gui/surface.h"
+
+class QFont;
+
+namespace gui {
+
+// The Qt font for a drawing state on a device: mapped family, whole-pixel em height.
+QFont MakeFont(const DrawState& st, QPaintDevice* device, bool antialias);
+
+} // namespace gui

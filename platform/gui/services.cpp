@@ -1,0 +1,259 @@
+#include "platform/gui/services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+#include <cstdlib>
+
+#include "platform/gui/printer_surface.h"
+#include "platform/rt/dates.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+
+namespace gui {
+
+HttpService& RealHttp(); // http.cpp
+
+namespace {
+
+QString U(std::string_view bytes) {
+    return rt::ToUnicode(bytes);
+}
+
+// "Desc|*.a;*.b|Desc2|*.c" -> "Desc (*.a *.b);;Desc2 (*.c)"
+QString QtFilter(const std::string& filter, int index, QString* selected) {
+    const QStringList parts = U(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << parts[i] + " (" + patterns + ")";
+        if (i / 2 + 1 == index && selected) *selected = out.back();
+    }
+    return out.join(";;");
+}
+
+class QtMessageBoxes : public MessageBoxService {
+  public:
+    int Show(std::string_view text, int style, std::string_view title) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(U(text));
+        box.setWindowTitle(U(title));
+        switch (style & 0x70) {
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+        }
+        struct B {
+            QMessageBox::StandardButton button;
+            int answer;
+        };
+        std::vector<B> buttons;
+        switch (style & 0x0F) {
+        case vbOKCancel:
+            buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, vbAbort},
+                       {QMessageBox::Retry, vbRetry},
+                       {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, vbOK}};
+            break;
+        }
+        QMessageBox::StandardButtons all;
+        for (const B& b : buttons)
+            all |= b.button;
+        box.setStandardButtons(all);
+        const size_t def = size_t((style & 0x300) >> 8);
+        box.setDefaultButton(buttons[def < buttons.size() ? def : 0].button);
+        const int clicked = box.exec();
+        for (const B& b : buttons)
+            if (b.button == clicked) return b.answer;
+        return DefaultAnswer(style);
+    }
+};
+
+class QtDialogs : public DialogService {
+  public:
+    std::optional<std::string> OpenFile(const FileDialogRequest& r) override {
+        QString selected;
+        const QString filter = QtFilter(r.filter, r.filterIndex, &selected);
+        const QString start = QDir(QString::fromStdString(r.initialDir)).filePath(U(r.fileName));
+        const QString f =
+            QFileDialog::getOpenFileName(QApplication::activeWindow(), U(r.title), start, filter, &selected);
+        if (f.isEmpty()) return std::nullopt;
+        return f.toStdString();
+    }
+    std::optional<std::string> SaveFile(const FileDialogRequest& r) override {
+        QString selected;
+        const QString filter = QtFilter(r.filter, r.filterIndex, &selected);
+        const QString start = QDir(QString::fromStdString(r.initialDir)).filePath(U(r.fileName));
+        const QString f =
+            QFileDialog::getSaveFileName(QApplication::activeWindow(), U(r.title), start, filter, &selected);
+        if (f.isEmpty()) return std::nullopt;
+        return f.toStdString();
+    }
+    std::optional<std::string> ChooseFolder(std::string_view title, std::string_view initialDir) override {
+        const QString f = QFileDialog::getExistingDirectory(
+            QApplication::activeWindow(), U(title),
+            QString::fromUtf8(initialDir.data(), qsizetype(initialDir.size())));
+        if (f.isEmpty()) return std::nullopt;
+        return f.toStdString();
+    }
+    std::optional<Color> ChooseColor(Color initial) override {
+        const QColor c =
+            QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
+                                   QApplication::activeWindow());
+        if (!c.isValid()) return std::nullopt;
+        return Color(c.red() | (c.green() << 8) | (c.blue() << 16));
+    }
+    bool PrinterSetup() override {
+        PrinterSurface& printer = SystemPrinter();
+        if (PrinterSurface::HasRealPrinter()) {
+            QPrintDialog dialog(&printer.QtPrinter(), QApplication::activeWindow());
+            return dialog.exec() == QDialog::Accepted;
+        }
+        const QString f =
+            QFileDialog::getSaveFileName(QApplication::activeWindow(), "Print to PDF file",
+                                         QString::fromStdString(printer.PdfOutput()), "PDF (*.pdf)");
+        if (f.isEmpty()) return false;
+        printer.SetPdfOutput(f.toStdString());
+        return true;
+    }
+};
+
+class QtSystem : public SystemService {
+  public:
+    bool OpenUrl(std::string_view url) override {
+        if (!IsWebAddress(url)) return false;
+        return QDesktopServices::openUrl(QUrl(U(url), QUrl::TolerantMode));
+    }
+    void ShowHelp(std::string_view helpFile) override {
+        QFileInfo info(QString::fromStdString(rt::ResolvePath(helpFile)));
+        const QString page = info.dir().filePath(info.completeBaseName() + ".html");
+        if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
+        MsgBox("No help is available: " + rt::FromUnicode(info.completeBaseName()) + ".html was not found.",
+               vbExclamation, "Norvane");
+    }
+    void Beep() override { QApplication::beep(); }
+    void SetBusyCursor(bool busy) override {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    std::string ClipboardText() override { return rt::FromUnicode(QApplication::clipboard()->text()); }
+    void SetClipboardText(std::string_view text) override { QApplication::clipboard()->setText(U(text)); }
+    double Now() override {
+        const QDateTime now = QDateTime::currentDateTime();
+        return rt::NowFromEpochMs(now.toMSecsSinceEpoch(), now.offsetFromUtc());
+    }
+    void DoEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void EndProgram() override {
+        // The original's End stops at once; windows were closed by the caller where it mattered.
+        std::exit(0);
+    }
+};
+
+MessageBoxService* g_msg = nullptr;
+DialogService* g_dialogs = nullptr;
+HttpService* g_http = nullptr;
+SystemService* g_system = nullptr;
+int g_busyDepth = 0;
+
+template <class T> T* Swap(T*& slot, T* replacement) {
+    T* old = slot;
+    slot = replacement;
+    return old;
+}
+
+} // namespace
+
+int DefaultAnswer(int style) {
+    static constexpr int kAnswers[6][3] = {{vbOK, vbOK, vbOK},           {vbOK, vbCancel, vbCancel},
+                                           {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
+                                           {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel}};
+    const int set = style & 0x0F;
+    const int def = (style & 0x300) >> 8;
+    return kAnswers[set <= 5 ? set : 0][def <= 2 ? def : 0];
+}
+
+bool IsWebAddress(std::string_view url) {
+    return rt::StartsWithNoCase(url, "http://") || rt::StartsWithNoCase(url, "https://");
+}
+
+MessageBoxService& MessageBoxes() {
+    static QtMessageBoxes real;
+    return g_msg ? *g_msg : real;
+}
+MessageBoxService* SetMessageBoxes(MessageBoxService* r) {
+    return Swap(g_msg, r);
+}
+
+DialogService& Dialogs() {
+    static QtDialogs real;
+    return g_dialogs ? *g_dialogs : real;
+}
+DialogService* SetDialogs(DialogService* r) {
+    return Swap(g_dialogs, r);
+}
+
+bool PrinterSetupOrCancelError() {
+    if (!Dialogs().PrinterSetup()) rt::Raise(rt::kErrCancel, "Cancel");
+    return true;
+}
+
+HttpService& Http() {
+    return g_http ? *g_http : RealHttp();
+}
+HttpService* SetHttp(HttpService* r) {
+    return Swap(g_http, r);
+}
+
+SystemService& System() {
+    static QtSystem real;
+    return g_system ? *g_system : real;
+}
+SystemService* SetSystem(SystemService* r) {
+    return Swap(g_system, r);
+}
+
+WaitCursor::WaitCursor() {
+    if (g_busyDepth++ == 0) System().SetBusyCursor(true);
+}
+WaitCursor::~WaitCursor() {
+    if (--g_busyDepth == 0) System().SetBusyCursor(false);
+}
+
+} // namespace gui

@@ -1,0 +1,157 @@
+// The toolkit services the program uses besides drawing: message boxes, modal dialogs, help, the
+// browser, blocking HTTP downloads, the wait cursor, beep, clipboard, the program's end, the clock
+// and "let pending events run". Each sits behind an interface; the accessors return the real Qt
+// implementation unless a test has put a double in its place (test_doubles.h). Texts are
+// Windows-1252 bytes, as everywhere in the program; host paths are UTF-8.
+// Callers: every window and procedure that asks the user, downloads or prints.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/gui/surface.h"
+
+namespace gui {
+
+// --- message boxes --------------------------------------------------------------------------
+// Buttons, icon and default button are added together, as the original's style argument.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
+
+// The answer that the default button (or Esc, where the set has Cancel) gives for a style.
+int DefaultAnswer(int style);
+
+class MessageBoxService {
+  public:
+    virtual ~MessageBoxService() = default;
+    // Shows a modal box; returns the answer (vbOK, vbYes, ...).
+    virtual int Show(std::string_view text, int style, std::string_view title) = 0;
+};
+
+MessageBoxService& MessageBoxes();
+MessageBoxService* SetMessageBoxes(MessageBoxService* replacement); // nullptr: the real one
+// The original's MsgBox(text, style, title).
+inline int MsgBox(std::string_view text, int style, std::string_view title) {
+    return MessageBoxes().Show(text, style, title);
+}
+
+// --- modal dialogs --------------------------------------------------------------------------
+struct FileDialogRequest {
+    std::string title;
+    // The original's filter: "Flight plans (*.pln)|*.pln|All files (*.*)|*.*".
+    std::string filter;
+    int filterIndex = 1;    // 1-based
+    std::string initialDir; // host path
+    std::string fileName;   // proposed name
+};
+
+class DialogService {
+  public:
+    virtual ~DialogService() = default;
+    // nullopt when the user cancelled.
+    virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> ChooseFolder(std::string_view title, std::string_view initialDir) = 0;
+    virtual std::optional<Color> ChooseColor(Color initial) = 0;
+    // The printer set-up for SystemPrinter(); true when confirmed. With no printer on the machine
+    // it asks for the PDF file to print into.
+    virtual bool PrinterSetup() = 0;
+};
+
+DialogService& Dialogs();
+DialogService* SetDialogs(DialogService* replacement);
+
+// The original's "Cancel raises an error": the value, or rt::Error 32755 when cancelled.
+template <class T> T OrCancelError(std::optional<T> value);
+bool PrinterSetupOrCancelError(); // true, or rt::Error 32755
+
+// --- HTTP -----------------------------------------------------------------------------------
+struct HttpResult {
+    bool ok = false;   // a 2xx answer whose whole body arrived
+    int status = 0;    // HTTP status, 0 when there was none
+    std::string body;  // the bytes (also of a failed answer, when there were any)
+    std::string error; // why it failed
+};
+// bytes received so far, total (-1 when unknown)
+using HttpProgress = std::function<void(int64_t received, int64_t total)>;
+
+class HttpService {
+  public:
+    virtual ~HttpService() = default;
+    // Blocking GET of the whole body (http and https only), never from a cache; timeoutMs
+    // without data ends it. Pending timers run meanwhile but user input waits; a second Get while
+    // one runs fails at once ("busy").
+    virtual HttpResult Get(std::string_view url, int timeoutMs, const HttpProgress& progress = {}) = 0;
+};
+
+HttpService& Http();
+HttpService* SetHttp(HttpService* replacement);
+
+// --- the rest of the system -----------------------------------------------------------------
+class SystemService {
+  public:
+    virtual ~SystemService() = default;
+    // Opens an http or https address in the browser; anything else is refused (false).
+    virtual bool OpenUrl(std::string_view url) = 0;
+    // The original's help file cannot exist here: shows the program's help page (helpFile with
+    // the extension .html) in the browser when it exists, else a message.
+    virtual void ShowHelp(std::string_view helpFile) = 0;
+    virtual void Beep() = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+    virtual std::string ClipboardText() = 0;
+    virtual void SetClipboardText(std::string_view text) = 0;
+    // Local date and time as an OLE date.
+    virtual double Now() = 0;
+    virtual void DoEvents() = 0;
+    // The original's End: the program stops here.
+    virtual void EndProgram() = 0;
+};
+
+SystemService& System();
+SystemService* SetSystem(SystemService* replacement);
+
+// The wait cursor while in scope (nests).
+class WaitCursor {
+  public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// True for an address the browser service and HTTP accept (http:// or https://, any case).
+bool IsWebAddress(std::string_view url);
+
+} // namespace gui
+
+#include "platform/rt/error.h"
+
+template <class T> T gui::OrCancelError(std::optional<T> value) {
+    if (!value) rt::Raise(rt::kErrCancel, "Cancel");
+    return std::move(*value);
+}

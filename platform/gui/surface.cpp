@@ -1,0 +1,646 @@
+#include "platform/gui/surface.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/gui/gui_internal.h"
+#include "platform/rt/error.h"
+#include "platform/rt/text.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int kErrInvalidPropertyValue = 380;
+
+QColor ToQColor(Color c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int RoundPixel(double v) {
+    return int(std::floor(v + 0.5));
+}
+
+// The pen mixes as Qt raster operations (exact on images with antialiasing off).
+QPainter::CompositionMode ModeFor(int16_t mode) {
+    switch (mode) {
+    case kModeBlackness:
+        return QPainter::RasterOp_ClearDestination;
+    case kModeNotMergePen:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case kModeMaskNotPen:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case kModeNotCopyPen:
+        return QPainter::RasterOp_NotSource;
+    case kModeMaskPenNot:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case kModeInvert:
+        return QPainter::RasterOp_NotDestination;
+    case kModeXorPen:
+        return QPainter::RasterOp_SourceXorDestination;
+    case kModeNotMaskPen:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case kModeMaskPen:
+        return QPainter::RasterOp_SourceAndDestination;
+    case kModeNotXorPen:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case kModeNop:
+        return QPainter::CompositionMode_Destination;
+    case kModeMergeNotPen:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case kModeMergePen:
+        return QPainter::RasterOp_SourceOrDestination;
+    case kModeMergePenNot:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case kModeWhiteness:
+        return QPainter::RasterOp_SetDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+uint32_t ApplyRop(uint32_t rop, uint32_t s, uint32_t d) {
+    switch (rop) {
+    case kSrcCopy:
+        return s;
+    case kSrcPaint:
+        return s | d;
+    case kSrcAnd:
+        return s & d;
+    case kSrcInvert:
+        return s ^ d;
+    case kSrcErase:
+        return s & ~d;
+    case kNotSrcCopy:
+        return ~s;
+    case kNotSrcErase:
+        return ~(s | d);
+    case kMergePaint:
+        return ~s | d;
+    case kDstInvert:
+        return ~d;
+    case kBlackness:
+        return 0;
+    case kWhiteness:
+        return 0xFFFFFF;
+    default:
+        rt::Raise(rt::kErrInvalidCall, "BitBlt: raster operation not supported");
+    }
+}
+
+// Letter frequencies per thousand (a..z, then space): the weighting of the classic
+// average character width that Tab columns are counted in.
+constexpr int kCharWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                  56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+
+} // namespace
+
+std::string MapFontFamily(std::string_view name) {
+    std::string n = rt::LCase(rt::Trim(name));
+    if (n == "arial") return "Liberation Sans";
+    if (n == "courier new" || n == "courier") return "Liberation Mono";
+    if (n == "times new roman") return "Liberation Serif";
+    if (n == "ms sans serif" || n == "small fonts" || n == "tahoma" || n.empty()) return "DejaVu Sans";
+    return std::string(rt::Trim(name));
+}
+
+QFont MakeFont(const DrawState& st, QPaintDevice* device, bool antialias) {
+    QFont f(QString::fromStdString(MapFontFamily(st.fontName)));
+    // Windows asks for a whole-pixel em height; so do we, on every device.
+    int dpi = device ? device->logicalDpiY() : 96;
+    f.setPixelSize(std::max(1, RoundPixel(double(st.fontSize) * dpi / 72.0)));
+    f.setBold(st.fontBold);
+    f.setStyleStrategy(antialias ? QFont::PreferDefault : QFont::NoAntialias);
+    return f;
+}
+
+Surface::Surface() = default;
+Surface::~Surface() = default;
+
+// --- scale -------------------------------------------------------------------------------
+
+float Surface::ScaleWidth() const {
+    if (scaleMode_ == kScaleUser) return userWidth_;
+    if (scaleMode_ == kScalePixels) return float(PixelWidth());
+    return float(PixelWidth() * TwipsPerPixelX());
+}
+
+float Surface::ScaleHeight() const {
+    if (scaleMode_ == kScaleUser) return userHeight_;
+    if (scaleMode_ == kScalePixels) return float(PixelHeight());
+    return float(PixelHeight() * TwipsPerPixelY());
+}
+
+void Surface::SetScaleMode(int16_t mode) {
+    OnCall("ScaleMode", {double(mode)});
+    if (mode != kScaleTwips && mode != kScalePixels) rt::Raise(kErrInvalidPropertyValue, "ScaleMode");
+    scaleMode_ = mode;
+    scaleLeft_ = scaleTop_ = 0;
+}
+
+void Surface::ResetScaleToDevice() {
+    if (scaleMode_ == kScaleUser) return;
+    scaleLeft_ = scaleTop_ = 0;
+}
+
+static void ToUserMode(int16_t& mode, float& uw, float& uh, float w, float h) {
+    if (mode != kScaleUser) {
+        uw = w;
+        uh = h;
+        mode = kScaleUser;
+    }
+}
+
+void Surface::SetScaleLeft(float v) {
+    OnCall("ScaleLeft", {v});
+    ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
+    scaleLeft_ = v;
+}
+void Surface::SetScaleTop(float v) {
+    OnCall("ScaleTop", {v});
+    ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
+    scaleTop_ = v;
+}
+void Surface::SetScaleWidth(float v) {
+    OnCall("ScaleWidth", {v});
+    if (v == 0) rt::Raise(kErrInvalidPropertyValue, "ScaleWidth");
+    ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
+    userWidth_ = v;
+}
+void Surface::SetScaleHeight(float v) {
+    OnCall("ScaleHeight", {v});
+    if (v == 0) rt::Raise(kErrInvalidPropertyValue, "ScaleHeight");
+    ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
+    userHeight_ = v;
+}
+
+double Surface::UnitsToTwipsX(int16_t unit) const {
+    switch (unit) {
+    case kScaleUser: {
+        float w = ScaleWidth();
+        return w == 0 ? 0 : PixelWidth() * TwipsPerPixelX() / double(w);
+    }
+    case kScaleTwips:
+        return 1;
+    case kScalePoints:
+        return 20;
+    case kScalePixels:
+        return TwipsPerPixelX();
+    case kScaleInches:
+        return 1440;
+    case kScaleMillimetres:
+        return 1440 / 25.4;
+    case kScaleCentimetres:
+        return 1440 / 2.54;
+    default:
+        rt::Raise(rt::kErrInvalidCall, "ScaleX: unit");
+    }
+}
+
+double Surface::UnitsToTwipsY(int16_t unit) const {
+    switch (unit) {
+    case kScaleUser: {
+        float h = ScaleHeight();
+        return h == 0 ? 0 : PixelHeight() * TwipsPerPixelY() / double(h);
+    }
+    case kScalePixels:
+        return TwipsPerPixelY();
+    default:
+        return UnitsToTwipsX(unit);
+    }
+}
+
+float Surface::ScaleX(float value, int16_t from, int16_t to) const {
+    double t = UnitsToTwipsX(to);
+    return t == 0 ? 0.0f : float(value * UnitsToTwipsX(from) / t);
+}
+
+float Surface::ScaleY(float value, int16_t from, int16_t to) const {
+    double t = UnitsToTwipsY(to);
+    return t == 0 ? 0.0f : float(value * UnitsToTwipsY(from) / t);
+}
+
+int Surface::ToPixelX(float x) const {
+    float w = ScaleWidth();
+    return w == 0 ? 0 : RoundPixel((double(x) - scaleLeft_) * PixelWidth() / double(w));
+}
+
+int Surface::ToPixelY(float y) const {
+    float h = ScaleHeight();
+    return h == 0 ? 0 : RoundPixel((double(y) - scaleTop_) * PixelHeight() / double(h));
+}
+
+// --- state -------------------------------------------------------------------------------
+
+void Surface::SetForeColor(Color c) {
+    OnCall("ForeColor", {double(c)});
+    st_.foreColor = c;
+}
+void Surface::SetBackColor(Color c) {
+    OnCall("BackColor", {double(c)});
+    st_.backColor = c;
+}
+void Surface::SetFillColor(Color c) {
+    OnCall("FillColor", {double(c)});
+    st_.fillColor = c;
+}
+void Surface::SetFillStyle(int16_t s) {
+    OnCall("FillStyle", {double(s)});
+    if (s < 0 || s > 7) rt::Raise(kErrInvalidPropertyValue, "FillStyle");
+    st_.fillStyle = s;
+}
+void Surface::SetDrawWidth(int16_t w) {
+    OnCall("DrawWidth", {double(w)});
+    if (w < 1) rt::Raise(kErrInvalidPropertyValue, "DrawWidth");
+    st_.drawWidth = w;
+}
+void Surface::SetDrawStyle(int16_t s) {
+    OnCall("DrawStyle", {double(s)});
+    if (s < 0 || s > 6) rt::Raise(kErrInvalidPropertyValue, "DrawStyle");
+    st_.drawStyle = s;
+}
+void Surface::SetDrawMode(int16_t m) {
+    OnCall("DrawMode", {double(m)});
+    if (m < 1 || m > 16) rt::Raise(kErrInvalidPropertyValue, "DrawMode");
+    st_.drawMode = m;
+}
+void Surface::SetFontName(std::string_view name) {
+    OnCall("FontName", {}, name);
+    st_.fontName = std::string(name);
+}
+void Surface::SetFontSize(float points) {
+    OnCall("FontSize", {points});
+    if (!(points > 0)) rt::Raise(kErrInvalidPropertyValue, "FontSize");
+    st_.fontSize = points;
+}
+void Surface::SetFontBold(bool bold) {
+    OnCall("FontBold", {double(bold)});
+    st_.fontBold = bold;
+}
+void Surface::SetCurrentX(float x) {
+    OnCall("CurrentX", {x});
+    st_.currentX = x;
+}
+void Surface::SetCurrentY(float y) {
+    OnCall("CurrentY", {y});
+    st_.currentY = y;
+}
+
+void Surface::NewPage() {
+    OnCall("NewPage", {});
+    ++page_;
+    st_.currentX = st_.currentY = 0;
+}
+void Surface::EndDoc() {
+    OnCall("EndDoc", {});
+    page_ = 1;
+    st_.currentX = st_.currentY = 0;
+}
+void Surface::SetOrientation(int16_t o) {
+    OnCall("Orientation", {double(o)});
+    if (o != kPortrait && o != kLandscape) rt::Raise(kErrInvalidPropertyValue, "Orientation");
+    orientation_ = o;
+}
+void Surface::SetPaperSize(int code) {
+    OnCall("PaperSize", {double(code)});
+}
+
+// --- painter set-up ----------------------------------------------------------------------
+
+void Surface::ApplyPen(QPainter& p, std::optional<Color> color) const {
+    if (st_.drawStyle == kDrawInvisible) {
+        p.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(ToQColor(color.value_or(st_.foreColor)));
+    pen.setWidth(st_.drawWidth);
+    if (st_.drawWidth > 1) {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    } else {
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    }
+    // Styled pens exist only one pixel wide; wider pens draw solid. Segment lengths are the
+    // Windows cosmetic pen's.
+    if (st_.drawWidth == 1) {
+        switch (st_.drawStyle) {
+        case kDrawDash:
+            pen.setDashPattern({18, 6});
+            break;
+        case kDrawDot:
+            pen.setDashPattern({3, 3});
+            break;
+        case kDrawDashDot:
+            pen.setDashPattern({9, 6, 3, 6});
+            break;
+        case kDrawDashDotDot:
+            pen.setDashPattern({9, 3, 3, 3, 3, 3});
+            break;
+        default:
+            break;
+        }
+        if (st_.drawStyle >= kDrawDash && st_.drawStyle <= kDrawDashDotDot) pen.setCapStyle(Qt::FlatCap);
+    }
+    p.setPen(pen);
+}
+
+void Surface::ApplyBrush(QPainter& p) const {
+    static constexpr Qt::BrushStyle kStyles[8] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                                                  Qt::VerPattern,   Qt::BDiagPattern,    Qt::FDiagPattern,
+                                                  Qt::CrossPattern, Qt::DiagCrossPattern};
+    p.setBrush(QBrush(ToQColor(st_.fillColor), kStyles[st_.fillStyle & 7]));
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setBrushOrigin(0, 0);
+}
+
+void Surface::ApplyFont(QPainter& p) const {
+    p.setFont(MakeFont(st_, p.device(), IsPrinter()));
+}
+
+void Surface::ApplyMode(QPainter& p) const {
+    // Pen mixes exist on pictures only; the printer always copies.
+    p.setCompositionMode(IsPrinter() ? QPainter::CompositionMode_SourceOver : ModeFor(st_.drawMode));
+}
+
+void Surface::FillAll(Color c) {
+    QPainter* p = Painter();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(QRect(0, 0, PixelWidth(), PixelHeight()), ToQColor(c));
+    Changed();
+}
+
+// --- operations --------------------------------------------------------------------------
+
+void Surface::Cls() {
+    OnCall("Cls", {});
+    if (!IsPrinter()) FillAll(st_.backColor);
+    st_.currentX = st_.currentY = 0;
+}
+
+void Surface::Line(float x1, float y1, float x2, float y2, std::optional<Color> color, LineShape shape) {
+    OnCall("Line", {x1, y1, x2, y2, color ? double(*color) : -1.0, double(int(shape))});
+    DrawLine(x1, y1, x2, y2, color, shape);
+}
+
+void Surface::LineTo(float x2, float y2, std::optional<Color> color, LineShape shape) {
+    OnCall("LineTo", {x2, y2, color ? double(*color) : -1.0, double(int(shape))});
+    DrawLine(st_.currentX, st_.currentY, x2, y2, color, shape);
+}
+
+void Surface::DrawLine(float x1, float y1, float x2, float y2, std::optional<Color> color, LineShape shape) {
+    if (QPainter* p = Painter()) {
+        QPoint a(ToPixelX(x1), ToPixelY(y1)), b(ToPixelX(x2), ToPixelY(y2));
+        ApplyMode(*p);
+        if (shape == LineShape::kFilledBox) {
+            p->fillRect(QRect(a, b).normalized(), ToQColor(color.value_or(st_.foreColor)));
+        } else if (shape == LineShape::kBox) {
+            ApplyPen(*p, color);
+            ApplyBrush(*p);
+            QRect r = QRect(a, b).normalized();
+            p->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+        } else {
+            ApplyPen(*p, color);
+            p->drawLine(a, b);
+        }
+        Changed();
+    }
+    st_.currentX = x2;
+    st_.currentY = y2;
+}
+
+void Surface::Circle(float x, float y, float radius, std::optional<Color> color, std::optional<double> start,
+                     std::optional<double> end, std::optional<double> aspect) {
+    OnCall("Circle", {x, y, radius, color ? double(*color) : -1.0, start.value_or(NAN), end.value_or(NAN),
+                      aspect.value_or(NAN)});
+    if (QPainter* p = Painter()) {
+        const double cx = ToPixelX(x), cy = ToPixelY(y);
+        const double r = std::fabs(double(ScaleX(radius, kScaleUser, kScalePixels)));
+        const double a = aspect.value_or(1.0);
+        double rx = r, ry = r;
+        if (a > 0 && a < 1)
+            ry = r * a;
+        else if (a > 1)
+            rx = r / a;
+        const QRectF box(cx - rx, cy - ry, 2 * rx, 2 * ry);
+        ApplyMode(*p);
+        ApplyPen(*p, color);
+        if (!start && !end) {
+            ApplyBrush(*p);
+            p->drawEllipse(box);
+        } else {
+            constexpr double kTwoPi = 2 * std::numbers::pi;
+            double s = start.value_or(0), e = end.value_or(kTwoPi);
+            const bool sLine = s < 0, eLine = e < 0;
+            s = std::fmod(std::fabs(s), kTwoPi);
+            e = std::fabs(e);
+            if (e > kTwoPi) e = std::fmod(e, kTwoPi);
+            double span = e - s;
+            if (span < 0) span += kTwoPi;
+            const int s16 = int(std::lround(s * 180 / std::numbers::pi * 16));
+            const int span16 = int(std::lround(span * 180 / std::numbers::pi * 16));
+            if (sLine && eLine) {
+                ApplyBrush(*p);
+                p->drawPie(box, s16, span16);
+            } else {
+                p->setBrush(Qt::NoBrush);
+                p->drawArc(box, s16, span16);
+                auto spoke = [&](double ang) {
+                    p->drawLine(QPoint(int(cx), int(cy)), QPoint(RoundPixel(cx + rx * std::cos(ang)),
+                                                                 RoundPixel(cy - ry * std::sin(ang))));
+                };
+                if (sLine) spoke(s);
+                if (eLine) spoke(e);
+            }
+        }
+        Changed();
+    }
+    st_.currentX = x;
+    st_.currentY = y;
+}
+
+void Surface::PSet(float x, float y, std::optional<Color> color) {
+    OnCall("PSet", {x, y, color ? double(*color) : -1.0});
+    if (QPainter* p = Painter()) {
+        const int w = st_.drawWidth;
+        const int px = ToPixelX(x) - (w - 1) / 2, py = ToPixelY(y) - (w - 1) / 2;
+        ApplyMode(*p);
+        p->fillRect(QRect(px, py, w, w), ToQColor(color.value_or(st_.foreColor)));
+        Changed();
+    }
+    st_.currentX = x;
+    st_.currentY = y;
+}
+
+void Surface::PrintLine(std::string_view text) {
+    QPainter* p = Painter();
+    if (!p || text.empty()) return;
+    ApplyMode(*p);
+    ApplyFont(*p);
+    p->setRenderHint(QPainter::TextAntialiasing, IsPrinter());
+    p->setPen(ToQColor(st_.foreColor));
+    QFontMetrics fm(p->font(), p->device());
+    p->drawText(QPoint(ToPixelX(st_.currentX), ToPixelY(st_.currentY) + fm.ascent()), rt::ToUnicode(text));
+    Changed();
+}
+
+void Surface::Print(std::string_view text, bool lineEnd) {
+    OnCall("Print", {double(lineEnd)}, text);
+    if (text.empty()) Painter(); // an empty line still starts a printer document
+    // Embedded line ends start new lines at the left edge, as the original's Print did.
+    size_t pos = 0;
+    while (true) {
+        size_t nl = text.find_first_of("\r\n", pos);
+        std::string_view piece =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        PrintLine(piece);
+        if (nl == std::string_view::npos) {
+            if (lineEnd) {
+                st_.currentY += TextHeight("");
+                st_.currentX = scaleLeft_;
+            } else {
+                st_.currentX += TextWidth(piece);
+            }
+            break;
+        }
+        st_.currentY += TextHeight("");
+        st_.currentX = scaleLeft_;
+        pos = nl + ((text[nl] == '\r' && nl + 1 < text.size() && text[nl + 1] == '\n') ? 2 : 1);
+    }
+}
+
+float Surface::TextWidth(std::string_view text) {
+    QFontMetrics fm(MakeFont(st_, MetricsDevice(), IsPrinter()), MetricsDevice());
+    int widest = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find_first_of("\r\n", pos);
+        std::string_view piece =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        widest = std::max(widest, fm.horizontalAdvance(rt::ToUnicode(piece)));
+        if (nl == std::string_view::npos) break;
+        pos = nl + ((text[nl] == '\r' && nl + 1 < text.size() && text[nl + 1] == '\n') ? 2 : 1);
+    }
+    return ScaleX(float(widest), kScalePixels, kScaleUser);
+}
+
+float Surface::TextHeight(std::string_view text) {
+    QFontMetrics fm(MakeFont(st_, MetricsDevice(), IsPrinter()), MetricsDevice());
+    int lines = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++lines;
+    }
+    return ScaleY(float(fm.height() * lines), kScalePixels, kScaleUser);
+}
+
+float Surface::TabColumnWidth() {
+    QFontMetricsF fm(MakeFont(st_, MetricsDevice(), IsPrinter()), MetricsDevice());
+    double sum = 0;
+    for (int i = 0; i < 26; ++i)
+        sum += kCharWeights[i] * fm.horizontalAdvance(QChar('a' + i));
+    sum += kCharWeights[26] * fm.horizontalAdvance(QChar(' '));
+    return ScaleX(float(sum / 1000.0), kScalePixels, kScaleUser);
+}
+
+void Surface::Tab(int column) {
+    OnCall("Tab", {double(column)});
+    const float x = scaleLeft_ + float(std::max(column, 1) - 1) * TabColumnWidth();
+    if (st_.currentX > x) {
+        st_.currentY += TextHeight("");
+    }
+    st_.currentX = x;
+}
+
+void Surface::Polygon(std::span<const PixelPoint> points) {
+    OnCall("Polygon", {double(points.size())});
+    QPainter* p = Painter();
+    if (!p || points.empty()) return;
+    QPolygon poly;
+    poly.reserve(int(points.size()));
+    for (const PixelPoint& pt : points)
+        poly << QPoint(pt.x, pt.y);
+    ApplyMode(*p);
+    ApplyPen(*p, {});
+    ApplyBrush(*p);
+    p->drawPolygon(poly, Qt::OddEvenFill);
+    Changed();
+}
+
+void Surface::Polyline(std::span<const PixelPoint> points) {
+    OnCall("Polyline", {double(points.size())});
+    QPainter* p = Painter();
+    if (!p || points.size() < 2) return;
+    QPolygon poly;
+    poly.reserve(int(points.size()));
+    for (const PixelPoint& pt : points)
+        poly << QPoint(pt.x, pt.y);
+    ApplyMode(*p);
+    ApplyPen(*p, {});
+    p->drawPolyline(poly);
+    Changed();
+}
+
+void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop) {
+    OnCall("BitBlt", {double(x), double(y), double(w), double(h), double(sx), double(sy), double(rop)});
+    const QImage* srcImage = src.Image();
+    const bool needsSource = rop != kDstInvert && rop != kBlackness && rop != kWhiteness;
+    if (needsSource && !srcImage) rt::Raise(rt::kErrInvalidCall, "BitBlt: source is not a picture");
+    if (w <= 0 || h <= 0) return;
+    if (IsPrinter()) {
+        if (rop != kSrcCopy) rt::Raise(rt::kErrInvalidCall, "BitBlt: the printer only copies");
+        if (QPainter* p = Painter()) {
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p->drawImage(QPoint(x, y), *srcImage, QRect(sx, sy, w, h));
+        }
+        return;
+    }
+    // Copy the source block first: source and destination may be the same picture.
+    QImage block = srcImage ? srcImage->copy(sx, sy, w, h).convertToFormat(QImage::Format_RGB32) : QImage();
+    QImage* dst = MutableImage();
+    if (!dst) return;
+    for (int row = 0; row < h; ++row) {
+        const int dy = y + row;
+        if (dy < 0 || dy >= dst->height()) continue;
+        auto* d = reinterpret_cast<uint32_t*>(dst->scanLine(dy));
+        const uint32_t* s =
+            block.isNull() ? nullptr : reinterpret_cast<const uint32_t*>(block.constScanLine(row));
+        for (int col = 0; col < w; ++col) {
+            const int dx = x + col;
+            if (dx < 0 || dx >= dst->width()) continue;
+            const uint32_t sv = s ? (s[col] & 0xFFFFFF) : 0;
+            d[dx] = 0xFF000000u | (ApplyRop(rop, sv, d[dx] & 0xFFFFFF) & 0xFFFFFF);
+        }
+    }
+    Changed();
+}
+
+void Surface::PaintPicture(const Surface& src, float x, float y, std::optional<float> w,
+                           std::optional<float> h) {
+    OnCall("PaintPicture", {x, y, w.value_or(NAN), h.value_or(NAN)});
+    const QImage* img = src.Image();
+    if (!img) rt::Raise(rt::kErrInvalidCall, "PaintPicture: source is not a picture");
+    QPainter* p = Painter();
+    if (!p) return;
+    const int px = ToPixelX(x), py = ToPixelY(y);
+    // Twip for twip unless a size is given.
+    const int pw = w ? RoundPixel(ScaleX(*w, kScaleUser, kScalePixels))
+                     : RoundPixel(img->width() * src.TwipsPerPixelX() / TwipsPerPixelX());
+    const int ph = h ? RoundPixel(ScaleY(*h, kScaleUser, kScalePixels))
+                     : RoundPixel(img->height() * src.TwipsPerPixelY() / TwipsPerPixelY());
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->drawImage(QRect(px, py, pw, ph), *img);
+    Changed();
+}
+
+} // namespace gui

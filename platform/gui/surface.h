@@ -1,0 +1,279 @@
+// Surface: the one drawing interface of the program (map picture, back buffer, other pictures,
+// the printer, and a recording stand-in for tests). It keeps the original picture/printer model:
+// - a user scale (ScaleLeft/Top/Width/Height) that maps coordinates only: pen widths stay in
+//   device pixels and font sizes in points;
+// - drawing state (colours 0x00BBGGRR, FillStyle, DrawWidth, DrawStyle, DrawMode, font, CurrentX/Y);
+// - the operations Cls, Line, Circle, PSet, Print, Tab, TextWidth/TextHeight in user units, and
+//   Polygon/Polyline/BitBlt in device pixels (what the original did through the hDC).
+// Callers: the renderer's symbol class and layers, the map window, printing and briefing code.
+// Implementations: ImageSurface, RecordingSurface (image_surface.h), PrinterSurface (printer_surface.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+class QPainter;
+class QImage;
+class QPaintDevice;
+
+namespace gui {
+
+// 0x00BBGGRR, red in the low byte, as the colour settings hold it.
+using Color = int32_t;
+constexpr Color kBlack = 0x000000;
+constexpr Color kWhite = 0xFFFFFF;
+
+enum FillStyle : int16_t {
+    kFillSolid = 0,
+    kFillTransparent = 1,
+    kFillHorizontal = 2,
+    kFillVertical = 3,
+    kFillUpwardDiagonal = 4,
+    kFillDownwardDiagonal = 5,
+    kFillCross = 6,
+    kFillDiagonalCross = 7,
+};
+
+enum DrawStyle : int16_t {
+    kDrawSolid = 0,
+    kDrawDash = 1,
+    kDrawDot = 2,
+    kDrawDashDot = 3,
+    kDrawDashDotDot = 4,
+    kDrawInvisible = 5,
+    kDrawInsideSolid = 6,
+};
+
+// The sixteen pen mixes (binary raster operations); the program uses copy pen, xor pen and invert.
+enum DrawMode : int16_t {
+    kModeBlackness = 1,
+    kModeNotMergePen = 2,
+    kModeMaskNotPen = 3,
+    kModeNotCopyPen = 4,
+    kModeMaskPenNot = 5,
+    kModeInvert = 6,
+    kModeXorPen = 7,
+    kModeNotMaskPen = 8,
+    kModeMaskPen = 9,
+    kModeNotXorPen = 10,
+    kModeNop = 11,
+    kModeMergeNotPen = 12,
+    kModeCopyPen = 13,
+    kModeMergePenNot = 14,
+    kModeMergePen = 15,
+    kModeWhiteness = 16,
+};
+
+// Scale codes of ScaleX/ScaleY and ScaleMode.
+enum ScaleUnit : int16_t {
+    kScaleUser = 0, // the surface's current scale, whatever its mode
+    kScaleTwips = 1,
+    kScalePoints = 2,
+    kScalePixels = 3,
+    kScaleInches = 5,
+    kScaleMillimetres = 6,
+    kScaleCentimetres = 7,
+};
+
+// BitBlt raster operations (the Windows ternary codes).
+enum RasterOp : uint32_t {
+    kSrcCopy = 0x00CC0020,
+    kSrcPaint = 0x00EE0086,  // S | D
+    kSrcAnd = 0x008800C6,    // S & D
+    kSrcInvert = 0x00660046, // S ^ D
+    kSrcErase = 0x00440328,  // S & ~D
+    kNotSrcCopy = 0x00330008,
+    kNotSrcErase = 0x001100A6, // ~(S | D)
+    kMergePaint = 0x00BB0226,  // ~S | D
+    kDstInvert = 0x00550009,
+    kBlackness = 0x00000042,
+    kWhiteness = 0x00FF0062,
+};
+
+// Shapes of Line: a line, a box outlined with the pen and filled per FillStyle ("B"), a box
+// filled with the line colour ("BF").
+enum class LineShape { kLine, kBox, kFilledBox };
+
+// Printer orientation codes.
+constexpr int16_t kPortrait = 1;
+constexpr int16_t kLandscape = 2;
+
+// A device point, as the original's GDI point lists hold them.
+struct PixelPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The drawing state as one value (RecordingSurface logs it with every call).
+struct DrawState {
+    Color foreColor = kBlack;
+    Color backColor = kWhite;
+    Color fillColor = kBlack;
+    int16_t fillStyle = kFillTransparent;
+    int16_t drawWidth = 1;
+    int16_t drawStyle = kDrawSolid;
+    int16_t drawMode = kModeCopyPen;
+    std::string fontName = "MS Sans Serif";
+    float fontSize = 8.25f;
+    bool fontBold = false;
+    float currentX = 0;
+    float currentY = 0;
+};
+
+class Surface {
+  public:
+    virtual ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // --- size and scale -------------------------------------------------------------------
+    // Drawable size in device pixels, and twips per device pixel (15 on screen).
+    virtual int PixelWidth() const = 0;
+    virtual int PixelHeight() const = 0;
+    virtual double TwipsPerPixelX() const = 0;
+    virtual double TwipsPerPixelY() const = 0;
+
+    int16_t ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(int16_t mode); // kScaleTwips or kScalePixels (others: error 380)
+    float ScaleLeft() const { return scaleLeft_; }
+    float ScaleTop() const { return scaleTop_; }
+    float ScaleWidth() const;
+    float ScaleHeight() const;
+    // Each of these switches to a user scale (mode 0), keeping the other three values.
+    void SetScaleLeft(float v);
+    void SetScaleTop(float v);
+    void SetScaleWidth(float v);  // 0: error 380
+    void SetScaleHeight(float v); // 0: error 380
+    // Outer size in twips (no border here, so the drawable size).
+    float Width() const { return float(PixelWidth() * TwipsPerPixelX()); }
+    float Height() const { return float(PixelHeight() * TwipsPerPixelY()); }
+
+    // Converts a horizontal (vertical) length between units; kScaleUser is this surface's scale.
+    float ScaleX(float value, int16_t from = kScaleUser, int16_t to = kScalePixels) const;
+    float ScaleY(float value, int16_t from = kScaleUser, int16_t to = kScalePixels) const;
+
+    // --- drawing state --------------------------------------------------------------------
+    const DrawState& State() const { return st_; }
+    Color ForeColor() const { return st_.foreColor; }
+    Color BackColor() const { return st_.backColor; }
+    Color FillColor() const { return st_.fillColor; }
+    int16_t FillStyle() const { return st_.fillStyle; }
+    int16_t DrawWidth() const { return st_.drawWidth; }
+    int16_t DrawStyle() const { return st_.drawStyle; }
+    int16_t DrawMode() const { return st_.drawMode; }
+    const std::string& FontName() const { return st_.fontName; }
+    float FontSize() const { return st_.fontSize; }
+    bool FontBold() const { return st_.fontBold; }
+    float CurrentX() const { return st_.currentX; }
+    float CurrentY() const { return st_.currentY; }
+
+    void SetForeColor(Color c);
+    // On a picture, a new BackColor also clears it (as the original's pictures did).
+    virtual void SetBackColor(Color c);
+    void SetFillColor(Color c);
+    void SetFillStyle(int16_t s); // 0..7, else error 380
+    void SetDrawWidth(int16_t w); // at least 1, else error 380
+    void SetDrawStyle(int16_t s); // 0..6, else error 380
+    void SetDrawMode(int16_t m);  // 1..16, else error 380
+    void SetFontName(std::string_view name);
+    void SetFontSize(float points); // > 0, else error 380
+    void SetFontBold(bool bold);
+    void SetCurrentX(float x);
+    void SetCurrentY(float y);
+
+    // --- operations in user units ---------------------------------------------------------
+    void Cls();
+    // Line (x1,y1)-(x2,y2) [, colour] [, B | BF]; the current point ends at (x2, y2).
+    void Line(float x1, float y1, float x2, float y2, std::optional<Color> color = {},
+              LineShape shape = LineShape::kLine);
+    // Line -(x2,y2): from the current point.
+    void LineTo(float x2, float y2, std::optional<Color> color = {}, LineShape shape = LineShape::kLine);
+    // Circle (x,y), radius [, colour] [, start, end [, aspect]]: a full circle (filled per
+    // FillStyle) when neither angle is given, else an arc counter-clockwise from start to end
+    // (radians, 0 east); a negative angle also draws the radius line to that end, and two negative
+    // angles make a filled pie. The radius is in horizontal units. The current point ends at the centre.
+    void Circle(float x, float y, float radius, std::optional<Color> color = {},
+                std::optional<double> start = {}, std::optional<double> end = {},
+                std::optional<double> aspect = {});
+    // A dot DrawWidth pixels across.
+    void PSet(float x, float y, std::optional<Color> color = {});
+    // Text (Windows-1252 bytes) with its top left corner at the current point. With lineEnd the
+    // current point moves to the left edge, one line lower; without, right behind the text.
+    void Print(std::string_view text, bool lineEnd = true);
+    // Tab(n): to text column n (column 1 at the left edge), columns one weighted average
+    // character width of the current font apart; to the next line when already beyond it.
+    void Tab(int column);
+    float TextWidth(std::string_view text);  // widest line
+    float TextHeight(std::string_view text); // lines x line height; "" gives one line
+    // The width of one Tab column in user units.
+    float TabColumnWidth();
+
+    // --- operations in device pixels ------------------------------------------------------
+    // Filled (alternate rule) and outlined with the current pen and brush.
+    void Polygon(std::span<const PixelPoint> points);
+    void Polyline(std::span<const PixelPoint> points);
+    // Copies w x h pixels from src (an image surface) at (sx, sy) to (x, y) with a raster operation.
+    // On the printer only kSrcCopy is possible (others: error 5).
+    void BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop);
+    // Paints src at (x, y) in user units, at its own size (twip for twip) unless w and h are given.
+    void PaintPicture(const Surface& src, float x, float y, std::optional<float> w = {},
+                      std::optional<float> h = {});
+
+    // --- printer-only members (no effect on pictures) -------------------------------------
+    virtual void NewPage();
+    virtual void EndDoc();
+    virtual int Page() const { return page_; }
+    virtual int16_t Orientation() const { return orientation_; }
+    virtual void SetOrientation(int16_t o);
+    virtual int PaperSize() const { return 9; } // the Windows paper code (A4 = 9, Letter = 1)
+    virtual void SetPaperSize(int code);
+
+    // The pixels of an image surface (flushes pending drawing); nullptr for the printer.
+    virtual const QImage* Image() const { return nullptr; }
+
+  protected:
+    Surface();
+    // The painter for the next drawing call, with no state applied; nullptr: draw nothing.
+    virtual QPainter* Painter() = 0;
+    // Device whose font metrics apply (the image or the printer).
+    virtual QPaintDevice* MetricsDevice() = 0;
+    // For raster work on an image: the pixels, with no painter active. nullptr when not an image.
+    virtual QImage* MutableImage() { return nullptr; }
+    virtual bool IsPrinter() const { return false; }
+    // Called first by every public member that changes something (RecordingSurface logs it).
+    virtual void OnCall(const char* op, std::initializer_list<double> args, std::string_view text = {}) {}
+    // Called when pixels changed (a picture box repaints).
+    virtual void Changed() {}
+    // Fills the whole drawable area with a colour.
+    void FillAll(Color c);
+    void ResetScaleToDevice();
+
+    DrawState st_;
+    int page_ = 1;
+    int16_t orientation_ = kPortrait;
+
+  private:
+    int ToPixelX(float x) const;
+    int ToPixelY(float y) const;
+    double UnitsToTwipsX(int16_t unit) const;
+    double UnitsToTwipsY(int16_t unit) const;
+    void ApplyPen(QPainter& p, std::optional<Color> color) const;
+    void ApplyBrush(QPainter& p) const;
+    void ApplyFont(QPainter& p) const;
+    void ApplyMode(QPainter& p) const;
+    void DrawLine(float x1, float y1, float x2, float y2, std::optional<Color> color, LineShape shape);
+    void PrintLine(std::string_view text);
+
+    int16_t scaleMode_ = kScaleTwips;
+    float scaleLeft_ = 0, scaleTop_ = 0;
+    // Width and height of the user scale when scaleMode_ is 0; otherwise derived from the device.
+    float userWidth_ = 0, userHeight_ = 0;
+};
+
+// Font family used for a font name of the original ("Arial" -> "Liberation Sans", ...).
+std::string MapFontFamily(std::string_view name);
+
+} // namespace gui

@@ -1,0 +1,195 @@
+#include "platform/gui/controls.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/keys.h"
+#include "platform/rt/error.h"
+
+namespace {
+
+using namespace gui;
+
+TEST(CheckBox, ValuesZeroOneTwoAndClickOnChange) {
+    CheckBox box;
+    int clicks = 0;
+    box.Click = [&] { ++clicks; };
+    EXPECT_EQ(box.Value(), 0);
+    box.SetValue(1);
+    EXPECT_EQ(box.Value(), 1);
+    EXPECT_EQ(clicks, 1) << "setting the value raises Click";
+    box.SetValue(1);
+    EXPECT_EQ(clicks, 1) << "the same value raises nothing";
+    box.SetValue(2);
+    EXPECT_EQ(box.Value(), 2);
+    box.click(); // the user
+    EXPECT_EQ(box.Value(), 1) << "a user click on a greyed box ticks it";
+    box.click();
+    EXPECT_EQ(box.Value(), 0);
+    EXPECT_EQ(clicks, 4);
+    EXPECT_THROW(box.SetValue(3), rt::Error);
+}
+
+TEST(ListBox, SortedCaseInsensitiveWithItemData) {
+    ListBox list;
+    list.SetSorted(true);
+    for (const char* t : {"b", "A", "c", "a"}) {
+        list.AddItem(t);
+        list.SetItemData(list.NewIndex(), list.NewIndex() * 10 + t[0]);
+    }
+    ASSERT_EQ(list.ListCount(), 4);
+    EXPECT_EQ(list.List(0), "A");
+    EXPECT_EQ(list.List(1), "a") << "equal ignoring case: after the earlier one";
+    EXPECT_EQ(list.List(2), "b");
+    EXPECT_EQ(list.List(3), "c");
+    EXPECT_EQ(list.NewIndex(), 1);
+    EXPECT_EQ(list.ItemData(1), 10 + 'a');
+    EXPECT_EQ(list.ListIndex(), -1) << "adding selects nothing";
+    EXPECT_THROW(list.ItemData(4), rt::Error);
+}
+
+TEST(ListBox, ListIndexAssignmentRaisesClickLikeAUserPick) {
+    ListBox list;
+    int clicks = 0;
+    std::string seen;
+    list.Click = [&] {
+        ++clicks;
+        seen = list.Text();
+    };
+    list.AddItem("EDDF");
+    list.AddItem("EDDM");
+    EXPECT_EQ(clicks, 0);
+    list.SetListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(seen, "EDDM") << "the handler sees the new selection";
+    list.SetListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    list.Clear();
+    EXPECT_EQ(clicks, 1) << "clearing raises nothing";
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_THROW(list.SetListIndex(0), rt::Error);
+}
+
+TEST(ComboBox, ListIndexDataAndSortedOrder) {
+    ComboBox combo;
+    int clicks = 0;
+    combo.Click = [&] { ++clicks; };
+    combo.SetSorted(true);
+    combo.AddItem("zulu");
+    combo.AddItem("Alpha");
+    combo.SetItemData(combo.NewIndex(), 42);
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.List(0), "Alpha");
+    EXPECT_EQ(combo.ItemData(0), 42);
+    combo.SetListIndex(0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(combo.Text(), "Alpha");
+}
+
+TEST(ToggleButton, ProgrammaticSetRaisesClickOnce) {
+    ToggleButton button;
+    int clicks = 0;
+    button.Click = [&] { ++clicks; };
+    button.SetValue(true);
+    EXPECT_TRUE(button.Value());
+    EXPECT_EQ(clicks, 1);
+    button.SetValue(true);
+    EXPECT_EQ(clicks, 1);
+    button.click(); // the user
+    EXPECT_FALSE(button.Value());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(Grid, CellTextAndColours) {
+    Grid grid;
+    grid.SetRows(3);
+    grid.SetCols(4);
+    grid.SetTextMatrix(2, 3, "EDDM");
+    EXPECT_EQ(grid.TextMatrix(2, 3), "EDDM");
+    EXPECT_EQ(grid.TextMatrix(0, 0), "");
+    EXPECT_EQ(grid.CellBackColor(1, 1), kWhite);
+    grid.SetCellColors(1, 1, 0x0000FF, 0xFFFFFF);
+    EXPECT_EQ(grid.CellBackColor(1, 1), 0x0000FF);
+    EXPECT_EQ(grid.CellForeColor(1, 1), 0xFFFFFF);
+    EXPECT_THROW(grid.SetTextMatrix(3, 0, "x"), rt::Error);
+}
+
+TEST(Keys, VirtualKeyCodesOfTheOriginal) {
+    struct Row {
+        const char* name;
+        int key;
+        bool keypad;
+        int code;
+    };
+    const Row rows[] = {
+        {"Page Up", Qt::Key_PageUp, false, 33},
+        {"Page Down", Qt::Key_PageDown, false, 34},
+        {"keypad plus", Qt::Key_Plus, true, 107},
+        {"keypad minus", Qt::Key_Minus, true, 109},
+        {"main equals", Qt::Key_Equal, false, 187},
+        {"main minus", Qt::Key_Minus, false, 189},
+        {"main plus (shifted =)", Qt::Key_Plus, false, 187},
+        {"Enter", Qt::Key_Return, false, 13},
+        {"keypad Enter", Qt::Key_Enter, true, 13},
+        {"Space", Qt::Key_Space, false, 32},
+        {"Delete", Qt::Key_Delete, false, 46},
+        {"Up", Qt::Key_Up, false, 38},
+        {"Down", Qt::Key_Down, false, 40},
+        {"I", Qt::Key_I, false, 73},
+        {"Esc", Qt::Key_Escape, false, 27},
+        {"keypad 5", Qt::Key_5, true, 101},
+        {"F1", Qt::Key_F1, false, 112},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(VirtualKeyCode(r.key, r.keypad), r.code) << r.name;
+
+    QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(KeyAscii(ctrlC), 3);
+    QKeyEvent padMinus(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier, "-");
+    EXPECT_EQ(VirtualKeyCode(padMinus), 109);
+    EXPECT_EQ(ShiftMask(int(Qt::ShiftModifier | Qt::AltModifier)), 5);
+}
+
+TEST(Timer, CallsItsHandlerWhileEnabled) {
+    Timer t;
+    int ticks = 0;
+    t.OnTimer = [&] { ++ticks; };
+    t.SetInterval(5);
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < 2 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(ticks, 2);
+    t.SetEnabled(false);
+    const int stopped = ticks;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(PictureBox, MouseInUserUnits) {
+    PictureBox box;
+    box.resize(200, 100);
+    box.Surface().SetScaleWidth(1000);
+    box.Surface().SetScaleHeight(500);
+    int button = 0, shift = 0;
+    float x = 0, y = 0;
+    box.MouseDown = [&](int b, int s, float px, float py) {
+        button = b;
+        shift = s;
+        x = px;
+        y = py;
+    };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 20), QPointF(50, 20), Qt::RightButton,
+                      Qt::RightButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&box, &press);
+    EXPECT_EQ(button, 2);
+    EXPECT_EQ(shift, 2);
+    EXPECT_FLOAT_EQ(x, 250);
+    EXPECT_FLOAT_EQ(y, 100);
+}
+
+} // namespace

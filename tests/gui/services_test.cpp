@@ -1,0 +1,146 @@
+#include "platform/gui/services.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/error.h"
+
+namespace {
+
+using namespace gui;
+
+TEST(MessageBoxes, TheDoubleRecordsTextsAndAnswersFromItsScript) {
+    FakeMessageBoxes fake;
+    ServiceOverride<MessageBoxService> use(&SetMessageBoxes, &fake);
+    fake.Script({vbNo, vbCancel});
+    EXPECT_EQ(MsgBox("Save the flight plan?", vbYesNo + vbQuestion, "Norvane"), vbNo);
+    EXPECT_EQ(MsgBox("Overwrite?", vbYesNoCancel, "Norvane"), vbCancel);
+    EXPECT_EQ(MsgBox("Printer not ready!!", vbExclamation, "Norvane"), vbOK)
+        << "script used up: default button";
+    ASSERT_EQ(fake.shown.size(), 3u);
+    EXPECT_EQ(fake.shown[0].text, "Save the flight plan?");
+    EXPECT_EQ(fake.shown[0].style, vbYesNo + vbQuestion);
+    EXPECT_EQ(fake.shown[2].title, "Norvane");
+}
+
+TEST(MessageBoxes, DefaultAnswersFollowButtonSetAndDefaultButton) {
+    struct Row {
+        const char* name;
+        int style;
+        int answer;
+    };
+    const Row rows[] = {
+        {"OK only", vbOKOnly, vbOK},
+        {"OK/Cancel", vbOKCancel, vbOK},
+        {"OK/Cancel, second default", vbOKCancel + vbDefaultButton2, vbCancel},
+        {"Yes/No", vbYesNo + vbExclamation, vbYes},
+        {"Yes/No, second default", vbYesNo + vbDefaultButton2, vbNo},
+        {"Yes/No/Cancel, third default", vbYesNoCancel + vbDefaultButton3, vbCancel},
+        {"Retry/Cancel", vbRetryCancel, vbRetry},
+        {"Abort/Retry/Ignore, third", vbAbortRetryIgnore + vbDefaultButton3, vbIgnore},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DefaultAnswer(r.style), r.answer) << r.name;
+}
+
+TEST(MessageBoxes, TheRealServiceComesBackAfterTheScope) {
+    MessageBoxService* real = &MessageBoxes();
+    {
+        FakeMessageBoxes fake;
+        ServiceOverride<MessageBoxService> use(&SetMessageBoxes, &fake);
+        EXPECT_EQ(&MessageBoxes(), &fake);
+    }
+    EXPECT_EQ(&MessageBoxes(), real);
+}
+
+TEST(Dialogs, CancelRaisesError32755WhereAskedFor) {
+    FakeDialogs fake;
+    ServiceOverride<DialogService> use(&SetDialogs, &fake);
+    fake.openAnswers = {std::string("/tmp/a.pln"), std::nullopt};
+    FileDialogRequest req;
+    req.filter = "Flight plans (*.pln)|*.pln";
+    EXPECT_EQ(OrCancelError(Dialogs().OpenFile(req)), "/tmp/a.pln");
+    try {
+        OrCancelError(Dialogs().OpenFile(req));
+        FAIL() << "cancel did not raise";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), rt::kErrCancel);
+    }
+    EXPECT_EQ(fake.openRequests.size(), 2u);
+    EXPECT_EQ(fake.openRequests[0].filter, "Flight plans (*.pln)|*.pln");
+
+    fake.colorAnswers = {std::nullopt};
+    EXPECT_FALSE(Dialogs().ChooseColor(0x400000).has_value());
+    EXPECT_EQ(fake.colorRequests, std::vector<Color>{0x400000});
+
+    fake.printerAnswers = {false, true};
+    EXPECT_THROW(PrinterSetupOrCancelError(), rt::Error);
+    EXPECT_TRUE(PrinterSetupOrCancelError());
+    EXPECT_EQ(fake.printerSetups, 2);
+}
+
+TEST(System, OnlyWebAddressesOpenInTheBrowser) {
+    struct Row {
+        const char* url;
+        bool web;
+    };
+    const Row rows[] = {
+        {"http://example.org/nat", true},
+        {"HTTPS://example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"C:\\nvx\\page.htm", false},
+        {"ftp://example.org", false},
+        {"", false},
+        {"httpx://example.org", false},
+    };
+    FakeSystem fake;
+    ServiceOverride<SystemService> use(&SetSystem, &fake);
+    for (const Row& r : rows) {
+        EXPECT_EQ(IsWebAddress(r.url), r.web) << r.url;
+        EXPECT_EQ(System().OpenUrl(r.url), r.web) << r.url;
+    }
+    EXPECT_EQ(fake.openedUrls.size(), 2u);
+}
+
+TEST(System, TheRealBrowserServiceRefusesOtherSchemes) {
+    EXPECT_FALSE(System().OpenUrl("file:///etc/passwd"));
+    EXPECT_FALSE(System().OpenUrl("/usr/bin/xterm"));
+}
+
+TEST(System, WaitCursorNestsAndBeepsCount) {
+    FakeSystem fake;
+    ServiceOverride<SystemService> use(&SetSystem, &fake);
+    {
+        WaitCursor outer;
+        EXPECT_TRUE(fake.busy);
+        { WaitCursor inner; }
+        EXPECT_TRUE(fake.busy) << "the inner scope does not end the outer wait";
+    }
+    EXPECT_FALSE(fake.busy);
+    EXPECT_EQ(fake.busyChanges, 2);
+    System().Beep();
+    System().Beep();
+    EXPECT_EQ(fake.beeps, 2);
+    System().SetClipboardText("EDDF DCT EDDM");
+    EXPECT_EQ(System().ClipboardText(), "EDDF DCT EDDM");
+    EXPECT_THROW(System().EndProgram(), ProgramEnded);
+}
+
+TEST(System, MissingHelpPageGivesAMessage) {
+    FakeMessageBoxes boxes;
+    ServiceOverride<MessageBoxService> use(&SetMessageBoxes, &boxes);
+    System().ShowHelp("/nonexistent-folder/nvx.hlp");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("nvx.html"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+}
+
+TEST(System, TheRealClockAndClipboardWork) {
+    const double now = System().Now();
+    EXPECT_GT(now, 45000.0) << "an OLE date after 2023";
+    System().SetClipboardText("N47\xB0");
+    EXPECT_EQ(System().ClipboardText(), "N47\xB0") << "Windows-1252 text survives the clipboard";
+}
+
+} // namespace
