@@ -12,7 +12,6 @@ namespace gui {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
 constexpr int kDataRole = Qt::UserRole + 1;
 
 QColor ToQColor(Color c) {
@@ -31,7 +30,7 @@ template <class Count, class TextAt> int SortedPlace(const QString& text, Count 
 }
 
 void CheckIndex(int index, int count) {
-    if (index < 0 || index >= count) rt::Raise(kErrInvalidPropertyValue, "list index");
+    if (index < 0 || index >= count) rt::Raise(rt::kErrInvalidPropertyValue, "list index");
 }
 
 } // namespace
@@ -57,7 +56,7 @@ int CheckBox::Value() const {
 }
 
 void CheckBox::SetValue(int value) {
-    if (value < 0 || value > 2) rt::Raise(kErrInvalidPropertyValue, "CheckBox.Value");
+    if (value < 0 || value > 2) rt::Raise(rt::kErrInvalidPropertyValue, "CheckBox.Value");
     if (value == Value()) return;
     setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     if (Click) Click();
@@ -125,7 +124,7 @@ void ListBox::SetItemData(int index, int32_t data) {
 }
 
 void ListBox::SetListIndex(int index) {
-    if (index < -1 || index >= count()) rt::Raise(kErrInvalidPropertyValue, "ListIndex");
+    if (index < -1 || index >= count()) rt::Raise(rt::kErrInvalidPropertyValue, "ListIndex");
     setCurrentRow(index); // the same signal as a user pick raises Click
     if (index == -1) clearSelection();
 }
@@ -191,7 +190,7 @@ void ComboBox::SetItemData(int index, int32_t data) {
 }
 
 void ComboBox::SetListIndex(int index) {
-    if (index < -1 || index >= count()) rt::Raise(kErrInvalidPropertyValue, "ListIndex");
+    if (index < -1 || index >= count()) rt::Raise(rt::kErrInvalidPropertyValue, "ListIndex");
     setCurrentIndex(index);
 }
 
@@ -204,7 +203,7 @@ void ComboBox::SetText(std::string_view text) {
         setEditText(rt::ToUnicode(text));
     else {
         const int i = findText(rt::ToUnicode(text), Qt::MatchFixedString);
-        if (i < 0) rt::Raise(383, "Text is read-only"); // the original's "property is read-only"
+        if (i < 0) rt::Raise(rt::kErrPropertyReadOnly, "Text is read-only"); // the original's "property is read-only"
         SetListIndex(i);
     }
 }
@@ -228,7 +227,7 @@ void Grid::SetCols(int cols) {
 
 QTableWidgetItem* Grid::Cell(int row, int col) {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
-        rt::Raise(381, "Grid cell"); // invalid index
+        rt::Raise(rt::kErrInvalidPropertyIndex, "Grid cell"); // invalid index
     QTableWidgetItem* it = item(row, col);
     if (!it) {
         it = new QTableWidgetItem();
@@ -238,7 +237,7 @@ QTableWidgetItem* Grid::Cell(int row, int col) {
 }
 
 std::string Grid::TextMatrix(int row, int col) const {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) rt::Raise(381, "Grid cell");
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) rt::Raise(rt::kErrInvalidPropertyIndex, "Grid cell");
     const QTableWidgetItem* it = item(row, col);
     return it ? rt::FromUnicode(it->text()) : std::string();
 }
@@ -266,7 +265,7 @@ void Grid::SetCellColors(int row, int col, Color back, Color fore) {
 }
 
 void Grid::SetRow(int row) {
-    if (row < 0 || row >= rowCount()) rt::Raise(381, "Grid row");
+    if (row < 0 || row >= rowCount()) rt::Raise(rt::kErrInvalidPropertyIndex, "Grid row");
     setCurrentCell(row, std::max(currentColumn(), 0));
 }
 
@@ -297,7 +296,7 @@ Timer::Timer() : timer_(std::make_unique<QTimer>()) {
 Timer::~Timer() = default;
 
 void Timer::SetInterval(int ms) {
-    if (ms < 0) rt::Raise(kErrInvalidPropertyValue, "Interval");
+    if (ms < 0) rt::Raise(rt::kErrInvalidPropertyValue, "Interval");
     interval_ = ms;
     Apply();
 }

@@ -14,8 +14,6 @@ namespace gui {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-constexpr int kErrPrinter = 482; // the original's "Printer error"
 
 struct PaperCode {
     int code;
@@ -86,7 +84,7 @@ double PrinterSurface::TwipsPerPixelY() const {
 QPainter* PrinterSurface::Painter() {
     if (!DocumentOpen()) {
         if (!painter_) painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(printer_.get())) rt::Raise(kErrPrinter, "the printer cannot start a document");
+        if (!painter_->begin(printer_.get())) rt::Raise(rt::kErrPrinter, "the printer cannot start a document");
         page_ = 1;
     }
     return painter_.get();
@@ -99,7 +97,7 @@ QPaintDevice* PrinterSurface::MetricsDevice() {
 void PrinterSurface::NewPage() {
     OnCall("NewPage", {});
     Painter();
-    if (!printer_->newPage()) rt::Raise(kErrPrinter, "the printer cannot start a page");
+    if (!printer_->newPage()) rt::Raise(rt::kErrPrinter, "the printer cannot start a page");
     ++page_;
     st_.currentX = st_.currentY = 0;
 }
@@ -117,7 +115,7 @@ int16_t PrinterSurface::Orientation() const {
 
 void PrinterSurface::SetOrientation(int16_t o) {
     OnCall("Orientation", {double(o)});
-    if (o != kPortrait && o != kLandscape) rt::Raise(kErrInvalidPropertyValue, "Orientation");
+    if (o != kPortrait && o != kLandscape) rt::Raise(rt::kErrInvalidPropertyValue, "Orientation");
     // Takes effect from the next page when a document is open.
     printer_->setPageOrientation(o == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
@@ -137,7 +135,7 @@ void PrinterSurface::SetPaperSize(int code) {
             return;
         }
     }
-    rt::Raise(kErrInvalidPropertyValue, "PaperSize");
+    rt::Raise(rt::kErrInvalidPropertyValue, "PaperSize");
 }
 
 PrinterSurface& SystemPrinter() {

@@ -20,7 +20,6 @@ namespace gui {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
 
 QColor ToQColor(Color c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -142,7 +141,7 @@ float Surface::ScaleHeight() const {
 
 void Surface::SetScaleMode(int16_t mode) {
     OnCall("ScaleMode", {double(mode)});
-    if (mode != kScaleTwips && mode != kScalePixels) rt::Raise(kErrInvalidPropertyValue, "ScaleMode");
+    if (mode != kScaleTwips && mode != kScalePixels) rt::Raise(rt::kErrInvalidPropertyValue, "ScaleMode");
     scaleMode_ = mode;
     scaleLeft_ = scaleTop_ = 0;
 }
@@ -172,13 +171,13 @@ void Surface::SetScaleTop(float v) {
 }
 void Surface::SetScaleWidth(float v) {
     OnCall("ScaleWidth", {v});
-    if (v == 0) rt::Raise(kErrInvalidPropertyValue, "ScaleWidth");
+    if (v == 0) rt::Raise(rt::kErrInvalidPropertyValue, "ScaleWidth");
     ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
     userWidth_ = v;
 }
 void Surface::SetScaleHeight(float v) {
     OnCall("ScaleHeight", {v});
-    if (v == 0) rt::Raise(kErrInvalidPropertyValue, "ScaleHeight");
+    if (v == 0) rt::Raise(rt::kErrInvalidPropertyValue, "ScaleHeight");
     ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
     userHeight_ = v;
 }
@@ -255,22 +254,22 @@ void Surface::SetFillColor(Color c) {
 }
 void Surface::SetFillStyle(int16_t s) {
     OnCall("FillStyle", {double(s)});
-    if (s < 0 || s > 7) rt::Raise(kErrInvalidPropertyValue, "FillStyle");
+    if (s < 0 || s > 7) rt::Raise(rt::kErrInvalidPropertyValue, "FillStyle");
     st_.fillStyle = s;
 }
 void Surface::SetDrawWidth(int16_t w) {
     OnCall("DrawWidth", {double(w)});
-    if (w < 1) rt::Raise(kErrInvalidPropertyValue, "DrawWidth");
+    if (w < 1) rt::Raise(rt::kErrInvalidPropertyValue, "DrawWidth");
     st_.drawWidth = w;
 }
 void Surface::SetDrawStyle(int16_t s) {
     OnCall("DrawStyle", {double(s)});
-    if (s < 0 || s > 6) rt::Raise(kErrInvalidPropertyValue, "DrawStyle");
+    if (s < 0 || s > 6) rt::Raise(rt::kErrInvalidPropertyValue, "DrawStyle");
     st_.drawStyle = s;
 }
 void Surface::SetDrawMode(int16_t m) {
     OnCall("DrawMode", {double(m)});
-    if (m < 1 || m > 16) rt::Raise(kErrInvalidPropertyValue, "DrawMode");
+    if (m < 1 || m > 16) rt::Raise(rt::kErrInvalidPropertyValue, "DrawMode");
     st_.drawMode = m;
 }
 void Surface::SetFontName(std::string_view name) {
@@ -279,7 +278,7 @@ void Surface::SetFontName(std::string_view name) {
 }
 void Surface::SetFontSize(float points) {
     OnCall("FontSize", {points});
-    if (!(points > 0)) rt::Raise(kErrInvalidPropertyValue, "FontSize");
+    if (!(points > 0)) rt::Raise(rt::kErrInvalidPropertyValue, "FontSize");
     st_.fontSize = points;
 }
 void Surface::SetFontBold(bool bold) {
@@ -307,7 +306,7 @@ void Surface::EndDoc() {
 }
 void Surface::SetOrientation(int16_t o) {
     OnCall("Orientation", {double(o)});
-    if (o != kPortrait && o != kLandscape) rt::Raise(kErrInvalidPropertyValue, "Orientation");
+    if (o != kPortrait && o != kLandscape) rt::Raise(rt::kErrInvalidPropertyValue, "Orientation");
     orientation_ = o;
 }
 void Surface::SetPaperSize(int code) {

@@ -49,6 +49,14 @@ std::string ErrorText(int number) {
         return "Path/File access error";
     case kErrPathNotFound:
         return "Path not found";
+    case kErrInvalidPropertyValue:
+        return "Invalid property value";
+    case kErrInvalidPropertyIndex:
+        return "Invalid property array index";
+    case kErrPropertyReadOnly:
+        return "Property is read-only";
+    case kErrPrinter:
+        return "Printer error";
     case kErrCancel:
         return "Cancel was selected.";
     default:

@@ -28,6 +28,10 @@ enum ErrorNumber : int {
     kErrPermissionDenied = 70,
     kErrPathFileAccess = 75,
     kErrPathNotFound = 76,
+    kErrInvalidPropertyValue = 380,
+    kErrInvalidPropertyIndex = 381,
+    kErrPropertyReadOnly = 383,
+    kErrPrinter = 482,
     kErrCancel = 32755,
 };
 
