@@ -11,3 +11,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+
+# Coverage-guided fuzzing of the compiled scenery reader with clang's libFuzzer, bounded in time.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNVX_SANITIZE=ON -DNVX_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "$jobs" --target fuzz_bgl fuzz_bgl_driver
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+build-fuzz/tests/fuzz_bgl_driver --write-seeds "$corpus"
+build-fuzz/bin/fuzz_bgl -max_total_time=20 -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus"
