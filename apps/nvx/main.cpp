@@ -1,0 +1,57 @@
+// NVX: the start window runs the start-up and opens the map window or the airport finder; the
+// program ends when the last window unloads.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/startup.h"
+#include "mapwindow/nvxmap.h"
+
+namespace {
+
+bool g_startupDone = false;
+
+// Test hook for unattended runs (scripts and the run-command test): NVX_QUIT_AFTER_MS ends the
+// program that many milliseconds after the start, once the start-up is through, by the map
+// window's own unload (settings written, exit 0). A modal message still open at that time means
+// the start-up stopped on an error: its text goes to stderr and the exit code is 3.
+void QuitWhenDue() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        std::fprintf(stderr, "nvx: stopped on a message: %s\n",
+                     (box ? box->text() : modal->windowTitle()).toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(3);
+    }
+    if (!g_startupDone) {
+        QTimer::singleShot(200, QuitWhenDue);
+        return;
+    }
+    if (MapIfLoaded()) UnloadNvxMap();
+    QCoreApplication::exit(0);
+}
+
+void ArmQuitTimer() {
+    const char* text = std::getenv("NVX_QUIT_AFTER_MS");
+    if (!text || !*text) return;
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end != '\0' || ms < 0) return;
+    QTimer::singleShot(static_cast<int>(ms), QuitWhenDue);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Hidden windows stay loaded; the end comes from the unload handling, not from Qt.
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetCommandLineArguments(argc, argv);
+    ArmQuitTimer();
+    Intro();
+    g_startupDone = true;
+    return QApplication::exec();
+}

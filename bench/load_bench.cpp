@@ -1,0 +1,387 @@
+// The start-up load of a whole sample world (nvx-sampleworld --size world) against a raw read of
+// the same files in the same run: both times, their ratio (goal: the load within 2x of the raw
+// read) and the resident memory after loading.
+// The airport database is written here from the world model in the database manager's layout,
+// until the builder makes it from the scenery. "nvx_load_bench --prepare DIR" writes the world and
+// its airport database to DIR and ends (DIR/program is then a program folder for nvx-dbinfo);
+// NVX_BENCH_WORLD=DIR then runs the benchmarks on it instead of a world of their own.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/settings.h"
+#include "platform/rt/paths.h"
+#include "tests/support/le_bytes.h"
+#include "tools/sampleworld/world_model.h"
+#include "tools/sampleworld/world_writer.h"
+
+namespace fs = std::filesystem;
+using testsupport::LeBytes;
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.2809;
+
+std::string Designator(uint8_t number, uint8_t designator) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02u", number);
+    std::string s = buf;
+    switch (designator) {
+    case 1:
+        return s + "L";
+    case 2:
+        return s + "R";
+    case 3:
+        return s + "C";
+    case 5:
+        return s + "A";
+    case 6:
+        return s + "B";
+    default:
+        return s;
+    }
+}
+
+int32_t Feet(int32_t mm) {
+    return static_cast<int32_t>(std::lround(mm / 1000.0 * kFeetPerMetre));
+}
+
+// Airport.nvx (records of 224, 48, 58, 29 and 107 bytes), Taxi.nvx, Poly.nvx, Marker.nvx and the
+// four name files, as the database manager writes them.
+void WriteAirportDatabase(const sampleworld::WorldModel& world, const fs::path& folder) {
+    fs::create_directories(folder);
+    LeBytes airports, taxi, poly, marker;
+    airports.i32(static_cast<int32_t>(world.airports.size()) - 1);
+    std::vector<std::string> countries;
+    std::vector<std::pair<std::string, std::string>> states;
+    std::set<std::string> cities;
+    int32_t polygonNo = 0;
+    for (size_t id = 0; id < world.airports.size(); ++id) {
+        const sampleworld::ModelAirport& m = world.airports[id];
+        const sampleworld::AirportSite& s = m.site;
+        const testsupport::BglAirport& a = m.bgl;
+        const std::string state = s.state.empty() ? "0" : s.state;
+        if (std::find(countries.begin(), countries.end(), s.country) == countries.end())
+            countries.push_back(s.country);
+        if (std::find(states.begin(), states.end(), std::make_pair(state, s.country)) == states.end())
+            states.emplace_back(state, s.country);
+        cities.insert(
+            std::string(40, ' ').replace(0, std::min<size_t>(40, s.city.size()), s.city.substr(0, 40)) +
+            std::string(40, ' ').replace(0, std::min<size_t>(40, state.size()), state.substr(0, 40)) +
+            std::string(40, ' ').replace(0, std::min<size_t>(40, s.country.size()), s.country.substr(0, 40)));
+
+        float atis = 0;
+        for (const auto& f : a.frequencies)
+            if (f.type == 1) atis = static_cast<float>(f.hz / 1e6);
+        airports.i32(static_cast<int32_t>(id))
+            .text(s.ident, 5)
+            .text(s.name, 40)
+            .text(s.country, 40)
+            .text(state, 40)
+            .text(s.city, 40);
+        airports.f32(static_cast<float>(s.lat))
+            .f32(static_cast<float>(s.lon))
+            .f32(static_cast<float>(a.tower.lat))
+            .f32(static_cast<float>(a.tower.lon));
+        airports.f32(atis).i32(s.elevationFt).text("world.bgl", 15);
+        airports.i32(static_cast<int32_t>(a.runways.size())).i32(static_cast<int32_t>(a.frequencies.size()));
+        airports.i32(static_cast<int32_t>(m.ils.size())).i32(static_cast<int32_t>(a.parkings.size()));
+        for (const auto& r : a.runways) {
+            airports.text(s.ident, 5)
+                .text(Designator(r.primaryNumber, r.primaryDesignator), 5)
+                .text(Designator(r.secondaryNumber, r.secondaryDesignator), 5);
+            airports.f32(static_cast<float>(r.centre.lat))
+                .f32(static_cast<float>(r.centre.lon))
+                .f32(r.headingDeg)
+                .i32(Feet(r.elevationMm));
+            airports.i16(static_cast<int16_t>(r.lengthM * kFeetPerMetre))
+                .i16(static_cast<int16_t>(r.widthM * kFeetPerMetre));
+            airports.i16(static_cast<int16_t>(r.surface))
+                .text(r.primaryIls, 5)
+                .text(r.secondaryIls, 5)
+                .text("R", 1);
+        }
+        for (const auto& f : a.frequencies)
+            airports.text(s.ident, 5)
+                .text(f.name, 40)
+                .f32(static_cast<float>(s.lat))
+                .f32(static_cast<float>(s.lon))
+                .f32(static_cast<float>(f.hz / 1e6))
+                .u8(static_cast<uint8_t>(f.type));
+        for (const auto& p : a.parkings)
+            airports.text(s.ident, 5)
+                .f32(static_cast<float>(p.position.lat))
+                .f32(static_cast<float>(p.position.lon))
+                .i32(p.number)
+                .i32(p.type)
+                .i32(p.nameCode)
+                .f32(p.radiusM);
+        for (const auto& i : m.ils) {
+            airports.i32(static_cast<int32_t>(id)).text(i.ident, 5).text(i.name.value_or(""), 40).fill(5, 0);
+            airports.f32(static_cast<float>(i.position.lat)).f32(static_cast<float>(i.position.lon));
+            const double gsLat = i.glideSlope ? i.glideSlope->position.lat : 0,
+                         gsLon = i.glideSlope ? i.glideSlope->position.lon : 0;
+            airports.f32(static_cast<float>(gsLat))
+                .f32(static_cast<float>(gsLon))
+                .f32(i.glideSlope ? i.glideSlope->pitchDeg : 0);
+            airports.f32(static_cast<float>(i.hz / 1e6))
+                .f32(i.localizerHeading.value_or(0))
+                .i32(Feet(i.elevationMm))
+                .text("world.bgl", 15);
+            airports.text("", 5).text(i.glideSlope ? "I" : "L", 1);
+        }
+        for (const auto& t : a.taxiPaths) {
+            if (t.start < 0 || static_cast<size_t>(t.start) >= a.taxiPoints.size() ||
+                t.end >= a.taxiPoints.size())
+                continue;
+            const auto& p0 = a.taxiPoints[static_cast<size_t>(t.start)];
+            const auto& p1 = a.taxiPoints[t.end];
+            const std::string name = t.nameIndex < a.taxiNames.size() ? a.taxiNames[t.nameIndex] : "";
+            taxi.f32(static_cast<float>(p0.lat))
+                .f32(static_cast<float>(p0.lon))
+                .f32(static_cast<float>(p1.lat))
+                .f32(static_cast<float>(p1.lon));
+            taxi.text(name, 8).u8(t.nameIndex).u8(t.type);
+        }
+        for (const auto& apron : a.aprons) {
+            ++polygonNo;
+            bool first = true;
+            for (const auto& v : apron.vertices) {
+                poly.text(first ? "M" : "L", 1)
+                    .i32(polygonNo)
+                    .f32(static_cast<float>(v.lat))
+                    .f32(static_cast<float>(v.lon))
+                    .i16(0)
+                    .text("P", 1);
+                first = false;
+            }
+        }
+        for (const auto& mk : m.markers)
+            marker.text(mk.type == 0   ? "IM"
+                        : mk.type == 1 ? "MM"
+                                       : "OM",
+                        2)
+                .f32(static_cast<float>(mk.position.lat))
+                .f32(static_cast<float>(mk.position.lon))
+                .i32(Feet(mk.elevationMm));
+    }
+    LeBytes region, country, stateFile, city;
+    region.i32(1).text("World", 30);
+    country.i32(static_cast<int32_t>(countries.size()) - 1);
+    for (const auto& c : countries)
+        country.text(c, 40).text("World", 30);
+    stateFile.i32(static_cast<int32_t>(states.size()) - 1);
+    for (const auto& [st, c] : states)
+        if (st != "0") stateFile.text(st, 40).text(c, 40);
+    city.i32(static_cast<int32_t>(world.airports.size()) - 1);
+    for (const auto& c : cities)
+        city.raw(c);
+    testsupport::WriteFile(folder / "Airport.nvx", airports.bytes());
+    testsupport::WriteFile(folder / "Taxi.nvx", taxi.bytes());
+    testsupport::WriteFile(folder / "Poly.nvx", poly.bytes());
+    testsupport::WriteFile(folder / "Marker.nvx", marker.bytes());
+    testsupport::WriteFile(folder / "Region.nvx", region.bytes());
+    testsupport::WriteFile(folder / "Country.nvx", country.bytes());
+    testsupport::WriteFile(folder / "State.nvx", stateFile.bytes());
+    testsupport::WriteFile(folder / "City.nvx", city.bytes());
+}
+
+void PrepareWorld(const fs::path& out) {
+    sampleworld::WorldOptions options;
+    options.size = sampleworld::WorldSize::World;
+    const sampleworld::WorldModel world =
+        sampleworld::BuildWorld(options, sampleworld::SyntheticSources(options));
+    sampleworld::WriteWorld(world, out);
+    WriteAirportDatabase(world, out / "program" / "database" / "FS09");
+}
+
+// The world of this run, made once in a temporary folder (or one made by --prepare, named by
+// NVX_BENCH_WORLD).
+const fs::path& WorldProgramFolder() {
+    static const fs::path program = [] {
+        if (const char* prepared = std::getenv("NVX_BENCH_WORLD")) return fs::path(prepared) / "program";
+        const fs::path out = fs::temp_directory_path() / ("nvx-load-bench-" + std::to_string(::getpid()));
+        fs::remove_all(out);
+        PrepareWorld(out);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("nvx-load-bench-" + std::to_string(::getpid())), ec);
+        });
+        return out / "program";
+    }();
+    rt::SetAppPathForTesting(program.string());
+    DatabaseFolder = "\\database\\FS09\\";
+    SimCaptionSuffix = " for FS2004";
+    SimIsFsx = false;
+    return program;
+}
+
+// Every file the load reads, as the raw read takes them.
+std::vector<fs::path> LoadedFiles(const fs::path& program) {
+    std::vector<fs::path> files;
+    for (const char* f : {"database/FS09/Region.nvx",  "database/FS09/Country.nvx",
+                          "database/FS09/State.nvx",   "database/FS09/City.nvx",
+                          "database/FS09/Airport.nvx", "database/FS09/Taxi.nvx",
+                          "database/FS09/Poly.nvx",    "database/FS09/Marker.nvx",
+                          "database/dijinter.nvx",     "database/vicways.nvx",
+                          "database/jetways.nvx",      "database/fixes.nvx",
+                          "database/vor.nvx",          "database/ndb.nvx",
+                          "database/airspace.nvx",     "database/nvx_Ivao.dat",
+                          "database/nvx_Vatsim.dat",   "database/msa.nvx",
+                          "database/userwp.udb",       "database/sid.nvx",
+                          "database/star.nvx",         "map/worldpolygon.bin",
+                          "map/worldline.bin",         "database/WxStation.txt",
+                          "database/userObj.txt",      "magvar09.swf"})
+        files.push_back(program / f);
+    return files;
+}
+
+// The fastest plain read: each file whole into a buffer of its size.
+size_t RawRead(const std::vector<fs::path>& files) {
+    size_t total = 0;
+    std::string buffer;
+    for (const fs::path& f : files) {
+        std::FILE* fp = std::fopen(f.c_str(), "rb");
+        if (!fp) continue;
+        buffer.resize(static_cast<size_t>(fs::file_size(f)));
+        total += std::fread(buffer.data(), 1, buffer.size(), fp);
+        std::fclose(fp);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    return total;
+}
+
+void Load() {
+    nvx::SilentProgress progress;
+    struct Failure : nvx::LoadFailure {
+        void missingFile(const std::string&) override {}
+    } failure;
+    nvx::LoadDatabase(progress, failure);
+}
+
+// The tables as a fresh start finds them, so that a timed load does not also free the last one.
+void EmptyTables() {
+    using namespace nvx;
+    RegionTable.clear();
+    CountryTable.clear();
+    StateTable.clear();
+    CityTable.clear();
+    AirportTable.clear();
+    TaxiTable.clear();
+    ApronTable.clear();
+    MarkerTable.clear();
+    VictorTable.clear();
+    JetTable.clear();
+    FixTable.clear();
+    VorTable.clear();
+    NdbTable.clear();
+    MsaTable.clear();
+    UserWaypointTable.clear();
+    UserObjectTable.clear();
+    IntersectionTable.fill(IntersectionEntry{});
+    AirspaceTable.fill(AirspaceRecord{});
+    WorldPolygonTable.fill(ShapeRecord{});
+    WorldLineTable.fill(ShapeRecord{});
+    IvaoFirTable.fill(AirspaceRecord{});
+    VatsimFirTable.fill(AirspaceRecord{});
+}
+
+double ResidentMiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::string(key).size()) / 1024.0;
+    return 0;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Resident memory before the first load (the world generation's memory handed back), so that the
+// growth shows what the loaded tables hold.
+double BaselineMiB() {
+    static const double baseline = [] {
+        WorldProgramFolder();
+        EmptyTables();
+        ::malloc_trim(0);
+        return ResidentMiB("VmRSS:");
+    }();
+    return baseline;
+}
+
+void BM_RawRead(benchmark::State& state) {
+    const auto files = LoadedFiles(WorldProgramFolder());
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = RawRead(files);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+}
+
+void BM_LoadDatabase(benchmark::State& state) {
+    const double baseline = BaselineMiB();
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyTables();
+        state.ResumeTiming();
+        Load();
+    }
+    state.counters["airports"] = nvx::AirportCount + 1;
+    state.counters["rss_MiB"] = ResidentMiB("VmRSS:");
+    state.counters["tables_MiB"] = ResidentMiB("VmRSS:") - baseline;
+}
+
+// Both in the same iteration, so that the ratio compares like with like (warm file cache).
+void BM_LoadToRawRatio(benchmark::State& state) {
+    const auto files = LoadedFiles(WorldProgramFolder());
+    double raw = 0, load = 0;
+    for (auto _ : state) {
+        EmptyTables();
+        auto t0 = std::chrono::steady_clock::now();
+        RawRead(files);
+        auto t1 = std::chrono::steady_clock::now();
+        Load();
+        auto t2 = std::chrono::steady_clock::now();
+        raw += Seconds(t1 - t0);
+        load += Seconds(t2 - t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = raw / n * 1e3;
+    state.counters["load_ms"] = load / n * 1e3;
+    state.counters["load_to_raw"] = load / raw;
+    state.counters["rss_MiB"] = ResidentMiB("VmRSS:");
+}
+
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadToRawRatio)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--prepare") {
+        PrepareWorld(argv[2]);
+        std::printf("sample world with its airport database in %s (program folder %s/program)\n", argv[2],
+                    argv[2]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "core/aircraft_list.h"
+
+#include <optional>
+#include <string>
+
+#include "planning/plan_table.h"
+#include "platform/rt/error.h"
+#include "platform/rt/files.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/paths.h"
+
+int32_t MinRunwayForApproach(int32_t approachSpeedKt) {
+    if (approachSpeedKt <= 100) return 3500;
+    if (approachSpeedKt <= 120) return 5000;
+    if (approachSpeedKt <= 140) return 7000;
+    if (approachSpeedKt <= 160) return 8500;
+    return 10000;
+}
+
+namespace {
+
+// The next aircraft: 16 values in file order. A file that ends inside an aircraft gives no
+// aircraft (the partial one is not a type of the list).
+std::optional<nvx::AircraftType> ReadAircraft(rt::File& f) {
+    std::string v[16];
+    for (std::string& s : v) {
+        if (f.Eof()) return std::nullopt;
+        s = f.InputValue();
+    }
+    auto num = [&](int i) { return rt::CLng(rt::Val(v[i])); };
+    nvx::AircraftType a;
+    a.Id = rt::CInt(rt::Val(v[0]));
+    a.Name = v[1];
+    a.MaxFuel = num(2);
+    a.Ceiling = num(3);
+    a.MaxWeight = num(4);
+    a.EmptyWeight = num(5);
+    a.Load = num(6);
+    a.ClimbRate = num(7);
+    a.ClimbSpeed = num(8);
+    a.DescentRate = num(9);
+    a.DescentSpeed = num(10);
+    a.CruiseSpeed = num(11);
+    a.CruiseFlightLevel = num(12);
+    a.ApproachSpeed = num(13);
+    a.MinRunwayLengthFt = num(14);
+    a.MaxRangeNm = num(15);
+    return a;
+}
+
+// The first aircraft of the file with the id, or none. A missing file lists no aircraft.
+std::optional<nvx::AircraftType> FindAircraft(const std::string& path, int16_t id) {
+    if (!rt::FileExists(path)) return std::nullopt;
+    const int fileNo = rt::FreeFile();
+    rt::File& f = rt::Open(fileNo, path, rt::OpenMode::Input);
+    std::optional<nvx::AircraftType> found;
+    try {
+        while (!f.Eof()) {
+            std::optional<nvx::AircraftType> a = ReadAircraft(f);
+            if (!a) break;
+            if (a->Id == id) {
+                found = std::move(a);
+                break;
+            }
+        }
+    } catch (...) {
+        rt::Close(fileNo);
+        throw;
+    }
+    rt::Close(fileNo);
+    return found;
+}
+
+} // namespace
+
+void LoadAircraftList() {
+    const std::string path = rt::AppFile("\\user\\aircraft.nvx");
+    if (!FindAircraft(path, nvx::CurrentAircraft.Id)) nvx::CurrentAircraft.Id = 0;
+    if (std::optional<nvx::AircraftType> a = FindAircraft(path, nvx::CurrentAircraft.Id))
+        nvx::CurrentAircraft = *a;
+    nvx::CurrentAircraft.MinRunwayLengthFt = MinRunwayForApproach(nvx::CurrentAircraft.ApproachSpeed);
+}

@@ -1,0 +1,11 @@
+// The start-up selection of the current aircraft from user\aircraft.nvx: the type whose id the
+// AIRCRAFT= setting named, else id 0, with its minimum runway length derived from its approach
+// speed. Called once by the start window after the settings are read.
+#pragma once
+
+#include <cstdint>
+
+// Minimum runway length in feet for an approach speed in whole knots.
+int32_t MinRunwayForApproach(int32_t approachSpeedKt);
+
+void LoadAircraftList();

@@ -1,0 +1,269 @@
+#include "core/airport_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/load_navaids.h"
+#include "core/name_tables.h"
+#include "core/settings.h"
+#include "core/startup_log.h"
+#include "platform/rt/binary.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
+
+namespace nvx {
+
+namespace {
+
+// Name files may announce more slots than they hold records (city.nvx announces the last airport
+// index), but a damaged leading value must not size a table beyond any real database.
+constexpr int64_t kMaxNameUpper = 200'000;
+
+struct NameFile {
+    int64_t upper = -1; // the leading value, within sane bounds
+    rt::ByteReader records{std::string_view{}};
+};
+
+NameFile OpenNameFile(std::string_view bytes, size_t recordSize) {
+    NameFile f;
+    if (bytes.size() < 4) return f;
+    rt::ByteReader in(bytes);
+    const int64_t n = in.i32();
+    const int64_t records = static_cast<int64_t>((bytes.size() - 4) / recordSize);
+    f.upper = std::clamp<int64_t>(n, -1, std::max(kMaxNameUpper, records));
+    f.records = rt::ByteReader(bytes.substr(4));
+    return f;
+}
+
+// Blanks removed at both ends, without a copy of the untrimmed text.
+std::string_view TrimBlanks(std::string_view s) {
+    size_t first = 0, end = s.size();
+    while (first < end && s[first] == ' ')
+        ++first;
+    while (end > first && s[end - 1] == ' ')
+        --end;
+    return s.substr(first, end - first);
+}
+
+std::string Field(std::string_view raw, size_t from1, size_t length) {
+    return std::string(TrimBlanks(raw.substr(from1 - 1, length)));
+}
+
+// Reads the records of a name file into a table of (leading value + spare) slots; records beyond
+// them are passed over. Returns the last index filled.
+template <class T, class Fill>
+int32_t ReadNameRecords(std::string_view bytes, size_t recordSize, int spare, rt::Table<T>& table,
+                        Fill fill) {
+    NameFile f = OpenNameFile(bytes, recordSize);
+    table.redim(f.upper + spare - 1);
+    int32_t i = 0;
+    while (f.records.remaining() >= recordSize) {
+        const std::string_view raw(reinterpret_cast<const char*>(f.records.data()) + f.records.pos(),
+                                   recordSize);
+        f.records.skip(recordSize);
+        if (raw[0] == '\0') continue;
+        if (i >= static_cast<int64_t>(table.size())) continue;
+        fill(table[i], raw);
+        ++i;
+    }
+    return i - 1;
+}
+
+void ReadRunway(rt::ByteReader& in, RunwayEntry& r) {
+    in.skip(5); // AirportIdent: not kept
+    const auto primary = in.text<5>();
+    const auto secondary = in.text<5>();
+    r.Lat = in.f32();
+    r.Lon = in.f32();
+    r.Heading = in.f32();
+    r.ElevationFt = in.i32();
+    r.LengthFt = in.i16();
+    r.WidthFt = in.i16();
+    r.Surface = static_cast<uint8_t>(in.i16() & 0xFF);
+    r.PrimaryIls = in.text<5>();
+    r.SecondaryIls = in.text<5>();
+    r.Kind = in.text<1>();
+    r.PrimaryEnd = RunwayDesignator(primary.raw());
+    r.SecondaryEnd = RunwayDesignator(secondary.raw());
+}
+
+void ReadFrequency(rt::ByteReader& in, ComEntry& c) {
+    c.AirportIdent = in.text<5>().raw();
+    c.Name = rt::Left(in.text<40>().raw(), 30);
+    c.Lat = in.f32();
+    c.Lon = in.f32();
+    c.MHz = in.f32();
+    const uint8_t type = in.u8();
+    c.Type = type > kFrequencyTypeLast ? kFrequencyTypeLast : type;
+}
+
+void ReadParking(rt::ByteReader& in, ParkingEntry& p) {
+    p.AirportIdent = in.text<5>().raw();
+    p.Lat = in.f32();
+    p.Lon = in.f32();
+    p.Number = in.i32();
+    p.Type = in.i32();
+    p.NameCode = in.i32();
+    p.RadiusM = in.f32();
+}
+
+void ReadIls(rt::ByteReader& in, IlsEntry& e) {
+    in.skip(4); // AirportIndex: not kept
+    e.Ident = in.text<5>().raw();
+    e.Name = in.text<40>().raw();
+    e.AirportIdent = in.text<5>().raw();
+    e.Lat = in.f32();
+    e.Lon = in.f32();
+    e.GsLat = in.f32();
+    e.GsLon = in.f32();
+    e.GsPitch = in.f32();
+    e.MHz = in.f32();
+    e.LocHeading = in.f32();
+    e.ElevationFt = in.i32();
+    in.skip(15); // SourceFile: not kept
+    e.RunwayEnd = in.text<5>();
+    e.Kind = in.text<1>();
+    e.IlsType = -1;
+    e.RunwayLengthFt = 0;
+}
+
+template <class T, class Read>
+void ReadList(rt::ByteReader& in, int32_t count, rt::Table<T>& list, Read read) {
+    list.redim(count - 1);
+    for (int32_t k = 0; k < count; ++k)
+        read(in, list[k]);
+}
+
+} // namespace
+
+std::string RunwayDesignator(std::string_view fileText) {
+    if (rt::Val(rt::Left(fileText, 2)) <= 36) return std::string(fileText);
+    return rt::FixedText<5>(RunwayNumberText(fileText)).raw();
+}
+
+void LoadRegionRecords(std::string_view fileBytes) {
+    RegionCount = ReadNameRecords(fileBytes, kRegionFileRecordSize, 1, RegionTable,
+                                  [](std::string& e, std::string_view raw) { e = TrimBlanks(raw); });
+}
+
+void LoadCountryRecords(std::string_view fileBytes) {
+    CountryCount = ReadNameRecords(fileBytes, kCountryFileRecordSize, 3, CountryTable,
+                                   [](CountryEntry& e, std::string_view raw) {
+                                       e.Country = Field(raw, 1, 40);
+                                       e.Region = Field(raw, 41, 30);
+                                   });
+}
+
+void LoadStateRecords(std::string_view fileBytes) {
+    StateCount = ReadNameRecords(fileBytes, kStateFileRecordSize, 3, StateTable,
+                                 [](StateEntry& e, std::string_view raw) {
+                                     e.State = Field(raw, 1, 40);
+                                     e.Country = Field(raw, 41, 40);
+                                 });
+}
+
+void LoadCityRecords(std::string_view fileBytes) {
+    CityCount =
+        ReadNameRecords(fileBytes, kCityFileRecordSize, 3, CityTable, [](CityEntry& e, std::string_view raw) {
+            e.City = Field(raw, 1, 40);
+            e.State = Field(raw, 41, 40);
+            e.Country = Field(raw, 81, 40);
+        });
+}
+
+void LoadAirportRecords(std::string_view fileBytes) {
+    int64_t upper = -1;
+    rt::ByteReader in(std::string_view{});
+    if (fileBytes.size() >= 4) {
+        rt::ByteReader head(fileBytes);
+        // The leading value is the last airport index; no more airports fit in the file than this.
+        const int64_t fit = static_cast<int64_t>((fileBytes.size() - 4) / kAirportFileRecordSize);
+        upper = std::clamp<int64_t>(head.i32(), -1, fit);
+        in = rt::ByteReader(fileBytes.substr(4));
+    }
+    AirportTable.redim(upper + 50);
+
+    int32_t previousId = -1;
+    int32_t stored = -1;
+    while (in.remaining() >= kAirportFileRecordSize) {
+        int32_t id = in.i32();
+        const auto ident = in.text<5>();
+        const auto name = in.text<40>();
+        const auto country = in.text<40>();
+        const auto state = in.text<40>();
+        const auto city = in.text<40>();
+        const float lat = in.f32();
+        const float lon = in.f32();
+        in.skip(8); // TowerLat, TowerLon: not kept
+        const float atis = in.f32();
+        const int32_t elevation = in.i32();
+        in.skip(15); // SourceFile: not kept
+        const int32_t runways = std::max(in.i32(), 0);
+        const int32_t frequencies = std::max(in.i32(), 0);
+        const int32_t ils = std::max(in.i32(), 0);
+        const int32_t parking = std::max(in.i32(), 0);
+
+        if (id == 0 && lat == 0 && lon == 0 && previousId > 0) id = -1; // a blank record
+        previousId = id;
+        if (id < 0) continue;
+
+        const uint64_t listBytes = static_cast<uint64_t>(runways) * kRunwayFileRecordSize +
+                                   static_cast<uint64_t>(frequencies) * kFrequencyFileRecordSize +
+                                   static_cast<uint64_t>(parking) * kParkingFileRecordSize +
+                                   static_cast<uint64_t>(ils) * kIlsFileRecordSize;
+        if (in.remaining() < listBytes) break; // an airport cut short by the end of the file
+        if (id > AirportTable.upperBound()) {
+            in.skip(static_cast<size_t>(listBytes)); // an id the table cannot hold
+            continue;
+        }
+
+        ++stored;
+        // Every field is set below, the lists included: a later record of the same id replaces it whole.
+        AirportEntry& e = AirportTable[id];
+        e.Ident = TrimBlanks(std::string_view(ident.bytes, 5));
+        e.Name = TrimBlanks(std::string_view(name.bytes, 40));
+        e.Country = TrimBlanks(std::string_view(country.bytes, 40));
+        e.State = TrimBlanks(std::string_view(state.bytes, 40));
+        e.City = TrimBlanks(std::string_view(city.bytes, 40));
+        e.Lat = lat;
+        e.Lon = lon;
+        e.AtisMHz = atis;
+        e.ElevationFt = elevation;
+        e.RunwayCount = runways;
+        e.FrequencyCount = frequencies;
+        e.IlsCount = ils;
+        e.ParkingCount = parking;
+        e.MagVar = RecordMagVar(lat, lon);
+        // The lists follow in the order runways, frequencies, parking, ILS.
+        ReadList(in, runways, e.Runways, ReadRunway);
+        ReadList(in, frequencies, e.Frequencies, ReadFrequency);
+        ReadList(in, parking, e.ParkingSpots, ReadParking);
+        ReadList(in, ils, e.IlsEntries, ReadIls);
+    }
+    AirportCount = stored;
+}
+
+void LoadAirportTables(LoadProgress& progress, LoadFailure& failure) {
+    struct Step {
+        const char* name;
+        void (*load)(std::string_view);
+    };
+    static constexpr Step kSteps[] = {
+        {"region.nvx", LoadRegionRecords},   {"country.nvx", LoadCountryRecords},
+        {"state.nvx", LoadStateRecords},     {"city.nvx", LoadCityRecords},
+        {"airport.nvx", LoadAirportRecords},
+    };
+    int logEntry = 1;
+    for (const Step& step : kSteps) {
+        const DataFile file = OpenDataFile(DatabaseFolder + step.name, logEntry);
+        if (file.length < 1) FailMissingFile(failure, 5);
+        if (logEntry == 5) progress.show("...loading airports" + SimCaptionSuffix);
+        step.load(file.bytes);
+        ++logEntry;
+    }
+    WriteInfoLog(5);
+}
+
+} // namespace nvx

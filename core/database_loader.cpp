@@ -1,0 +1,151 @@
+#include "core/database_loader.h"
+
+#include "core/airport_tables.h"
+#include "core/db_tables.h"
+#include "core/fir_boundaries.h"
+#include "core/ils_linking.h"
+#include "core/load_airport_details.h"
+#include "core/load_airspace.h"
+#include "core/load_airways.h"
+#include "core/load_navaids.h"
+#include "core/load_shapes.h"
+#include "core/magvar.h"
+#include "core/name_tables.h"
+#include "core/settings.h"
+#include "core/startup_log.h"
+#include "core/user_objects.h"
+#include "platform/gui/services.h"
+#include "platform/rt/error.h"
+#include "platform/rt/files.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/paths.h"
+
+namespace nvx {
+
+const char* const kDatabaseMissingMessage = "       You have to run the Database Manager first!!        \r"
+                                            "File missing or zero bytes! Check NVX_Info.log for details!";
+
+std::string InfoLogPath;
+int16_t FileNo = 0;
+
+int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra) {
+    return rt::CLng(static_cast<double>(lengthBytes) / divisor + extra);
+}
+
+DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readContents) {
+    DataFile file;
+    const std::string path = rt::AppFile(relativePath);
+    const int fileNo = rt::FreeFile();
+    FileNo = static_cast<int16_t>(fileNo);
+    try {
+        rt::File& f = rt::Open(fileNo, path, rt::OpenMode::BinaryRead, /*createIfMissing=*/true);
+        file.length = f.Lof();
+        if (readContents && file.length > 0) file.bytes = f.ReadAll();
+    } catch (const std::exception&) {
+        // A file that cannot be opened or read is taken as an empty one.
+        file = DataFile{};
+    }
+    rt::SkipOnError([&] { rt::Close(fileNo); });
+    InfoLogLines[logEntry] = InfoLogEntry(relativePath, file.length);
+    return file;
+}
+
+void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry) {
+    CloseMagVarGrid();
+    rt::SkipOnError([&] { WriteInfoLog(lastLogEntry); });
+    failure.missingFile(kDatabaseMissingMessage);
+    throw DatabaseLoadFailed(kDatabaseMissingMessage);
+}
+
+void GuiLoadFailure::missingFile(const std::string& message) {
+    gui::MsgBox(message, gui::vbOKOnly, kMessageTitle);
+    if (unloadWindows) unloadWindows();
+    rt::CloseAll();
+    gui::System().EndProgram();
+}
+
+namespace {
+
+enum class Empty { Accepted, Fails };
+
+// Opens a file by the opening rule, shows its progress caption once its length passed the test,
+// and hands its bytes to the loader; an empty required file takes the failure path.
+void LoadFile(std::string_view relativePath, int logEntry, const std::string& caption, Empty empty,
+              LoadProgress& progress, LoadFailure& failure, void (*load)(std::string_view)) {
+    const DataFile file = OpenDataFile(relativePath, logEntry, load != nullptr);
+    if (file.length < 1 && empty == Empty::Fails) FailMissingFile(failure, 30);
+    if (file.length >= 1 && !caption.empty()) progress.show(caption);
+    if (load) load(file.bytes);
+}
+
+void LoadVictorAirways(std::string_view bytes) {
+    VictorCount = LoadAirwaySegmentRecords(bytes, VictorTable);
+}
+void LoadJetAirways(std::string_view bytes) {
+    JetCount = LoadAirwaySegmentRecords(bytes, JetTable);
+}
+
+} // namespace
+
+void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
+    progress.focusIntro();
+    ResetTables();
+    for (int i = 1; i <= 30; ++i)
+        InfoLogLines[i].clear(); // nothing of an earlier load in this process
+    rt::SkipOnError([] { rt::MkDir(rt::AppFile(DatabaseFolder)); });
+    InfoLogPath = rt::AppFile("\\NVX_Info.LOG");
+    if (rt::FileExists(InfoLogPath)) rt::SkipOnError([] { rt::Kill(InfoLogPath); });
+
+    OpenMagVarGrid();
+    LoadAirportTables(progress, failure);
+    progress.setVisible(true);
+
+    const std::string& db = DatabaseFolder;
+    const std::string& sim = SimCaptionSuffix;
+    LoadFile(db + "taxi.nvx", 6, "...loading taxiways" + sim, Empty::Accepted, progress, failure,
+             LoadTaxiRecords);
+    LoadFile(db + "poly.nvx", 7, "...loading polygons" + sim, Empty::Accepted, progress, failure,
+             LoadApronRecords);
+    LoadFile(db + "marker.nvx", 8, "...loading markers" + sim, Empty::Accepted, progress, failure,
+             LoadMarkerRecords);
+    LoadFile("\\database\\dijinter.nvx", 9, "...loading intersections", Empty::Fails, progress, failure,
+             LoadIntersectionRecords);
+    LoadFile("\\database\\vicways.nvx", 11, "...loading victor airways", Empty::Fails, progress, failure,
+             LoadVictorAirways);
+    LoadFile("\\database\\jetways.nvx", 10, "...loading jet airways", Empty::Fails, progress, failure,
+             LoadJetAirways);
+    LoadFile("\\database\\fixes.nvx", 12, "...loading GPS fixes", Empty::Fails, progress, failure,
+             LoadFixRecords);
+    LoadFile("\\database\\vor.nvx", 13, "...loading VORs", Empty::Fails, progress, failure, LoadVorRecords);
+    LoadFile("\\database\\ndb.nvx", 14, "...loading NDBs", Empty::Fails, progress, failure, LoadNdbRecords);
+    CloseMagVarGrid();
+    LoadFile("\\database\\airspace.nvx", 15, "...loading control zones", Empty::Fails, progress, failure,
+             LoadAirspaceRecords);
+    CheckOnlineDataFile("\\database\\nvx_ivao.txt", 16, kIvaoDataPresent);
+    CheckOnlineDataFile("\\database\\nvx_vatsim.txt", 17, kVatsimDataPresent);
+    CheckSectorFile("\\database\\nvx_ivao.dat", 18, kIvaoSectorsLoaded, LoadIvaoFirBoundaries);
+    CheckSectorFile("\\database\\nvx_vatsim.dat", 19, kVatsimSectorsLoaded, LoadVatsimFirBoundaries);
+    LoadFile("\\database\\msa.nvx", 20, "...loading minimal safety altitude", Empty::Accepted, progress,
+             failure, LoadMsaRecords);
+    LoadUserWaypoints();
+    LoadFile("\\database\\sid.nvx", 22, "", Empty::Fails, progress, failure, nullptr);
+    LoadFile("\\database\\star.nvx", 23, "", Empty::Fails, progress, failure, nullptr);
+    LoadFile("\\map\\worldpolygon.bin", 24, "...loading world polygons", Empty::Fails, progress, failure,
+             LoadWorldPolygons);
+    LoadFile("\\map\\worldline.bin", 25, "...loading world lines", Empty::Fails, progress, failure,
+             LoadWorldLines);
+    LoadFile("\\database\\WxStation.txt", 26, "", Empty::Fails, progress, failure, nullptr);
+
+    LoadUserObjects();
+    progress.setVisible(false);
+
+    LinkIlsToRunways();
+    FillParkingNames();
+    FillParkingTypeNames();
+    FillComTypeNames();
+    FillSurfaceNames();
+    FillFuelUnitNames();
+    WriteInfoLog(30);
+}
+
+} // namespace nvx

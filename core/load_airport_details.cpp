@@ -1,0 +1,176 @@
+#include "core/load_airport_details.h"
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "platform/rt/binary.h"
+#include "platform/rt/error.h"
+#include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+
+namespace nvx {
+
+namespace {
+
+constexpr int kUserWaypointLogEntry = 21;
+constexpr const char* kUserWaypointPath = "\\database\\userwp.udb";
+constexpr const char* kUserWaypointRewritePath = "\\database\\UserWP.udb";
+constexpr const char* kUserWaypointTempPath = "\\database\\TMPUserWP.udb";
+
+std::string g_userWaypointBackup;
+
+// A backup name that does not overwrite an earlier backup.
+std::string FreeBackupPath() {
+    const std::string base = rt::AppFile("\\database\\UserWP.udb.bak");
+    if (!rt::FileExists(base)) return base;
+    for (int i = 2; i < 1000; ++i) {
+        const std::string p = base + std::to_string(i);
+        if (!rt::FileExists(p)) return p;
+    }
+    return base;
+}
+
+// An empty, valid user waypoint database in place of the old file.
+void WriteEmptyUserWaypointFile() {
+    const std::string temp = rt::AppFile(kUserWaypointTempPath);
+    const std::string target = rt::AppFile(kUserWaypointRewritePath);
+    {
+        rt::File out(temp, rt::OpenMode::Output);
+        out.PrintNoEol(kUserWaypointHeader);
+    }
+    rt::SkipOnError([&] { rt::Kill(target); });
+    rt::FileCopy(temp, target);
+    rt::SkipOnError([&] { rt::Kill(temp); });
+}
+
+} // namespace
+
+void LoadTaxiRecords(std::string_view fileBytes) {
+    if (fileBytes.empty()) {
+        TaxiTable.clear();
+        TaxiCount = -1;
+        return;
+    }
+    TaxiTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 26));
+    rt::ByteReader in(fileBytes);
+    int32_t n = 0;
+    while (in.remaining() >= kTaxiFileRecordSize) {
+        TaxiSegmentRecord r;
+        r.StartLat = in.f32();
+        r.StartLon = in.f32();
+        r.EndLat = in.f32();
+        r.EndLon = in.f32();
+        r.Name = in.text<8>();
+        r.NameIndex = in.u8();
+        r.PathType = in.u8();
+        if (r.EndLat == 0 || r.EndLon == 0) continue;
+        r.Name = rt::LTrim(r.Name.raw());
+        TaxiTable[n] = r;
+        ++n;
+    }
+    TaxiCount = n - 1;
+}
+
+void LoadApronRecords(std::string_view fileBytes) {
+    if (fileBytes.empty()) {
+        ApronTable.clear();
+        ApronCount = -1;
+        return;
+    }
+    ApronTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 16));
+    rt::ByteReader in(fileBytes);
+    int32_t n = 0;
+    while (in.remaining() >= kApronFileRecordSize) {
+        ApronPoint p;
+        p.Kind = in.text<1>();
+        p.PolygonNo = in.i32();
+        p.Lat = in.f32();
+        p.Lon = in.f32();
+        in.skip(3); // Spare and Tag are not kept
+        if (p.Kind.bytes[0] == '\0') continue;
+        ApronTable[n] = p;
+        ++n;
+    }
+    ApronCount = n - 1;
+}
+
+void LoadMarkerRecords(std::string_view fileBytes) {
+    if (fileBytes.empty()) {
+        MarkerTable.clear();
+        MarkerCount = -1;
+        return;
+    }
+    MarkerTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 14));
+    rt::ByteReader in(fileBytes);
+    int32_t n = 0;
+    while (in.remaining() >= kMarkerFileRecordSize) {
+        MarkerRecord m;
+        m.Type = in.text<2>();
+        m.Lat = in.f32();
+        m.Lon = in.f32();
+        m.AltitudeFt = in.i32();
+        if (m.Type.bytes[0] == '\0') continue;
+        MarkerTable[n] = m;
+        ++n;
+    }
+    MarkerCount = n - 1;
+}
+
+const std::string& LastUserWaypointBackup() {
+    return g_userWaypointBackup;
+}
+
+void LoadUserWaypoints() {
+    g_userWaypointBackup.clear();
+    const DataFile file = OpenDataFile(kUserWaypointPath, kUserWaypointLogEntry);
+    UserWaypointTable.redim(EstimateUpperIndex(file.length, 62));
+    const std::string_view bytes = file.bytes;
+    if (bytes.substr(0, 9) == kUserWaypointHeader) {
+        rt::ByteReader in(bytes.substr(9));
+        int32_t n = 0;
+        while (in.remaining() >= kUserWaypointFileRecordSize) {
+            UserWaypointRecord w;
+            w.Ident = in.text<10>();
+            w.Name = in.text<40>();
+            w.Lat = in.f32();
+            w.Lon = in.f32();
+            w.MagVar = in.f32();
+            if (w.Ident.bytes[0] == '\0') continue;
+            UserWaypointTable[n] = w;
+            ++n;
+        }
+        UserWaypointCount = n - 1;
+        return;
+    }
+    UserWaypointCount = -1;
+    if (file.length > 0) {
+        // A file under another header may still hold the user's waypoints: keep it before an
+        // empty database takes its place. When it cannot be kept, it is left as it is.
+        const std::string backup = FreeBackupPath();
+        if (!rt::SkipOnError([&] { rt::FileCopy(rt::AppFile(kUserWaypointPath), backup); })) return;
+        g_userWaypointBackup = backup;
+    }
+    rt::SkipOnError([] { WriteEmptyUserWaypointFile(); });
+}
+
+void CheckOnlineDataFile(std::string_view relativePath, int logEntry, int flagIndex) {
+    const DataFile file = OpenDataFile(relativePath, logEntry, /*readContents=*/false);
+    if (file.length < 1) {
+        rt::SkipOnError([&] { rt::Kill(rt::AppFile(relativePath)); });
+        OnlineDataPresent[flagIndex] = 0;
+    } else {
+        OnlineDataPresent[flagIndex] = -1;
+    }
+}
+
+void CheckSectorFile(std::string_view relativePath, int logEntry, int flagIndex, bool (*loader)()) {
+    const DataFile file = OpenDataFile(relativePath, logEntry, /*readContents=*/false);
+    if (file.length < 1) rt::SkipOnError([&] { rt::Kill(rt::AppFile(relativePath)); });
+    if (!rt::FileExists(rt::AppFile(relativePath))) {
+        OnlineDataPresent[flagIndex] = 0;
+        return;
+    }
+    OnlineDataPresent[flagIndex] = loader() ? -1 : 0;
+}
+
+} // namespace nvx

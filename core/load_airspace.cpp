@@ -1,0 +1,92 @@
+#include "core/load_airspace.h"
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/text_utils.h"
+#include "platform/rt/binary.h"
+
+namespace nvx {
+
+std::string AirspaceLimitText(std::string_view fileText) {
+    std::string text(fileText);
+    return StripLeadingChars("0", text);
+}
+
+void LoadAirspaceRecords(std::string_view fileBytes) {
+    rt::ByteReader in(fileBytes);
+    int32_t n = 0;
+    while (in.remaining() >= kAirspaceHeaderFileSize) {
+        const int16_t kind = in.i16();
+        in.skip(7); // not kept
+        const std::string ident = in.bytes(4);
+        const std::string name = in.bytes(38);
+        const std::string unit = in.bytes(38);
+        const std::string freq1 = in.bytes(6);
+        const std::string freq2 = in.bytes(6);
+        const std::string cls = in.bytes(1);
+        const std::string cls2 = in.bytes(1);
+        const std::string upper = in.bytes(10);
+        const std::string lower = in.bytes(9);
+        const float refLat = in.f32();
+        const float refLon = in.f32();
+        const int16_t lastPoint = in.i16();
+        if (ident[0] == '\0') break;
+        if (lastPoint < -1) continue; // no point count to read: passed over
+        const size_t pointBytes = static_cast<size_t>(lastPoint + 1) * kAirspacePointFileSize;
+        if (in.remaining() < pointBytes) break; // a block cut short by the end of the file
+        if (!AirspaceTable.inRange(n)) {
+            in.skip(pointBytes); // more airspaces than the table holds
+            continue;
+        }
+        AirspaceRecord& a = AirspaceTable[n];
+        a = AirspaceRecord{};
+        a.Kind = kind;
+        a.Text1 = ident;
+        a.Text3 = name;
+        a.Text5 = unit;
+        a.Text7 = freq1;
+        a.Text8 = freq2;
+        a.Text9 = cls;
+        a.Text10 = cls2;
+        a.Text11 = AirspaceLimitText(upper);
+        a.Text12 = AirspaceLimitText(lower);
+        a.RefLat = refLat;
+        a.RefLon = refLon;
+        a.LastPointIndex = lastPoint;
+        a.Points.redim(lastPoint);
+        for (int k = 0; k <= lastPoint; ++k) {
+            a.Points[k].Lat = in.f32();
+            a.Points[k].Lon = in.f32();
+        }
+        ++n;
+    }
+    AirspaceCount = n - 1;
+}
+
+void LoadMsaRecords(std::string_view fileBytes) {
+    if (fileBytes.empty()) {
+        // No cell: -1, not 0, so that no reader takes an entry that does not exist.
+        MsaTable.clear();
+        MsaCount = -1;
+        return;
+    }
+    MsaTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 50, 10));
+    rt::ByteReader in(fileBytes);
+    int32_t n = 0;
+    while (in.remaining() >= kMsaFileRecordSize) {
+        MsaRecord r;
+        r.FirstText = in.text<6>();
+        r.Altitude = in.text<5>();
+        for (auto& c : r.Corners) {
+            c.Lat = in.f32();
+            c.Lon = in.f32();
+        }
+        r.LastText = in.text<7>();
+        if (r.LastText.bytes[0] == '\0') continue;
+        MsaTable[n] = r;
+        ++n;
+    }
+    MsaCount = n - 1;
+}
+
+} // namespace nvx

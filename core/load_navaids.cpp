@@ -1,0 +1,99 @@
+#include "core/load_navaids.h"
+
+#include <cmath>
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/magvar.h"
+#include "platform/rt/binary.h"
+#include "platform/rt/numbers.h"
+
+namespace nvx {
+
+float RecordMagVar(float lat, float lon) {
+    return static_cast<float>(
+        GetMagVarOpen(std::floor(static_cast<double>(lat)), std::floor(static_cast<double>(lon))));
+}
+
+std::string VorTypeText(int16_t typeCode) {
+    switch (typeCode) {
+    case 2:
+        return "VORTAC";
+    case 3:
+        return "TACAN";
+    case 4:
+        return "VOR-DME";
+    case 9:
+        return "DME";
+    default:
+        return "VOR";
+    }
+}
+
+std::string NdbTypeText(std::string_view typeCodeText) {
+    return rt::Val(typeCodeText) == 7 ? "NDB-DME" : "NDB";
+}
+
+void LoadVorRecords(std::string_view fileBytes) {
+    VorTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 56));
+    rt::ByteReader in(fileBytes);
+    int32_t n = 0;
+    while (in.remaining() >= kVorFileRecordSize) {
+        const auto ident = in.text<10>();
+        const auto name = in.text<20>();
+        const float lat = in.f32();
+        const float lon = in.f32();
+        const float frequency = in.f32();
+        in.skip(4); // stored variation: the grid's value replaces it
+        const int32_t elevation = in.i32();
+        const int16_t typeCode = in.i16();
+        const int16_t secondCode = in.i16();
+        const int16_t thirdCode = in.i16();
+        if (ident.bytes[0] == '\0') continue;
+        VorEntry& e = VorTable[n];
+        e.Name = name.raw();
+        e.Ident = ident.raw();
+        e.Latitude = lat;
+        e.Longitude = lon;
+        e.Frequency = frequency;
+        e.Elevation = elevation;
+        e.MagVar = RecordMagVar(lat, lon);
+        e.TypeCode = typeCode;
+        e.SecondCode = secondCode;
+        e.ThirdCode = thirdCode;
+        e.TypeText = VorTypeText(typeCode);
+        ++n;
+    }
+    VorCount = n - 1;
+}
+
+void LoadNdbRecords(std::string_view fileBytes) {
+    NdbTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 53));
+    rt::ByteReader in(fileBytes);
+    int32_t n = 0;
+    while (in.remaining() >= kNdbFileRecordSize) {
+        const auto ident = in.text<10>();
+        const auto name = in.text<20>();
+        const float lat = in.f32();
+        const float lon = in.f32();
+        const float frequency = in.f32();
+        in.skip(4); // stored variation: the grid's value replaces it
+        const std::string fifth = in.bytes(4);
+        const auto typeCode = in.text<3>();
+        if (ident.bytes[0] == '\0') continue;
+        NdbEntry& e = NdbTable[n];
+        e.Name = name.raw();
+        e.Ident = ident.raw();
+        e.Latitude = lat;
+        e.Longitude = lon;
+        e.Frequency = frequency;
+        for (size_t i = 0; i < 4; ++i)
+            e.FifthValue[i] = static_cast<uint8_t>(fifth[i]);
+        e.MagVar = RecordMagVar(lat, lon);
+        e.TypeText = NdbTypeText(typeCode.raw());
+        ++n;
+    }
+    NdbCount = n - 1;
+}
+
+} // namespace nvx

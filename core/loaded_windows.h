@@ -1,0 +1,21 @@
+// The collection of loaded windows: each window adds itself when it loads and leaves when it
+// unloads, so that code can unload a window by name only when it is loaded (an unloaded window is
+// never created just to be unloaded). When the last window leaves, the program ends.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// unload runs the window's own unload handling; the window then calls WindowUnloaded itself.
+void WindowLoaded(const std::string& name, std::function<void()> unload);
+// Removes the window; ends the program (gui System().EndProgram) when no window is left.
+void WindowUnloaded(std::string_view name);
+// Removes the window without ending the program (a window whose unload already ended it).
+void ForgetWindow(std::string_view name);
+// Names compare without regard to case.
+bool IsWindowLoaded(std::string_view name);
+// Runs the unload handling of a loaded window; nothing when it is not loaded.
+void UnloadWindow(std::string_view name);
+size_t LoadedWindowCount();

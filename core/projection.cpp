@@ -1,0 +1,63 @@
+#include "core/projection.h"
+
+#include <cmath>
+
+#include "core/geodesy.h"
+#include "core/vb_math.h"
+#include "mapwindow/map_view.h"
+
+namespace nvx {
+
+using vbmath::Div;
+using vbmath::Sng;
+
+namespace {
+
+// Longitude scale factor at the reference latitude of a point.
+float LonScale(double lat) {
+    float ref = menuRoundWorldChecked ? Sng(lat) : MapCenterLat;
+    return Sng(vbmath::Cos(DegToRad(ref)));
+}
+
+} // namespace
+
+double LonToMapX(double lon, double lat) {
+    float k = LonScale(lat);
+    float d = Sng(MapCenterLon - lon);
+    // Fold across the date line; a point half a world away lands east of the centre.
+    if (d <= -180) d += 360;
+    if (d >= 180) d -= 360;
+    double w = MapPicture().ScaleWidth();
+    return std::floor(w / 2 - static_cast<double>(d) * MapScale * k);
+}
+
+double LatToMapY(double lat) {
+    double h = MapPicture().ScaleHeight();
+    return std::floor(h / 2 + (MapCenterLat - lat) * MapScale);
+}
+
+float MapXToLon(double x, double lat) {
+    float k = LonScale(lat);
+    double w = MapPicture().ScaleWidth();
+    float lon = Sng(MapCenterLon + Div(x - w / 2, static_cast<double>(MapScale) * k));
+    if (lon > 180) lon -= 360;
+    if (lon < -180) lon += 360;
+    return lon;
+}
+
+float MapYToLat(double y) {
+    double h = MapPicture().ScaleHeight();
+    return Sng(MapCenterLat - Div(y - h / 2, MapScale));
+}
+
+float ClampCenterLatitude(float centreLat) {
+    float result = centreLat;
+    double h = MapPicture().ScaleHeight();
+    float top = MapYToLat(0);
+    float bottom = MapYToLat(h);
+    if (top > 90) result = Sng(90 - Div(h, MapScale) / 2);
+    if (bottom < -90) result = Sng(Div(h, MapScale) / 2 - 90);
+    return result;
+}
+
+} // namespace nvx

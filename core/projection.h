@@ -1,0 +1,19 @@
+// Map projection between positions and the user-scale coordinates of the map picture Map:
+// plate carree around MapCenterLat/MapCenterLon, MapScale picture units per degree of latitude,
+// longitudes scaled by the cosine of the point's own latitude (menuRoundWorld checked) or of the
+// centre latitude. Reads the map view state (mapwindow/map_view.h) afresh on every call.
+// Failures (a MapScale of 0) go to the caller.
+#pragma once
+
+namespace nvx {
+
+// Picture x and y, whole numbers rounded toward minus infinity.
+double LonToMapX(double lon, double lat);
+double LatToMapY(double lat);
+// Back-projection; the longitude comes back folded into -180..180.
+float MapXToLon(double x, double lat);
+float MapYToLat(double y);
+// The centre latitude that keeps the picture from extending past a pole.
+float ClampCenterLatitude(float centreLat);
+
+} // namespace nvx

@@ -1,0 +1,66 @@
+#include "core/startup_log.h"
+
+#include "core/db_tables.h"
+#include "core/online_tables.h"
+#include "platform/gui/services.h"
+#include "platform/rt/dates.h"
+#include "platform/rt/files.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/paths.h"
+
+rt::FixedTable<std::string, 0, 30> InfoLogLines;
+
+std::string NvxVersionText() {
+    return "1.0";
+}
+
+std::string InfoLogEntry(std::string_view relativePath, int64_t lengthBytes) {
+    return rt::AppFile(relativePath) + " > " + rt::Str(static_cast<double>(lengthBytes));
+}
+
+void WriteInfoLog(int16_t lastIndex) {
+    const double now = gui::System().Now();
+    InfoLogLines[0] = "NVX " + NvxVersionText() + " - " + rt::DateText(now) + " - " + rt::TimeText(now);
+    // Check the bound before the file is touched, as the original's loop would on its first entry.
+    if (lastIndex >= 0) (void)InfoLogLines[lastIndex];
+    std::string bytes;
+    for (int16_t i = 0; i <= lastIndex; ++i) {
+        bytes += InfoLogLines[i];
+        bytes += "\r\n";
+    }
+    const int fileNo = rt::FreeFile();
+    rt::File& log = rt::Open(fileNo, rt::AppFile("\\NVX_Info.LOG"), rt::OpenMode::Output);
+    try {
+        log.PrintNoEol(bytes);
+    } catch (...) {
+        rt::Close(fileNo);
+        throw;
+    }
+    rt::Close(fileNo);
+}
+
+void ResetTables() {
+    nvx::RegionCount = 0;
+    nvx::CountryCount = 0;
+    nvx::StateCount = 0;
+    nvx::CityCount = 0;
+    nvx::AirportCount = 0;
+    nvx::MarkerCount = 0;
+    nvx::TaxiCount = 0;
+    nvx::ApronCount = 0;
+    nvx::AirspaceCount = 0;
+    nvx::UserWaypointCount = 0;
+
+    IvaoTwrLast = -1;
+    IvaoGndLast = -1;
+    IvaoAppLast = -1;
+    IvaoCtrLast = -1;
+    IvaoFssLast = -1;
+    IvaoDelLast = -1;
+    VatsimTwrLast = -1;
+    VatsimGndLast = -1;
+    VatsimAppLast = -1;
+    VatsimCtrLast = -1;
+    VatsimFssLast = -1;
+    VatsimDelLast = -1;
+}

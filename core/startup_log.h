@@ -1,0 +1,28 @@
+// The start-up log and the reset of the table bounds before a load.
+// The database loader fills InfoLogLines (entries 1..26) and calls WriteInfoLog; the start window
+// and the loader call ResetTables first. No window code here, so the loader can link it alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rt/table.h"
+
+// Version text shown at the end of the start window's notice and in the log header.
+std::string NvxVersionText();
+
+// Indexes 0..30: 0 is the header built by WriteInfoLog, 1..26 one database file each, 27..30 empty.
+extern rt::FixedTable<std::string, 0, 30> InfoLogLines;
+
+// One log entry for a database file: the program folder and the file below it, " > ", then the
+// length with its sign position (" >  123").
+std::string InfoLogEntry(std::string_view relativePath, int64_t lengthBytes);
+
+// Writes program folder \NVX_Info.LOG with entries 0..lastIndex, one per CR LF line, replacing
+// the file. Entry 0 becomes "NVX <version> - <date> - <time>". Failures go to the caller.
+void WriteInfoLog(int16_t lastIndex);
+
+// Empties the bounds of the database tables (last index 0) and of the online controller tables
+// (last index -1) before the loaders fill them; frees nothing.
+void ResetTables();

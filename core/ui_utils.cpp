@@ -1,0 +1,59 @@
+#include "core/ui_utils.h"
+
+#include "core/loaded_windows.h"
+#include "mapwindow/map_view.h"
+#include "platform/gui/services.h"
+#include "platform/gui/surface.h"
+#include "platform/rt/files.h"
+
+namespace nvx {
+
+float ScaleXToPixels(double value, const gui::Surface& target) {
+    return target.ScaleX(static_cast<float>(value), gui::kScaleUser, gui::kScalePixels);
+}
+
+float ScaleYToPixels(double value, const gui::Surface& target) {
+    return target.ScaleY(static_cast<float>(value), gui::kScaleUser, gui::kScalePixels);
+}
+
+bool IsFormLoaded(std::string_view name) {
+    try {
+        return IsWindowLoaded(name);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int32_t ShellOpen(std::string_view address) {
+    constexpr int32_t kOpened = 33;
+    constexpr int32_t kAccessDenied = 5;
+    // Addresses come from settings and downloaded files: only web addresses go to the system.
+    if (!gui::IsWebAddress(address)) return kAccessDenied;
+    return gui::System().OpenUrl(address) ? kOpened : kAccessDenied;
+}
+
+bool ShowPrinterDialog() {
+    try {
+        return gui::PrinterSetupOrCancelError();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SaveDownloadToFile(const std::string& address, const std::string& path) {
+    constexpr int kTimeoutMs = 15000;
+    try {
+        gui::HttpResult answer = gui::Http().Get(address, kTimeoutMs);
+        // An error page or an empty answer must not replace a good data file.
+        if (!answer.ok || answer.body.empty()) return true;
+        const size_t n = answer.body.size();
+        for (size_t i = 0; i < n; i += 100)
+            ShowBar.FloodPercent = static_cast<float>(100.0 * (i + 1) / n);
+        rt::WriteFileAtomic(path, answer.body);
+        return rt::FileLen(path) < 1;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+} // namespace nvx

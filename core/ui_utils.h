@@ -1,0 +1,35 @@
+// The shared functions that work through the toolkit layer (platform/gui): picture-to-pixel
+// scale conversion, the loaded-window test, opening a web address, the printer set-up dialog and
+// saving a download. A separate library (nvx_coreui) so that the rest of the core stays free of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gui {
+class Surface;
+}
+
+namespace nvx {
+
+// A length in the target's user scale as device pixels (the target's ScaleX/ScaleY, user -> pixels).
+float ScaleXToPixels(double value, const gui::Surface& target);
+float ScaleYToPixels(double value, const gui::Surface& target);
+
+// True when a window of that name (case ignored) is in the collection of loaded windows;
+// false on any error.
+bool IsFormLoaded(std::string_view name);
+
+// Opens an http or https address in the browser; anything else is refused. Returns a value
+// above 32 when the address was handed on, as the shell call did, else 5 (access denied).
+int32_t ShellOpen(std::string_view address);
+
+// The printer set-up dialog; true when the user confirmed it, false on Cancel or any error.
+bool ShowPrinterDialog();
+
+// Downloads the address (15 s time-out) into the file. True on failure: no answer, a non-2xx
+// answer, an empty answer or a file that cannot be written. The file is replaced only on success.
+bool SaveDownloadToFile(const std::string& address, const std::string& path);
+
+} // namespace nvx

@@ -1,0 +1,10 @@
+#include "settings/user_wp_boxes.h"
+
+namespace nvx {
+
+UserWpCoordinateBoxes& frmUserBoxes() {
+    static UserWpCoordinateBoxes boxes;
+    return boxes;
+}
+
+} // namespace nvx

@@ -1,0 +1,243 @@
+// The whole load: file order, progress captions, the start-up log, the failure path, and damaged
+// files of every kind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/magvar.h"
+#include "core/name_tables.h"
+#include "core/startup_log.h"
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/files.h"
+#include "tests/loader/loader_fixture.h"
+
+using namespace nvx;
+
+namespace {
+
+struct RecordingProgress : LoadProgress {
+    std::vector<std::string> captions;
+    std::vector<bool> visibility;
+    void show(const std::string& caption) override { captions.push_back(caption); }
+    void setVisible(bool v) override { visibility.push_back(v); }
+};
+
+class DatabaseLoad : public loadertest::LoaderTest {
+  protected:
+    std::vector<std::string> LogLines() const {
+        const std::string text = Get("NVX_Info.LOG");
+        std::vector<std::string> lines;
+        size_t from = 0;
+        for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+            lines.push_back(text.substr(from, at - from));
+        EXPECT_EQ(from, text.size()) << "every line ends in CR LF";
+        return lines;
+    }
+
+    // Runs the load with the toolkit's doubles; true when the program was ended.
+    bool RunLoad(RecordingProgress& progress) {
+        gui::ServiceOverride<gui::MessageBoxService> boxes(&gui::SetMessageBoxes, &messages_);
+        gui::ServiceOverride<gui::SystemService> system(&gui::SetSystem, &system_);
+        GuiLoadFailure failure;
+        try {
+            LoadDatabase(progress, failure);
+        } catch (const gui::ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+
+    gui::FakeMessageBoxes messages_;
+    gui::FakeSystem system_;
+};
+
+TEST_F(DatabaseLoad, LoadsEveryFileInOrder) {
+    PutMinimalWorld();
+    RecordingProgress progress;
+    ASSERT_FALSE(RunLoad(progress));
+    EXPECT_EQ(progress.captions,
+              (std::vector<std::string>{"...loading airports for FS2004", "...loading taxiways for FS2004",
+                                        "...loading polygons for FS2004", "...loading markers for FS2004",
+                                        "...loading intersections", "...loading victor airways",
+                                        "...loading jet airways", "...loading GPS fixes", "...loading VORs",
+                                        "...loading NDBs", "...loading control zones",
+                                        "...loading minimal safety altitude", "...loading world polygons",
+                                        "...loading world lines"}));
+    EXPECT_EQ(progress.visibility, (std::vector<bool>{true, false}));
+
+    const std::vector<std::string> log = LogLines();
+    ASSERT_EQ(log.size(), 31u);
+    EXPECT_EQ(log[0].substr(0, 4), "NVX ");
+    const char* files[] = {
+        "\\database\\FS09\\region.nvx", "\\database\\FS09\\country.nvx", "\\database\\FS09\\state.nvx",
+        "\\database\\FS09\\city.nvx",   "\\database\\FS09\\airport.nvx", "\\database\\FS09\\taxi.nvx",
+        "\\database\\FS09\\poly.nvx",   "\\database\\FS09\\marker.nvx",  "\\database\\dijinter.nvx",
+        "\\database\\jetways.nvx",      "\\database\\vicways.nvx",       "\\database\\fixes.nvx",
+        "\\database\\vor.nvx",          "\\database\\ndb.nvx",           "\\database\\airspace.nvx",
+        "\\database\\nvx_ivao.txt",     "\\database\\nvx_vatsim.txt",    "\\database\\nvx_ivao.dat",
+        "\\database\\nvx_vatsim.dat",   "\\database\\msa.nvx",           "\\database\\userwp.udb",
+        "\\database\\sid.nvx",          "\\database\\star.nvx",          "\\map\\worldpolygon.bin",
+        "\\map\\worldline.bin",         "\\database\\WxStation.txt"};
+    for (int i = 1; i <= 26; ++i) {
+        const std::string& rel = files[i - 1];
+        std::string host = rel.substr(1);
+        for (char& c : host)
+            if (c == '\\') c = '/';
+        EXPECT_EQ(log[i], InfoLogEntry(rel, std::filesystem::exists(Path(host))
+                                                ? static_cast<int64_t>(std::filesystem::file_size(Path(host)))
+                                                : 0))
+            << "entry " << i;
+    }
+    for (int i = 27; i <= 30; ++i)
+        EXPECT_EQ(log[i], "") << i;
+    EXPECT_EQ(log[13].substr(log[13].size() - 6), " >  56") << "one VOR record";
+
+    EXPECT_EQ(AirportCount, 0);
+    EXPECT_EQ(AirportTable[0].IlsEntries[0].RunwayLengthFt, 6000);
+    EXPECT_FLOAT_EQ(AirportTable[0].MagVar, static_cast<float>(182 / 182.04));
+    EXPECT_EQ(TaxiCount, 0);
+    EXPECT_EQ(ApronCount, 0);
+    EXPECT_EQ(MarkerCount, 0);
+    EXPECT_EQ(IntersectionCount, 2);
+    EXPECT_FLOAT_EQ(IntersectionTable[1].MagVar, static_cast<float>(182 / 182.04));
+    EXPECT_EQ(VictorCount, 0);
+    EXPECT_EQ(JetCount, 0);
+    EXPECT_EQ(JetTable[0].Airway.str(), "J1");
+    EXPECT_EQ(FixCount, 0);
+    EXPECT_EQ(VorCount, 0);
+    EXPECT_EQ(VorTable[0].TypeText.str(), "VORTAC");
+    EXPECT_EQ(NdbCount, 0);
+    EXPECT_EQ(AirspaceCount, 0);
+    EXPECT_EQ(MsaCount, 0);
+    EXPECT_EQ(UserWaypointCount, 0);
+    EXPECT_EQ(WorldPolygonCount, 1);
+    EXPECT_EQ(WorldLineCount, 0);
+    EXPECT_EQ(IvaoFirLast, 0);
+    EXPECT_EQ(OnlineDataPresent[kIvaoSectorsLoaded], -1);
+    EXPECT_EQ(OnlineDataPresent[kVatsimSectorsLoaded], 0);
+    EXPECT_EQ(OnlineDataPresent[kIvaoDataPresent], 0);
+    EXPECT_FALSE(Exists("database/nvx_ivao.txt"))
+        << "the empty online files made by the opening are deleted again";
+    EXPECT_FALSE(Exists("database/nvx_vatsim.dat"));
+    EXPECT_EQ(UserObjectLast, 0);
+    EXPECT_EQ(ComTypeNames[1], "ATIS") << "the name tables are filled at the end";
+    EXPECT_EQ(MagVarFileNo, 0) << "the grid is closed after the NDBs";
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(DatabaseLoad, OptionalFilesMayBeMissing) {
+    PutMinimalWorld();
+    for (const char* f :
+         {"database/FS09/taxi.nvx", "database/FS09/poly.nvx", "database/FS09/marker.nvx", "database/msa.nvx",
+          "database/userwp.udb", "database/nvx_ivao.dat", "database/userObj.txt", "magvar09.swf"})
+        Remove(f);
+    RecordingProgress progress;
+    ASSERT_FALSE(RunLoad(progress));
+    EXPECT_EQ(TaxiCount, -1);
+    EXPECT_EQ(ApronCount, -1);
+    EXPECT_EQ(MarkerCount, -1);
+    EXPECT_EQ(MsaCount, -1);
+    EXPECT_EQ(UserWaypointCount, -1);
+    EXPECT_EQ(UserObjectLast, -1);
+    EXPECT_EQ(AirportTable[0].MagVar, 0) << "no grid: variation 0";
+    EXPECT_TRUE(Exists("database/FS09/taxi.nvx")) << "a missing optional file is left behind empty";
+    EXPECT_EQ(Get("database/userwp.udb"), "NVXUSERDB");
+    for (const std::string& c : progress.captions)
+        EXPECT_EQ(c.find("taxiways"), std::string::npos) << "no caption for an empty file";
+}
+
+TEST_F(DatabaseLoad, AMissingRequiredFileEndsTheProgram) {
+    const struct {
+        const char* name;
+        const char* file;
+        size_t lastEntry; // the failing file's log entry
+        size_t logLines;
+    } rows[] = {{"vor.nvx", "database/vor.nvx", 13, 31},
+                {"region.nvx", "database/FS09/region.nvx", 1, 6},
+                {"airport.nvx", "database/FS09/airport.nvx", 5, 6},
+                {"sid.nvx", "database/sid.nvx", 22, 31},
+                {"WxStation.txt", "database/WxStation.txt", 26, 31},
+                {"world lines", "map/worldline.bin", 25, 31}};
+    for (const auto& r : rows) {
+        PutMinimalWorld();
+        Remove(r.file);
+        messages_.shown.clear();
+        system_.ended = 0;
+        RecordingProgress progress;
+        EXPECT_TRUE(RunLoad(progress)) << r.name;
+        EXPECT_EQ(system_.ended, 1) << r.name;
+        ASSERT_EQ(messages_.shown.size(), 1u) << r.name;
+        EXPECT_EQ(messages_.shown[0].text, "       You have to run the Database Manager first!!        "
+                                           "\rFile missing or zero bytes! Check NVX_Info.log for details!");
+        EXPECT_EQ(messages_.shown[0].title, "Norvane");
+        EXPECT_EQ(messages_.shown[0].style, gui::vbOKOnly);
+        const std::vector<std::string> log = LogLines();
+        ASSERT_EQ(log.size(), r.logLines) << r.name;
+        EXPECT_EQ(log[r.lastEntry].substr(log[r.lastEntry].size() - 5), " >  0") << r.name;
+        for (size_t i = r.lastEntry + 1; i < log.size(); ++i)
+            EXPECT_EQ(log[i], "") << r.name << " entry " << i;
+        EXPECT_TRUE(Exists(r.file)) << r.name << ": the opening made it, empty";
+        EXPECT_EQ(Get(r.file), "") << r.name;
+        EXPECT_EQ(MagVarFileNo, 0) << r.name;
+    }
+}
+
+TEST_F(DatabaseLoad, WithoutTheEndServiceTheLoadStillStops) {
+    PutMinimalWorld();
+    Remove("database/ndb.nvx");
+    struct Recording : LoadFailure {
+        std::string message;
+        void missingFile(const std::string& m) override { message = m; }
+    } failure;
+    SilentProgress progress;
+    EXPECT_THROW(LoadDatabase(progress, failure), DatabaseLoadFailed);
+    EXPECT_EQ(failure.message, kDatabaseMissingMessage);
+}
+
+// Every data file cut short or filled with garbage: the load finishes or takes the failure path,
+// and never reads or writes outside a table (the sanitizers watch).
+TEST_F(DatabaseLoad, DamagedFilesOfEveryKindLoadWithoutACrash) {
+    PutMinimalWorld();
+    std::map<std::string, testsupport::Bytes> good;
+    for (const std::string& f : WorldFiles())
+        good[f] = Get(f);
+    std::mt19937 rng(7);
+    for (const std::string& f : WorldFiles()) {
+        const testsupport::Bytes& bytes = good[f];
+        std::vector<testsupport::Bytes> variants;
+        for (size_t cut : {size_t{1}, size_t{3}, bytes.size() / 2, bytes.size() > 1 ? bytes.size() - 1 : 0})
+            variants.push_back(bytes.substr(0, cut));
+        testsupport::Bytes garbage(bytes.size() + 64, '\0');
+        for (char& c : garbage)
+            c = static_cast<char>(rng());
+        variants.push_back(garbage);
+        testsupport::Bytes ones(bytes.size() + 300, '\xFF');
+        variants.push_back(ones);
+        testsupport::Bytes flipped = bytes;
+        for (size_t i = 0; i < flipped.size(); i += 7)
+            flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+        variants.push_back(flipped);
+        for (const testsupport::Bytes& v : variants) {
+            for (const auto& [name, content] : good)
+                Put(name, content);
+            Put(f, v);
+            RecordingProgress progress;
+            bool ended = false;
+            EXPECT_NO_THROW(ended = RunLoad(progress)) << f << " of " << v.size() << " bytes";
+            if (!ended) {
+                EXPECT_LE(AirportCount, AirportTable.upperBound()) << f;
+                EXPECT_LE(TaxiCount, TaxiTable.upperBound()) << f;
+                EXPECT_LE(VorCount, VorTable.upperBound()) << f;
+                EXPECT_LE(UserWaypointCount, UserWaypointTable.upperBound()) << f;
+                EXPECT_LE(WorldPolygonCount, 15200) << f;
+                EXPECT_EQ(LogLines().size(), 31u) << f;
+            }
+        }
+    }
+}
+
+} // namespace

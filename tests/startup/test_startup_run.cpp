@@ -1,0 +1,201 @@
+// The start-up sequence as the program runs it: the start window, the load, the log, the choice of
+// the map window or the airport finder by DIRCON=, and the end of the program.
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "airports/nvxll.h"
+#include "app_folder.h"
+#include "core/loaded_windows.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/startup_state.h"
+#include "mapwindow/nvxmap.h"
+#include "platform/gui/test_doubles.h"
+
+namespace {
+
+// The programs' folder: NVX_BIN_DIR, else bin/ beside the tests' folder of the build.
+std::string BinDir() {
+    const char* dir = std::getenv("NVX_BIN_DIR");
+    if (dir && *dir) return dir;
+    return (QCoreApplication::applicationDirPath() + "/../bin").toStdString();
+}
+
+bool RunTool(const QString& program, const QStringList& args, const QString& home = {}) {
+    QProcess p;
+    if (!home.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NVX_HOME", home);
+        p.setProcessEnvironment(env);
+    }
+    p.start(program, args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2)
+        lines.push_back(text.substr(start, p - start));
+    return lines;
+}
+
+class StartupRunTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_startup_run";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path().toStdString();
+        boxes_ =
+            std::make_unique<gui::ServiceOverride<gui::MessageBoxService>>(&gui::SetMessageBoxes, &messages_);
+        system_ = std::make_unique<gui::ServiceOverride<gui::SystemService>>(&gui::SetSystem, &sys_);
+        AirportListStartup = false;
+    }
+    void TearDown() override {
+        QApplication::processEvents(); // deleteLater of the unloaded windows
+        system_.reset();
+        boxes_.reset();
+        rt::CloseAll();
+        rt::SetAppPathForTesting("");
+    }
+
+    // The sample world with its FS2004 airport database, or false when the generator is not built.
+    // Without the import tool the airport database is a stand-in that holds no airport: the start-up
+    // only needs the five files to be there and not empty.
+    bool SampleWorld() {
+        const QString bin = QString::fromStdString(BinDir());
+        const QString world = QString::fromStdString(root_);
+        if (bin.isEmpty() || !QFileInfo::exists(bin + "/nvx-sampleworld")) return false;
+        EXPECT_TRUE(RunTool(bin + "/nvx-sampleworld", {"--size", "tiny", "--out", world}));
+        if (QFileInfo::exists(bin + "/nvx-import")) {
+            EXPECT_TRUE(RunTool(bin + "/nvx-import", {"--sim", world + "/fs9"}, world + "/program"));
+        } else {
+            for (const char* name : {"region.nvx", "country.nvx", "state.nvx", "city.nvx"})
+                Write(Program(std::string("database/FS09/") + name), "\xff");
+            Write(Program("database/FS09/airport.nvx"), std::string(4, '\xff')); // last index -1
+        }
+        rt::SetAppPathForTesting(root_ + "/program");
+        return true;
+    }
+    std::string Program(const std::string& relative) const { return root_ + "/program/" + relative; }
+    static std::string Read(const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        const QByteArray b = f.readAll();
+        return std::string(b.constData(), static_cast<size_t>(b.size()));
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    // Runs the start-up; true when it ended the program.
+    bool Start() {
+        try {
+            Intro();
+        } catch (const gui::ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir dir_;
+    std::string root_;
+    gui::FakeMessageBoxes messages_;
+    gui::FakeSystem sys_;
+    std::unique_ptr<gui::ServiceOverride<gui::MessageBoxService>> boxes_;
+    std::unique_ptr<gui::ServiceOverride<gui::SystemService>> system_;
+};
+
+TEST_F(StartupRunTest, MissingAirportDatabaseEndsWithTheDatabaseManagerMessage) {
+    rt::SetAppPathForTesting(root_);
+    Write(root_ + "/nvx.ini", "DIRCON=1\r\n");
+    EXPECT_TRUE(Start());
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "       You have to run the Database Manager first!!        \r"
+                                       "File missing or zero bytes! Check NVX_Info.log for details!");
+    EXPECT_EQ(messages_.shown[0].title, "Norvane");
+    EXPECT_EQ(CrLfLines(Read(root_ + "/NVX_Info.LOG")).size(), 6u) << "header and the airport-family entries";
+    EXPECT_EQ(LoadedWindowCount(), 0u);
+    EXPECT_EQ(IntroIfLoaded(), nullptr);
+    EXPECT_EQ(MapIfLoaded(), nullptr) << "the map window is not created just to be unloaded";
+    EXPECT_EQ(Read(root_ + "/nvx.ini"), "DIRCON=1\r\n") << "no settings written";
+}
+
+TEST_F(StartupRunTest, SampleWorldOpensTheFinderThenItsExitEndsWithoutWritingSettings) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"), "DIRCON=0\r\nSCALE=8\r\n");
+    ASSERT_FALSE(Start());
+    EXPECT_TRUE(messages_.shown.empty());
+    NvxIntro* intro = IntroIfLoaded();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->isVisible()) << "the start window stays loaded, hidden";
+    EXPECT_FALSE(intro->Airac->isHidden()) << "shown once a cycle text was read";
+    EXPECT_EQ(intro->Airac->text().toStdString(), AiracCycleText);
+    EXPECT_FALSE(AiracCycleText.empty());
+    EXPECT_EQ(intro->lblProgress->text().toStdString().rfind("...loading", 0), 0u)
+        << "the loader's last progress text: " << intro->lblProgress->text().toStdString();
+
+    const std::vector<std::string> log = CrLfLines(Read(Program("NVX_Info.LOG")));
+    ASSERT_EQ(log.size(), 31u);
+    EXPECT_EQ(log[0].rfind("NVX ", 0), 0u);
+    for (int i = 1; i <= 26; ++i)
+        EXPECT_NE(log[i].find(" >  "), std::string::npos) << "line " << i;
+    for (int i = 27; i <= 30; ++i)
+        EXPECT_EQ(log[i], "");
+
+    EXPECT_TRUE(AirportListStartup);
+    EXPECT_EQ(MapIfLoaded(), nullptr);
+    NvxLL* finder = AirportFinderIfLoaded();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->cmdClose->text().toStdString(), "Exit");
+
+    EXPECT_THROW(finder->cmdClose_Click(), gui::ProgramEnded);
+    EXPECT_EQ(sys_.ended, 1);
+    EXPECT_EQ(LoadedWindowCount(), 0u);
+    EXPECT_EQ(Read(Program("nvx.ini")), "DIRCON=0\r\nSCALE=8\r\n")
+        << "the map window never loaded: no settings written";
+}
+
+TEST_F(StartupRunTest, SampleWorldWithDirectStartOpensTheMapAndItsUnloadWritesTheSettings) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"),
+          "DIRCON=1\r\nSCALE=8\r\nBUTTON=1025\r\nAIRSPACE=1\r\nCOMPMENU=2\r\nMAPWIN=2\r\n");
+    ASSERT_FALSE(Start());
+    NvxMap* map = MapIfLoaded();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_TRUE(map->MenuVOR->isChecked());
+    EXPECT_TRUE(map->MenuCoastlines->isChecked());
+    EXPECT_FALSE(map->MenuNDB->isChecked());
+    EXPECT_TRUE(map->menuUIR->isChecked());
+    EXPECT_FALSE(map->MenuCtrz->isChecked());
+    EXPECT_FALSE(map->MenuCompass->isChecked()) << "only exactly 1 ticks the compass";
+    // No simulator link yet: the finder opens in start-up mode beside the map.
+    ASSERT_NE(AirportFinderIfLoaded(), nullptr);
+    EXPECT_TRUE(AirportListStartup);
+    map->MenuNDB->setChecked(true);
+
+    EXPECT_THROW(UnloadNvxMap(), gui::ProgramEnded);
+    EXPECT_EQ(LoadedWindowCount(), 0u);
+    const std::string ini = Read(Program("nvx.ini"));
+    EXPECT_EQ(CrLfLines(ini).size(), 84u);
+    EXPECT_NE(ini.find("\r\nSCALE=8\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nBUTTON=1537\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nAIRSPACE=1\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nCOMPMENU=0\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nDIRCON=1\r\n"), std::string::npos);
+}
+
+} // namespace
