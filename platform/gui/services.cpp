@@ -46,7 +46,11 @@ class QtMessageBoxes : public MessageBoxService {
   public:
     int Show(std::string_view text, int style, std::string_view title) override {
         QMessageBox box(QApplication::activeWindow());
-        box.setText(U(text));
+        // The original breaks lines at CR as well as at CR LF; texts are never markup.
+        QString shown = U(text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+        box.setTextFormat(Qt::PlainText);
+        box.setText(shown);
         box.setWindowTitle(U(title));
         switch (style & 0x70) {
         case vbCritical:
