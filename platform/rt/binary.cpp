@@ -9,13 +9,6 @@ namespace rt {
 
 namespace {
 
-template <class U> U LoadLe(const uint8_t* p) {
-    U v = 0;
-    for (size_t i = 0; i < sizeof(U); ++i)
-        v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
-    return v;
-}
-
 template <class U> void StoreLe(std::string& buf, U v) {
     for (size_t i = 0; i < sizeof(U); ++i)
         buf += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -23,54 +16,9 @@ template <class U> void StoreLe(std::string& buf, U v) {
 
 } // namespace
 
-ByteReader::ByteReader(const void* data, size_t size)
-    : data_(static_cast<const uint8_t*>(data)), size_(size) {}
-
-void ByteReader::need(size_t n) const {
-    if (n > size_ - pos_)
-        Raise(kErrInputPastEnd, std::to_string(n) + " bytes at offset " + std::to_string(pos_) + " of " +
-                                    std::to_string(size_));
-}
-
-uint8_t ByteReader::u8() {
-    need(1);
-    return data_[pos_++];
-}
-int8_t ByteReader::i8() {
-    return static_cast<int8_t>(u8());
-}
-uint16_t ByteReader::u16() {
-    need(2);
-    uint16_t v = LoadLe<uint16_t>(data_ + pos_);
-    pos_ += 2;
-    return v;
-}
-int16_t ByteReader::i16() {
-    return static_cast<int16_t>(u16());
-}
-uint32_t ByteReader::u32() {
-    need(4);
-    uint32_t v = LoadLe<uint32_t>(data_ + pos_);
-    pos_ += 4;
-    return v;
-}
-int32_t ByteReader::i32() {
-    return static_cast<int32_t>(u32());
-}
-uint64_t ByteReader::u64() {
-    need(8);
-    uint64_t v = LoadLe<uint64_t>(data_ + pos_);
-    pos_ += 8;
-    return v;
-}
-int64_t ByteReader::i64() {
-    return static_cast<int64_t>(u64());
-}
-float ByteReader::f32() {
-    return std::bit_cast<float>(u32());
-}
-double ByteReader::f64() {
-    return std::bit_cast<double>(u64());
+void ByteReader::raiseShortRead(size_t n) const {
+    Raise(kErrInputPastEnd, std::to_string(n) + " bytes at offset " + std::to_string(pos_) + " of " +
+                                std::to_string(size_));
 }
 
 std::string ByteReader::bytes(size_t n) {
@@ -78,11 +26,6 @@ std::string ByteReader::bytes(size_t n) {
     std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
     pos_ += n;
     return s;
-}
-
-void ByteReader::skip(size_t n) {
-    need(n);
-    pos_ += n;
 }
 
 void ByteReader::seek(size_t pos0) {

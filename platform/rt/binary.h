@@ -2,8 +2,10 @@
 // The reader fails on a short read (error 62) instead of returning zeros.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,29 +15,43 @@ namespace rt {
 
 class ByteReader {
 public:
-    ByteReader(const void* data, size_t size);
+    ByteReader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
     explicit ByteReader(std::string_view bytes) : ByteReader(bytes.data(), bytes.size()) {}
 
-    uint8_t u8();
-    int8_t i8();
-    int16_t i16();
-    uint16_t u16();
-    int32_t i32();
-    uint32_t u32();
-    int64_t i64();
-    uint64_t u64();
-    float f32();
-    double f64();
+    // Inline: the database loader reads millions of fields through these.
+    uint8_t u8() {
+        need(1);
+        return data_[pos_++];
+    }
+    int8_t i8() { return static_cast<int8_t>(u8()); }
+    uint16_t u16() { return take<uint16_t>(); }
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    uint32_t u32() { return take<uint32_t>(); }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    uint64_t u64() { return take<uint64_t>(); }
+    int64_t i64() { return static_cast<int64_t>(u64()); }
+    float f32() { return std::bit_cast<float>(u32()); }
+    double f64() { return std::bit_cast<double>(u64()); }
     std::string bytes(size_t n); // n bytes as they are
+    // n bytes as they are, without a copy: valid as long as the reader's data.
+    std::string_view view(size_t n) {
+        need(n);
+        std::string_view v(reinterpret_cast<const char*>(data_ + pos_), n);
+        pos_ += n;
+        return v;
+    }
     template <size_t N>
     FixedText<N> text() {
         FixedText<N> t;
         need(N);
-        for (size_t i = 0; i < N; ++i) t.bytes[i] = static_cast<char>(data_[pos_ + i]);
+        std::memcpy(t.bytes, data_ + pos_, N);
         pos_ += N;
         return t;
     }
-    void skip(size_t n);
+    void skip(size_t n) {
+        need(n);
+        pos_ += n;
+    }
 
     size_t pos() const { return pos_; } // 0-based
     void seek(size_t pos0);             // beyond the end raises error 62
@@ -45,7 +61,25 @@ public:
     const uint8_t* data() const { return data_; }
 
 private:
-    void need(size_t n) const;
+    void need(size_t n) const {
+        if (n > size_ - pos_) [[unlikely]]
+            raiseShortRead(n);
+    }
+    [[noreturn]] void raiseShortRead(size_t n) const;
+    template <class U>
+    U take() {
+        need(sizeof(U));
+        U v;
+        std::memcpy(&v, data_ + pos_, sizeof(U));
+        if constexpr (std::endian::native == std::endian::big) {
+            U le = 0;
+            for (size_t i = 0; i < sizeof(U); ++i)
+                le = static_cast<U>(le | (((v >> (8 * (sizeof(U) - 1 - i))) & 0xFF) << (8 * i)));
+            v = le;
+        }
+        pos_ += sizeof(U);
+        return v;
+    }
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;

@@ -1,5 +1,6 @@
-// nvx-sampleworld --size tiny|region|world --out DIR [--seed N]
-// Writes a made-up world: DIR/program, DIR/fs9 and DIR/fsx.
+// nvx-sampleworld [--size tiny|region|world] --out DIR [--seed N]
+// Writes a sample world: DIR/program, DIR/fs9 and DIR/fsx. region (the default) and world stand
+// on real geography with real airports; tiny is made up, for unit tests.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,7 +12,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: nvx-sampleworld --size tiny|region|world --out DIR [--seed N]\n");
+    std::fprintf(stderr, "usage: nvx-sampleworld [--size tiny|region|world] --out DIR [--seed N]\n");
     return 2;
 }
 
@@ -19,14 +20,13 @@ int usage() {
 
 int main(int argc, char** argv) {
     sampleworld::WorldOptions options;
+    options.size = sampleworld::WorldSize::Region;
     std::string out;
-    bool sized = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
         std::string value = argv[++i];
         if (arg == "--size") {
-            sized = true;
             if (value == "tiny")
                 options.size = sampleworld::WorldSize::Tiny;
             else if (value == "region")
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (!sized || out.empty()) return usage();
+    if (out.empty()) return usage();
     // Never mix with an earlier world: stale compiled scenery files would be imported with it.
     for (const char* part : {"program", "fs9", "fsx"}) {
         std::error_code ec;

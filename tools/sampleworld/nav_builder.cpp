@@ -19,7 +19,7 @@ NavCounts NavCountsFor(WorldSize size) {
     case WorldSize::Tiny:
         return {4, 4, 14, 8, 4, 3, 2};
     case WorldSize::Region:
-        return {45, 62, 500, 740, 100, 30, 14};
+        return {70, 95, 700, 1000, 140, 40, 18};
     case WorldSize::World:
         return {3500, 5000, 40000, 60000, 8000, 3200, 1500};
     }

@@ -34,6 +34,19 @@ AreaPlan areaPlanFor(WorldSize size) {
     return {1, 4, 0};
 }
 
+// Enough ILS idents for every hub and major airport of the real-geography worlds (the pool runs
+// out silently, leaving the last airports without ILS); the tiny world keeps its small pool.
+size_t ilsIdentCount(WorldSize size, const std::vector<AirportSite>& sites) {
+    if (size == WorldSize::Tiny) return std::min<size_t>(8000, sites.size() / 2 + 16);
+    size_t wanted = 16;
+    for (const auto& s : sites)
+        wanted += s.cls == AirportClass::Hub        ? 8
+                  : s.cls == AirportClass::Major    ? 6
+                  : s.cls == AirportClass::Regional ? 1
+                                                    : 0;
+    return std::min<size_t>(9000, wanted); // DistinctCodes draws at most 70% of the 12 960 codes
+}
+
 std::string twoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
@@ -189,7 +202,9 @@ void addOnlineAndMisc(WorldModel& w) {
         w.userObjects = {line, area};
     }
 
-    w.airacLines = {"Sample world (fictitious data)", "Cycle 0000"};
+    w.airacLines = {w.options.size == WorldSize::Tiny ? "Sample world (fictitious data)"
+                                                      : "Sample world (real geography, made-up navaids)",
+                    "Cycle 0000"};
     w.ivaoUrls = {"http://ivao-data-1.invalid/whazzup.txt", "http://ivao-data-2.invalid/whazzup.txt",
                   "http://ivao-data-3.invalid/whazzup/whazzup.txt"};
 }
@@ -204,8 +219,9 @@ WorldModel BuildWorld(const WorldOptions& options, WorldSources sources) {
     Rng airportRng = root.fork(1), sceneryRng = root.fork(2), navRng = root.fork(3);
 
     const size_t siteCount = w.sources.airports.size();
-    std::vector<std::string> ilsIdents = DistinctCodes(airportRng, std::min<size_t>(8000, siteCount / 2 + 16),
-                                                       "I", {kDigits, kLettersDigits, kLettersDigits});
+    std::vector<std::string> ilsIdents =
+        DistinctCodes(airportRng, ilsIdentCount(options.size, w.sources.airports), "I",
+                      {kDigits, kLettersDigits, kLettersDigits});
     for (const auto& site : w.sources.airports)
         w.airports.push_back(BuildAirport(site, airportRng, ilsIdents));
 

@@ -2,7 +2,8 @@
 // pass can put real geography in: WorldSources holds what real data may replace (airport sites
 // with their names and elevations, coastline shapes, the two magnetic variation grids), and
 // BuildWorld derives everything else from it (runways, ILS, navaids, airways, airspaces, MSA,
-// procedures, scenery files). SyntheticSources makes made-up sources from a seed.
+// procedures, scenery files). SyntheticSources makes made-up sources from a seed; RealSources
+// takes them from the real-world data (real_sources.cpp).
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,12 @@ struct WorldModel {
 };
 
 WorldSources SyntheticSources(const WorldOptions& options);
+// The world's real land, coastlines and magnetic variation grids, with the real airports of one
+// area (Region: central Europe) or of the whole list topped up with generated ones to 24 370
+// (World). Throws std::runtime_error when a data file is missing or broken.
+WorldSources RealSources(const WorldOptions& options);
+// What the program writes: synthetic sources for Tiny (unit tests), real ones otherwise.
+WorldSources SourcesFor(const WorldOptions& options);
 WorldModel BuildWorld(const WorldOptions& options, WorldSources sources);
 
 // Magnetic variation in degrees from a grid cell (the reader's rule: cell / 182.04).

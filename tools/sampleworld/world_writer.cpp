@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/support/le_bytes.h"
+#include "tools/sampleworld/nvx_ini.h"
 
 namespace sampleworld {
 
@@ -64,6 +65,8 @@ void WriteProgramFolder(const WorldModel& w, const fs::path& program, const fs::
     WriteFile(program / "user" / "aircraft.nvx", AircraftFileText(w.aircraft));
     WriteFile(program / "URLIVAO.INI", LinesText(w.ivaoUrls));
     WriteFile(program / "nvxdbmanager.ini", DbManagerIniText(folderValue(fs9), folderValue(fsx), 0));
+    // The real-geography worlds are ready to run; the tiny one leaves the settings to its tests.
+    if (w.options.size != WorldSize::Tiny) WriteFile(program / "nvx.ini", SampleNvxIniText());
 }
 
 void WriteSimFolder(const WorldModel& w, const fs::path& sim, bool fsx) {
@@ -112,7 +115,7 @@ void WriteWorld(const WorldModel& w, const fs::path& out) {
 }
 
 void GenerateWorld(const WorldOptions& options, const fs::path& out) {
-    WriteWorld(BuildWorld(options, SyntheticSources(options)), out);
+    WriteWorld(BuildWorld(options, SourcesFor(options)), out);
 }
 
 } // namespace sampleworld

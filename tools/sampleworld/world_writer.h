@@ -1,6 +1,6 @@
 // Writes a sample world to disk: <out>/program (the program folder with every installed file NVX
-// reads at start-up), <out>/fs9 and <out>/fsx (simulator folders with scenery.cfg and compiled
-// scenery files; the FSX one with the fsx.exe marker and the FSX record kinds).
+// reads at start-up, and for region and world a ready nvx.ini), <out>/fs9 and <out>/fsx (simulator folders
+// with scenery.cfg and compiled scenery files; the FSX one with the fsx.exe marker and the FSX record kinds).
 #pragma once
 
 #include <filesystem>

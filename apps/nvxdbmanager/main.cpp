@@ -1,0 +1,10 @@
+// NVXDbManager: the program starts with its main window and ends when that window unloads.
+#include <QApplication>
+
+#include "dbmanager/frm_main.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    MainWindow().Form_Load();
+    return QApplication::exec();
+}

@@ -1,0 +1,134 @@
+// The import of a whole sample world (nvx-sampleworld --size world, FS2004 folder) against a raw
+// read of the same compiled scenery files in the same run: both times and their ratio (goal: the
+// import within 2x of the raw read).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "dbmanager/import_run.h"
+#include "platform/rt/text.h"
+#include "tools/sampleworld/world_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path WorldFolder() {
+    return fs::temp_directory_path() / ("nvx-import-bench-" + std::to_string(::getpid()));
+}
+
+// The world of this run, made once; NVX_BENCH_WORLD names one made before (nvx-sampleworld --out).
+const fs::path& World() {
+    static const fs::path out = [] {
+        if (const char* prepared = std::getenv("NVX_BENCH_WORLD")) return fs::path(prepared);
+        const fs::path dir = WorldFolder();
+        fs::remove_all(dir);
+        sampleworld::WorldOptions options;
+        options.size = sampleworld::WorldSize::World;
+        sampleworld::GenerateWorld(options, dir);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(WorldFolder(), ec);
+        });
+        return dir;
+    }();
+    return out;
+}
+
+dbm::ImportFolders Folders() {
+    const fs::path sim = World() / "fs9";
+    return {(World() / "program").string(), sim.string() + "/", "\\database\\FS09\\",
+            rt::UCase(sim.string() + "/Scenery")};
+}
+
+// Every compiled scenery file below the simulator folder.
+const std::vector<fs::path>& SceneryFiles() {
+    static const std::vector<fs::path> files = [] {
+        std::vector<fs::path> list;
+        for (const auto& e : fs::recursive_directory_iterator(World() / "fs9"))
+            if (e.is_regular_file() && rt::UCase(e.path().extension().string()) == ".BGL")
+                list.push_back(e.path());
+        return list;
+    }();
+    return files;
+}
+
+// The fastest plain read: each file whole into a buffer of its size.
+size_t RawRead() {
+    size_t total = 0;
+    std::string buffer;
+    for (const fs::path& f : SceneryFiles()) {
+        std::FILE* fp = std::fopen(f.c_str(), "rb");
+        if (!fp) continue;
+        buffer.resize(static_cast<size_t>(fs::file_size(f)));
+        total += std::fread(buffer.data(), 1, buffer.size(), fp);
+        std::fclose(fp);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    return total;
+}
+
+int32_t Import() {
+    dbm::ImportRun run;
+    const dbm::ImportResult result = run.Run(Folders());
+    if (result.Outcome != dbm::ImportOutcome::Completed) {
+        std::fprintf(stderr, "import failed: %s\n", result.Reason.c_str());
+        std::exit(1);
+    }
+    return run.State().LastAirportIndex() + 1;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_RawRead(benchmark::State& state) {
+    SceneryFiles(); // the world is made before the clock runs
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = RawRead();
+    state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+    state.counters["files"] = static_cast<double>(SceneryFiles().size());
+}
+
+void BM_Import(benchmark::State& state) {
+    SceneryFiles();
+    int32_t airports = 0;
+    for (auto _ : state)
+        airports = Import();
+    state.counters["airports"] = airports;
+}
+
+// Both in the same iteration, so that the ratio compares like with like (warm file cache).
+void BM_ImportToRawRatio(benchmark::State& state) {
+    SceneryFiles();
+    double raw = 0, import = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        RawRead();
+        auto t1 = std::chrono::steady_clock::now();
+        Import();
+        auto t2 = std::chrono::steady_clock::now();
+        raw += Seconds(t1 - t0);
+        import += Seconds(t2 - t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = raw / n * 1e3;
+    state.counters["import_ms"] = import / n * 1e3;
+    state.counters["import_to_raw"] = import / raw;
+}
+
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportToRawRatio)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+// The import run: rebuilds the nine airport database files of one simulator from its scenery.
+// Log, scenery.cfg, every compiled scenery file of every active area (highest layer first), the
+// post-processing, the writers. The database manager's window drives it from cmdWorld_Click and
+// cmdCancel_Click; nvx-import runs it without a window.
+//
+// The new files are written under staging names beside the old ones and take their place only
+// when the run has completed: a cancelled or failed run leaves every database file as it was (or
+// absent, as it was), a completed one leaves all nine new, each previous file kept as its backup.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dbmanager/import_ui.h"
+#include "dbmanager/run_state.h"
+
+namespace rt {
+class File;
+}
+
+namespace dbm {
+
+// The nine files in the order the run backs them up and opens them.
+enum DbFile : int {
+    kTaxiFile,
+    kPolyFile,
+    kMarkerFile,
+    kIlsFile,
+    kAirportFile,
+    kRegionFile,
+    kStateFile,
+    kCountryFile,
+    kCityFile,
+    kDbFileCount
+};
+
+struct DbFileNames {
+    std::string_view File;    // as NVX's database folder holds it
+    std::string_view Backup;  // the previous file after a completed run
+    std::string_view Staging; // the new file while the run writes it
+};
+inline constexpr std::array<DbFileNames, kDbFileCount> kDbFiles = {{
+    {"Taxi.nvx", "Taxinvx.old", "Taxinvx.new"},
+    {"Poly.nvx", "Polynvx.old", "Polynvx.new"},
+    {"Marker.nvx", "Markernvx.old", "Markernvx.new"},
+    {"Ils.nvx", "Ilsnvx.old", "Ilsnvx.new"},
+    {"Airport.nvx", "Airportnvx.old", "Airportnvx.new"},
+    {"Region.nvx", "Regionnvx.old", "Regionnvx.new"},
+    {"State.nvx", "Statenvx.old", "Statenvx.new"},
+    {"Country.nvx", "Countrynvx.old", "Countrynvx.new"},
+    {"City.nvx", "Citynvx.old", "Citynvx.new"},
+}};
+
+inline constexpr std::string_view kImportLogName = "NVXDBMGR_Airport.LOG";
+
+// What the folder choice sets (the window's settings, or nvx-import's --sim).
+struct ImportFolders {
+    std::string ProgramFolder;        // App.Path: the log and database\ lie below it
+    std::string SimFolder;            // with a trailing separator
+    std::string DatabaseFolder;       // "\database\FS09\" (FS2004) or "\database\FS10\" (FSX)
+    std::string DefaultSceneryMarker; // upper-cased SimFolder & "Scenery"
+};
+
+enum class ImportOutcome { Completed, Cancelled, Failed };
+
+struct ImportResult {
+    ImportOutcome Outcome = ImportOutcome::Failed;
+    std::string Reason; // why a run failed; empty otherwise
+};
+
+class ImportRun {
+  public:
+    // ui may be null (no status shown); it must outlive the engine.
+    explicit ImportRun(ImportUi* ui = nullptr);
+    ~ImportRun();
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+    // cmdWorld_Click's work: one whole run. Status texts: "Searching for *.bgl files!", the
+    // per-file progress, the post-processing and writer texts, then "Finished!" (completed),
+    // " " (cancelled) or the failure text. Not re-entrant: a call during a run fails at once.
+    ImportResult Run(const ImportFolders& folders);
+
+    // cmdCancel_Click after a Yes: when a run is reading files, it stops at its next
+    // between-files point (the next LetEventsRun) and discards its new files. False when there
+    // is nothing to cancel (no run in progress, or ImportRunning already False).
+    bool Cancel();
+
+    bool InProgress() const { return inProgress_; }
+    // Set when a run starts; cleared only by a cancel or a failure (a completed run leaves it set).
+    bool ImportRunning() const { return importRunning_; }
+    const std::string& ImportLogPath() const { return importLogPath_; }
+    // The builder's tables of the last run (the readers' and writers' shared state).
+    RunState& State() { return run_; }
+
+    // The clock of the log header, as an OLE date; the local time by default.
+    std::function<double()> Now;
+
+    // Creates the log in the program folder (replacing an old one) and writes its header line.
+    // A log that cannot be created drops its lines; the run goes on.
+    void OpenLogFile(std::string_view logName);
+    void WriteLog(std::string_view line);
+
+  private:
+    class Output;
+    bool BackupAndCreateOutputs();
+    bool CommitOutputs();
+    void RestoreBackups();
+    void CloseLog();
+    void Explain(std::string_view text);
+    ByteSink Sink(DbFile f);
+    ImportResult Fail(const std::string& reason);
+    std::string DbPath(std::string_view name) const;
+
+    ImportUi* ui_;
+    RunState run_;
+    ImportFolders folders_;
+    std::string dbFolder_; // host path of program folder & DatabaseFolder, ending in '/'
+    std::array<std::unique_ptr<Output>, kDbFileCount> outputs_;
+    std::unique_ptr<rt::File> log_;
+    std::string importLogPath_;
+    std::string failure_;
+    bool inProgress_ = false;
+    bool importRunning_ = false;
+    bool cancelRequested_ = false;
+};
+
+} // namespace dbm

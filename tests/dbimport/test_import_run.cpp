@@ -1,0 +1,375 @@
+// The import run end to end: a simulator folder made by the fixture writers, the nine files and
+// the log it leaves, and what a cancel or a failure leaves of the previous database.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dbmanager/import_run.h"
+#include "import_test_util.h"
+#include "platform/rt/text.h"
+#include "tests/support/bgl_writer.h"
+#include "tests/support/le_bytes.h"
+
+using namespace importtest;
+namespace fs = std::filesystem;
+namespace ts = testsupport;
+
+namespace {
+
+const std::vector<std::string> kStepLines = {
+    "AssignIls2Airport successfull",  "RemoveIllegalState successfull", "Check4ILSDoubles successfull",
+    "WriteAirports2File successfull", "FillRegionTable successfull",    "FillCountryTable successfull",
+    "FillStateTable successfull",     "FillCityTable successfull"};
+
+struct RecordingUi : dbm::ImportUi {
+    std::vector<std::string> texts;
+    std::vector<double> progress;
+    bool barVisible = false;
+    std::function<void()> onEvents;
+    void SetExplain(std::string_view t) override { texts.emplace_back(t); }
+    void SetProgress(double p) override { progress.push_back(p); }
+    void SetProgressVisible(bool v) override { barVisible = v; }
+    void LetEventsRun() override {
+        if (onEvents) onEvents();
+    }
+};
+
+// A program folder with database\ and a simulator folder.
+struct World {
+    ScratchDir dir;
+    fs::path program = dir.path() / "program";
+    fs::path sim = dir.path() / "sim";
+    fs::path db = program / "database" / "FS09";
+
+    World() {
+        fs::create_directories(program / "database");
+        fs::create_directories(sim);
+    }
+    dbm::ImportFolders Folders() const {
+        return {program.string(), sim.string() + "/", "\\database\\FS09\\",
+                rt::UCase(sim.string() + "/Scenery")};
+    }
+    // One area at `layer` holding the files, in Scenery\World\scenery\.
+    void Area(int layer, const std::map<std::string, ts::Bytes>& files) {
+        ts::WriteFile(sim / "scenery.cfg",
+                      "[Area.001]\r\nTitle=World Airports\r\nLocal=Scenery\\World\r\nLayer=" +
+                          std::to_string(layer) + "\r\nActive=TRUE\r\n");
+        for (const auto& [name, bytes] : files)
+            ts::WriteFile(sim / "Scenery" / "World" / "scenery" / name, bytes);
+    }
+    // The previous database: each file holds a text naming it.
+    void OldDatabase() {
+        for (const auto& f : dbm::kDbFiles)
+            ts::WriteFile(db / std::string(f.File), "old " + std::string(f.File));
+    }
+    std::map<std::string, std::string> DbFolder() const {
+        std::map<std::string, std::string> files;
+        if (!fs::exists(db)) return files;
+        for (const auto& e : fs::directory_iterator(db))
+            files[e.path().filename().string()] =
+                fs::is_regular_file(e) ? ts::ReadFile(e.path()) : "<folder>";
+        return files;
+    }
+    std::string File(std::string_view name) const { return ts::ReadFile(db / std::string(name)); }
+    std::vector<std::string> Log() const {
+        const std::string text = ts::ReadFile(program / "NVXDBMGR_Airport.LOG");
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+};
+
+std::map<std::string, std::string> OldFiles() {
+    std::map<std::string, std::string> m;
+    for (const auto& f : dbm::kDbFiles)
+        m[std::string(f.File)] = "old " + std::string(f.File);
+    return m;
+}
+
+ts::Bytes SmallAirportFile(const std::string& ident) {
+    ts::BglFile f;
+    f.nameList = ts::MakeNameList({{ident, "Europe", "Germany", "Hessen", "City " + ident, "Name " + ident}});
+    ts::BglAirport a;
+    a.ident = ident;
+    a.position = {50, 8};
+    f.airports = {a};
+    return ts::BuildBgl(f);
+}
+
+// EDDF with a runway naming IFRA, an ATIS frequency, a parking position and an inner marker.
+ts::Bytes FrankfurtFile() {
+    ts::BglFile f;
+    f.nameList = ts::MakeNameList({{"EDDF", "Europe", "Germany", "Hessen", "Frankfurt", "Frankfurt Main"}});
+    ts::BglAirport a;
+    a.ident = "EDDF";
+    a.position = {50.0333, 8.5706};
+    a.elevationMm = 111000;
+    a.tower = {50.04, 8.58};
+    ts::BglRunway r;
+    r.primaryNumber = 7;
+    r.primaryDesignator = 1; // L
+    r.secondaryNumber = 25;
+    r.secondaryDesignator = 2; // R
+    r.primaryIls = "IFRA";
+    r.centre = {50.03, 8.55};
+    r.elevationMm = 111000;
+    r.lengthM = 4000;
+    r.widthM = 60;
+    r.headingDeg = 69.5f;
+    a.runways = {r};
+    a.frequencies = {{1, 118020000, "ATIS"}};
+    ts::BglParking p;
+    p.nameCode = 3;
+    p.type = 9;
+    p.number = 12;
+    p.radiusM = 45.5f;
+    p.position = {50.05, 8.59};
+    a.parkings = {p};
+    f.airports = {a};
+    f.markers = {{0, {50.02, 8.52}, 100000}};
+    return ts::BuildBgl(f);
+}
+
+// The ILS of EDDF's runway 07L, 2 NM from its centre, in a file of its own with another airport.
+ts::Bytes IlsFile() {
+    ts::BglFile f;
+    f.nameList = ts::MakeNameList({{"EDDK", "Europe", "Germany", "Nordrhein", "Koeln", "Koeln Bonn"}});
+    ts::BglAirport a;
+    a.ident = "EDDK";
+    a.position = {50.87, 7.14};
+    f.airports = {a};
+    ts::BglNavaid n;
+    n.ident = "IFRA";
+    n.position = {50.03 + 2.0 / 60, 8.55};
+    n.hz = 110100000;
+    n.localizerHeading = 69.5f;
+    n.glideSlope = ts::BglGlideSlope{{50.025, 8.52}, 111000, 18000, 3};
+    n.name = "ILS 07L";
+    f.navaids = {n};
+    return ts::BuildBgl(f);
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::function<bool(const std::string&)>& match) {
+    auto it = std::find_if(lines.begin(), lines.end(), match);
+    return it == lines.end() ? lines.size() : static_cast<size_t>(it - lines.begin());
+}
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
+TEST(ImportRun, NoLayerLinesWritesTheEmptyFilesAndTheEightStepLines) {
+    World w;
+    ts::WriteFile(w.sim / "scenery.cfg", "[General]\r\nTitle=Empty\r\n");
+    RecordingUi ui;
+    dbm::ImportRun run(&ui);
+    run.Now = [] { return 46000.5; }; // 2025-12-09 12:00:00
+    const dbm::ImportResult result = run.Run(w.Folders());
+    ASSERT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+
+    const std::string minus1(4, '\xFF');
+    const std::map<std::string, std::string> expected = {
+        {"Taxi.nvx", ""},        {"Poly.nvx", ""},
+        {"Marker.nvx", ""},      {"Ils.nvx", ""},
+        {"Airport.nvx", minus1}, {"Region.nvx", ts::LeBytes().i32(1).text("World", 30).bytes()},
+        {"State.nvx", minus1},   {"Country.nvx", minus1},
+        {"City.nvx", minus1},
+    };
+    EXPECT_EQ(w.DbFolder(), expected);
+
+    const auto log = w.Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "Database Manager Version 1.0 for Linux 2025-12-09 12:00:00");
+    const size_t echoEnd =
+        IndexOf(log, [](const std::string& l) { return l == "===== now all bgl files  ====="; });
+    ASSERT_LT(echoEnd + 2, log.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(echoEnd) + 2, log.end()), kStepLines);
+
+    EXPECT_EQ(ui.texts.front(), "Searching for *.bgl files!");
+    EXPECT_EQ(ui.texts.back(), "Finished!");
+    EXPECT_FALSE(ui.barVisible);
+    EXPECT_TRUE(run.ImportRunning()) << "a completed run leaves the flag set";
+}
+
+// The two-file area: the log lines in file order, and Airport.nvx read back by offsets.
+TEST(ImportRun, ReadsAnAreaAndWritesTheDatabaseAndTheLog) {
+    World w;
+    w.Area(4, {{"a.bgl", FrankfurtFile()}, {"b.bgl", IlsFile()}});
+    w.OldDatabase();
+    RecordingUi ui;
+    dbm::ImportRun run(&ui);
+    const dbm::ImportResult result = run.Run(w.Folders());
+    ASSERT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+
+    // Log: each file's reader lines, then its path and an empty line; then the step lines.
+    const auto log = w.Log();
+    const size_t eddf = IndexOf(
+        log, [](const std::string& l) { return l.find("EDDF  - Frankfurt Main") != std::string::npos; });
+    const size_t pathA = IndexOf(log, [](const std::string& l) { return EndsWith(l, "a.bgl"); });
+    const size_t eddk =
+        IndexOf(log, [](const std::string& l) { return l.find("EDDK  - Koeln Bonn") != std::string::npos; });
+    const size_t pathB = IndexOf(log, [](const std::string& l) { return EndsWith(l, "b.bgl"); });
+    ASSERT_LT(pathB, log.size());
+    EXPECT_LT(eddf, pathA);
+    EXPECT_EQ(log[pathA + 1], "");
+    EXPECT_GT(eddk, pathA + 1);
+    EXPECT_LT(eddk, pathB);
+    EXPECT_EQ(log[pathB + 1], "");
+    EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(pathB) + 2, log.end()), kStepLines);
+
+    // Status: the per-file texts, the slot percentages of four slots (one of them filled).
+    EXPECT_NE(std::find(ui.texts.begin(), ui.texts.end(), "World Airports\r ... reading:  b.bgl"),
+              ui.texts.end());
+    ASSERT_GE(ui.progress.size(), 4u);
+    EXPECT_EQ(std::vector<double>(ui.progress.begin(), ui.progress.begin() + 4),
+              (std::vector<double>{25, 50, 75, 100}));
+
+    // The previous files are the backups now; no staging file is left.
+    const auto folder = w.DbFolder();
+    for (const auto& f : dbm::kDbFiles) {
+        EXPECT_EQ(folder.at(std::string(f.Backup)), "old " + std::string(f.File));
+        EXPECT_EQ(folder.count(std::string(f.Staging)), 0u);
+    }
+
+    const std::string b = w.File("Airport.nvx");
+    ASSERT_EQ(GetI32(b, 0), 1);
+    // EDDF: record, 1 runway, 1 frequency, 1 parking, 1 ILS.
+    size_t at = 4;
+    EXPECT_EQ(GetI32(b, at), 0);
+    EXPECT_EQ(Field(b, at + 4, 5), "EDDF ");
+    EXPECT_EQ(Field(b, at + 9, 40), Blank("Frankfurt Main", 40));
+    EXPECT_EQ(Field(b, at + 49, 40), Blank("Germany", 40));
+    EXPECT_EQ(Field(b, at + 89, 40), Blank("0", 40)) << "no QUEENSLAND, ONTARIO or MAINE: no states";
+    EXPECT_EQ(Field(b, at + 129, 40), Blank("Frankfurt", 40));
+    EXPECT_NEAR(GetF32(b, at + 169), 50.0333, 1e-4);
+    EXPECT_NEAR(GetF32(b, at + 173), 8.5706, 1e-4);
+    EXPECT_FLOAT_EQ(GetF32(b, at + 185), 118.02f);
+    EXPECT_EQ(GetI32(b, at + 189), 364);
+    EXPECT_EQ(Field(b, at + 193, 15), Blank("a.bgl", 15));
+    EXPECT_EQ(GetI32(b, at + 208), 1);
+    EXPECT_EQ(GetI32(b, at + 212), 1);
+    EXPECT_EQ(GetI32(b, at + 216), 1);
+    EXPECT_EQ(GetI32(b, at + 220), 1);
+    at += 224;
+    EXPECT_EQ(Field(b, at, 15), "EDDF 07L  25R  ");
+    EXPECT_NEAR(GetF32(b, at + 15), 50.03, 1e-4);
+    EXPECT_FLOAT_EQ(GetF32(b, at + 23), 69.5f);
+    EXPECT_EQ(testsupport::GetU16(b, at + 31), 13123);
+    EXPECT_EQ(Field(b, at + 37, 11), "IFRA      R");
+    at += 48;
+    EXPECT_EQ(Field(b, at, 9), "EDDF ATIS");
+    EXPECT_FLOAT_EQ(GetF32(b, at + 53), 118.02f);
+    EXPECT_EQ(static_cast<uint8_t>(b[at + 57]), 1);
+    at += 58;
+    EXPECT_EQ(Field(b, at, 5), "EDDF ");
+    EXPECT_NEAR(GetF32(b, at + 5), 50.05, 1e-4);
+    EXPECT_EQ(GetI32(b, at + 13), 12);
+    EXPECT_EQ(GetI32(b, at + 17), 9);
+    EXPECT_EQ(GetI32(b, at + 21), 3);
+    EXPECT_FLOAT_EQ(GetF32(b, at + 25), 45.5f);
+    at += 29;
+    EXPECT_EQ(GetI32(b, at), -1);
+    EXPECT_EQ(Field(b, at + 4, 5), "IFRA ");
+    EXPECT_EQ(Field(b, at + 9, 7), "ILS 07L");
+    EXPECT_EQ(Field(b, at + 49, 5), Zeros(5));
+    EXPECT_FLOAT_EQ(GetF32(b, at + 70), 3.0f);
+    EXPECT_FLOAT_EQ(GetF32(b, at + 74), 110.1f);
+    EXPECT_EQ(Field(b, at + 86, 15), Blank("b.bgl", 15));
+    EXPECT_EQ(Field(b, at + 101, 6), "07L  I");
+    at += 107;
+    EXPECT_EQ(GetI32(b, at), 1);
+    EXPECT_EQ(Field(b, at + 4, 5), "EDDK ");
+    EXPECT_EQ(b.size(), at + 224);
+
+    EXPECT_EQ(w.File("Ils.nvx"), "") << "the ILS was attached";
+    const std::string m = w.File("Marker.nvx");
+    ASSERT_EQ(m.size(), 14u);
+    EXPECT_EQ(Field(m, 0, 2), "IM");
+    EXPECT_NEAR(GetF32(m, 2), 50.02, 1e-4);
+    EXPECT_EQ(GetI32(m, 10), 328);
+    EXPECT_EQ(w.File("Country.nvx"), ts::LeBytes().i32(0).text("Germany", 40).text("World", 30).bytes());
+}
+
+TEST(ImportRun, CancelLeavesThePreviousDatabase) {
+    for (bool firstRun : {false, true}) {
+        SCOPED_TRACE(firstRun ? "first run: no database before" : "database before");
+        World w;
+        w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")},
+                   {"b.bgl", SmallAirportFile("EDDB")},
+                   {"c.bgl", SmallAirportFile("EDDC")}});
+        if (!firstRun) w.OldDatabase();
+        const auto before = w.DbFolder();
+        RecordingUi ui;
+        dbm::ImportRun run(&ui);
+        int events = 0;
+        ui.onEvents = [&] {
+            if (++events == 1) {
+                EXPECT_TRUE(run.Cancel());
+            }
+        };
+        const dbm::ImportResult result = run.Run(w.Folders());
+        EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Cancelled);
+        EXPECT_EQ(events, 1) << "no file is read after the cancel";
+        EXPECT_EQ(w.DbFolder(), before);
+        if (!firstRun) {
+            EXPECT_EQ(w.DbFolder(), OldFiles());
+        }
+        EXPECT_FALSE(run.ImportRunning());
+        EXPECT_FALSE(run.Cancel()) << "nothing left to cancel";
+        EXPECT_EQ(ui.texts.back(), " ");
+        const auto log = w.Log();
+        EXPECT_EQ(
+            IndexOf(log, [](const std::string& l) { return l.find("successfull") != std::string::npos; }),
+            log.size());
+    }
+}
+
+TEST(ImportRun, OutputsThatCannotBeCreatedLeaveThePreviousDatabase) {
+    struct Row {
+        const char* name;
+        std::function<void(World&)> spoil;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"an output cannot be created", [](World& w) { fs::create_directories(w.db / "Citynvx.new"); },
+         "cannot create "},
+        {"the database folder cannot be created",
+         [](World& w) {
+             fs::remove_all(w.program / "database");
+             ts::WriteFile(w.program / "database", "a file, not a folder");
+         },
+         "cannot create the database folder"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        World w;
+        w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}});
+        if (fs::is_directory(w.program / "database")) w.OldDatabase();
+        r.spoil(w);
+        const auto before = w.DbFolder();
+        RecordingUi ui;
+        dbm::ImportRun run(&ui);
+        const dbm::ImportResult result = run.Run(w.Folders());
+        EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Failed);
+        EXPECT_NE(result.Reason.find(r.reason), std::string::npos) << result.Reason;
+        EXPECT_EQ(w.DbFolder(), before);
+        EXPECT_EQ(ui.texts.back().rfind("Import failed!\r", 0), 0u) << ui.texts.back();
+        EXPECT_EQ(std::find(ui.texts.begin(), ui.texts.end(), "Finished!"), ui.texts.end());
+        const auto log = w.Log();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().rfind("Import failed: ", 0), 0u) << log.back();
+    }
+}

@@ -1,0 +1,182 @@
+// The import run as frmMain drives it: the states of its buttons, label and progress bar, the
+// cancel question, and no second run inside a running one.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "dbmanager/import_run.h"
+#include "dbwindow_fixture.h"
+#include "tests/support/bgl_writer.h"
+#include "tests/support/text_writers.h"
+
+namespace {
+
+using namespace testsupport;
+
+using ImportWindow = DbWindowTest;
+
+const char* kCancelQuestion = "WARNING!\rCancelling this process will restore the old database files!\rDo "
+                              "you wish to cancel this process?";
+
+Bytes AirportFile(const std::string& ident) {
+    BglFile f;
+    BglAirportNames names{ident, "Europe", "Germany", "Hesse", "City " + ident, "Airport " + ident};
+    f.nameList = MakeNameList({names});
+    BglAirport a;
+    a.ident = ident;
+    a.position = {50.0, 8.5};
+    f.airports = {a};
+    return BuildBgl(f);
+}
+
+// What the window shows at one moment of the run.
+struct Moment {
+    bool world, cancel, exit, bar;
+    std::string explain;
+    int percent;
+    bool operator==(const Moment&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Moment& m) {
+    return o << "{world " << m.world << ", cancel " << m.cancel << ", exit " << m.exit << ", bar " << m.bar
+             << ", \"" << m.explain << "\", " << m.percent << "}";
+}
+
+Moment Now(const frmMain& w) {
+    return {w.cmdWorld->isEnabled(), w.cmdCancel->isEnabled(),           w.cmdExit->isEnabled(),
+            !w.ShowBar->isHidden(),  w.lblExplain->text().toStdString(), w.ShowBar->value()};
+}
+
+class ImportRunTest : public ImportWindow {
+  protected:
+    // Two areas of two files each: the run pauses once in each, before its second file.
+    std::string MakeWorld(const std::string& relative, bool fsx) {
+        SceneryCfg cfg;
+        cfg.areas = {{1, "World", "Scenery\\World", "", 1, true, false},
+                     {2, "Frankfurt Addon", "Addon Scenery\\EDDF", "", 2, true, false}};
+        const std::string sim = MakeSim(relative, fsx, SceneryCfgText(cfg));
+        Put(relative + "/Scenery/World/scenery/a.bgl", AirportFile("EDDK"));
+        Put(relative + "/Scenery/World/scenery/b.bgl", AirportFile("EDDL"));
+        Put(relative + "/Addon Scenery/EDDF/scenery/x.bgl", AirportFile("EDDF"));
+        Put(relative + "/Addon Scenery/EDDF/scenery/y.bgl", AirportFile("EDDM"));
+        return sim;
+    }
+    frmMain& Ready(const std::string& sim) {
+        frmMain& w = MainWindow();
+        w.show();
+        w.dirFS->SetPath(sim);
+        return w;
+    }
+};
+
+TEST_F(ImportRunTest, CompletedRunFollowsTheStateTable) {
+    struct Case {
+        const char* name;
+        bool fsx;
+        const char* databaseFolder;
+    };
+    for (const Case& c : {Case{"FS2004", false, "FS09"}, Case{"FSX", true, "FS10"}}) {
+        SCOPED_TRACE(c.name);
+        DestroyMainWindow();
+        frmMain& w = Ready(MakeWorld(c.name, c.fsx));
+        const Moment ready = Now(w);
+        EXPECT_EQ(ready.world && !ready.cancel && ready.exit && !ready.bar, true) << ready;
+
+        std::vector<Moment> pauses;
+        sys.onDoEvents = [&] {
+            pauses.push_back(Now(w));
+            w.cmdWorld_Click(); // a second run must not start inside this one
+            EXPECT_EQ(Now(w), pauses.back());
+        };
+        w.cmdWorld_Click();
+        sys.onDoEvents = nullptr;
+
+        EXPECT_EQ(pauses,
+                  (std::vector<Moment>{{true, true, false, true, "Frankfurt Addon\n ... reading:  y.bgl", 50},
+                                       {true, true, false, true, "World\n ... reading:  b.bgl", 100}}));
+        const Moment done = Now(w);
+        EXPECT_EQ((std::vector<bool>{done.world, done.cancel, done.exit, done.bar}),
+                  (std::vector<bool>{false, false, true, false}));
+        EXPECT_EQ(done.explain, "Finished!");
+        EXPECT_FALSE(w.RunInProgress());
+        for (const auto& f : dbm::kDbFiles)
+            EXPECT_TRUE(
+                Exists("program/database/" + std::string(c.databaseFolder) + "/" + std::string(f.File)))
+                << f.File;
+        EXPECT_TRUE(Exists("program/NVXDBMGR_Airport.LOG"));
+        EXPECT_TRUE(msg.shown.empty());
+
+        // Picking the folder again allows the next run.
+        dialogs.folderAnswers.push_back(Path(c.name));
+        w.dirFS->Browse();
+        EXPECT_TRUE(w.cmdWorld->isEnabled());
+    }
+}
+
+TEST_F(ImportRunTest, CancelAnsweredNoHidesTheBarAndTheRunGoesOn) {
+    frmMain& w = Ready(MakeWorld("fs9", false));
+    msg.Script({gui::vbNo});
+    bool barAfterNo = true;
+    sys.onDoEvents = [&] {
+        if (sys.doEvents != 1) return;
+        w.cmdCancel_Click();
+        barAfterNo = !w.ShowBar->isHidden();
+    };
+    w.cmdWorld_Click();
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.shown[0].text, kCancelQuestion);
+    EXPECT_EQ(msg.shown[0].style, gui::vbYesNo + gui::vbCritical);
+    EXPECT_EQ(msg.shown[0].title, dbm::kProgramTitle);
+    EXPECT_FALSE(barAfterNo);
+    EXPECT_EQ(sys.doEvents, 2) << "the run went on to the second area";
+    EXPECT_EQ(w.lblExplain->text().toStdString(), "Finished!");
+    EXPECT_FALSE(w.cmdWorld->isEnabled());
+}
+
+TEST_F(ImportRunTest, CancelAnsweredYesKeepsTheOldFiles) {
+    const std::string sim = MakeWorld("fs9", false);
+    frmMain& w = Ready(sim);
+    w.cmdWorld_Click();
+    Put("program/database/FS09/Airport.nvx", "previous airports");
+    dialogs.folderAnswers.push_back(sim);
+    w.dirFS->Browse();
+
+    msg.Script({gui::vbYes, gui::vbYes});
+    sys.doEvents = 0;
+    sys.onDoEvents = [&] { w.cmdCancel_Click(); };
+    w.cmdWorld_Click();
+    EXPECT_EQ(sys.doEvents, 1) << "the run stopped at its first pause";
+    EXPECT_EQ(Now(w), (Moment{true, true, true, false, " ", w.ShowBar->value()}));
+    EXPECT_EQ(Get("program/database/FS09/Airport.nvx"), "previous airports");
+    EXPECT_FALSE(w.Import().ImportRunning());
+
+    // Asking again finds nothing to restore.
+    w.cmdCancel_Click();
+    EXPECT_EQ(msg.shown.size(), 2u);
+    EXPECT_EQ(msg.shown[1].text, kCancelQuestion);
+    EXPECT_EQ(Get("program/database/FS09/Airport.nvx"), "previous airports");
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
+}
+
+// Closing the window while a run waits cancels the run first; the window closes when it returned.
+TEST_F(ImportRunTest, ClosingDuringARunRestoresAndThenCloses) {
+    const std::string sim = MakeWorld("fs9", false);
+    frmMain& w = Ready(sim);
+    w.cmdWorld_Click();
+    Put("program/database/FS09/Airport.nvx", "previous airports");
+    dialogs.folderAnswers.push_back(sim);
+    w.dirFS->Browse();
+
+    bool visibleAfterClose = false;
+    sys.onDoEvents = [&] {
+        w.close();
+        visibleAfterClose = w.isVisible();
+    };
+    w.cmdWorld_Click();
+    EXPECT_TRUE(visibleAfterClose) << "the window stays while the run holds its files";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Get("program/database/FS09/Airport.nvx"), "previous airports");
+    EXPECT_EQ(Get("program/nvxdbmanager.ini"), "FSPATH09=" + sim + "/\r\nFSPATH10=\r\nFSLAST=0\r\n");
+}
+
+} // namespace

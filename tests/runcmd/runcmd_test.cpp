@@ -1,0 +1,74 @@
+// The README's first command, scripts/run.sh, on the programs of this build: it prepares the
+// real-geography sample world, imports its compiled scenery, and starts nvx on it; nvx loads every
+// file, opens the map window without stopping on a message, and ends by its quit hook through
+// the map window's own unload.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
+    const char* source = std::getenv("NVX_SOURCE_DIR");
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!source || !bin) GTEST_SKIP() << "NVX_SOURCE_DIR and NVX_BIN_DIR are set by CTest";
+    for (const char* exe : {"nvx-sampleworld", "nvx-import", "nvx"})
+        if (!fs::exists(fs::path(bin) / exe)) GTEST_SKIP() << exe << " not built";
+
+    const fs::path world = fs::temp_directory_path() / ("nvx_runcmd_" + std::to_string(::getpid()));
+    const fs::path out = world.string() + ".out";
+    fs::remove_all(world);
+    // Leaks inside system libraries are not nvx's: the suppressions scripts/test.sh uses.
+    const std::string lsan =
+        "suppressions=" + (fs::path(source) / "scripts" / "lsan.supp").string() + ":print_suppressions=0";
+    const std::string command =
+        "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + lsan + "}\" NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" +
+        fs::path(bin).parent_path().string() + "' NVX_WORLD_DIR='" + world.string() +
+        "' NVX_QUIT_AFTER_MS=1500 QT_QPA_PLATFORM=offscreen timeout 300 bash '" +
+        (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() + "' 2>&1";
+    const int rc = std::system(command.c_str());
+    const std::string output = ReadText(out);
+    ASSERT_TRUE(WIFEXITED(rc)) << output;
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << "exit 3: nvx stopped on a message; 124: it did not end\n" << output;
+
+    const fs::path program = world / "program";
+    EXPECT_NE(output.find("Finished! "), std::string::npos) << "the import ran\n" << output;
+    const std::string log = ReadText(program / "NVX_Info.LOG");
+    EXPECT_EQ(CountOf(log, " > "), 26u) << "one line per loaded file\n" << log;
+    EXPECT_EQ(CountOf(log, " >  0\r\n"), 2u) << "only the two online data files are empty\n" << log;
+    for (const char* file : {"database/FS09/Airport.nvx", "map/worldpolygon.bin", "map/worldline.bin"})
+        EXPECT_NE(log.find(file), std::string::npos) << file << "\n" << log;
+
+    // The map window's unload wrote the settings back: SCALE= limited to 6..10 from the sample's 16.
+    const std::string ini = ReadText(program / "nvx.ini");
+    EXPECT_NE(ini.find("SCALE=10\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("DIRCON=1\r\n"), std::string::npos) << ini;
+    EXPECT_EQ(CountOf(ini, "\r\n"), 84u) << ini;
+
+    fs::remove_all(world);
+    fs::remove(out);
+}
