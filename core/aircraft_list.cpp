@@ -4,6 +4,7 @@
 #include <string>
 
 #include "planning/plan_table.h"
+#include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
@@ -48,35 +49,46 @@ std::optional<nvx::AircraftType> ReadAircraft(rt::File& f) {
     return a;
 }
 
-// The first aircraft of the file with the id, or none. A missing file lists no aircraft.
-std::optional<nvx::AircraftType> FindAircraft(const std::string& path, int16_t id) {
-    if (!rt::FileExists(path)) return std::nullopt;
-    const int fileNo = rt::FreeFile();
-    rt::File& f = rt::Open(fileNo, path, rt::OpenMode::Input);
+// The first aircraft of the file with the id, or none. A missing file lists no aircraft. A
+// record that cannot be read (a number too large for its field, an unreadable file) ends the
+// search; the aircraft before it still count.
+struct Search {
     std::optional<nvx::AircraftType> found;
+    bool failed = false;
+};
+
+Search FindAircraft(const std::string& path, int16_t id) {
+    Search s;
+    if (!rt::FileExists(path)) return s;
+    int fileNo = 0;
     try {
+        fileNo = rt::FreeFile();
+        rt::File& f = rt::Open(fileNo, path, rt::OpenMode::Input);
         while (!f.Eof()) {
             std::optional<nvx::AircraftType> a = ReadAircraft(f);
             if (!a) break;
             if (a->Id == id) {
-                found = std::move(a);
+                s.found = std::move(a);
                 break;
             }
         }
-    } catch (...) {
-        rt::Close(fileNo);
-        throw;
+    } catch (const std::exception&) {
+        s.failed = true;
     }
-    rt::Close(fileNo);
-    return found;
+    if (fileNo != 0 && rt::IsOpen(fileNo)) rt::Close(fileNo);
+    return s;
 }
 
 } // namespace
 
 void LoadAircraftList() {
     const std::string path = rt::AppFile("\\user\\aircraft.nvx");
-    if (!FindAircraft(path, nvx::CurrentAircraft.Id)) nvx::CurrentAircraft.Id = 0;
-    if (std::optional<nvx::AircraftType> a = FindAircraft(path, nvx::CurrentAircraft.Id))
-        nvx::CurrentAircraft = *a;
+    const Search first = FindAircraft(path, nvx::CurrentAircraft.Id);
+    if (!first.found) nvx::CurrentAircraft.Id = 0;
+    Search second = FindAircraft(path, nvx::CurrentAircraft.Id);
+    if (second.found) nvx::CurrentAircraft = std::move(*second.found);
     nvx::CurrentAircraft.MinRunwayLengthFt = MinRunwayForApproach(nvx::CurrentAircraft.ApproachSpeed);
+    // A broken aircraft file must not stop the start-up: say so and go on with the fallback.
+    if (first.failed || second.failed)
+        gui::MsgBox(kAircraftReadErrorText, gui::vbOKOnly | gui::vbExclamation, "Norvane");
 }

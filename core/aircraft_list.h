@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+inline constexpr const char* kAircraftReadErrorText = "Error in reading aircraft properties";
+
 // Minimum runway length in feet for an approach speed in whole knots.
 int32_t MinRunwayForApproach(int32_t approachSpeedKt);
 

@@ -37,18 +37,8 @@ NameFile OpenNameFile(std::string_view bytes, size_t recordSize) {
     return f;
 }
 
-// Blanks removed at both ends, without a copy of the untrimmed text.
-std::string_view TrimBlanks(std::string_view s) {
-    size_t first = 0, end = s.size();
-    while (first < end && s[first] == ' ')
-        ++first;
-    while (end > first && s[end - 1] == ' ')
-        --end;
-    return s.substr(first, end - first);
-}
-
 std::string Field(std::string_view raw, size_t from1, size_t length) {
-    return std::string(TrimBlanks(raw.substr(from1 - 1, length)));
+    return std::string(TrimBlankView(raw.substr(from1 - 1, length)));
 }
 
 // Reads the records of a name file into a table of (leading value + spare) slots; records beyond
@@ -57,7 +47,7 @@ template <class T, class Fill>
 int32_t ReadNameRecords(std::string_view bytes, size_t recordSize, int spare, rt::Table<T>& table,
                         Fill fill) {
     NameFile f = OpenNameFile(bytes, recordSize);
-    table.redim(f.upper + spare - 1);
+    RedimFresh(table, f.upper + spare - 1);
     int32_t i = 0;
     while (f.records.remaining() >= recordSize) {
         const std::string_view raw(reinterpret_cast<const char*>(f.records.data()) + f.records.pos(),
@@ -69,6 +59,13 @@ int32_t ReadNameRecords(std::string_view bytes, size_t recordSize, int spare, rt
         ++i;
     }
     return i - 1;
+}
+
+// A designator that RunwayDesignator leaves as it is: anything but two digits above 36 (Val of two
+// characters passes 36 only when both are digits).
+bool KeepsDesignator(const char* text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !(digit(text[0]) && digit(text[1]) && (text[0] - '0') * 10 + (text[1] - '0') > 36);
 }
 
 void ReadRunway(rt::ByteReader& in, RunwayEntry& r) {
@@ -85,13 +82,14 @@ void ReadRunway(rt::ByteReader& in, RunwayEntry& r) {
     r.PrimaryIls = in.text<5>();
     r.SecondaryIls = in.text<5>();
     r.Kind = in.text<1>();
-    r.PrimaryEnd = RunwayDesignator(primary.raw());
-    r.SecondaryEnd = RunwayDesignator(secondary.raw());
+    r.PrimaryEnd = KeepsDesignator(primary.bytes) ? primary : rt::FixedText<5>(RunwayDesignator(primary.raw()));
+    r.SecondaryEnd =
+        KeepsDesignator(secondary.bytes) ? secondary : rt::FixedText<5>(RunwayDesignator(secondary.raw()));
 }
 
 void ReadFrequency(rt::ByteReader& in, ComEntry& c) {
-    c.AirportIdent = in.text<5>().raw();
-    c.Name = rt::Left(in.text<40>().raw(), 30);
+    c.AirportIdent = in.view(5);
+    c.Name = in.view(40).substr(0, 30);
     c.Lat = in.f32();
     c.Lon = in.f32();
     c.MHz = in.f32();
@@ -100,7 +98,7 @@ void ReadFrequency(rt::ByteReader& in, ComEntry& c) {
 }
 
 void ReadParking(rt::ByteReader& in, ParkingEntry& p) {
-    p.AirportIdent = in.text<5>().raw();
+    p.AirportIdent = in.view(5);
     p.Lat = in.f32();
     p.Lon = in.f32();
     p.Number = in.i32();
@@ -111,9 +109,9 @@ void ReadParking(rt::ByteReader& in, ParkingEntry& p) {
 
 void ReadIls(rt::ByteReader& in, IlsEntry& e) {
     in.skip(4); // AirportIndex: not kept
-    e.Ident = in.text<5>().raw();
-    e.Name = in.text<40>().raw();
-    e.AirportIdent = in.text<5>().raw();
+    e.Ident = in.view(5);
+    e.Name = in.view(40);
+    e.AirportIdent = in.view(5);
     e.Lat = in.f32();
     e.Lon = in.f32();
     e.GsLat = in.f32();
@@ -131,7 +129,7 @@ void ReadIls(rt::ByteReader& in, IlsEntry& e) {
 
 template <class T, class Read>
 void ReadList(rt::ByteReader& in, int32_t count, rt::Table<T>& list, Read read) {
-    list.redim(count - 1);
+    RedimFresh(list, count - 1);
     for (int32_t k = 0; k < count; ++k)
         read(in, list[k]);
 }
@@ -145,7 +143,7 @@ std::string RunwayDesignator(std::string_view fileText) {
 
 void LoadRegionRecords(std::string_view fileBytes) {
     RegionCount = ReadNameRecords(fileBytes, kRegionFileRecordSize, 1, RegionTable,
-                                  [](std::string& e, std::string_view raw) { e = TrimBlanks(raw); });
+                                  [](std::string& e, std::string_view raw) { e = TrimBlankView(raw); });
 }
 
 void LoadCountryRecords(std::string_view fileBytes) {
@@ -183,17 +181,17 @@ void LoadAirportRecords(std::string_view fileBytes) {
         upper = std::clamp<int64_t>(head.i32(), -1, fit);
         in = rt::ByteReader(fileBytes.substr(4));
     }
-    AirportTable.redim(upper + 50);
+    RedimFresh(AirportTable, upper + 50);
 
     int32_t previousId = -1;
     int32_t stored = -1;
     while (in.remaining() >= kAirportFileRecordSize) {
         int32_t id = in.i32();
-        const auto ident = in.text<5>();
-        const auto name = in.text<40>();
-        const auto country = in.text<40>();
-        const auto state = in.text<40>();
-        const auto city = in.text<40>();
+        const std::string_view ident = in.view(5);
+        const std::string_view name = in.view(40);
+        const std::string_view country = in.view(40);
+        const std::string_view state = in.view(40);
+        const std::string_view city = in.view(40);
         const float lat = in.f32();
         const float lon = in.f32();
         in.skip(8); // TowerLat, TowerLon: not kept
@@ -222,11 +220,11 @@ void LoadAirportRecords(std::string_view fileBytes) {
         ++stored;
         // Every field is set below, the lists included: a later record of the same id replaces it whole.
         AirportEntry& e = AirportTable[id];
-        e.Ident = TrimBlanks(std::string_view(ident.bytes, 5));
-        e.Name = TrimBlanks(std::string_view(name.bytes, 40));
-        e.Country = TrimBlanks(std::string_view(country.bytes, 40));
-        e.State = TrimBlanks(std::string_view(state.bytes, 40));
-        e.City = TrimBlanks(std::string_view(city.bytes, 40));
+        e.Ident = TrimBlankView(ident);
+        e.Name = TrimBlankView(name);
+        e.Country = TrimBlankView(country);
+        e.State = TrimBlankView(state);
+        e.City = TrimBlankView(city);
         e.Lat = lat;
         e.Lon = lon;
         e.AtisMHz = atis;

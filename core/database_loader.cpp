@@ -1,5 +1,7 @@
 #include "core/database_loader.h"
 
+#include <memory>
+
 #include "core/airport_tables.h"
 #include "core/db_tables.h"
 #include "core/fir_boundaries.h"
@@ -32,6 +34,29 @@ int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra) {
     return rt::CLng(static_cast<double>(lengthBytes) / divisor + extra);
 }
 
+namespace {
+
+// One buffer for the files of a load, grown to the largest: no zero-fill and no fresh pages per file.
+struct FileBuffer {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+    char* reserve(size_t n) {
+        if (n > capacity) {
+            data.reset();
+            data.reset(new char[n]);
+            capacity = n;
+        }
+        return data.get();
+    }
+};
+FileBuffer g_fileBuffer;
+
+} // namespace
+
+void ReleaseDataFileBuffer() {
+    g_fileBuffer = FileBuffer{};
+}
+
 DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readContents) {
     DataFile file;
     const std::string path = rt::AppFile(relativePath);
@@ -40,7 +65,12 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
     try {
         rt::File& f = rt::Open(fileNo, path, rt::OpenMode::BinaryRead, /*createIfMissing=*/true);
         file.length = f.Lof();
-        if (readContents && file.length > 0) file.bytes = f.ReadAll();
+        if (readContents && file.length > 0) {
+            const auto n = static_cast<size_t>(file.length);
+            char* buffer = g_fileBuffer.reserve(n);
+            f.ReadBytes(buffer, n);
+            file.bytes = std::string_view(buffer, n);
+        }
     } catch (const std::exception&) {
         // A file that cannot be opened or read is taken as an empty one.
         file = DataFile{};
@@ -52,6 +82,7 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
 
 void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry) {
     CloseMagVarGrid();
+    ReleaseDataFileBuffer();
     rt::SkipOnError([&] { WriteInfoLog(lastLogEntry); });
     failure.missingFile(kDatabaseMissingMessage);
     throw DatabaseLoadFailed(kDatabaseMissingMessage);
@@ -135,6 +166,8 @@ void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
     LoadFile("\\map\\worldline.bin", 25, "...loading world lines", Empty::Fails, progress, failure,
              LoadWorldLines);
     LoadFile("\\database\\WxStation.txt", 26, "", Empty::Fails, progress, failure, nullptr);
+
+    ReleaseDataFileBuffer();
 
     LoadUserObjects();
     progress.setVisible(false);

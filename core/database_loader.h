@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/rt/table.h"
 
 namespace nvx {
 
@@ -60,12 +63,39 @@ int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra = 1);
 
 // A data file opened by the opening rule: created empty when missing, its log entry set to the
 // full path, " > " and the length, read whole (unless only its length is wanted) and closed
-// again. A file that cannot be opened or read counts as an empty one.
+// again. A file that cannot be opened or read counts as an empty one. The bytes lie in one buffer
+// that the loader reuses for every file: they stay valid until the next OpenDataFile.
 struct DataFile {
-    std::string bytes;
+    std::string_view bytes;
     int64_t length = 0;
 };
 DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readContents = true);
+// Gives the reused file buffer back (LoadDatabase does so when it ends).
+void ReleaseDataFileBuffer();
+
+// ReDim t(0 To upper): every entry fresh, built in place rather than copied from a blank one.
+template <class T>
+void RedimFresh(rt::Table<T>& t, long long upper) {
+    t.vec().clear();
+    t.vec().resize(static_cast<size_t>(upper + 1));
+}
+
+// Blanks (only) removed at both ends, without a copy. Blank runs are passed eight bytes at a time:
+// the fixed-width texts of the database files are mostly padding.
+inline std::string_view TrimBlankView(std::string_view s) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    size_t first = 0, end = s.size();
+    uint64_t w = 0;
+    while (end - first >= 8 && (std::memcpy(&w, s.data() + end - 8, 8), w == kBlanks))
+        end -= 8;
+    while (end > first && s[end - 1] == ' ')
+        --end;
+    while (end - first >= 8 && (std::memcpy(&w, s.data() + first, 8), w == kBlanks))
+        first += 8;
+    while (first < end && s[first] == ' ')
+        ++first;
+    return s.substr(first, end - first);
+}
 
 // The failure path: closes the grid, writes the log up to lastLogEntry, calls the failure
 // interface, and throws DatabaseLoadFailed when it returns.

@@ -1,7 +1,10 @@
 #include "core/ils_linking.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
+#include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/units.h"
@@ -12,13 +15,37 @@ namespace nvx {
 
 namespace {
 
-std::string Key(std::string_view text) {
-    return rt::UCase(rt::Trim(text));
+const std::array<char, 256>& UpperBytes() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            t[static_cast<size_t>(i)] = rt::UCase(std::string_view(&c, 1))[0];
+        }
+        return t;
+    }();
+    return table;
+}
+
+// UCase(Trim(a)) = UCase(Trim(b)), without building either text.
+bool SameKey(std::string_view trimmedA, std::string_view b, const std::array<char, 256>& upper) {
+    b = TrimBlankView(b);
+    if (trimmedA.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (upper[static_cast<unsigned char>(trimmedA[i])] != upper[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
+
+template <size_t N>
+std::string_view View(const rt::FixedText<N>& t) {
+    return std::string_view(t.bytes, N);
 }
 
 } // namespace
 
 void LinkIlsToRunways() {
+    const auto& upper = UpperBytes();
     const int64_t last = std::min<int64_t>(AirportCount, AirportTable.upperBound());
     for (int64_t a = 0; a <= last; ++a) {
         AirportEntry& airport = AirportTable[a];
@@ -28,10 +55,11 @@ void LinkIlsToRunways() {
             std::min<int64_t>(airport.RunwayCount, static_cast<int64_t>(airport.Runways.size()));
         for (int64_t k = 0; k < ilsCount; ++k) {
             IlsEntry& ils = airport.IlsEntries[k];
-            const std::string x = Key(ils.Ident.raw());
+            const std::string_view x = TrimBlankView(View(ils.Ident));
             for (int64_t j = 0; j < runwayCount; ++j) {
                 const RunwayEntry& runway = airport.Runways[j];
-                if (x != Key(runway.PrimaryIls.raw()) && x != Key(runway.SecondaryIls.raw())) continue;
+                if (!SameKey(x, View(runway.PrimaryIls), upper) && !SameKey(x, View(runway.SecondaryIls), upper))
+                    continue;
                 ils.RunwayLengthFt = runway.LengthFt;
                 const float distanceNm = FeetToNm(ils.RunwayLengthFt);
                 rt::SkipOnError([&] {

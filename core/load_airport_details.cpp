@@ -51,7 +51,7 @@ void LoadTaxiRecords(std::string_view fileBytes) {
         TaxiCount = -1;
         return;
     }
-    TaxiTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 26));
+    RedimFresh(TaxiTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 26));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kTaxiFileRecordSize) {
@@ -64,7 +64,11 @@ void LoadTaxiRecords(std::string_view fileBytes) {
         r.NameIndex = in.u8();
         r.PathType = in.u8();
         if (r.EndLat == 0 || r.EndLon == 0) continue;
-        r.Name = rt::LTrim(r.Name.raw());
+        // Left-aligned: leading blanks off, filled again on the right.
+        std::string_view name(r.Name.bytes, sizeof r.Name.bytes);
+        while (!name.empty() && name.front() == ' ')
+            name.remove_prefix(1);
+        r.Name = name;
         TaxiTable[n] = r;
         ++n;
     }
@@ -77,7 +81,7 @@ void LoadApronRecords(std::string_view fileBytes) {
         ApronCount = -1;
         return;
     }
-    ApronTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 16));
+    RedimFresh(ApronTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 16));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kApronFileRecordSize) {
@@ -100,7 +104,7 @@ void LoadMarkerRecords(std::string_view fileBytes) {
         MarkerCount = -1;
         return;
     }
-    MarkerTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 14));
+    RedimFresh(MarkerTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 14));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kMarkerFileRecordSize) {
@@ -123,7 +127,7 @@ const std::string& LastUserWaypointBackup() {
 void LoadUserWaypoints() {
     g_userWaypointBackup.clear();
     const DataFile file = OpenDataFile(kUserWaypointPath, kUserWaypointLogEntry);
-    UserWaypointTable.redim(EstimateUpperIndex(file.length, 62));
+    RedimFresh(UserWaypointTable, EstimateUpperIndex(file.length, 62));
     const std::string_view bytes = file.bytes;
     if (bytes.substr(0, 9) == kUserWaypointHeader) {
         rt::ByteReader in(bytes.substr(9));

@@ -2,14 +2,24 @@
 
 #include "core/database_loader.h"
 #include "core/db_tables.h"
-#include "core/text_utils.h"
 #include "platform/rt/binary.h"
 
 namespace nvx {
 
+namespace {
+
+// StripLeadingChars("0", text) without a copy: blanks off both ends, then the leading zeros.
+std::string_view LimitView(std::string_view fileText) {
+    std::string_view s = TrimBlankView(fileText);
+    while (!s.empty() && s.front() == '0')
+        s.remove_prefix(1);
+    return s;
+}
+
+} // namespace
+
 std::string AirspaceLimitText(std::string_view fileText) {
-    std::string text(fileText);
-    return StripLeadingChars("0", text);
+    return std::string(LimitView(fileText));
 }
 
 void LoadAirspaceRecords(std::string_view fileBytes) {
@@ -18,15 +28,15 @@ void LoadAirspaceRecords(std::string_view fileBytes) {
     while (in.remaining() >= kAirspaceHeaderFileSize) {
         const int16_t kind = in.i16();
         in.skip(7); // not kept
-        const std::string ident = in.bytes(4);
-        const std::string name = in.bytes(38);
-        const std::string unit = in.bytes(38);
-        const std::string freq1 = in.bytes(6);
-        const std::string freq2 = in.bytes(6);
-        const std::string cls = in.bytes(1);
-        const std::string cls2 = in.bytes(1);
-        const std::string upper = in.bytes(10);
-        const std::string lower = in.bytes(9);
+        const std::string_view ident = in.view(4);
+        const std::string_view name = in.view(38);
+        const std::string_view unit = in.view(38);
+        const std::string_view freq1 = in.view(6);
+        const std::string_view freq2 = in.view(6);
+        const std::string_view cls = in.view(1);
+        const std::string_view cls2 = in.view(1);
+        const std::string_view upper = in.view(10);
+        const std::string_view lower = in.view(9);
         const float refLat = in.f32();
         const float refLon = in.f32();
         const int16_t lastPoint = in.i16();
@@ -48,12 +58,12 @@ void LoadAirspaceRecords(std::string_view fileBytes) {
         a.Text8 = freq2;
         a.Text9 = cls;
         a.Text10 = cls2;
-        a.Text11 = AirspaceLimitText(upper);
-        a.Text12 = AirspaceLimitText(lower);
+        a.Text11 = LimitView(upper);
+        a.Text12 = LimitView(lower);
         a.RefLat = refLat;
         a.RefLon = refLon;
         a.LastPointIndex = lastPoint;
-        a.Points.redim(lastPoint);
+        RedimFresh(a.Points, lastPoint);
         for (int k = 0; k <= lastPoint; ++k) {
             a.Points[k].Lat = in.f32();
             a.Points[k].Lon = in.f32();
@@ -70,7 +80,7 @@ void LoadMsaRecords(std::string_view fileBytes) {
         MsaCount = -1;
         return;
     }
-    MsaTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 50, 10));
+    RedimFresh(MsaTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 50, 10));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kMsaFileRecordSize) {

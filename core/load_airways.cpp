@@ -3,7 +3,6 @@
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/load_navaids.h"
-#include "core/text_utils.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/text.h"
 
@@ -21,12 +20,18 @@ AirwayLinkRecord ReadLink(rt::ByteReader& in) {
     return l;
 }
 
+// StripLeadingChars("0", text) without a copy: blanks off both ends, then the leading zeros.
+std::string_view LimitView(std::string_view fileText) {
+    std::string_view s = TrimBlankView(fileText);
+    while (!s.empty() && s.front() == '0')
+        s.remove_prefix(1);
+    return s.empty() ? std::string_view("n/a") : s;
+}
+
 } // namespace
 
 std::string AirwayLimitText(std::string_view fileText) {
-    std::string text(fileText);
-    std::string stripped = StripLeadingChars("0", text);
-    return stripped.empty() ? "n/a" : stripped;
+    return std::string(LimitView(fileText));
 }
 
 void LoadIntersectionRecords(std::string_view fileBytes) {
@@ -34,18 +39,18 @@ void LoadIntersectionRecords(std::string_view fileBytes) {
     rt::ByteReader in(fileBytes);
     while (in.remaining() >= kIntersectionFileRecordSize) {
         const int32_t id = in.i32();
-        const auto code = in.text<2>();
-        const auto ident = in.text<5>();
-        const auto name = in.text<25>();
+        const std::string_view code = in.view(2);
+        const std::string_view ident = in.view(5);
+        const std::string_view name = in.view(25);
         const float value1 = in.f32();
         const float lat = in.f32();
         const float lon = in.f32();
         in.skip(4); // stored variation: the grid's value replaces it
         const uint8_t victorCount = in.u8();
         const uint8_t jetCount = in.u8();
-        const auto flag1 = in.text<1>();
-        const auto flag2 = in.text<1>();
-        if (ident.bytes[0] == '\0') break;
+        const std::string_view flag1 = in.view(1);
+        const std::string_view flag2 = in.view(1);
+        if (ident[0] == '\0') break;
         const size_t linkBytes = (static_cast<size_t>(victorCount) + jetCount) * kAirwayLinkFileRecordSize;
         if (in.remaining() < linkBytes) break; // a block cut short by the end of the file
         if (!IntersectionTable.inRange(id)) {
@@ -55,20 +60,20 @@ void LoadIntersectionRecords(std::string_view fileBytes) {
         }
         IntersectionEntry& e = IntersectionTable[id];
         e.Id = id;
-        e.Ident = ident.raw();
-        e.Name = name.raw();
-        e.Code = code.raw();
+        e.Ident = ident;
+        e.Name = name;
+        e.Code = code;
         e.Latitude = lat;
         e.Longitude = lon;
         e.Value1 = value1;
         e.MagVar = RecordMagVar(lat, lon);
         e.VictorLinkCount = victorCount;
         e.JetLinkCount = jetCount;
-        e.Flag1 = flag1.raw();
-        e.Flag2 = flag2.raw();
+        e.Flag1 = flag1;
+        e.Flag2 = flag2;
         if (id > IntersectionCount) IntersectionCount = id;
-        e.VictorLinks.redim(victorCount);
-        e.JetLinks.redim(jetCount);
+        RedimFresh(e.VictorLinks, victorCount);
+        RedimFresh(e.JetLinks, jetCount);
         for (int k = 1; k <= victorCount; ++k)
             e.VictorLinks[k] = ReadLink(in);
         for (int k = 1; k <= jetCount; ++k)
@@ -77,43 +82,43 @@ void LoadIntersectionRecords(std::string_view fileBytes) {
 }
 
 int32_t LoadAirwaySegmentRecords(std::string_view fileBytes, rt::Table<AirwaySegmentRecord>& table) {
-    table.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 20));
+    RedimFresh(table, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 20));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kAirwaySegmentFileRecordSize) {
-        const auto airway = in.text<8>();
+        const std::string_view airway = in.view(8);
         const int32_t firstId = in.i32();
         const int32_t secondId = in.i32();
-        const std::string value3 = in.bytes(4);
-        const auto limit1 = in.text<5>();
-        const auto limit2 = in.text<5>();
-        if (airway.bytes[0] == '\0') continue;
+        const std::string_view value3 = in.view(4);
+        const std::string_view limit1 = in.view(5);
+        const std::string_view limit2 = in.view(5);
+        if (airway[0] == '\0') continue;
         AirwaySegmentRecord& s = table[n];
-        s.Airway = rt::Trim(airway.raw());
+        s.Airway = TrimBlankView(airway);
         s.FirstId = firstId;
         s.SecondId = secondId;
         for (size_t i = 0; i < 4; ++i)
             s.Value3[i] = static_cast<uint8_t>(value3[i]);
-        s.Limit1 = AirwayLimitText(limit1.raw());
-        s.Limit2 = AirwayLimitText(limit2.raw());
+        s.Limit1 = LimitView(limit1);
+        s.Limit2 = LimitView(limit2);
         ++n;
     }
     return n - 1;
 }
 
 void LoadFixRecords(std::string_view fileBytes) {
-    FixTable.redim(EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 47));
+    RedimFresh(FixTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 47));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kFixFileRecordSize) {
-        const auto code = in.text<2>();
-        const auto ident = in.text<5>();
-        const auto name = in.text<25>();
+        const std::string_view code = in.view(2);
+        const std::string_view ident = in.view(5);
+        const std::string_view name = in.view(25);
         const float value1 = in.f32();
         const float lat = in.f32();
         const float lon = in.f32();
         in.skip(4); // stored variation: the grid's value replaces it
-        if (ident.bytes[0] == '\0') continue;
+        if (ident[0] == '\0') continue;
         FixRecord& f = FixTable[n];
         f.Code = code;
         f.Ident = ident;

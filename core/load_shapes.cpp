@@ -1,5 +1,6 @@
 #include "core/load_shapes.h"
 
+#include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "platform/rt/binary.h"
 
@@ -37,7 +38,7 @@ int32_t LoadShapeRecords(std::string_view fileBytes, rt::FixedTable<ShapeRecord,
             s.South = south;
             s.East = east;
             s.West = west;
-            s.Points.redim(lastPoint);
+            RedimFresh(s.Points, lastPoint);
             for (int32_t k = 0; k <= lastPoint; ++k) {
                 s.Points[k].Lat = in.f32();
                 s.Points[k].Lon = in.f32();

@@ -24,6 +24,11 @@ std::string g_openGrid;
 int64_t CellOffset(double latitudeDeg, double longitudeDeg) {
     if (longitudeDeg < 0) longitudeDeg += 360;
     const double pos = 2 * ((latitudeDeg + 90) + longitudeDeg * 181);
+    // Whole-degree arguments (every caller's) give a whole number, which CLng keeps as it is.
+    if (pos >= -2147483648.0 && pos <= 2147483647.0) {
+        const auto whole = static_cast<int32_t>(pos);
+        if (whole == pos) return kGridHeaderBytes + whole;
+    }
     int32_t cellPos = 0;
     if (!rt::SkipOnError([&] { cellPos = rt::CLng(pos); })) return -1;
     return kGridHeaderBytes + cellPos;

@@ -171,17 +171,23 @@ void UnloadNvxIntro() {
     // again on its way, which must not start a second round.
     if (!intro || unloading || !IsWindowLoaded("NvxIntro")) return;
     unloading = true;
+    auto forget = [intro] {
+        unloading = false;
+        if (g_intro == intro) g_intro = nullptr;
+        intro->hide();
+        intro->deleteLater();
+    };
     try {
         intro->Form_Unload();
     } catch (...) {
-        unloading = false;
+        // The map window's unload ended the program on the way; where the end is only recorded
+        // (tests), this window still goes.
+        forget();
+        ForgetWindow("NvxIntro");
         throw;
     }
-    unloading = false;
+    forget();
     // The map window's unload ends the program; here only when it was not loaded.
-    g_intro = nullptr;
-    intro->hide();
-    intro->deleteLater();
     WindowUnloaded("NvxIntro");
 }
 

@@ -43,6 +43,9 @@ void WalkSubsections(RunState& run, rt::ByteReader& file, const SectionEntry& s,
         uint32_t recordOffset = file.u32();
         int32_t dataSize = file.i32();
         size_t after = file.pos();
+        // A record reader given no records only moves the position; the name list reader reads
+        // its record whatever the count.
+        if (recordCount <= 0 && reader != &ReadNameList) continue;
         if (recordOffset > length)
             throw BglCorrupt("section " + HexId(s.type) + ": subsection offset " +
                              std::to_string(recordOffset) + " lies beyond the end of the file");
@@ -117,12 +120,13 @@ void ReadNameList(RunState& run, rt::ByteReader& file, int64_t position, int32_t
 
         for (int k = 0; k < 5; ++k) {
             const size_t n = counts[k];
+            lists[k].assign(n + 1, std::string());
+            if (n == 0) continue; // an empty list is never visited, wherever its offset points
             rec.seek(offsets[k]);
             if (n * 4 > rec.remaining())
                 throw BglCorrupt("name list record at offset " + std::to_string(h.start) + ": " +
                                  std::to_string(n) + " names run past the record");
             const size_t listStart = rec.pos();
-            lists[k].assign(n + 1, std::string());
             for (size_t i = 0; i < n; ++i) {
                 uint32_t off = rec.u32();
                 size_t after = rec.pos();
@@ -135,7 +139,7 @@ void ReadNameList(RunState& run, rt::ByteReader& file, int64_t position, int32_t
             }
         }
 
-        rec.seek(offsets[5]);
+        if (icaoCount > 0) rec.seek(offsets[5]);
         if (size_t{icaoCount} * bgl::kIcaoEntrySize > rec.remaining())
             throw BglCorrupt("name list record at offset " + std::to_string(h.start) + ": " +
                              std::to_string(icaoCount) + " ICAO entries run past the record");

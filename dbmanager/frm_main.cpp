@@ -67,13 +67,14 @@ FolderList::FolderList(QWidget* parent) : QWidget(parent) {
     txtPath->setText(PathText(path_));
 }
 
-void FolderList::SetPath(std::string_view path) {
+bool FolderList::SetPath(std::string_view path) {
     const std::string resolved = WithoutTrailingSeparator(rt::ResolvePath(path));
     if (resolved.empty() || !rt::FolderExists(resolved)) rt::Raise(rt::kErrPathNotFound, std::string(path));
-    if (resolved == path_) return;
+    if (resolved == path_) return false;
     path_ = resolved;
     txtPath->setText(PathText(path_));
     if (Change) Change();
+    return true;
 }
 
 void FolderList::Browse() {
@@ -195,8 +196,10 @@ void frmMain::Form_Load() {
 void frmMain::ReadSettings() {
     const std::string folder = dbm::ReadSettingsFile(dbm::Sim());
     if (folder.empty()) return;
-    // A folder that cannot be selected is passed over.
-    rt::SkipOnError([&] { dirFS->SetPath(folder); });
+    // A folder that cannot be selected is passed over. The stored folder is checked even when the
+    // list already shows it (the program was started in it), which raises no change.
+    bool changed = false;
+    if (rt::SkipOnError([&] { changed = dirFS->SetPath(folder); }) && !changed) ValidateSimFolder();
 }
 
 void frmMain::WriteSettings() {

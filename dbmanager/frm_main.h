@@ -31,8 +31,9 @@ class FolderList : public QWidget {
   public:
     explicit FolderList(QWidget* parent = nullptr);
     const std::string& Path() const { return path_; } // host path, no trailing separator except the root
-    // Error 76 when the folder does not exist; the folder shown stays.
-    void SetPath(std::string_view path);
+    // Error 76 when the folder does not exist; the folder shown stays. True when Change was raised
+    // (the folder differed from the one shown).
+    bool SetPath(std::string_view path);
     // The folder chooser; a cancelled choice changes nothing.
     void Browse();
     std::function<void()> Change;

@@ -1,10 +1,12 @@
 #include "dbmanager/scenery_areas.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "dbmanager/bgl_reader.h"
 #include "platform/rt/files.h"
+#include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 
 namespace dbm {
@@ -17,10 +19,26 @@ std::string Normalized(std::string_view path) {
     return s;
 }
 
+// The host path with symbolic links resolved, normalized; empty when it cannot be had.
+std::string CanonicalNormalized(std::string_view path) {
+    namespace fs = std::filesystem;
+    const fs::path host(rt::ResolvePath(path));
+    if (!host.is_absolute()) return {};
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(host, ec);
+    if (ec) return {};
+    return Normalized(canonical.string());
+}
+
 } // namespace
 
 bool IsDefaultScenery(std::string_view folder, std::string_view defaultSceneryMarker) {
-    return Normalized(folder).find(Normalized(defaultSceneryMarker)) != std::string::npos;
+    if (Normalized(folder).find(Normalized(defaultSceneryMarker)) != std::string::npos) return true;
+    // A drive path from scenery.cfg reaches the simulator's folder through the Wine prefix's
+    // dosdevices link, a spelling the simulator folder need not share: compare the real folders.
+    const std::string realFolder = CanonicalNormalized(folder);
+    const std::string realMarker = CanonicalNormalized(defaultSceneryMarker);
+    return !realFolder.empty() && !realMarker.empty() && realFolder.find(realMarker) != std::string::npos;
 }
 
 bool ReadSceneryAreas(RunState& run, const SceneryConfig& cfg, std::string_view defaultSceneryMarker,

@@ -22,7 +22,8 @@ struct AreaHooks {
 };
 
 // An area folder lies in the simulator's own scenery when its upper-cased text contains
-// defaultSceneryMarker (upper-cased simulator folder & "Scenery"); '\' and '/' count as one.
+// defaultSceneryMarker (upper-cased simulator folder & "Scenery"); '\' and '/' count as one, and a
+// folder reached through a link (the Wine prefix's dosdevices) counts by the folder it reaches.
 bool IsDefaultScenery(std::string_view folder, std::string_view defaultSceneryMarker);
 
 // Returns false when betweenFiles cancelled the run.

@@ -243,8 +243,6 @@ std::string File::InputValue() {
             v += static_cast<char>(c);
             c = get();
         }
-        size_t e = v.find_last_not_of(" \t");
-        v.resize(e == std::string::npos ? 0 : e + 1);
     }
     if (c == '\r' && peek() == '\n') get();
     return v;

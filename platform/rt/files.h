@@ -53,7 +53,7 @@ class File {
 
     // "Input #": one value. A comma or line end (CR LF, CR or a lone LF) ends it; leading blanks skipped; a
     // value that starts with a double quote runs to the closing quote (quotes removed), then to the next
-    // comma/line end. Trailing blanks of an unquoted value are removed. Reading at the end raises error 62.
+    // comma/line end. Blanks at the end of an unquoted value stay. Reading at the end raises error 62.
     std::string InputValue();
     // "Line Input #": CR or CR LF ends a line; a lone LF stays in the line. At the end raises error 62.
     std::string LineInput();

@@ -54,13 +54,16 @@ struct World {
         return {program.string(), sim.string() + "/", "\\database\\FS09\\",
                 rt::UCase(sim.string() + "/Scenery")};
     }
-    // One area at `layer` holding the files, in Scenery\World\scenery\.
-    void Area(int layer, const std::map<std::string, ts::Bytes>& files) {
-        ts::WriteFile(sim / "scenery.cfg",
-                      "[Area.001]\r\nTitle=World Airports\r\nLocal=Scenery\\World\r\nLayer=" +
-                          std::to_string(layer) + "\r\nActive=TRUE\r\n");
+    // One area at `layer` holding the files, in Scenery\World\scenery\ (the simulator's own
+    // scenery) or, for an add-on, in Addon Scenery\Addon\scenery\.
+    void Area(int layer, const std::map<std::string, ts::Bytes>& files, bool addon = false) {
+        const std::string local = addon ? "Addon Scenery\\Addon" : "Scenery\\World";
+        ts::WriteFile(sim / "scenery.cfg", "[Area.001]\r\nTitle=World Airports\r\nLocal=" + local +
+                                               "\r\nLayer=" + std::to_string(layer) + "\r\nActive=TRUE\r\n");
+        const fs::path folder =
+            addon ? sim / "Addon Scenery" / "Addon" / "scenery" : sim / "Scenery" / "World" / "scenery";
         for (const auto& [name, bytes] : files)
-            ts::WriteFile(sim / "Scenery" / "World" / "scenery" / name, bytes);
+            ts::WriteFile(folder / name, bytes);
     }
     // The previous database: each file holds a text naming it.
     void OldDatabase() {
@@ -198,8 +201,12 @@ TEST(ImportRun, NoLayerLinesWritesTheEmptyFilesAndTheEightStepLines) {
     ASSERT_LT(echoEnd + 2, log.size());
     EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(echoEnd) + 2, log.end()), kStepLines);
 
-    EXPECT_EQ(ui.texts.front(), "Searching for *.bgl files!");
-    EXPECT_EQ(ui.texts.back(), "Finished!");
+    // The status texts, blanks included, in the order of the steps.
+    EXPECT_EQ(ui.texts, (std::vector<std::string>{"Searching for *.bgl files!",
+                                                  "   ...assigning ILS to runways and airports!   ",
+                                                  "   ...filling country table!  ", "   ...writing results! ",
+                                                  "   ...filling state table!   ", "   ...writing city table ",
+                                                  "Finished!"}));
     EXPECT_FALSE(ui.barVisible);
     EXPECT_TRUE(run.ImportRunning()) << "a completed run leaves the flag set";
 }
@@ -337,7 +344,7 @@ TEST(ImportRun, CancelLeavesThePreviousDatabase) {
     }
 }
 
-TEST(ImportRun, OutputsThatCannotBeCreatedLeaveThePreviousDatabase) {
+TEST(ImportRun, OutputsThatCannotBeCreatedOrPlacedLeaveThePreviousDatabase) {
     struct Row {
         const char* name;
         std::function<void(World&)> spoil;
@@ -352,6 +359,15 @@ TEST(ImportRun, OutputsThatCannotBeCreatedLeaveThePreviousDatabase) {
              ts::WriteFile(w.program / "database", "a file, not a folder");
          },
          "cannot create the database folder"},
+        // The new files are complete; putting them in place fails part-way and is undone.
+        {"a previous file cannot be kept as its backup",
+         [](World& w) { fs::create_directories(w.db / "Airportnvx.old" / "busy"); }, "cannot keep "},
+        {"a new file cannot be placed",
+         [](World& w) {
+             fs::remove(w.db / "Ils.nvx");
+             fs::create_directories(w.db / "Ils.nvx" / "busy");
+         },
+         "cannot place the new "},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -372,4 +388,34 @@ TEST(ImportRun, OutputsThatCannotBeCreatedLeaveThePreviousDatabase) {
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().rfind("Import failed: ", 0), 0u) << log.back();
     }
+}
+
+// One add-on layer defining an airport twice: one merged entry, the block of the log between the
+// post-processing lines and the writer lines.
+TEST(ImportRun, AirportDefinedTwiceInOneLayerIsMergedAndLogged) {
+    World w;
+    w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}, {"b.bgl", SmallAirportFile("EDDA")}}, /*addon=*/true);
+    dbm::ImportRun run;
+    const dbm::ImportResult result = run.Run(w.Folders());
+    ASSERT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+
+    const auto log = w.Log();
+    const size_t check = IndexOf(log, [](const std::string& l) { return l == "Check4ILSDoubles successfull"; });
+    ASSERT_LT(check + 4, log.size());
+    const std::string bang(43, '!');
+    EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(check) + 1,
+                                       log.begin() + static_cast<long>(check) + 5),
+              (std::vector<std::string>{bang, "Double AFCAD Airport: EDDA found!!!", bang,
+                                        "WriteAirports2File successfull"}));
+
+    // The two definitions are folded away; the merged entry is the one airport, numbered 0.
+    const std::string b = w.File("Airport.nvx");
+    ASSERT_EQ(b.size(), 4 + 224u);
+    EXPECT_EQ(GetI32(b, 0), 0);
+    EXPECT_EQ(GetI32(b, 4), 0);
+    EXPECT_EQ(Field(b, 8, 5), "EDDA ");
+    EXPECT_EQ(Field(b, 13, 40), Blank("Name EDDA", 40));
+    // Their city is in City.nvx once; the Long is the last index of the three entries.
+    EXPECT_EQ(GetI32(w.File("City.nvx"), 0), 2);
+    EXPECT_EQ(w.File("City.nvx").size(), 4 + 120u);
 }

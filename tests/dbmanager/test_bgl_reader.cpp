@@ -137,6 +137,19 @@ TEST(ReadNameList, IndexesBeyondTheirListAreDividedBy16) {
     EXPECT_FALSE(names.Find("EDDM"));
 }
 
+TEST(ReadNameList, AnEmptyListIsNotVisitedWhereverItsOffsetPoints) {
+    BglFile f = OneAirport("EDDF");
+    f.nameList->states.clear();
+    Bytes bgl = BuildBgl(f);
+    const size_t nameListAt = GetU32(bgl, BglSubsectionEntryOffset(bgl, 0, 0) + 8);
+    PutU32(bgl, nameListAt + 26, 0x00FFFFFF); // offset of the (empty) state name list
+    Harness h;
+    ASSERT_EQ(h.Read(bgl), BglOutcome::Read);
+    ASSERT_EQ(h.run.LastAirportIndex(), 0);
+    EXPECT_EQ(h.run.Names.IcaoEntries[0].State, "") << "index 0 of an empty list is its extra empty element";
+    EXPECT_EQ(h.Airport(0).Rec.State.str(), "0");
+}
+
 TEST(ReadNameList, ANameListStaysForLaterFilesOfTheRunButNotForTheNextRun) {
     BglFile named = OneAirport("EDDF");
     named.airports.clear();
@@ -236,6 +249,19 @@ TEST(ReadBglFile, CorruptFilesCostOnlyThemselves) {
         EXPECT_EQ(h.Read(base, "good.bgl"), BglOutcome::Read) << r.name;
         EXPECT_EQ(h.run.LastAirportIndex(), r.lastIndex + 1) << r.name;
     }
+}
+
+TEST(ReadBglFile, ASubsectionOfNoRecordsIsPassedOverWhereverItPoints) {
+    BglFile f = OneAirport("EDDF");
+    f.markers = {{0, {50, 8}, 0}};
+    Bytes bgl = BuildBgl(f);
+    const size_t airportSub = BglSubsectionEntryOffset(bgl, 1, 0);
+    PutU32(bgl, airportSub + 4, 0);
+    PutU32(bgl, airportSub + 8, 0x7FFFFFF0);
+    Harness h;
+    EXPECT_EQ(h.Read(bgl), BglOutcome::Read);
+    EXPECT_EQ(h.run.LastAirportIndex(), -1);
+    EXPECT_TRUE(h.log.empty());
 }
 
 TEST(ReadBglFile, AirportsBeforeTheCorruptOneStay) {

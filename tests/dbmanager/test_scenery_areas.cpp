@@ -119,6 +119,32 @@ TEST(ReadSceneryAreas, DrivePathThroughTheWinePrefix) {
     ASSERT_EQ(h.run.LastAirportIndex(), 0);
     EXPECT_EQ(h.Airport(0).Rec.Ident.str(), "KSEA");
     EXPECT_EQ(h.run.CurrentLayer, 5);
+    EXPECT_FALSE(h.run.InDefaultScenery);
+}
+
+// A drive path into the simulator's own scenery folder reaches it through dosdevices/c:, a
+// spelling the simulator folder does not share; it is default scenery all the same.
+TEST(ReadSceneryAreas, DrivePathIntoTheSimulatorsSceneryIsDefaultScenery) {
+    dbmtest::ScratchDir dir;
+    const auto prefix = dir.path() / "wine";
+    std::filesystem::create_directories(prefix / "dosdevices");
+    std::filesystem::create_directories(prefix / "drive_c");
+    std::filesystem::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    const auto sim = prefix / "drive_c" / "FS9";
+    WriteFile(sim / "scenery.cfg",
+              "[Area.001]\nLocal=C:\\FS9\\Scenery\\World\nLayer=2\nActive=TRUE\n"
+              "[Area.002]\nLocal=C:\\FS9\\Addon Scenery\\EDDF\nLayer=1\nActive=TRUE\n");
+    WriteFile(sim / "Scenery" / "World" / "scenery" / "w.bgl", AirportFile("EDDF"));
+    WriteFile(sim / "Addon Scenery" / "EDDF" / "scenery" / "a.bgl", AirportFile("EDDM"));
+    Harness h;
+    const std::string simFolder = sim.string() + "/";
+    auto cfg = dbm::ParseSceneryCfg(h.run, simFolder);
+    std::vector<bool> inDefault;
+    dbm::AreaHooks hooks;
+    hooks.onFile = [&](const std::string&, const std::string&) { inDefault.push_back(h.run.InDefaultScenery); };
+    EXPECT_TRUE(dbm::ReadSceneryAreas(h.run, cfg, rt::UCase(simFolder + "Scenery"), hooks));
+    EXPECT_EQ(inDefault, (std::vector<bool>{true, false}));
+    EXPECT_EQ(h.run.SeenCount(), 1) << "only the add-on's ident enters the seen list";
 }
 
 TEST(ReadSceneryAreas, DefaultSceneryMarker) {

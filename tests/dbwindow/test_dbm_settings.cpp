@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <filesystem>
+
 #include "dbwindow_fixture.h"
 #include "tests/support/text_writers.h"
 
@@ -58,16 +60,26 @@ TEST_F(Settings, StoredFolderWithoutSceneryCfgIsDroppedAndWrittenBackEmpty) {
     EXPECT_EQ(Get("program/nvxdbmanager.ini"), "FSPATH09=\r\nFSPATH10=\r\nFSLAST=0\r\n");
 }
 
+// Also when the program starts in that folder, so that selecting it changes nothing in the list.
 TEST_F(Settings, ValidStoredFolderIsSelectedAtLoad) {
     const std::string fsx = MakeSim("fsx", /*fsx=*/true);
     Put("program/nvxdbmanager.ini", testsupport::DbManagerIniText("", fsx + "/", 1));
-    frmMain& w = MainWindow();
-    w.Form_Load();
-    EXPECT_TRUE(msg.shown.empty());
-    EXPECT_TRUE(w.cmdWorld->isEnabled());
-    EXPECT_EQ(Text(w.lblFSPath), fsx);
-    EXPECT_EQ(dbm::Sim().SimFolder, fsx + "/");
-    EXPECT_EQ(Text(w.cmdWorld), "Update Airports from FS X");
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    for (bool startedInIt : {false, true}) {
+        SCOPED_TRACE(startedInIt ? "started in the folder" : "started elsewhere");
+        DestroyMainWindow();
+        dbm::Sim() = {};
+        msg.shown.clear();
+        if (startedInIt) std::filesystem::current_path(fsx);
+        frmMain& w = MainWindow();
+        w.Form_Load();
+        std::filesystem::current_path(startFolder);
+        EXPECT_TRUE(msg.shown.empty());
+        EXPECT_TRUE(w.cmdWorld->isEnabled());
+        EXPECT_EQ(Text(w.lblFSPath), fsx);
+        EXPECT_EQ(dbm::Sim().SimFolder, fsx + "/");
+        EXPECT_EQ(Text(w.cmdWorld), "Update Airports from FS X");
+    }
 }
 
 // FSLAST= outside 0 to 255 neither fails the start nor selects FSX.

@@ -13,6 +13,7 @@
 #include "core/startup_log.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"
+#include "platform/rt/text.h"
 #include "tests/loader/loader_fixture.h"
 
 using namespace nvx;
@@ -238,6 +239,48 @@ TEST_F(DatabaseLoad, DamagedFilesOfEveryKindLoadWithoutACrash) {
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LoaderRules, TableSizeEstimateRoundsHalvesToEven) {
+    const struct {
+        const char* name;
+        int64_t length;
+        double divisor;
+        int extra;
+        int64_t upper;
+    } rows[] = {{"13 bytes of taxi data: 1.5 gives 2", 13, 26, 1, 2},
+                {"39 bytes of taxi data: 2.5 gives 2", 39, 26, 1, 2},
+                {"65 bytes of taxi data: 3.5 gives 4", 65, 26, 1, 4},
+                {"empty file", 0, 62, 1, 1},
+                {"30 000 bytes of victor airways", 30000, 20, 1, 1501},
+                {"25 bytes of MSA data: 10.5 gives 10", 25, 50, 10, 10},
+                {"75 bytes of MSA data: 11.5 gives 12", 75, 50, 10, 12},
+                {"one VOR record", 56, 56, 1, 2}};
+    for (const auto& r : rows)
+        EXPECT_EQ(EstimateUpperIndex(r.length, r.divisor, r.extra), r.upper) << r.name;
+}
+
+TEST(LoaderRules, BlankTrimmingMatchesTrim) {
+    const std::string rows[] = {"",
+                                " ",
+                                std::string(8, ' '),
+                                std::string(40, ' '),
+                                "A" + std::string(39, ' '),
+                                std::string(39, ' ') + "A",
+                                std::string(9, ' ') + "AB" + std::string(29, ' '),
+                                std::string(16, ' ') + "X" + std::string(16, ' '),
+                                "  A B  ",
+                                "ABCDEFGH",
+                                "ABCDEFGH" + std::string(8, ' '),
+                                std::string("\0\0  ", 4),
+                                std::string("  \0", 3) + std::string(12, ' '),
+                                "\tA\t"};
+    for (const std::string& s : rows)
+        EXPECT_EQ(std::string(TrimBlankView(s)), rt::Trim(s)) << "'" << s << "' (" << s.size() << " bytes)";
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(FileTest, InputValueRules) {
                          "cr\rlf\nlast");
     rt::File f(dir / "nvx.ini", rt::OpenMode::Input);
     const char* expected[] = {"Title=Scenery", "Europe", "a,b", "c",  "quoted", "next",
-                              "trailing",      "",       "cr",  "lf", "last"};
+                              "trailing   ",   "",       "cr",  "lf", "last"};
     for (const char* e : expected) {
         ASSERT_FALSE(f.Eof()) << "before " << e;
         EXPECT_EQ(f.InputValue(), e);

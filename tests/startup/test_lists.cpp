@@ -131,6 +131,25 @@ TEST_F(AircraftListTest, MissingFileOrNoIdZeroKeepsTheRecordWithIdZero) {
     EXPECT_EQ(nvx::CurrentAircraft.Name, "");
 }
 
+TEST_F(AircraftListTest, UnreadableRecordShowsTheMessageOnceAndFallsBack) {
+    // An id past 16 bits cannot be read: the search stops there, the start-up goes on.
+    Put("user/aircraft.nvx",
+        AircraftLine("0", "Cub", 60) + AircraftLine("40000", "Bad", 150) + AircraftLine("12", "Twin", 121));
+    gui::FakeMessageBoxes boxes;
+    gui::ServiceOverride<gui::MessageBoxService> o(&gui::SetMessageBoxes, &boxes);
+    Select(12);
+    EXPECT_EQ(nvx::CurrentAircraft.Id, 0);
+    EXPECT_EQ(nvx::CurrentAircraft.Name, "Cub");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Error in reading aircraft properties");
+    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+
+    boxes.shown.clear();
+    Select(0);
+    EXPECT_EQ(nvx::CurrentAircraft.Name, "Cub");
+    EXPECT_TRUE(boxes.shown.empty()) << "found before the broken record: nothing to report";
+}
+
 TEST(MinRunwayForApproach, Bounds) {
     const struct {
         int32_t knots, feet;
@@ -151,6 +170,19 @@ TEST_F(IvaoUrlListTest, MissingFileIsCreatedWithTheBuiltInAddresses) {
     EXPECT_EQ(IvaoUrlList[0], "");
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(IvaoUrlList[i], kIvaoBuiltInUrls[i - 1]);
+    // Plain HTTP, three different servers, the paths in the fixed order.
+    const char* const paths[] = {"/whazzup.txt", "/whazzup.txt", "/whazzup/whazzup.txt"};
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 3; ++i) {
+        const std::string url = kIvaoBuiltInUrls[i];
+        ASSERT_EQ(url.rfind("http://", 0), 0u) << url;
+        const size_t slash = url.find('/', 7);
+        EXPECT_EQ(url.substr(slash), paths[i]) << url;
+        hosts.push_back(url.substr(7, slash - 7));
+    }
+    EXPECT_NE(hosts[0], hosts[1]);
+    EXPECT_NE(hosts[1], hosts[2]);
+    EXPECT_NE(hosts[0], hosts[2]);
 }
 
 TEST_F(IvaoUrlListTest, TrimmedNonEmptyLinesInFileOrder) {

@@ -168,6 +168,21 @@ TEST_F(SettingsTest, MissingFileShowsTheMessageAndEveryDefaultApplies) {
     EXPECT_TRUE(AutoDownload);
     EXPECT_EQ(DownloadInterval, 3);
     EXPECT_EQ(NatTrackUrl, PacotUrl);
+    // Hosts are configuration; protocol and path are fixed.
+    const struct {
+        std::string url, scheme, path;
+    } addresses[] = {
+        {NatTrackUrl, "https://", "/trackmain.html"},      {kNatTrackUrlOld, "https://", "/common/nat.html"},
+        {WeatherUrl, "http://", "/network/metar.asp"},     {VatsimStatusUrl, "http://", "/data/status.txt"},
+        {IvaoStatusUrl, "http://", "/whazzup/status.txt"},
+    };
+    for (const auto& a : addresses) {
+        EXPECT_EQ(a.url.rfind(a.scheme, 0), 0u) << a.url;
+        EXPECT_TRUE(a.url.size() > a.path.size() && a.url.substr(a.url.size() - a.path.size()) == a.path)
+            << a.url;
+        EXPECT_EQ(a.url.find('/', a.scheme.size()), a.url.size() - a.path.size())
+            << a.url << ": host then path";
+    }
     EXPECT_EQ(SquawkBoxFolder, rt::AppPath() + "\\DAdadu\\SquawkBox");
     EXPECT_EQ(IvaoFolder, rt::AppPath() + "\\DAdadu\\IVAO");
     // The folder choice still runs, so a first start finds its database.

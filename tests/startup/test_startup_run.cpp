@@ -118,6 +118,28 @@ class StartupRunTest : public ::testing::Test {
     std::unique_ptr<gui::ServiceOverride<gui::SystemService>> system_;
 };
 
+TEST_F(StartupRunTest, AiracCycleTextJoinsEveryFieldTrimmed) {
+    rt::SetAppPathForTesting(root_);
+    const struct {
+        const char* name;
+        const char* content; // nullptr: no file
+        const char* text;
+    } rows[] = {
+        {"two lines, the second with a comma", "A\r\n B , C\r\n", "A - B - C"},
+        {"a quoted field keeps its comma", "\"2409, 2410\"\r\n", "2409, 2410"},
+        {"an empty file leaves no text", "", ""},
+        {"no file leaves no text", nullptr, ""},
+    };
+    for (const auto& r : rows) {
+        QFile::remove(QString::fromStdString(root_ + "/database/AIRAC.INI"));
+        if (r.content) Write(root_ + "/database/AIRAC.INI", r.content);
+        AiracCycleText = "stale";
+        ShowAiracCycle();
+        EXPECT_EQ(AiracCycleText, r.text) << r.name;
+        EXPECT_FALSE(rt::IsOpen(1)) << r.name << ": the file is closed";
+    }
+}
+
 TEST_F(StartupRunTest, MissingAirportDatabaseEndsWithTheDatabaseManagerMessage) {
     rt::SetAppPathForTesting(root_);
     Write(root_ + "/nvx.ini", "DIRCON=1\r\n");
@@ -196,6 +218,25 @@ TEST_F(StartupRunTest, SampleWorldWithDirectStartOpensTheMapAndItsUnloadWritesTh
     EXPECT_NE(ini.find("\r\nAIRSPACE=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nCOMPMENU=0\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nDIRCON=1\r\n"), std::string::npos);
+}
+
+TEST_F(StartupRunTest, FinderExitWithTheMapLoadedEndsThroughTheMapUnloadAndWritesTheSettings) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"), "DIRCON=1\r\nSCALE=9\r\n");
+    ASSERT_FALSE(Start());
+    ASSERT_NE(MapIfLoaded(), nullptr);
+    NvxLL* finder = AirportFinderIfLoaded();
+    ASSERT_NE(finder, nullptr) << "no simulator connection: the finder in start-up mode";
+    EXPECT_EQ(finder->cmdClose->text().toStdString(), "Exit");
+
+    // Exit unloads the finder, then the start window, whose list reaches the loaded map window.
+    EXPECT_THROW(finder->cmdClose_Click(), gui::ProgramEnded);
+    EXPECT_EQ(sys_.ended, 1);
+    EXPECT_EQ(LoadedWindowCount(), 0u);
+    EXPECT_EQ(IntroIfLoaded(), nullptr);
+    const std::string ini = Read(Program("nvx.ini"));
+    EXPECT_EQ(CrLfLines(ini).size(), 84u);
+    EXPECT_NE(ini.find("\r\nSCALE=9\r\n"), std::string::npos);
 }
 
 } // namespace

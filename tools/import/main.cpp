@@ -3,6 +3,7 @@
 // else this program's folder), as the database manager's Update Airports button does: FS2004
 // into database\FS09\, FSX (fsx.exe in the folder) into database\FS10\. Prints the import log's
 // path; exits 0 when the run completed, 1 with the reason when it did not, 2 on bad usage.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -50,7 +51,11 @@ int main(int argc, char** argv) {
                      result.Reason.empty() ? "cancelled" : result.Reason.c_str());
         return 1;
     }
-    std::printf("Finished! %d airports into %s\n", run.State().LastAirportIndex() + 1,
+    // Entries folded into a merged one ("#" idents) are not in Airport.nvx.
+    const auto& airports = run.State().BuilderAirports;
+    const long written = std::count_if(airports.begin(), airports.end(),
+                                       [](const dbm::BuilderAirport& a) { return a.Rec.Ident.bytes[0] != '#'; });
+    std::printf("Finished! %ld airports into %s\n", written,
                 rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
     return 0;
 }
