@@ -1,6 +1,8 @@
 #include "core/database_loader.h"
 
-#include <memory>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "core/airport_tables.h"
 #include "core/db_tables.h"
@@ -36,17 +38,27 @@ int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra) {
 
 namespace {
 
-// One buffer for the files of a load, grown to the largest: no zero-fill and no fresh pages per file.
+// One buffer for the files of a load, grown to the largest and reused: no zero-fill and no fresh
+// pages per file. Mapped apart from the heap, so that giving it back leaves no hole among the
+// tables allocated meanwhile.
 struct FileBuffer {
-    std::unique_ptr<char[]> data;
+    char* data = nullptr;
     size_t capacity = 0;
+
     char* reserve(size_t n) {
         if (n > capacity) {
-            data.reset();
-            data.reset(new char[n]);
+            release();
+            void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            data = static_cast<char*>(p);
             capacity = n;
         }
-        return data.get();
+        return data;
+    }
+    void release() {
+        if (data) ::munmap(data, capacity);
+        data = nullptr;
+        capacity = 0;
     }
 };
 FileBuffer g_fileBuffer;
@@ -54,7 +66,7 @@ FileBuffer g_fileBuffer;
 } // namespace
 
 void ReleaseDataFileBuffer() {
-    g_fileBuffer = FileBuffer{};
+    g_fileBuffer.release();
 }
 
 DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readContents) {

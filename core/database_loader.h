@@ -70,7 +70,7 @@ struct DataFile {
     int64_t length = 0;
 };
 DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readContents = true);
-// Gives the reused file buffer back (LoadDatabase does so when it ends).
+// Gives the reused file buffer back to the system (LoadDatabase does so when it ends).
 void ReleaseDataFileBuffer();
 
 // ReDim t(0 To upper): every entry fresh, built in place rather than copied from a blank one.

@@ -20,12 +20,22 @@ RecordHead ReadRecordHead(rt::ByteReader& r) {
     return h;
 }
 
+namespace {
+
+// Out of line: the reason is only put together for a record that fails.
+[[noreturn, gnu::noinline]] void ThrowBadHead(const RecordHead& h, size_t base, std::string_view what,
+                                              const char* fault) {
+    throw BglCorrupt(std::string(what) + " " + HexId(h.id) + " at offset " + std::to_string(base + h.start) +
+                     ": size " + std::to_string(h.size) + fault);
+}
+
+} // namespace
+
 void CheckRecordHead(const RecordHead& h, size_t limit, size_t base, std::string_view what) {
-    std::string where =
-        std::string(what) + " " + HexId(h.id) + " at offset " + std::to_string(base + h.start);
-    if (h.size < bgl::kHeadSize) throw BglCorrupt(where + ": size " + std::to_string(h.size) + " is below 6");
-    if (h.start > limit || h.size > limit - h.start)
-        throw BglCorrupt(where + ": size " + std::to_string(h.size) + " runs past its parent");
+    if (h.size < bgl::kHeadSize) [[unlikely]]
+        ThrowBadHead(h, base, what, " is below 6");
+    if (h.start > limit || h.size > limit - h.start) [[unlikely]]
+        ThrowBadHead(h, base, what, " runs past its parent");
 }
 
 rt::ByteReader RecordBody(const rt::ByteReader& r, const RecordHead& h, size_t skip) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dbmanager/db_writers.h"
 #include "import_test_util.h"
@@ -160,4 +161,28 @@ TEST(DatabaseWriters, NameFilesFromEveryEntryFoldedOnesToo) {
     city.text("Munich", 40).text("0", 40).text("GERMANY ", 40);
     city.text("Paris", 40).text("0", 40).text("France", 40);
     EXPECT_EQ(f.city, city.bytes());
+}
+
+// The walks over the airport table show 100 / (LastAirportIndex / i) at every tenth entry; the city
+// writer hides the bar at its end.
+TEST(DatabaseWriters, ProgressOfTheTableWalks) {
+    struct Ui : dbm::ImportUi {
+        std::vector<double> progress;
+        bool visible = true;
+        void SetProgress(double p) override { progress.push_back(p); }
+        void SetProgressVisible(bool v) override { visible = v; }
+    } ui;
+    dbm::RunState run;
+    for (int i = 0; i <= 20; ++i)
+        run.BuilderAirports.push_back(Placed("X" + std::to_string(i), "C", "0", "D"));
+    const std::vector<double> tenthAndTwentieth = {50, 100};
+    dbm::FillCountryTable(run, {}, &ui);
+    EXPECT_EQ(ui.progress, tenthAndTwentieth) << "countries";
+    ui.progress.clear();
+    dbm::FillStateTable(run, {}, &ui);
+    EXPECT_EQ(ui.progress, tenthAndTwentieth) << "states";
+    ui.progress.clear();
+    dbm::FillCityTable(run, {}, &ui);
+    EXPECT_EQ(ui.progress, tenthAndTwentieth) << "cities";
+    EXPECT_FALSE(ui.visible);
 }

@@ -202,11 +202,10 @@ TEST(ImportRun, NoLayerLinesWritesTheEmptyFilesAndTheEightStepLines) {
     EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(echoEnd) + 2, log.end()), kStepLines);
 
     // The status texts, blanks included, in the order of the steps.
-    EXPECT_EQ(ui.texts, (std::vector<std::string>{"Searching for *.bgl files!",
-                                                  "   ...assigning ILS to runways and airports!   ",
-                                                  "   ...filling country table!  ", "   ...writing results! ",
-                                                  "   ...filling state table!   ", "   ...writing city table ",
-                                                  "Finished!"}));
+    EXPECT_EQ(ui.texts, (std::vector<std::string>{
+                            "Searching for *.bgl files!", "   ...assigning ILS to runways and airports!   ",
+                            "   ...filling country table!  ", "   ...writing results! ",
+                            "   ...filling state table!   ", "   ...writing city table ", "Finished!"}));
     EXPECT_FALSE(ui.barVisible);
     EXPECT_TRUE(run.ImportRunning()) << "a completed run leaves the flag set";
 }
@@ -400,7 +399,8 @@ TEST(ImportRun, AirportDefinedTwiceInOneLayerIsMergedAndLogged) {
     ASSERT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
 
     const auto log = w.Log();
-    const size_t check = IndexOf(log, [](const std::string& l) { return l == "Check4ILSDoubles successfull"; });
+    const size_t check =
+        IndexOf(log, [](const std::string& l) { return l == "Check4ILSDoubles successfull"; });
     ASSERT_LT(check + 4, log.size());
     const std::string bang(43, '!');
     EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(check) + 1,

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
     }
     // Entries folded into a merged one ("#" idents) are not in Airport.nvx.
     const auto& airports = run.State().BuilderAirports;
-    const long written = std::count_if(airports.begin(), airports.end(),
-                                       [](const dbm::BuilderAirport& a) { return a.Rec.Ident.bytes[0] != '#'; });
+    const long written = std::count_if(airports.begin(), airports.end(), [](const dbm::BuilderAirport& a) {
+        return a.Rec.Ident.bytes[0] != '#';
+    });
     std::printf("Finished! %ld airports into %s\n", written,
                 rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
     return 0;
