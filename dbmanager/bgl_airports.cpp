@@ -1,6 +1,8 @@
 #include "dbmanager/bgl_airports.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -30,22 +32,63 @@ int16_t FloorToInteger(double v) {
     return static_cast<int16_t>(f);
 }
 
-std::string EndDesignator(uint8_t number, uint8_t designator) {
-    std::string s = rt::Format(number, "00");
+// The decimal digits of v, zero-padded to at least `width`: Format(v, "0...0") without its general
+// mask parse (two per airport's log line). Format shows a value of 10 digits or more that a Single
+// holds exactly as that Single (7 digits): those, and negatives, go through Format itself.
+void AppendZeroPadded(std::string& out, int64_t v, size_t width) {
+    if (v < 0 || v >= 1000000000) {
+        out += rt::Format(static_cast<double>(v), std::string(width, '0'));
+        return;
+    }
+    char digits[24];
+    const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+    if (n < width) out.append(width - n, '0');
+    out.append(digits, n);
+}
+
+// The text between the first and last non-blank, as rt::Trim gives it.
+std::string_view TrimBlanks(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Format(number, "00") and the designator's letter.
+rt::FixedText<5> EndDesignator(uint8_t number, uint8_t designator) {
+    char text[4];
+    size_t n = 0;
+    if (number >= 100) text[n++] = static_cast<char>('0' + number / 100);
+    text[n++] = static_cast<char>('0' + number / 10 % 10);
+    text[n++] = static_cast<char>('0' + number % 10);
     switch (designator) {
     case 1:
-        return s + "L";
+        text[n++] = 'L';
+        break;
     case 2:
-        return s + "R";
+        text[n++] = 'R';
+        break;
     case 3:
-        return s + "C";
+        text[n++] = 'C';
+        break;
     case 5:
-        return s + "A";
+        text[n++] = 'A';
+        break;
     case 6:
-        return s + "B";
+        text[n++] = 'B';
+        break;
     default:
-        return s;
+        break;
     }
+    return rt::FixedText<5>(std::string_view(text, n));
+}
+
+// The bytes of a name field without its zero bytes (std::string keeps the short ones in place).
+std::string WithoutNulls(std::string_view bytes) {
+    std::string s;
+    s.reserve(bytes.size());
+    for (char c : bytes)
+        if (c != 0) s += c;
+    return s;
 }
 
 std::string PadIdent(std::string ident) {
@@ -97,16 +140,12 @@ void ReadFrequencyRecord(AirportContext& a, rt::ByteReader& body) {
     uint16_t type = body.u16();
     float mhz = FrequencyMHz(body.i32());
     if (type == 1 && a.entry) a.entry->Rec.AtisMHz = mhz; // never for a blind airport
-    std::string name;
-    while (!body.atEnd()) {
-        uint8_t c = body.u8();
-        if (c != 0) name += static_cast<char>(c);
-    }
-    name = rt::Trim(name);
+    const std::string name = WithoutNulls(body.view(body.remaining()));
+    const std::string_view trimmed = TrimBlanks(name);
     if (!a.run.AirportAccepted) return;
     FrequencyRecord f;
     f.AirportIdent = a.run.CurrentIdent;
-    if (!name.empty()) f.Name = name;
+    if (!trimmed.empty()) f.Name = trimmed;
     f.Lat = a.lat;
     f.Lon = a.lon;
     f.MHz = mhz;
@@ -130,6 +169,12 @@ void ReadTaxiPoints(RunState& run, rt::ByteReader& body) {
 void ReadParkingList(AirportContext& a, rt::ByteReader& body) {
     const size_t n = body.u16();
     const bool fsx = a.run.CurrentRecordId == bgl::kRecordAirportFsx;
+    // At most what the body can hold: a count the body cannot hold fails on its first short entry.
+    if (a.entry)
+        a.entry->Parkings.reserve(a.entry->Parkings.size() +
+                                  std::min(n, body.remaining() / bgl::kParkingEntryFs9));
+    ParkingRecord p; // every field but the ident is set per entry
+    if (a.entry) p.AirportIdent = a.run.CurrentIdent;
     for (size_t k = 0; k < n; ++k) {
         uint8_t b0 = body.u8(), b1 = body.u8(), b2 = body.u8(), b3 = body.u8();
         body.skip(4);
@@ -140,8 +185,6 @@ void ReadParkingList(AirportContext& a, rt::ByteReader& body) {
         ParkingFlags flags = UnpackParkingFlags(b0, b1, b2, b3);
         body.skip(size_t{flags.AirlineCount} * 4);
         if (!a.entry) continue;
-        ParkingRecord p;
-        p.AirportIdent = a.run.CurrentIdent;
         p.Lat = static_cast<float>(BglLatitude(lat));
         p.Lon = static_cast<float>(BglLongitude(lon));
         p.Number = flags.Number;
@@ -203,13 +246,21 @@ void ReadTaxiPaths(AirportContext& a, rt::ByteReader& body, rt::ByteReader& rec,
         path.PathType = type;
     }
     if (auto m = ReadTaxiNames(run, rec, recBase)) {
-        for (auto& path : paths)
-            if (path.NameIndex < *m) path.Name = rt::Left(StripNulls(run.TaxiNames[path.NameIndex]), 8);
+        // Each name once, however many paths use it (name indexes are bytes).
+        std::array<std::optional<rt::FixedText<8>>, 256> names;
+        for (auto& path : paths) {
+            if (path.NameIndex >= *m) continue;
+            auto& name = names[path.NameIndex];
+            if (!name) name.emplace(rt::Left(StripNulls(run.TaxiNames[path.NameIndex]), 8));
+            path.Name = *name;
+        }
     }
-    if (!run.AirportAccepted) return;
+    if (!run.AirportAccepted || !run.TaxiOut) return;
     for (const auto& path : paths)
-        if (path.PathType == bgl::kTaxiPathTaxi || path.PathType == bgl::kTaxiPathKeep04)
-            if (run.TaxiOut) run.TaxiOut(EncodeTaxiSegment(path));
+        if (path.PathType == bgl::kTaxiPathTaxi || path.PathType == bgl::kTaxiPathKeep04) {
+            const TaxiSegmentBytes bytes = PackTaxiSegment(path);
+            run.TaxiOut(std::string_view(bytes.data(), bytes.size()));
+        }
 }
 
 void ReadApronRecord(RunState& run, rt::ByteReader& body) {
@@ -218,17 +269,20 @@ void ReadApronRecord(RunState& run, rt::ByteReader& body) {
     ++run.PolygonCounter;
     // The whole polygon must be there before any vertex is written.
     if (n * bgl::kApronVertexSize > body.remaining()) rt::Raise(rt::kErrInputPastEnd);
+    const bool write = run.AirportAccepted && run.PolyOut;
+    ApronPointRecord v;
+    v.PolygonNo = run.PolygonCounter;
+    v.Spare = 0;
+    v.Tag = "P";
     for (size_t i = 0; i < n; ++i) {
         int32_t lon = body.i32();
         int32_t lat = body.i32();
-        ApronPointRecord v;
+        if (!write) continue;
         v.Kind = i == 0 ? "M" : "L";
-        v.PolygonNo = run.PolygonCounter;
         v.Lat = static_cast<float>(BglLatitude(lat));
         v.Lon = static_cast<float>(BglLongitude(lon));
-        v.Spare = 0;
-        v.Tag = "P";
-        if (run.AirportAccepted && run.PolyOut) run.PolyOut(EncodeApronPoint(v));
+        const ApronPointBytes bytes = PackApronPoint(v);
+        run.PolyOut(std::string_view(bytes.data(), bytes.size()));
     }
     // The rest of the body is not used; the caller moves to the child's end.
 }
@@ -288,7 +342,13 @@ std::string StripNulls(std::string_view text) {
 }
 
 float FrequencyMHz(int32_t hz) {
-    return static_cast<float>(rt::Val(rt::Left(std::to_string(hz), 6)) / 1000.0);
+    // The first 6 characters of the decimal text, sign included, as a whole number: what Val
+    // reads from them, without the text.
+    int64_t v = hz;
+    const int64_t limit = hz < 0 ? -99999 : 999999;
+    while (hz < 0 ? v < limit : v > limit)
+        v /= 10; // truncates toward zero, dropping the last digit of the text
+    return static_cast<float>(static_cast<double>(v) / 1000.0);
 }
 
 int32_t ElevationFeet(int32_t elevationMm) {
@@ -297,6 +357,13 @@ int32_t ElevationFeet(int32_t elevationMm) {
 
 void ReadAirportRecord(RunState& run, rt::ByteReader& file, int64_t position, int32_t recordCount, int32_t) {
     file.seek(static_cast<size_t>(position - 1));
+    // Room for the airports the subsection can hold, growing geometrically: each growth moves
+    // every entry read so far.
+    auto& airports = run.BuilderAirports;
+    const size_t fit = std::min(static_cast<size_t>(std::max(recordCount, 0)), file.remaining() / bgl::kAirportHeadFs9);
+    if (airports.capacity() - airports.size() < fit)
+        airports.reserve(std::max(airports.capacity() * 2, airports.size() + fit));
+    std::string logLine; // one buffer for every airport of the subsection
     for (int32_t k = 0; k < recordCount; ++k) {
         RecordHead h = ReadRecordHead(file);
         run.CurrentRecordId = h.id;
@@ -317,8 +384,10 @@ void ReadAirportRecord(RunState& run, rt::ByteReader& file, int64_t position, in
         uint32_t ident = rec.u32();
         rec.seek(headSize);
 
-        run.CurrentIdent = PadIdent(rt::Left(DecodeIdent(ident, true), 5));
-        const std::string key = rt::UCase(rt::Trim(run.CurrentIdent));
+        // DecodeIdent gives at most 5 of "0"-"9" and "A"-"Z": already upper-case and without
+        // blanks, so it is also the trimmed, upper-cased key.
+        const std::string key = DecodeIdent(ident, true);
+        run.CurrentIdent = PadIdent(key);
         const AcceptResult accept = ApplyAcceptRule(run, key);
         run.AirportAccepted = accept.accepted;
         const int32_t index = run.LastAirportIndex() + 1;
@@ -326,27 +395,43 @@ void ReadAirportRecord(RunState& run, rt::ByteReader& file, int64_t position, in
         AirportContext a{run};
         a.lat = static_cast<float>(BglLatitude(lat));
         a.lon = static_cast<float>(BglLongitude(lon));
-        std::optional<BuilderAirport> pending;
-        std::optional<int32_t> b = run.Names.Find(run.CurrentIdent);
+        // The entry is built in its place at the end of BuilderAirports and taken off again when
+        // the record fails before its end: only a completely read airport stays.
+        struct Pending {
+            std::vector<BuilderAirport>* list = nullptr;
+            ~Pending() {
+                if (list) list->pop_back();
+            }
+        } pending;
+        std::optional<int32_t> b = run.Names.FindKey(key);
         if (b && run.AirportAccepted) {
             const IcaoEntry& e = run.Names.IcaoEntries[static_cast<size_t>(*b)];
-            AirportRecord& r = pending.emplace().Rec;
+            BuilderAirport& entry = airports.emplace_back();
+            pending.list = &airports;
+            AirportRecord& r = entry.Rec;
             r.Id = index;
-            r.Ident = rt::Trim(run.CurrentIdent);
+            r.Ident = key;
             r.Name = e.Name;
             r.City = e.City;
-            r.State = e.State.size() < 2 ? std::string("0") : e.State;
+            r.State = e.State.size() < 2 ? std::string_view("0") : std::string_view(e.State);
             r.Country = e.Country;
             r.Lat = a.lat;
             r.Lon = a.lon;
             r.ElevationFt = ElevationFeet(elevationMm);
             r.TowerLat = static_cast<float>(BglLatitude(towerLat));
             r.TowerLon = static_cast<float>(BglLongitude(towerLon));
-            r.SourceFile = rt::Left(run.CurrentBglName, 15);
+            r.SourceFile = std::string_view(run.CurrentBglName).substr(0, 15);
             r.AtisMHz = 0;
-            a.entry = &*pending;
-            run.WriteLog(rt::Format(index, "00000") + " , " + rt::Format(run.CurrentLayer, "0000") + " , " +
-                         run.CurrentIdent + " - " + rt::Trim(r.Name.raw()));
+            a.entry = &entry;
+            logLine.clear();
+            AppendZeroPadded(logLine, index, 5);
+            logLine += " , ";
+            AppendZeroPadded(logLine, run.CurrentLayer, 4);
+            logLine += " , ";
+            logLine += run.CurrentIdent;
+            logLine += " - ";
+            logLine += TrimBlanks(std::string_view(r.Name.bytes, r.Name.size()));
+            run.WriteLog(logLine);
         }
 
         while (rec.pos() + 1 < rec.size()) {
@@ -390,7 +475,7 @@ void ReadAirportRecord(RunState& run, rt::ByteReader& file, int64_t position, in
         // Only a completely read airport leaves its mark in the tables.
         CommitAcceptRule(run, key, accept);
         if (run.AirportAccepted && !b) run.WriteLog("Blind Airport found at: " + std::to_string(index));
-        if (pending) run.BuilderAirports.push_back(std::move(*pending));
+        pending.list = nullptr; // the entry stays
         file.seek(h.start + h.size);
     }
 }

@@ -82,10 +82,8 @@ void ReadIlsRecords(RunState& run, rt::ByteReader& file, int64_t position, int32
                 case bgl::kChildName:
                     if (isIls) {
                         name.clear();
-                        while (!body.atEnd()) {
-                            uint8_t ch = body.u8();
-                            if (ch != 0) name += static_cast<char>(ch);
-                        }
+                        for (char ch : body.view(body.remaining()))
+                            if (ch != 0) name += ch;
                     }
                     break;
                 default:
@@ -124,7 +122,10 @@ void ReadMarkerRecords(RunState& run, rt::ByteReader& file, int64_t position, in
         m.Lat = static_cast<float>(BglLatitude(lat));
         m.Lon = static_cast<float>(BglLongitude(lon));
         m.AltitudeFt = ElevationFeet(elevationMm);
-        if (run.AirportAccepted && run.MarkerOut) run.MarkerOut(EncodeMarker(m));
+        if (run.AirportAccepted && run.MarkerOut) {
+            const MarkerBytes bytes = PackMarker(m);
+            run.MarkerOut(std::string_view(bytes.data(), bytes.size()));
+        }
         file.seek(h.start + h.size);
     }
 }

@@ -1,5 +1,6 @@
 #include "dbmanager/bgl_reader.h"
 
+#include <cstring>
 #include <vector>
 
 #include "dbmanager/bgl_airports.h"
@@ -54,11 +55,17 @@ void WalkSubsections(RunState& run, rt::ByteReader& file, const SectionEntry& s,
     }
 }
 
-// The string at `at` up to its zero byte.
+// The string at the reader's position up to its zero byte; a string without one runs past the end.
 std::string ReadZeroTerminated(rt::ByteReader& r) {
-    std::string s;
-    for (uint8_t c = r.u8(); c != 0; c = r.u8())
-        s += static_cast<char>(c);
+    const auto* at = reinterpret_cast<const char*>(r.data() + r.pos());
+    const void* zero = std::memchr(at, 0, r.remaining());
+    if (!zero) {
+        r.skip(r.remaining());
+        r.u8(); // error 62 at the end, as the byte-by-byte read raised it
+    }
+    const size_t n = static_cast<size_t>(static_cast<const char*>(zero) - at);
+    std::string s(at, n);
+    r.skip(n + 1);
     return s;
 }
 
@@ -74,19 +81,29 @@ const std::string& NameAt(const std::vector<std::string>& list, int64_t index) {
 } // namespace
 
 std::string DecodeIdent(int64_t value, bool shifted) {
+    if (value == 0) return {}; // every digit 0: the common "no ident" of runway ends
     int64_t a = value;
     if (shifted) a = FloorDiv(a, 32);
     int64_t digits[5];
-    for (auto& d : digits) {
-        d = a % 38; // truncating: the remainder has the sign of a
-        a = FloorDiv(a, 38);
+    if (a >= 0) { // floored and truncating division agree: unsigned, by a constant
+        auto u = static_cast<uint64_t>(a);
+        for (auto& d : digits) {
+            d = static_cast<int64_t>(u % 38);
+            u /= 38;
+        }
+    } else {
+        for (auto& d : digits) {
+            d = a % 38; // truncating: the remainder has the sign of a
+            a = FloorDiv(a, 38);
+        }
     }
-    std::string text;
+    char text[5];
+    size_t n = 0;
     for (int i = 4; i >= 0; --i) {
         int64_t d = digits[i];
-        if (d > 1) text += static_cast<char>(d <= 11 ? d + 46 : d + 53);
+        if (d > 1) text[n++] = static_cast<char>(d <= 11 ? d + 46 : d + 53);
     }
-    return text;
+    return std::string(text, n);
 }
 
 double BglLatitude(int32_t r) {
@@ -224,10 +241,18 @@ BglOutcome ReadBglData(RunState& run, std::string_view bytes, std::string_view p
 }
 
 BglOutcome ProcessBglFile(RunState& run, std::string_view path) {
-    std::string bytes;
+    std::string buffer;
+    return ProcessBglFile(run, path, buffer);
+}
+
+BglOutcome ProcessBglFile(RunState& run, std::string_view path, std::string& buffer) {
+    std::string_view bytes;
     try {
         rt::File f(path, rt::OpenMode::BinaryRead);
-        bytes = f.ReadAll();
+        const auto size = static_cast<size_t>(f.Lof());
+        if (buffer.size() < size) buffer.resize(size);
+        f.ReadBytes(buffer.data(), size);
+        bytes = std::string_view(buffer.data(), size);
     } catch (const std::exception&) {
         run.WriteLog("Corrupt file abandoned: " + std::string(path) + " - cannot be read");
         return BglOutcome::Abandoned;

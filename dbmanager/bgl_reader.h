@@ -41,5 +41,8 @@ BglOutcome ReadBglData(RunState& run, std::string_view bytes, std::string_view p
 // The import run's per-file step: reads the file at `path`, and for a compiled scenery file logs
 // the path and an empty line after the readers' own lines.
 BglOutcome ProcessBglFile(RunState& run, std::string_view path);
+// The same, reading the file into `buffer`: a caller that reads many files keeps one buffer for
+// them all (no allocation and zero fill per file). Its contents afterwards are not specified.
+BglOutcome ProcessBglFile(RunState& run, std::string_view path, std::string& buffer);
 
 } // namespace dbm

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "dbmanager/bgl_format.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/error.h"
 
@@ -29,14 +30,33 @@ struct RecordHead {
 
 std::string HexId(uint32_t id);
 
+// Inline below: every record and child of every file passes through these.
+
 // Reads the 6-byte head at the reader's position.
-RecordHead ReadRecordHead(rt::ByteReader& r);
+inline RecordHead ReadRecordHead(rt::ByteReader& r) {
+    RecordHead h;
+    h.start = r.pos();
+    h.id = r.u16();
+    h.size = r.u32();
+    return h;
+}
+
+// Throws the BglCorrupt of CheckRecordHead; `fault` ends the reason (" is below 6").
+[[noreturn]] void ThrowBadRecordHead(const RecordHead& h, size_t base, std::string_view what, const char* fault);
+
 // The head's size is at least 6 and it ends at or before `limit` (its parent's end or the file's
 // length, in the same reader). `base` turns the reader's offsets into file offsets for the reason.
-void CheckRecordHead(const RecordHead& h, size_t limit, size_t base, std::string_view what);
+inline void CheckRecordHead(const RecordHead& h, size_t limit, size_t base, std::string_view what) {
+    if (h.size < bgl::kHeadSize) [[unlikely]]
+        ThrowBadRecordHead(h, base, what, " is below 6");
+    if (h.start > limit || h.size > limit - h.start) [[unlikely]]
+        ThrowBadRecordHead(h, base, what, " runs past its parent");
+}
 
 // A reader over the record [h.start + skip, h.start + h.size) of `r`.
-rt::ByteReader RecordBody(const rt::ByteReader& r, const RecordHead& h, size_t skip);
+inline rt::ByteReader RecordBody(const rt::ByteReader& r, const RecordHead& h, size_t skip) {
+    return rt::ByteReader(r.data() + h.start + skip, h.size - skip);
+}
 
 // Runs f; a read past the end of its bounded reader (error 62) becomes BglCorrupt naming the record.
 template <class F> void WithinRecord(const RecordHead& h, size_t base, std::string_view what, F&& f) {

@@ -3,6 +3,7 @@
 // here because the readers stream them to their files while reading.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -128,15 +129,36 @@ struct BuilderAirport {
     std::vector<ParkingRecord> Parkings;
     std::vector<IlsRecord> Ils;
 
-    void AppendRunway(const RunwayRecord& r);
-    void AppendFrequency(const FrequencyRecord& f);
-    void AppendParking(const ParkingRecord& p);
-    void AppendIls(const IlsRecord& i);
+    // Inline: the readers append a few hundred thousand entries.
+    void AppendRunway(const RunwayRecord& r) {
+        Runways.push_back(r);
+        Rec.RunwayCount = static_cast<int32_t>(Runways.size());
+    }
+    void AppendFrequency(const FrequencyRecord& f) {
+        Frequencies.push_back(f);
+        Rec.FrequencyCount = static_cast<int32_t>(Frequencies.size());
+    }
+    void AppendParking(const ParkingRecord& p) {
+        Parkings.push_back(p);
+        Rec.ParkingCount = static_cast<int32_t>(Parkings.size());
+    }
+    void AppendIls(const IlsRecord& i) {
+        Ils.push_back(i);
+        Rec.IlsCount = static_cast<int32_t>(Ils.size());
+    }
 };
 
 // The bytes of one record as Taxi.nvx, Poly.nvx and Marker.nvx hold it.
 std::string EncodeTaxiSegment(const TaxiSegmentRecord& r);
 std::string EncodeApronPoint(const ApronPointRecord& r);
 std::string EncodeMarker(const MarkerRecord& r);
+
+// The same bytes in place, for the readers that stream hundreds of thousands of them.
+using TaxiSegmentBytes = std::array<char, kTaxiSegmentRecordBytes>;
+using ApronPointBytes = std::array<char, kApronPointRecordBytes>;
+using MarkerBytes = std::array<char, kMarkerRecordBytes>;
+TaxiSegmentBytes PackTaxiSegment(const TaxiSegmentRecord& r);
+ApronPointBytes PackApronPoint(const ApronPointRecord& r);
+MarkerBytes PackMarker(const MarkerRecord& r);
 
 } // namespace dbm

@@ -5,8 +5,23 @@
 
 namespace dbm {
 
+namespace {
+
+// Only "0"-"9" and "A"-"Z", as decoded idents are: the text is its own upper-cased, trimmed key.
+bool IsKey(std::string_view ident) {
+    for (char c : ident)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+} // namespace
+
 std::optional<int32_t> NameList::Find(std::string_view ident) const {
-    auto it = firstByIdent_.find(rt::UCase(rt::Trim(ident)));
+    return FindKey(rt::UCase(rt::Trim(ident)));
+}
+
+std::optional<int32_t> NameList::FindKey(const std::string& key) const {
+    auto it = firstByIdent_.find(key);
     if (it == firstByIdent_.end()) return std::nullopt;
     return it->second;
 }
@@ -16,8 +31,13 @@ void NameList::SetEntries(std::vector<IcaoEntry> entries, int32_t count) {
     IcaoEntryCount = count;
     firstByIdent_.clear();
     firstByIdent_.reserve(static_cast<size_t>(count));
-    for (int32_t b = 0; b < count; ++b) // emplace keeps the first of equal idents
-        firstByIdent_.emplace(rt::UCase(rt::Trim(IcaoEntries[static_cast<size_t>(b)].Ident)), b);
+    for (int32_t b = 0; b < count; ++b) { // emplace keeps the first of equal idents
+        const std::string& ident = IcaoEntries[static_cast<size_t>(b)].Ident;
+        if (IsKey(ident))
+            firstByIdent_.emplace(ident, b);
+        else
+            firstByIdent_.emplace(rt::UCase(rt::Trim(ident)), b);
+    }
 }
 
 void NameList::Clear() {

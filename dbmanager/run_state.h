@@ -49,6 +49,8 @@ struct NameList {
     // The first entry b (0 to IcaoEntryCount - 1) whose Ident equals ident, both upper-cased and
     // blank-trimmed.
     std::optional<int32_t> Find(std::string_view ident) const;
+    // The same for an ident already upper-cased and blank-trimmed.
+    std::optional<int32_t> FindKey(const std::string& key) const;
     // Entries 0 to IcaoEntryCount - 1 are in force; rebuilds the lookup.
     void SetEntries(std::vector<IcaoEntry> entries, int32_t count);
     void Clear();

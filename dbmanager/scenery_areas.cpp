@@ -43,6 +43,7 @@ bool IsDefaultScenery(std::string_view folder, std::string_view defaultSceneryMa
 
 bool ReadSceneryAreas(RunState& run, const SceneryConfig& cfg, std::string_view defaultSceneryMarker,
                       const AreaHooks& hooks) {
+    std::string buffer; // every file of the run read into the same room
     for (int i = static_cast<int>(cfg.SceneryAreaCount) - 1; i >= 0; --i) {
         if (hooks.onSlot) hooks.onSlot(i);
         if (static_cast<size_t>(i) >= cfg.SceneryFolder.size()) continue;
@@ -62,7 +63,7 @@ bool ReadSceneryAreas(RunState& run, const SceneryConfig& cfg, std::string_view 
             run.CurrentBglName = names[n];
             if (hooks.onFile) hooks.onFile(title, names[n]);
             if (n > 0 && hooks.betweenFiles && !hooks.betweenFiles()) return false;
-            ProcessBglFile(run, folder + names[n]);
+            ProcessBglFile(run, folder + names[n], buffer);
         }
     }
     return true;

@@ -1,5 +1,7 @@
 #include "mapwindow/map_view.h"
 
+#include "platform/rt/table.h"
+
 namespace nvx {
 
 float MapCenterLat = 0;
@@ -12,6 +14,27 @@ int16_t ShowIdentLabels = 0;
 int16_t ShowFreqLabels = 0;
 
 ProgressPanel ShowBar;
+
+const ZoomEntry ZoomTable[kZoomLevels] = {
+    {420000, 1}, {210000, 2}, {140000, 3}, {84000, 5},  {42000, 10}, {21000, 20}, {14000, 30}, {8400, 50},
+    {5600, 75},  {4200, 100}, {2800, 150}, {2100, 200}, {1400, 300}, {1050, 400}, {840, 500},  {700, 600},
+    {600, 700},  {525, 800},  {465, 900},  {210, 2000}, {105, 4000}, {80, 6000},
+};
+
+const ZoomEntry& ZoomEntryAt(int level) {
+    if (level < 0 || level >= kZoomLevels) rt::RaiseSubscript(level, 0, kZoomLevels - 1);
+    return ZoomTable[level];
+}
+
+int16_t HighlightKind = 0;
+std::string HighlightIdent;
+int16_t CoordinateFormatToggle = 0;
+
+bool NatTracksShown = false;
+bool PacotTracksShown = false;
+bool WeatherShown = false;
+bool ShowIvaoAirspace = false;
+bool ShowVatsimAirspace = false;
 
 namespace {
 FixedMapPictureScale g_defaultPicture;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace nvx {
 
@@ -19,6 +20,34 @@ extern bool menuRoundWorldChecked;
 extern int16_t ShowNameLabels;
 extern int16_t ShowIdentLabels;
 extern int16_t ShowFreqLabels;
+
+// One entry of the zoom table: map units per degree of latitude and the range the level shows.
+struct ZoomEntry {
+    int32_t Scale = 0;
+    int16_t RangeNM = 0;
+};
+constexpr int kZoomLevels = 22;
+// Levels 0..21: 1 NM to 6000 NM; the scale is 420000 / RangeNM up to 2000 NM (900 NM: 465),
+// then 105 and 80.
+extern const ZoomEntry ZoomTable[kZoomLevels];
+// The entry of a level; rt::Error 9 outside 0..21.
+const ZoomEntry& ZoomEntryAt(int level);
+
+// The object picked in the object search: kinds 1 airport, 2 VOR, 3 NDB, 4 ILS, 5 intersection,
+// 6 GPS fix, 7 victor airway, 8 jet airway; 0 none.
+extern int16_t HighlightKind;
+extern std::string HighlightIdent;
+
+// 0: the position panel in degrees and minutes; otherwise decimal degrees.
+extern int16_t CoordinateFormatToggle;
+
+// Layer switches of the online, oceanic track and weather menus of the map window.
+extern bool NatTracksShown;
+extern bool PacotTracksShown;
+extern bool WeatherShown;
+// Equal to the checks of menuIvaoAirspace / menuVatsimAirspace; at most one is true.
+extern bool ShowIvaoAirspace;
+extern bool ShowVatsimAirspace;
 
 // The 3-D panel ShowBar of the map window used as a progress bar.
 struct ProgressPanel {

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <cmath>
 
@@ -14,6 +16,11 @@
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
+#include "platform/rt/table.h"
+#include "platform/rt/text.h"
+#include "render/layer_table.h"
+#include "render/map_focus.h"
+#include "render/redraw_map.h"
 
 namespace {
 
@@ -44,9 +51,25 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     setWindowTitle("Norvane");
     Map = new gui::PictureBox(this);
     Map->setObjectName("Map");
+    Map->Surface().SetScaleMode(gui::kScaleTwips);
     setCentralWidget(Map);
     pictureScale_ = PictureScale(Map);
     nvx::SetMapPicture(&pictureScale_);
+
+    for (size_t i = 0; i < MapStatus.size(); ++i) {
+        MapStatus[i] = new QLabel(this);
+        MapStatus[i]->setObjectName(QString("MapStatus_%1").arg(i));
+        statusBar()->addWidget(MapStatus[i], i == 3 ? 1 : 0);
+    }
+    TotDistanceBox = new QLabel(this);
+    TotDistanceBox->setObjectName("TotDistanceBox");
+    statusBar()->addPermanentWidget(TotDistanceBox);
+    TotTimeBox = new QLabel(this);
+    TotTimeBox->setObjectName("TotTimeBox");
+    statusBar()->addPermanentWidget(TotTimeBox);
+    lblTCAS = new QLabel(Map);
+    lblTCAS->setObjectName("lblTCAS");
+    lblTCAS->hide();
     resize(800, 600);
 
     QMenu* mapMenu = menuBar()->addMenu("&Map");
@@ -114,12 +137,17 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     MenuExit->setObjectName("MenuExit");
 
     connect(MenuExit, &QAction::triggered, this, [this] { MenuExit_Click(); });
+    // The picture follows the window; a new size needs a new map and back buffer.
+    Map->Resized = [this] {
+        if (loaded_) nvx::RedrawMap();
+    };
     // A Qt action flips its own tick on a click; the handler then reads the new state.
     connect(menuRoundWorld, &QAction::triggered, this,
             [this] { nvx::menuRoundWorldChecked = menuRoundWorld->isChecked(); });
 }
 
 NvxMap::~NvxMap() {
+    if (nvx::MapView() == this) nvx::SetMapView(nullptr);
     nvx::SetMapPicture(nullptr);
     if (g_map == this) g_map = nullptr;
 }
@@ -222,11 +250,151 @@ void NvxMap::Form_Load() {
     menuShowAltSpeed->setChecked(OnlineShowAltSpeed);
     menuShowDepDest->setChecked(OnlineShowDepDest);
     SetMapMenuStateProvider([this] { return MenuState(); });
+    nvx::SetMapView(this);
+    nvx::InstallLayers();
+    nvx::SetMapLabelFont();
+    nvx::MapScale = nvx::ZoomEntryAt(ZoomLevel).Scale;
+    loaded_ = true;
+    nvx::RedrawMap();
     if (DirectMapStart == 1 && !ConnectToSimulator()) {
         AirportListStartup = true;
         ShowNvxLL();
     }
 }
+
+float NvxMap::WindowWidth() const {
+    return float(frameGeometry().width() * 15);
+}
+
+float NvxMap::WindowHeight() const {
+    return float(frameGeometry().height() * 15);
+}
+
+QLabel* NvxMap::LabelOf(nvx::MapLabel label) const {
+    switch (label) {
+    case nvx::MapLabel::lblTCAS:
+        return lblTCAS;
+    case nvx::MapLabel::TotDistanceBox:
+        return TotDistanceBox;
+    case nvx::MapLabel::TotTimeBox:
+        return TotTimeBox;
+    default:
+        rt::Raise(rt::kErrSubscript);
+    }
+}
+
+void NvxMap::SetStatusCaption(int index, const std::string& caption) {
+    if (index < 0 || index >= int(MapStatus.size())) rt::RaiseSubscript(index, 0, MapStatus.size() - 1);
+    MapStatus[size_t(index)]->setText(rt::ToUnicode(caption));
+}
+
+std::string NvxMap::StatusCaption(int index) const {
+    if (index < 0 || index >= int(MapStatus.size())) rt::RaiseSubscript(index, 0, MapStatus.size() - 1);
+    return rt::FromUnicode(MapStatus[size_t(index)]->text());
+}
+
+void NvxMap::SetLabelCaption(nvx::MapLabel label, const std::string& caption) {
+    LabelOf(label)->setText(rt::ToUnicode(caption));
+}
+
+std::string NvxMap::LabelCaption(nvx::MapLabel label) const {
+    return rt::FromUnicode(LabelOf(label)->text());
+}
+
+void NvxMap::SetLabelVisible(nvx::MapLabel label, bool visible) {
+    LabelOf(label)->setVisible(visible);
+}
+
+bool NvxMap::LabelVisible(nvx::MapLabel label) const {
+    return !LabelOf(label)->isHidden();
+}
+
+// Items the window does not have yet read as unchecked.
+QAction* NvxMap::MenuAction(nvx::MapMenu item) const {
+    using M = nvx::MapMenu;
+    switch (item) {
+    case M::MenuCoastlines:
+        return MenuCoastlines;
+    case M::MenuLatLong:
+        return MenuLatLong;
+    case M::MenuCompass:
+        return MenuCompass;
+    case M::MenuMSA:
+        return MenuMSA;
+    case M::menuAirport:
+        return menuAirport;
+    case M::MenuILS:
+        return MenuILS;
+    case M::MenuVOR:
+        return MenuVOR;
+    case M::MenuNDB:
+        return MenuNDB;
+    case M::MenuIntersection:
+        return MenuIntersection;
+    case M::MenuGPSFix:
+        return MenuGPSFix;
+    case M::MenuUserWP:
+        return MenuUserWP;
+    case M::MenuJet:
+        return MenuJet;
+    case M::MenuVictor:
+        return MenuVictor;
+    case M::menuRoundWorld:
+        return menuRoundWorld;
+    case M::MenuCtrz:
+        return MenuCtrz;
+    case M::MenuADA:
+        return MenuADA;
+    case M::MenuADIZ:
+        return MenuADIZ;
+    case M::menuARTCC:
+        return menuARTCC;
+    case M::MenuACC:
+        return MenuACC;
+    case M::MenuBZ:
+        return MenuBZ;
+    case M::MenuCTA:
+        return MenuCTA;
+    case M::menuFIR:
+        return menuFIR;
+    case M::MenuOCA:
+        return MenuOCA;
+    case M::menuRA:
+        return menuRA;
+    case M::menuTCA:
+        return menuTCA;
+    case M::menuUIR:
+        return menuUIR;
+    case M::menuAIATCID:
+        return menuAIATCID;
+    case M::menuAISpeedAlt:
+        return menuAISpeedAlt;
+    case M::menuAIAirports:
+        return menuAIAirports;
+    case M::menuATCIDGround:
+        return menuATCIDGround;
+    case M::menuAIDestination:
+        return menuAIDestination;
+    default:
+        return nullptr;
+    }
+}
+
+bool NvxMap::MenuChecked(nvx::MapMenu item) const {
+    QAction* a = MenuAction(item);
+    return a && a->isChecked();
+}
+
+void NvxMap::SetMenuChecked(nvx::MapMenu item, bool checked) {
+    if (QAction* a = MenuAction(item)) a->setChecked(checked);
+}
+
+void NvxMap::SetMapFocus() {
+    Map->setFocus(Qt::OtherFocusReason);
+}
+
+// Raising another program's window has no toolkit service yet; the results were ignored anyway.
+void NvxMap::ActivateForeignWindow(int32_t) {}
 
 void NvxMap::Form_Unload() {
     MapWindowState = isMaximized() ? 2 : 0;

@@ -5,6 +5,7 @@ namespace nvx {
 AircraftType CurrentAircraft;
 std::string PlanDialogFolder;
 
+bool FlightPlanFiled = false;
 rt::FixedTable<PlanWaypoint, 0, 1000> PlanWaypoints;
 int16_t PlanLastIndex = 0;
 int16_t ActiveWaypointIndex = 0;

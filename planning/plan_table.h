@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/rt/table.h"
+#include "platform/rt/text.h"
 
 namespace nvx {
 
@@ -41,7 +42,17 @@ struct PlanWaypoint {
     float Lat = 0;         // degrees north
     float Lon = 0;         // degrees east
     float LegDistance = 0; // NM from the waypoint before it
+    rt::FixedText<5> Kind; // "Fix", "Int", "VOR", "NDB", "Uwp", ...
+    rt::FixedText<10> Ident;
+    rt::FixedText<70> Name;
+    float Frequency = 0;
+    float MagVar = 0;        // degrees
+    int32_t NavaidIndex = 0; // for a VOR waypoint its index in VorTable
+    float LegTime = 0;       // minutes of the leg that ends here
 };
+
+// True while a flight plan exists.
+extern bool FlightPlanFiled;
 
 // Index 0 the departure, PlanLastIndex the destination.
 extern rt::FixedTable<PlanWaypoint, 0, 1000> PlanWaypoints;

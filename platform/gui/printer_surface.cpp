@@ -14,7 +14,6 @@ namespace gui {
 
 namespace {
 
-
 struct PaperCode {
     int code;
     QPageSize::PageSizeId id;
@@ -22,7 +21,8 @@ struct PaperCode {
 // Windows paper codes of the sizes a user can pick here.
 constexpr PaperCode kPapers[] = {
     {1, QPageSize::Letter}, {5, QPageSize::Legal}, {7, QPageSize::Executive}, {8, QPageSize::A3},
-    {9, QPageSize::A4},     {11, QPageSize::A5},   {13, QPageSize::B5},       {20, QPageSize::Envelope10},
+    {9, QPageSize::A4},     {11, QPageSize::A5},   {13, QPageSize::JisB5},    {20, QPageSize::Envelope10},
+    {34, QPageSize::B5}, // ISO B5; code 13 is the Japanese B5 (182 x 257 mm)
 };
 
 std::string DefaultPdfPath() {
@@ -84,7 +84,8 @@ double PrinterSurface::TwipsPerPixelY() const {
 QPainter* PrinterSurface::Painter() {
     if (!DocumentOpen()) {
         if (!painter_) painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(printer_.get())) rt::Raise(rt::kErrPrinter, "the printer cannot start a document");
+        if (!painter_->begin(printer_.get()))
+            rt::Raise(rt::kErrPrinter, "the printer cannot start a document");
         page_ = 1;
     }
     return painter_.get();

@@ -20,13 +20,17 @@ namespace gui {
 
 namespace {
 
-
 QColor ToQColor(Color c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// Far beyond any device yet small enough for the rasteriser: a point thousands of screens away
+// (a longitude difference taken the long way round) still gives the right direction on screen.
+constexpr double kPixelLimit = 1 << 24;
+
 int RoundPixel(double v) {
-    return int(std::floor(v + 0.5));
+    if (!(v == v)) return 0;
+    return int(std::floor(std::clamp(v, -kPixelLimit, kPixelLimit) + 0.5));
 }
 
 // The pen mixes as Qt raster operations (exact on images with antialiasing off).
@@ -139,9 +143,19 @@ float Surface::ScaleHeight() const {
     return float(PixelHeight() * TwipsPerPixelY());
 }
 
+// The current point is kept on the device, not in numbers: after "Print" and a new scale (the
+// printer set-up does exactly that) printing goes on one line below the top, in the new units.
+Surface::KeepCurrentPoint::KeepCurrentPoint(Surface& s)
+    : s_(s), px_(s.DeviceX(s.st_.currentX)), py_(s.DeviceY(s.st_.currentY)) {}
+Surface::KeepCurrentPoint::~KeepCurrentPoint() {
+    s_.st_.currentX = s_.UserX(px_);
+    s_.st_.currentY = s_.UserY(py_);
+}
+
 void Surface::SetScaleMode(int16_t mode) {
     OnCall("ScaleMode", {double(mode)});
     if (mode != kScaleTwips && mode != kScalePixels) rt::Raise(rt::kErrInvalidPropertyValue, "ScaleMode");
+    KeepCurrentPoint keep(*this);
     scaleMode_ = mode;
     scaleLeft_ = scaleTop_ = 0;
 }
@@ -161,23 +175,27 @@ static void ToUserMode(int16_t& mode, float& uw, float& uh, float w, float h) {
 
 void Surface::SetScaleLeft(float v) {
     OnCall("ScaleLeft", {v});
+    KeepCurrentPoint keep(*this);
     ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
     scaleLeft_ = v;
 }
 void Surface::SetScaleTop(float v) {
     OnCall("ScaleTop", {v});
+    KeepCurrentPoint keep(*this);
     ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
     scaleTop_ = v;
 }
 void Surface::SetScaleWidth(float v) {
     OnCall("ScaleWidth", {v});
     if (v == 0) rt::Raise(rt::kErrInvalidPropertyValue, "ScaleWidth");
+    KeepCurrentPoint keep(*this);
     ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
     userWidth_ = v;
 }
 void Surface::SetScaleHeight(float v) {
     OnCall("ScaleHeight", {v});
     if (v == 0) rt::Raise(rt::kErrInvalidPropertyValue, "ScaleHeight");
+    KeepCurrentPoint keep(*this);
     ToUserMode(scaleMode_, userWidth_, userHeight_, ScaleWidth(), ScaleHeight());
     userHeight_ = v;
 }
@@ -228,14 +246,27 @@ float Surface::ScaleY(float value, int16_t from, int16_t to) const {
     return t == 0 ? 0.0f : float(value * UnitsToTwipsY(from) / t);
 }
 
+double Surface::DeviceX(float x) const {
+    const float w = ScaleWidth();
+    return w == 0 ? 0 : (double(x) - scaleLeft_) * PixelWidth() / double(w);
+}
+double Surface::DeviceY(float y) const {
+    const float h = ScaleHeight();
+    return h == 0 ? 0 : (double(y) - scaleTop_) * PixelHeight() / double(h);
+}
+float Surface::UserX(double px) const {
+    return PixelWidth() == 0 ? scaleLeft_ : float(scaleLeft_ + px * double(ScaleWidth()) / PixelWidth());
+}
+float Surface::UserY(double py) const {
+    return PixelHeight() == 0 ? scaleTop_ : float(scaleTop_ + py * double(ScaleHeight()) / PixelHeight());
+}
+
 int Surface::ToPixelX(float x) const {
-    float w = ScaleWidth();
-    return w == 0 ? 0 : RoundPixel((double(x) - scaleLeft_) * PixelWidth() / double(w));
+    return RoundPixel(DeviceX(x));
 }
 
 int Surface::ToPixelY(float y) const {
-    float h = ScaleHeight();
-    return h == 0 ? 0 : RoundPixel((double(y) - scaleTop_) * PixelHeight() / double(h));
+    return RoundPixel(DeviceY(y));
 }
 
 // --- state -------------------------------------------------------------------------------
@@ -446,6 +477,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<Color> color,
             if (e > kTwoPi) e = std::fmod(e, kTwoPi);
             double span = e - s;
             if (span < 0) span += kTwoPi;
+            if (span == 0) span = kTwoPi; // equal ends: the whole ellipse, as GDI's Arc draws it
             const int s16 = int(std::lround(s * 180 / std::numbers::pi * 16));
             const int span16 = int(std::lround(span * 180 / std::numbers::pi * 16));
             if (sLine && eLine) {
@@ -473,8 +505,17 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
     if (QPainter* p = Painter()) {
         const int w = st_.drawWidth;
         const int px = ToPixelX(x) - (w - 1) / 2, py = ToPixelY(y) - (w - 1) / 2;
+        const QColor c = ToQColor(color.value_or(st_.foreColor));
         ApplyMode(*p);
-        p->fillRect(QRect(px, py, w, w), ToQColor(color.value_or(st_.foreColor)));
+        // A wide point is the round end of a wide pen: a disc DrawWidth pixels across, built row by
+        // row from the pixel centres inside it (up to 3 pixels that is the full square).
+        const double r = w / 2.0;
+        for (int row = 0; row < w; ++row) {
+            const double dy = row + 0.5 - r;
+            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+            const int first = int(std::ceil(r - half - 0.5)), last = int(std::floor(r + half - 0.5));
+            if (last >= first) p->fillRect(QRect(px + first, py + row, last - first + 1, 1), c);
+        }
         Changed();
     }
     st_.currentX = x;
@@ -484,7 +525,9 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
 void Surface::PrintLine(std::string_view text) {
     QPainter* p = Painter();
     if (!p || text.empty()) return;
-    ApplyMode(*p);
+    // Text is always copied: the pen mixes of DrawMode apply to lines and fills only (GDI text
+    // output ignores them), so labels printed while a rubber band is in xor mode stay readable.
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     ApplyFont(*p);
     p->setRenderHint(QPainter::TextAntialiasing, IsPrinter());
     p->setPen(ToQColor(st_.foreColor));
@@ -603,8 +646,10 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
         }
         return;
     }
-    // Copy the source block first: source and destination may be the same picture.
+    // Copy the source block first: source and destination may be the same picture. Where the block
+    // reaches past the source picture there is nothing to copy and the destination stays as it is.
     QImage block = srcImage ? srcImage->copy(sx, sy, w, h).convertToFormat(QImage::Format_RGB32) : QImage();
+    const QRect inSource = srcImage ? QRect(0, 0, srcImage->width(), srcImage->height()) : QRect();
     QImage* dst = MutableImage();
     if (!dst) return;
     for (int row = 0; row < h; ++row) {
@@ -616,6 +661,7 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
         for (int col = 0; col < w; ++col) {
             const int dx = x + col;
             if (dx < 0 || dx >= dst->width()) continue;
+            if (s && !inSource.contains(sx + col, sy + row)) continue;
             const uint32_t sv = s ? (s[col] & 0xFFFFFF) : 0;
             d[dx] = 0xFF000000u | (ApplyRop(rop, sv, d[dx] & 0xFFFFFF) & 0xFFFFFF);
         }

@@ -142,7 +142,8 @@ class Surface {
     float ScaleTop() const { return scaleTop_; }
     float ScaleWidth() const;
     float ScaleHeight() const;
-    // Each of these switches to a user scale (mode 0), keeping the other three values.
+    // Each of these switches to a user scale (mode 0), keeping the other three values. Every scale
+    // change keeps the current point where it is on the device (CurrentX/Y change their numbers).
     void SetScaleLeft(float v);
     void SetScaleTop(float v);
     void SetScaleWidth(float v);  // 0: error 380
@@ -194,14 +195,16 @@ class Surface {
     // Circle (x,y), radius [, colour] [, start, end [, aspect]]: a full circle (filled per
     // FillStyle) when neither angle is given, else an arc counter-clockwise from start to end
     // (radians, 0 east); a negative angle also draws the radius line to that end, and two negative
-    // angles make a filled pie. The radius is in horizontal units. The current point ends at the centre.
+    // angles make a filled pie; equal angles give the whole ellipse. The radius is in horizontal
+    // units. The current point ends at the centre.
     void Circle(float x, float y, float radius, std::optional<Color> color = {},
                 std::optional<double> start = {}, std::optional<double> end = {},
                 std::optional<double> aspect = {});
-    // A dot DrawWidth pixels across.
+    // A round dot DrawWidth pixels across (up to 3 pixels a square).
     void PSet(float x, float y, std::optional<Color> color = {});
     // Text (Windows-1252 bytes) with its top left corner at the current point. With lineEnd the
     // current point moves to the left edge, one line lower; without, right behind the text.
+    // DrawMode does not apply to text.
     void Print(std::string_view text, bool lineEnd = true);
     // Tab(n): to text column n (column 1 at the left edge), columns one weighted average
     // character width of the current font apart; to the next line when already beyond it.
@@ -215,7 +218,8 @@ class Surface {
     // Filled (alternate rule) and outlined with the current pen and brush.
     void Polygon(std::span<const PixelPoint> points);
     void Polyline(std::span<const PixelPoint> points);
-    // Copies w x h pixels from src (an image surface) at (sx, sy) to (x, y) with a raster operation.
+    // Copies w x h pixels from src (an image surface) at (sx, sy) to (x, y) with a raster operation;
+    // destination pixels whose source lies outside src stay unchanged.
     // On the printer only kSrcCopy is possible (others: error 5).
     void BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop);
     // Paints src at (x, y) in user units, at its own size (twip for twip) unless w and h are given.
@@ -256,6 +260,20 @@ class Surface {
     int16_t orientation_ = kPortrait;
 
   private:
+    // Keeps the current point where it is on the device while the scale changes.
+    class KeepCurrentPoint {
+      public:
+        explicit KeepCurrentPoint(Surface& s);
+        ~KeepCurrentPoint();
+
+      private:
+        Surface& s_;
+        double px_, py_;
+    };
+    double DeviceX(float x) const; // user units to device pixels, unrounded
+    double DeviceY(float y) const;
+    float UserX(double px) const;
+    float UserY(double py) const;
     int ToPixelX(float x) const;
     int ToPixelY(float y) const;
     double UnitsToTwipsX(int16_t unit) const;

@@ -67,11 +67,18 @@ TEST(PrinterSurface, PdfPageWithTextAtUserScalePositions) {
     p.Print("");
     EXPECT_TRUE(p.DocumentOpen()) << "the first output starts the document";
     EXPECT_EQ(p.Page(), 1);
+    const float lineTwips = p.CurrentY();
+    ASSERT_GT(lineTwips, 0);
     p.SetScaleMode(kScalePixels);
     p.SetScaleHeight(10620);
     p.SetScaleWidth(7500);
     p.SetFontName("arial");
     p.SetFontSize(10);
+    // The page heading starts one default-font line below the top, wherever the scale went.
+    const double headingY = lineTwips / p.TwipsPerPixelY() * 10620 / p.PixelHeight();
+    EXPECT_NEAR(p.CurrentY(), headingY, 0.5);
+    p.SetCurrentX(510);
+    p.Print("Heading");
     p.SetCurrentX(510);
     p.SetCurrentY(1000);
     p.Print("Norvane");
@@ -96,7 +103,10 @@ TEST(PrinterSurface, PdfPageWithTextAtUserScalePositions) {
         int page;
         double x, y; // user units
     };
-    const Row rows[] = {{"Norvane", 1, 510, 1000}, {"Centre", 1, 3750, 5310}, {"Second", 2, 510, 0}};
+    const Row rows[] = {{"Heading", 1, 510, headingY},
+                        {"Norvane", 1, 510, 1000},
+                        {"Centre", 1, 3750, 5310},
+                        {"Second", 2, 510, 0}};
     for (const Row& r : rows) {
         const Word* w = Find(words, r.text);
         ASSERT_NE(w, nullptr) << r.text;
@@ -124,8 +134,17 @@ TEST(PrinterSurface, TabColumnsUseTheWeightedAverageCharacterWidth) {
 
 TEST(PrinterSurface, PaperOrientationAndScale) {
     PrinterSurface p;
-    p.SetPaperSize(1);
-    EXPECT_EQ(p.PaperSize(), 1) << "Letter";
+    struct Paper {
+        int code;
+        double widthMm;
+    };
+    for (const Paper paper : {Paper{1, 215.9}, Paper{13, 182}, Paper{34, 176}, Paper{9, 210}}) {
+        p.SetPaperSize(paper.code);
+        EXPECT_EQ(p.PaperSize(), paper.code);
+        EXPECT_NEAR(p.QtPrinter().pageLayout().pageSize().size(QPageSize::Millimeter).width(), paper.widthMm,
+                    0.5)
+            << "Windows paper code " << paper.code;
+    }
     p.SetPaperSize(9);
     const int portraitW = p.PixelWidth(), portraitH = p.PixelHeight();
     p.SetOrientation(kLandscape);

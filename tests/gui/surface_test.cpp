@@ -49,6 +49,36 @@ TEST(SurfaceScale, TwipsPixelsAndUserUnits) {
     EXPECT_THROW(s.SetScaleWidth(0), rt::Error);
 }
 
+TEST(SurfaceScale, ANewScaleKeepsTheCurrentPointOnTheDevice) {
+    // The printer set-up: an empty line in twips, then pixels, then a 7500 x 10620 page.
+    ImageSurface s(500, 708);
+    s.SetCurrentX(300);
+    s.Print("");
+    const float lineTwips = s.CurrentY();
+    ASSERT_GT(lineTwips, 0);
+    s.SetCurrentX(300);
+    s.SetScaleMode(kScalePixels);
+    EXPECT_FLOAT_EQ(s.CurrentY(), lineTwips / 15) << "twips became pixels";
+    EXPECT_FLOAT_EQ(s.CurrentX(), 20);
+    s.SetScaleHeight(10620);
+    s.SetScaleWidth(7500);
+    EXPECT_NEAR(s.CurrentY(), lineTwips / 15 * 10620 / 708, 0.01) << "one line below the top, in page units";
+    EXPECT_NEAR(s.CurrentX(), 20.0 * 7500 / 500, 0.01);
+    s.SetScaleLeft(-100);
+    EXPECT_NEAR(s.CurrentX(), 20.0 * 7500 / 500 - 100, 0.01) << "a new origin moves the numbers too";
+}
+
+TEST(SurfaceScale, FarAwayPointsStillGiveTheirDirection) {
+    // A longitude difference taken the long way round puts a point millions of screens away.
+    Picture p(100, 100);
+    p.s.Line(50, 50, -1e12f, 50);
+    EXPECT_TRUE(p.Black(0, 50));
+    EXPECT_TRUE(p.Black(50, 50));
+    EXPECT_FALSE(p.Black(51, 50));
+    p.s.Line(50, 20, -3e7f, 20);
+    EXPECT_TRUE(p.Black(10, 20)) << "beyond the rasteriser's range, short of the int range";
+}
+
 TEST(SurfaceScale, UserScaleMapsCoordinatesOnlyNotPenOrFont) {
     Picture a(200, 200), b(200, 200);
     b.s.SetScaleWidth(10);
@@ -181,6 +211,17 @@ TEST(SurfaceCircle, ArcRunsCounterClockwiseFromEast) {
     Picture q;
     q.s.Circle(50, 50, 30, {}, 130 * kDeg, 50 * kDeg);
     EXPECT_TRUE(q.Black(50, 80)) << "130 to 50 degrees runs the long way through south";
+
+    // The right half of the procedure illustration: from 4.712 (south) to 1.57 (north) through east.
+    Picture right;
+    right.s.Circle(50, 50, 30, {}, 4.712, 1.57);
+    EXPECT_TRUE(right.Black(80, 50));
+    EXPECT_EQ(right.CountIf([](int x, int) { return x < 49; }, kBlack), 0) << "nothing of the left half";
+
+    Picture same;
+    same.s.Circle(50, 50, 30, {}, 1.0, 1.0);
+    EXPECT_TRUE(same.Black(20, 50) && same.Black(80, 50) && same.Black(50, 20) && same.Black(50, 80))
+        << "equal start and end draw the whole circle";
 }
 
 TEST(SurfaceCircle, NegativeAnglesDrawRadiusLinesAndPiesAreFilled) {
@@ -312,6 +353,13 @@ TEST(SurfaceRaster, BitBltCopiesBlocksAndClips) {
     EXPECT_EQ(back.s.Pixel(10, 10), kBlack);
     EXPECT_EQ(back.s.Pixel(39, 39), kBlack);
 
+    // The back buffer is the window's size, larger than the map: nothing beyond the map is copied.
+    Picture small(10, 10), large(30, 30);
+    large.s.SetBackColor(0x00FF00);
+    large.s.BitBlt(0, 0, 30, 30, small.s, 0, 0, kSrcCopy);
+    EXPECT_EQ(large.s.Pixel(5, 5), kWhite);
+    EXPECT_EQ(large.s.Pixel(20, 20), 0x00FF00) << "no source there: the destination stays";
+
     // Restoring the back buffer wipes what was drawn after the copy.
     Picture live(40, 40), buffer(40, 40);
     live.s.PSet(5, 5);
@@ -360,6 +408,14 @@ TEST(SurfaceRaster, DrawModeTruthTables) {
     }
 }
 
+TEST(SurfaceRaster, TextIgnoresThePenMix) {
+    Picture p(100, 40);
+    p.s.SetDrawMode(kModeXorPen);
+    p.s.SetForeColor(kBlack); // black xor white would be white: invisible under the mix
+    p.s.Print("HH");
+    EXPECT_GT(p.CountIf([](int, int) { return true; }, kBlack), 10) << "the text is copied, not mixed";
+}
+
 TEST(SurfaceRaster, XorRubberBandDrawnTwiceLeavesNoTrace) {
     Picture p(60, 60);
     p.s.Circle(30, 30, 12);
@@ -400,10 +456,27 @@ TEST(SurfacePixels, PolygonPolylineAndPSetWidth) {
     EXPECT_TRUE(l.Black(50, 90));
     EXPECT_EQ(l.s.Pixel(30, 90), kWhite) << "a polyline is not filled";
 
-    Picture dot;
-    dot.s.SetDrawWidth(4);
-    dot.s.PSet(50, 50);
-    EXPECT_EQ(dot.CountIf([](int, int) { return true; }, kBlack), 16) << "a dot DrawWidth pixels across";
+    struct Dot {
+        int16_t width;
+        bool round;
+    };
+    for (const Dot d : {Dot{1, false}, Dot{2, false}, Dot{4, true}, Dot{7, true}}) {
+        Picture dot;
+        dot.s.SetDrawWidth(d.width);
+        dot.s.PSet(50, 50);
+        int across = 0, down = 0;
+        for (int i = 0; i < 100; ++i) {
+            across += dot.Black(i, 50);
+            down += dot.Black(50, i);
+        }
+        EXPECT_EQ(across, d.width) << "a dot DrawWidth pixels across, width " << d.width;
+        EXPECT_EQ(down, d.width) << "width " << d.width;
+        const int all = dot.CountIf([](int, int) { return true; }, kBlack);
+        if (d.round)
+            EXPECT_LT(all, d.width * d.width) << "a wide point is round, width " << d.width;
+        else
+            EXPECT_EQ(all, d.width * d.width) << "width " << d.width;
+    }
 }
 
 TEST(SurfacePicture, BackColorClearsAndResizeKeepsThePicture) {

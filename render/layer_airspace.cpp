@@ -1,0 +1,190 @@
+// Layer 4 of the repaint: airspaces by class and the online sectors of the network whose view is
+// on. Every gate of the layer lives here; RedrawMap calls it unconditionally. It also rebuilds
+// VisibleZones for the live control-zone check.
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "core/db_tables.h"
+#include "core/projection.h"
+#include "core/settings.h"
+#include "core/ui_utils.h"
+#include "mapwindow/map_view.h"
+#include "platform/gui/surface.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/table.h"
+#include "render/airspace_shown.h"
+#include "render/layers_airspace.h"
+#include "render/map_target.h"
+#include "render/redraw_map.h"
+
+namespace nvx {
+
+namespace {
+
+constexpr int16_t kControlZoneKind = 7;
+constexpr int16_t kSectorKind = 20;
+constexpr int16_t kRangeControlZonesMax = 300; // drawn up to and including
+constexpr int16_t kRangeFirstGroupBelow = 1000;
+constexpr int16_t kDotWidth = 7;
+constexpr int16_t kSectorDotWidthFar = 5;
+constexpr int16_t kZoomLevelFar = 19; // 2000 NM and out
+constexpr float kSectorMarginDeg = 10;
+
+enum class StyleGroup { kControlZone, kFirst, kSecond };
+
+// Class code -> style group (1..12 as the airspace class menu orders them; others: second).
+StyleGroup GroupOf(int16_t kind) {
+    switch (kind) {
+    case 3:  // ARTCC
+    case 4:  // ACC
+    case 6:  // CTA
+    case 10: // RA
+    case 11: // TCA
+        return StyleGroup::kFirst;
+    case kControlZoneKind:
+        return StyleGroup::kControlZone;
+    default:
+        return StyleGroup::kSecond;
+    }
+}
+
+// GDI point buffer reused for every record; a 5002nd point raises error 9.
+using PointBuffer = rt::FixedTable<gui::PixelPoint, 0, 5000>;
+
+PointBuffer& Buffer() {
+    static PointBuffer buffer;
+    return buffer;
+}
+
+// Projects points 0..last into the buffer and draws them as one polygon on Map.
+void DrawBoundary(gui::Surface& map, const AirspaceRecord& rec) {
+    PointBuffer& buf = Buffer();
+    const int32_t last = rec.LastPointIndex;
+    for (int32_t j = 0; j <= last; ++j) {
+        const ShapePoint& p = rec.Points[j];
+        gui::PixelPoint& px = buf[j];
+        px.x = rt::CLng(ScaleXToPixels(LonToMapX(p.Lon, p.Lat), map));
+        px.y = rt::CLng(ScaleYToPixels(LatToMapY(p.Lat), map));
+    }
+    if (last < 0) return;
+    map.Polygon(std::span<const gui::PixelPoint>(&buf[0], static_cast<size_t>(last) + 1));
+}
+
+void DrawDot(gui::Surface& map, const AirspaceRecord& rec) {
+    map.PSet(static_cast<float>(LonToMapX(rec.RefLon, rec.RefLat)),
+             static_cast<float>(LatToMapY(rec.RefLat)));
+}
+
+void SetStyle(gui::Surface& map, gui::Color outline, int16_t width, int16_t drawStyle,
+              int16_t fillStyle, std::optional<gui::Color> fill) {
+    map.SetForeColor(outline);
+    map.SetDrawWidth(width);
+    map.SetDrawStyle(drawStyle);
+    map.SetFillStyle(fillStyle);
+    if (fill) map.SetFillColor(*fill);
+}
+
+bool ReferenceInView(const AirspaceRecord& rec) {
+    if (!(ViewSouth < rec.RefLat && rec.RefLat < ViewNorth)) return false;
+    if (ViewCrossesDateLine) return rec.RefLon > ViewWest || rec.RefLon < ViewEast;
+    return ViewWest < rec.RefLon && rec.RefLon < ViewEast;
+}
+
+bool SectorReferenceInView(const AirspaceRecord& rec) {
+    const float m = kSectorMarginDeg;
+    if (!(ViewSouth - m < rec.RefLat && rec.RefLat < ViewNorth + m)) return false;
+    if (ViewCrossesDateLine) return !(rec.RefLon <= ViewWest - m && rec.RefLon >= ViewEast + m);
+    return ViewWest - m < rec.RefLon && rec.RefLon < ViewEast + m;
+}
+
+void DrawSectors(gui::Surface& map, rt::FixedTable<AirspaceRecord, 0, 500>& table, int32_t last) {
+    for (int32_t i = 0; i <= last; ++i) {
+        const AirspaceRecord& rec = table[i];
+        if (rec.Kind != kSectorKind) continue;
+        SetStyle(map, ColorOnlineFir, 1, gui::kDrawSolid, gui::kFillTransparent, ColorOnlineFir);
+        if (!SectorReferenceInView(rec)) continue;
+        const bool staffed = (ShowIvaoAirspace && rec.IvaoActive != 0) ||
+                             (ShowVatsimAirspace && rec.VatsimActive != 0);
+        if (staffed) {
+            map.SetFillStyle(gui::kFillDownwardDiagonal);
+            map.SetDrawWidth(2);
+        } else {
+            map.SetFillStyle(gui::kFillTransparent);
+        }
+        if (rec.LastPointIndex <= 1) continue;
+        DrawBoundary(map, rec);
+        map.SetDrawWidth(ZoomLevel >= kZoomLevelFar ? kSectorDotWidthFar : kDotWidth);
+        map.SetForeColor(ColorHighlight);
+        DrawDot(map, rec);
+        map.Print("   " + rec.Text1); // Text1 holds the sector ident
+    }
+}
+
+} // namespace
+
+void DrawAirspaces() {
+    gui::Surface& map = MapSurface();
+    // Not restored when a record fails part-way (the failure ends the layer).
+    const int16_t savedDrawStyle = map.DrawStyle();
+    const int16_t savedDrawWidth = map.DrawWidth();
+    const int16_t savedFillStyle = map.FillStyle();
+    const gui::Color savedFillColor = map.FillColor();
+
+    VisibleZoneCount = 0;
+    VisibleZones.redim(0);
+
+    const int16_t range = RangeNM();
+    const bool onlineView = ShowIvaoAirspace || ShowVatsimAirspace;
+    const bool listZones = MenuChecked(MapMenu::MenuViolation);
+
+    for (int32_t i = 0; i <= AirspaceCount; ++i) {
+        const AirspaceRecord& rec = AirspaceTable[i];
+        if (!AirspaceShown(rec)) continue;
+        if (!ReferenceInView(rec)) continue;
+        if (listZones && rec.Kind == kControlZoneKind) {
+            ControlZoneRef ref;
+            ref.ZoneIndex = i;
+            ref.ZoneName = rec.Text3; // the airspace name
+            ref.UpperLimit = UpperLimitFeet(rec.Text11);
+            VisibleZones.push_back(ref);
+            ++VisibleZoneCount;
+        }
+        switch (GroupOf(rec.Kind)) {
+        case StyleGroup::kControlZone:
+            SetStyle(map, ColorControlZone, 1, gui::kDrawDot, gui::kFillUpwardDiagonal, ColorControlZone);
+            if (range > kRangeControlZonesMax) continue;
+            DrawBoundary(map, rec);
+            map.SetDrawWidth(kDotWidth);
+            DrawDot(map, rec);
+            break;
+        case StyleGroup::kFirst:
+            if (onlineView) continue;
+            SetStyle(map, ColorAirspace1, 2, gui::kDrawSolid, gui::kFillTransparent, std::nullopt);
+            if (range >= kRangeFirstGroupBelow) continue;
+            DrawBoundary(map, rec);
+            map.SetForeColor(ColorHighlight);
+            map.SetDrawWidth(kDotWidth);
+            DrawDot(map, rec);
+            break;
+        case StyleGroup::kSecond:
+            if (onlineView) continue;
+            SetStyle(map, ColorAirspace2, 2, gui::kDrawSolid, gui::kFillTransparent, std::nullopt);
+            DrawBoundary(map, rec);
+            map.SetForeColor(ColorHighlight);
+            map.SetDrawWidth(kDotWidth);
+            DrawDot(map, rec);
+            break;
+        }
+    }
+
+    if (ShowIvaoAirspace) DrawSectors(map, IvaoFirTable, IvaoFirLast);
+    if (ShowVatsimAirspace) DrawSectors(map, VatsimFirTable, VatsimFirLast);
+
+    map.SetDrawStyle(savedDrawStyle);
+    map.SetDrawWidth(savedDrawWidth);
+    map.SetFillStyle(savedFillStyle);
+    map.SetFillColor(savedFillColor);
+}
+
+} // namespace nvx

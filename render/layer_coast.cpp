@@ -1,0 +1,142 @@
+// Base geography: land and lake polygons with their coast outline, then rivers and other line
+// shapes, drawn in device pixels straight onto the map picture.
+#include <vector>
+
+#include "core/db_tables.h"
+#include "core/projection.h"
+#include "core/settings.h"
+#include "core/ui_utils.h"
+#include "platform/gui/surface.h"
+#include "platform/rt/error.h"
+#include "platform/rt/numbers.h"
+#include "render/map_target.h"
+#include "render/redraw_map.h"
+#include "render/layers_areas.h"
+
+namespace nvx {
+
+namespace {
+
+// Shape number of the southern polar land mass, whose sides are folded below the picture.
+constexpr int32_t kSouthPolarShapeId = 15970;
+constexpr float kPointMarginDeg = 10;
+constexpr float kPolarPointMarginDeg = 90;
+// Room of the point buffer; a shape with more points in view grows it rather than being cut.
+constexpr size_t kPointBufferSize = 15401;
+
+// River widths in pixels by range: wide when close in, hairline on the world views.
+int16_t RiverWidthForRange(int32_t rangeNm) {
+    if (rangeNm >= 2000) return 1;
+    if (rangeNm <= 50) return 3;
+    return 2;
+}
+
+// True when the bounding box of the shape cannot reach the view window (strict comparisons, so
+// a box touching an edge is kept); across the date line only latitudes decide.
+bool CulledByBounds(const ShapeRecord& s) {
+    if (s.North < ViewSouth || s.South > ViewNorth) return true;
+    if (!ViewCrossesDateLine && (s.East < ViewWest || s.West > ViewEast)) return true;
+    return false;
+}
+
+// Appends the points of a shape that pass the longitude test with margin M, in pixels of Map.
+// A point whose projection fails is left out; the rest of the shape goes on.
+void CollectPoints(const ShapeRecord& s, float marginDeg, gui::Surface& map,
+                   std::vector<gui::PixelPoint>& buffer) {
+    buffer.clear();
+    const float west = ViewWest - marginDeg;
+    const float east = ViewEast + marginDeg;
+    for (int32_t j = 0; j <= s.LastPointIndex; ++j) {
+        rt::SkipOnError([&] {
+            const ShapePoint& p = s.Points[j];
+            if (ViewCrossesDateLine)
+                InView = !(p.Lon <= west && p.Lon >= east);
+            else
+                InView = west < p.Lon && p.Lon < east;
+            if (!InView) return;
+            const int32_t x = rt::CLng(ScaleXToPixels(LonToMapX(p.Lon, p.Lat), map));
+            const int32_t y = rt::CLng(ScaleYToPixels(LatToMapY(p.Lat), map));
+            buffer.push_back({x, y});
+        });
+    }
+}
+
+} // namespace
+
+void DrawCoastlines() {
+    gui::Surface& map = MapSurface();
+    const gui::DrawState saved = map.State();
+    std::vector<gui::PixelPoint> buffer;
+    buffer.reserve(kPointBufferSize);
+
+    rt::SkipOnError([&] { map.SetForeColor(ColorCoast); });
+    rt::SkipOnError([&] { map.SetDrawWidth(1); });
+    rt::SkipOnError([&] { map.SetDrawStyle(gui::kDrawSolid); });
+    rt::SkipOnError([&] { map.SetFillStyle(FillLand); });
+    rt::SkipOnError([&] { map.SetFillColor(ColorLand); });
+
+    // The polar shape may come back round the pole from far beyond the sides of a view that
+    // looks down on Antarctica.
+    const bool southPolarView = ViewNorth < 0 && ViewSouth < -70;
+
+    for (int32_t i = 0; i <= WorldPolygonCount; ++i) {
+        rt::SkipOnError([&] {
+            const ShapeRecord& s = WorldPolygonTable[i];
+            const bool polar = s.Colour == kSouthPolarShapeId;
+            const float margin = polar && southPolarView ? kPolarPointMarginDeg : kPointMarginDeg;
+            if (CulledByBounds(s)) return;
+            if (s.Kind == 1) {
+                map.SetForeColor(ColorRiver);
+                map.SetFillColor(ColorRiver);
+            } else {
+                map.SetForeColor(ColorCoast);
+                map.SetFillColor(ColorLand);
+            }
+            CollectPoints(s, margin, map, buffer);
+            if (polar) {
+                // Points beyond the side edges drop below the picture, so the filled cap closes
+                // under the map instead of across it.
+                const int32_t widthPx = rt::CLng(ScaleXToPixels(map.ScaleWidth(), map));
+                const int32_t heightPx = rt::CLng(ScaleYToPixels(map.ScaleHeight(), map));
+                for (gui::PixelPoint& p : buffer)
+                    if (p.x <= 0 || p.x >= widthPx) p.y = heightPx + 10;
+            }
+            // The outline closes itself; the last collected point repeats the first.
+            const size_t count = buffer.empty() ? 0 : buffer.size() - 1;
+            if (count > 0) map.Polygon(std::span(buffer.data(), count));
+        });
+    }
+
+    rt::SkipOnError([&] { map.SetDrawStyle(saved.drawStyle); });
+    rt::SkipOnError([&] { map.SetDrawWidth(saved.drawWidth); });
+    rt::SkipOnError([&] { map.SetFillStyle(saved.fillStyle); });
+    rt::SkipOnError([&] { map.SetFillColor(saved.fillColor); });
+
+    rt::SkipOnError([] { DrawRivers(); });
+}
+
+void DrawRivers() {
+    gui::Surface& map = MapSurface();
+    const gui::DrawState saved = map.State();
+    std::vector<gui::PixelPoint> buffer;
+    buffer.reserve(kPointBufferSize);
+
+    rt::SkipOnError([&] { map.SetForeColor(ColorCoast); });
+    rt::SkipOnError([&] { map.SetDrawWidth(RiverWidthForRange(RangeNM())); });
+    rt::SkipOnError([&] { map.SetDrawStyle(gui::kDrawSolid); });
+
+    for (int32_t i = 0; i <= WorldLineCount; ++i) {
+        rt::SkipOnError([&] {
+            const ShapeRecord& s = WorldLineTable[i];
+            if (CulledByBounds(s)) return;
+            map.SetForeColor(s.Kind == 1 ? ColorRiver : ColorCoast);
+            CollectPoints(s, kPointMarginDeg, map, buffer);
+            if (!buffer.empty()) map.Polyline(buffer);
+        });
+    }
+
+    rt::SkipOnError([&] { map.SetDrawStyle(saved.drawStyle); });
+    rt::SkipOnError([&] { map.SetDrawWidth(saved.drawWidth); });
+}
+
+} // namespace nvx

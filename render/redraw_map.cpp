@@ -1,0 +1,177 @@
+#include "render/redraw_map.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/coord_text.h"
+#include "core/db_tables.h"
+#include "core/magvar.h"
+#include "core/projection.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "planning/plan_table.h"
+#include "platform/rt/numbers.h"
+#include "procedures/holding_state.h"
+#include "render/declutter.h"
+#include "render/layer_table.h"
+#include "render/map_target.h"
+#include "simlink/sim_state.h"
+
+namespace nvx {
+
+float ViewNorth = 0;
+float ViewSouth = 0;
+float ViewWest = 0;
+float ViewEast = 0;
+bool ViewCrossesDateLine = false;
+bool InView = false;
+int32_t TraceRibbonScale = 5;
+int32_t GdiResult = 0;
+
+int16_t RangeNM() {
+    return ZoomEntryAt(ZoomLevel).RangeNM;
+}
+
+namespace {
+
+// Continue-on-error: a failing action is abandoned and the repaint goes on with the next one.
+template <class F> void Guard(F&& action) {
+    try {
+        action();
+    } catch (...) {
+    }
+}
+
+// Runs a bound layer; an unbound slot is skipped.
+void Run(int slot) {
+    if (LayerBody body = GetLayerBody(slot)) body();
+}
+
+// One row of the layer table: the gate and the body fail together.
+template <class Gate> void Layer(int slot, Gate&& gate) {
+    Guard([&] {
+        if (gate()) Run(slot);
+    });
+}
+
+MapWindowView& View() {
+    MapWindowView* view = MapView();
+    if (!view) rt::Raise(91);
+    return *view;
+}
+
+bool Checked(MapMenu item) {
+    return View().MenuChecked(item);
+}
+
+void SetViewWindow() {
+    Guard([] { ViewNorth = static_cast<float>(MapYToLat(0) + 0.5); });
+    if (ViewNorth > 90) ViewNorth = 90;
+    Guard([] { ViewSouth = static_cast<float>(MapYToLat(MapSurface().ScaleHeight()) - 0.5); });
+    if (ViewSouth < -90) ViewSouth = -90;
+    Guard([] { ViewWest = static_cast<float>(MapXToLon(0, ViewNorth) - 0.5); });
+    Guard([] { ViewEast = static_cast<float>(MapXToLon(MapSurface().ScaleWidth(), ViewSouth) + 0.5); });
+    ViewCrossesDateLine = ViewWest >= 0 && ViewEast < 0;
+}
+
+void ShowStatusPanels() {
+    float lat = MapCenterLat, lon = MapCenterLon;
+    if (SimConnected) {
+        lat = AircraftLat;
+        lon = AircraftLon;
+    } else {
+        Guard([] {
+            MapMagVar = static_cast<float>(GetMagVar(std::floor(MapCenterLat), std::floor(MapCenterLon)));
+        });
+    }
+    Guard([] { View().SetStatusCaption(2, "MagVar: " + FormatMagVar(MapMagVar)); });
+    Guard([&] {
+        std::string position;
+        if (CoordinateFormatToggle == 0)
+            position = FormatLatitude(lat) + " - " + FormatLongitude(lon);
+        else
+            position = rt::Format(lat, "00.0000") + " / " + rt::Format(lon, "000.0000");
+        View().SetStatusCaption(3, position);
+    });
+}
+
+void CopyToBackBuffer() {
+    MapWindowView* view = MapView();
+    if (!view) return;
+    gui::ImageSurface& back = view->BackBuffer();
+    Guard([&] { back.SetSizeTwips(back.Width(), view->WindowHeight()); });
+    Guard([&] { back.SetSizeTwips(view->WindowWidth(), back.Height()); });
+    int32_t w = 0, h = 0;
+    Guard([&] { w = rt::CLng(back.ScaleX(back.ScaleWidth(), gui::kScaleUser, gui::kScalePixels)); });
+    Guard([&] { h = rt::CLng(back.ScaleY(back.ScaleHeight(), gui::kScaleUser, gui::kScalePixels)); });
+    Guard([&] {
+        back.BitBlt(0, 0, w, h, view->MapPictureSurface(), 0, 0, gui::kSrcCopy);
+        GdiResult = 1;
+    });
+}
+
+void RunLayers() {
+    const auto R = [] { return RangeNM(); };
+    Layer(kLayerCoastlines, [] { return Checked(MapMenu::MenuCoastlines); });
+    Layer(kLayerUserObjects, [] { return UserObjectTable.upperBound() >= 0; });
+    Layer(kLayerLatLonGrid, [] { return Checked(MapMenu::MenuLatLong); });
+    Layer(kLayerAirspaces, [] { return true; });
+    Layer(kLayerRouteControlZones, [] { return true; });
+    ShowStatusPanels();
+    Layer(kLayerCompassRose, [] { return Checked(MapMenu::MenuCompass); });
+    Layer(kLayerMsaGrid, [&] { return R() <= 300 && Checked(MapMenu::MenuMSA); });
+    Guard([&] {
+        if (!(R() <= 10 && Checked(MapMenu::menuAirport))) return;
+        Layer(kLayerAprons, [] { return ApronCount > 0; });
+        Layer(kLayerTaxiways, [] { return TaxiCount > 0; });
+    });
+    Layer(kLayerTaxiwayNames, [&] { return R() < 3 && Checked(MapMenu::menuAirport); });
+    Layer(kLayerAirports, [] { return Checked(MapMenu::menuAirport); });
+    Layer(kLayerRoute, [] { return FlightPlanFiled; });
+    Layer(kLayerNatTracks, [] { return NatTracksShown && !ViewCrossesDateLine; });
+    Layer(kLayerPacotTracks, [] { return PacotTracksShown; });
+    Layer(kLayerWeather, [] { return WeatherShown; });
+    Layer(kLayerActiveWaypoint, [] { return SimConnected && FlightPlanFiled; });
+    Layer(kLayerJetAirways, [] { return Checked(MapMenu::MenuJet); });
+    Layer(kLayerVictorAirways, [] { return Checked(MapMenu::MenuVictor); });
+    Layer(kLayerPlanWaypoints, [] { return FlightPlanFiled; });
+    Layer(kLayerVors, [] { return Checked(MapMenu::MenuVOR); });
+    Layer(kLayerNdbs, [] { return Checked(MapMenu::MenuNDB); });
+    Layer(kLayerMarkers, [] { return MarkerCount > 0 && Checked(MapMenu::MenuILS) && MapScale >= 14000; });
+    Layer(kLayerIntersections, [] {
+        return Checked(MapMenu::MenuIntersection) || Checked(MapMenu::MenuVictor) ||
+               Checked(MapMenu::MenuJet);
+    });
+    Layer(kLayerGpsFixes, [&] { return Checked(MapMenu::MenuGPSFix) && R() < 100; });
+    Layer(kLayerUserWaypoints, [] { return Checked(MapMenu::MenuUserWP); });
+    Layer(kLayerIvaoAtc, [] { return ShowIvaoAirspace; });
+    Layer(kLayerVatsimAtc, [] { return ShowVatsimAirspace; });
+    Layer(kLayerDirectTo, [] { return DirectToPoint.Lat != kNoDirectTo; });
+    Layer(kLayerHolding, [] { return ShowHoldingPattern; });
+    Layer(kLayerTrace, [] { return Checked(MapMenu::MenuTraceActive) || ReplayMode; });
+    Layer(kLayerViolation, [&] {
+        return SimConnected && R() <= 100 && Checked(MapMenu::MenuCtrz) && Checked(MapMenu::MenuViolation);
+    });
+}
+
+} // namespace
+
+void RedrawMap() {
+    TraceRibbonScale = 5;
+    Guard([] { DeclutterReset(); });
+    Guard([] { MapCenterLat = ClampCenterLatitude(MapCenterLat); });
+    Guard([] { MapSurface().Cls(); });
+    Guard([] { MapSurface().SetFontBold(false); });
+    Guard([] { MapSurface().SetDrawStyle(gui::kDrawSolid); });
+    Guard([] { MapSurface().SetDrawWidth(1); });
+    Guard([] { MapSurface().SetFillStyle(gui::kFillTransparent); });
+    Guard([] { MapSurface().SetFillColor(gui::kBlack); });
+    Guard([] {
+        if (NavTargetBody pointAt = GetNavTargetBody()) pointAt(MapSurface());
+    });
+    SetViewWindow();
+    RunLayers();
+    Guard([] { CopyToBackBuffer(); });
+}
+
+} // namespace nvx

@@ -1,0 +1,32 @@
+// The full repaint of the navigation map, RedrawMap, and the view window it leaves for the layers
+// and for the rest of the program until the next repaint. Called by every command that changes
+// what the map shows; runs on the UI thread and never lets a failure reach its caller.
+#pragma once
+
+#include <cstdint>
+
+#include "mapwindow/map_view.h"
+
+namespace nvx {
+
+// View window: the edges of Map in degrees widened by 0.5 (north/south capped at +-90).
+extern float ViewNorth;
+extern float ViewSouth;
+extern float ViewWest;
+extern float ViewEast;
+// ViewWest >= 0 and ViewEast < 0: the window straddles the 180 degree meridian.
+extern bool ViewCrossesDateLine;
+// Scratch result of a layer's longitude test for the object in hand.
+extern bool InView;
+
+// Feet of altitude per map unit of trace ribbon; 5 at the start of each repaint.
+extern int32_t TraceRibbonScale;
+// Result of the back-buffer BitBlt (nothing reads it).
+extern int32_t GdiResult;
+
+// NM range of ZoomTable at ZoomLevel (core/settings.h); rt::Error 9 for a level outside 0..21.
+int16_t RangeNM();
+
+void RedrawMap();
+
+} // namespace nvx

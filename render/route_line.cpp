@@ -1,0 +1,172 @@
+// The route line, the legs into the chosen runway end, the active-waypoint mark and the plan
+// totals.
+#include "render/route_line.h"
+
+#include <cmath>
+
+#include "core/geodesy.h"
+#include "core/projection.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "core/turn_geometry.h"
+#include "planning/plan_table.h"
+#include "platform/rt/numbers.h"
+#include "render/map_target.h"
+#include "render/navaid.h"
+#include "render/redraw_map.h"
+
+namespace nvx {
+
+bool ApproachRunwaySet = false;
+std::string ApproachRunwayId;
+float ApproachRunwayLat = 0;
+float ApproachRunwayLon = 0;
+float ApproachRunwayHeading = 0;
+
+namespace {
+
+// Great-circle pieces per segment.
+constexpr double kPieceNm = 16;
+// A full great circle at 60 NM per degree: pieces beyond it only retrace the globe, and a garbage
+// length (the airway length comes straight from the file) must not stall the repaint.
+constexpr double kFullCircleNm = 21600;
+
+double X(float lon, float lat) {
+    return LonToMapX(lon, lat);
+}
+double Y(float lat) {
+    return LatToMapY(lat);
+}
+
+// DrawStyle, DrawWidth and ForeColor of Map, put back when the scope ends.
+class PenGuard {
+  public:
+    explicit PenGuard(gui::Surface& s)
+        : s_(s), style_(s.DrawStyle()), width_(s.DrawWidth()), fore_(s.ForeColor()) {}
+    ~PenGuard() {
+        s_.SetDrawStyle(style_);
+        s_.SetDrawWidth(width_);
+        s_.SetForeColor(fore_);
+    }
+    PenGuard(const PenGuard&) = delete;
+    PenGuard& operator=(const PenGuard&) = delete;
+
+  private:
+    gui::Surface& s_;
+    int16_t style_;
+    int16_t width_;
+    gui::Color fore_;
+};
+
+} // namespace
+
+void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm) {
+    gui::Surface& map = MapSurface();
+    if (distanceNm > kPieceNm) {
+        GeoPoint prev{lat1, lon1};
+        double step = kPieceNm;
+        while (step < distanceNm && step <= kFullCircleNm) {
+            const GeoPoint p = GreatCirclePoint(lat1, lon1, lat2, lon2, step);
+            map.Line(float(X(prev.Lon, prev.Lat)), float(Y(prev.Lat)), float(X(p.Lon, p.Lat)),
+                     float(Y(p.Lat)));
+            prev = p;
+            step += kPieceNm;
+        }
+        map.LineTo(float(X(lon2, lat2)), float(Y(lat2)));
+    } else {
+        map.Line(float(X(lon1, lat1)), float(Y(lat1)), float(X(lon2, lat2)), float(Y(lat2)));
+    }
+}
+
+void DrawRoute() {
+    gui::Surface& map = MapSurface();
+    {
+        PenGuard pen(map);
+        map.SetForeColor(ColorRoute);
+        const int last = ApproachRunwaySet ? PlanLastIndex - 1 : PlanLastIndex;
+        const bool airwaysShown = MenuChecked(MapMenu::MenuJet) || MenuChecked(MapMenu::MenuVictor);
+        for (int i = 1; i <= last; ++i) {
+            if (i == 1 || i == last) {
+                map.SetDrawWidth(1);
+                map.SetDrawStyle(gui::kDrawDashDot);
+            } else {
+                map.SetDrawStyle(gui::kDrawSolid);
+                map.SetDrawWidth(airwaysShown ? 3 : 2);
+            }
+            const PlanWaypoint& from = PlanWaypoints[i - 1];
+            const PlanWaypoint& to = PlanWaypoints[i];
+            DrawRouteSegment(from.Lat, from.Lon, to.Lat, to.Lon, to.LegDistance);
+        }
+    }
+    if (ApproachRunwaySet) DrawRouteLegs();
+}
+
+void DrawRouteLegs() {
+    gui::Surface& map = MapSurface();
+    const int last = PlanLastIndex;
+    const PlanWaypoint& before = PlanWaypoints[last - 1];
+    const GeoPoint f = ProjectPositionBack(ApproachRunwayLat, ApproachRunwayLon, ApproachRunwayHeading, 10);
+    const double d = RhumbDistance(f.Lat, f.Lon, before.Lat, before.Lon);
+    if (d <= 10) {
+        map.Line(float(X(before.Lon, before.Lat)), float(Y(before.Lat)),
+                 float(X(ApproachRunwayLon, ApproachRunwayLat)), float(Y(ApproachRunwayLat)));
+        return;
+    }
+    const PlanWaypoint& dest = PlanWaypoints[last];
+    const float course = RhumbCourse(f.Lat, f.Lon, dest.Lat, dest.Lon);
+    const TurnGeometry turn = CalcArrivalTurn(f.Lat, f.Lon, course);
+    // Left so when the procedure ends.
+    map.SetDrawWidth(1);
+    map.SetForeColor(ColorRoute);
+    map.Line(float(X(ApproachRunwayLon, ApproachRunwayLat)), float(Y(ApproachRunwayLat)),
+             float(X(f.Lon, f.Lat)), float(Y(f.Lat)));
+    map.Line(float(X(before.Lon, before.Lat)), float(Y(before.Lat)),
+             float(X(turn.TangentLon, turn.TangentLat)), float(Y(turn.TangentLat)));
+    const double cx = X(turn.CentreLon, turn.CentreLat);
+    const double cy = Y(turn.CentreLat);
+    const double dx = cx - X(f.Lon, f.Lat);
+    const double dy = cy - Y(f.Lat);
+    const float r = float(std::sqrt(dx * dx + dy * dy));
+    // The turn geometry's side flag picks which of its two bounding courses starts the arc.
+    const double a = DegToRad(CourseToMathAngle(turn.PointRadial));
+    const double b = DegToRad(CourseToMathAngle(turn.TangentRadial));
+    if (TurnRight)
+        map.Circle(float(cx), float(cy), r, std::nullopt, a, b);
+    else
+        map.Circle(float(cx), float(cy), r, std::nullopt, b, a);
+}
+
+void DrawActiveWaypoint() {
+    gui::Surface& map = MapSurface();
+    const int16_t fill = map.FillStyle();
+    const gui::Color fore = map.ForeColor();
+    map.SetForeColor(ColorRoute);
+    map.SetFillStyle(gui::kFillTransparent);
+    Nav.sngLength = 50;
+    Nav.intRadius = 400;
+    if (RangeNM() < 1000) {
+        const PlanWaypoint& w = PlanWaypoints[ActiveWaypointIndex];
+        Nav.sngCenterX = float(X(w.Lon, w.Lat));
+        Nav.sngCenterY = float(Y(w.Lat));
+        Nav.DrawAsActiveWP();
+    }
+    map.SetFillStyle(fill);
+    map.SetForeColor(fore);
+}
+
+void ShowRouteTotals() {
+    RouteTotalTime = 0;
+    RouteTotalDistance = 0;
+    // Rounded at every addition, as the plan windows show it.
+    for (int i = 0; i <= PlanLastIndex; ++i) {
+        const PlanWaypoint& w = PlanWaypoints[i];
+        RouteTotalTime = rt::CLng(double(w.LegTime) + RouteTotalTime);
+        RouteTotalDistance = rt::CLng(double(w.LegDistance) + RouteTotalDistance);
+    }
+    if (MapWindowView* view = MapView()) {
+        view->SetLabelCaption(MapLabel::TotDistanceBox, rt::Format(RouteTotalDistance, "#####"));
+        view->SetLabelCaption(MapLabel::TotTimeBox, FormatClockTime(RouteTotalTime));
+    }
+}
+
+} // namespace nvx

@@ -1,0 +1,34 @@
+// The filed route on the map picture Map and the plan totals under the map.
+// DrawRoute / DrawActiveWaypoint are repaint layer hooks 12 and 16; DrawRouteSegment is the
+// segment primitive of the route and the airway layers; ShowRouteTotals is called by the plan
+// recomputation after every change of the legs. No error handling of their own: failures go to
+// the caller (inside the repaint, its continue-on-error).
+#pragma once
+
+#include <string>
+
+namespace nvx {
+
+// Approach selection of the map window (button cmdApproach): the chosen runway end of the
+// destination. Defined here until the map window's state holds them.
+extern bool ApproachRunwaySet;
+extern std::string ApproachRunwayId;
+extern float ApproachRunwayLat; // runway centre, degrees
+extern float ApproachRunwayLon;
+extern float ApproachRunwayHeading; // landing direction, degrees true
+
+// The route line through all plan waypoints (first and last leg thin dash-dot), and the legs into
+// the chosen runway end when ApproachRunwaySet. Leaves the pen as it found it.
+void DrawRoute();
+// The final-approach line and the arrival turn into the chosen runway end.
+void DrawRouteLegs();
+// One segment on Map with the current pen: a straight line up to 16 NM, else 16 NM great-circle
+// pieces. Ends with the current point on point 2.
+void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm);
+// The circle around PlanWaypoints(ActiveWaypointIndex), below 1000 NM range.
+void DrawActiveWaypoint();
+// Running rounded sums of LegDistance and LegTime into RouteTotalDistance / RouteTotalTime and
+// the captions of TotDistanceBox and TotTimeBox.
+void ShowRouteTotals();
+
+} // namespace nvx

@@ -1,0 +1,444 @@
+// The repaint frame: view window, layer gates and order, status panels, continue-on-error, back
+// buffer; the zoom table; FocusMap and SetMapLabelFont.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/coord_text.h"
+#include "core/db_tables.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "planning/plan_table.h"
+#include "platform/rt/error.h"
+#include "platform/rt/paths.h"
+#include "procedures/holding_state.h"
+#include "render/layer_table.h"
+#include "render/map_focus.h"
+#include "render/map_target.h"
+#include "render/redraw_map.h"
+#include "simlink/sim_state.h"
+#include "tests/support/nav_writers.h"
+
+namespace nvx {
+namespace {
+
+std::vector<int> g_ran;
+template <int Slot> void Spy() {
+    g_ran.push_back(Slot);
+}
+template <int... Slots> void BindSpies(std::integer_sequence<int, Slots...>) {
+    (SetLayerBody(Slots + 1, &Spy<Slots + 1>), ...);
+}
+
+bool Ran(int slot) {
+    for (int s : g_ran)
+        if (s == slot) return true;
+    return false;
+}
+
+// A view with every layer bound to a spy, every switch off, centre 50 N 8 E at 50 NM.
+class FrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClearLayerBodies();
+        BindSpies(std::make_integer_sequence<int, kLayerSlotLast>{});
+        g_ran.clear();
+        MapCenterLat = 50;
+        MapCenterLon = 8;
+        ZoomLevel = 7;
+        MapScale = ZoomTable[7].Scale;
+        menuRoundWorldChecked = false;
+        SimConnected = false;
+        FlightPlanFiled = false;
+        ReplayMode = false;
+        ShowHoldingPattern = false;
+        DirectToPoint = {kNoDirectTo, 0};
+        NatTracksShown = PacotTracksShown = WeatherShown = false;
+        ShowIvaoAirspace = ShowVatsimAirspace = false;
+        CoordinateFormatToggle = 0;
+        MarkerCount = ApronCount = TaxiCount = 0;
+        UserObjectTable.redim(-1);
+    }
+    void TearDown() override { ClearLayerBodies(); }
+
+    TestMapView view;
+};
+
+TEST(ZoomTable, RangesAndScalesOfTheTwentyTwoLevels) {
+    const int16_t ranges[] = {1,   2,   3,   5,   10,  20,  30,  50,  75,   100,  150,
+                              200, 300, 400, 500, 600, 700, 800, 900, 2000, 4000, 6000};
+    for (int i = 0; i < kZoomLevels; ++i) {
+        EXPECT_EQ(ZoomTable[i].RangeNM, ranges[i]) << "level " << i;
+        if (ranges[i] <= 2000 && ranges[i] != 900) {
+            EXPECT_EQ(ZoomTable[i].Scale, 420000 / ranges[i]) << "level " << i;
+        }
+    }
+    EXPECT_EQ(ZoomTable[18].Scale, 465);
+    EXPECT_EQ(ZoomTable[20].Scale, 105);
+    EXPECT_EQ(ZoomTable[21].Scale, 80);
+    ZoomLevel = 12;
+    EXPECT_EQ(RangeNM(), 300);
+    ZoomLevel = 22;
+    try {
+        RangeNM();
+        ADD_FAILURE() << "level 22 is outside the table";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+    ZoomLevel = 6;
+}
+
+TEST_F(FrameTest, ViewWindowIsTheMapEdgesWidenedByHalfADegree) {
+    MapScale = 1000; // 10005 x 7005 twips: 5.0025 x 3.5025 degrees either side at the equator
+    MapCenterLat = 0;
+    MapCenterLon = 0;
+    RedrawMap();
+    EXPECT_NEAR(ViewNorth, 3.5025 + 0.5, 1e-4);
+    EXPECT_NEAR(ViewSouth, -3.5025 - 0.5, 1e-4);
+    EXPECT_NEAR(ViewWest, -5.0025 - 0.5, 1e-4);
+    EXPECT_NEAR(ViewEast, 5.0025 + 0.5, 1e-4);
+    EXPECT_FALSE(ViewCrossesDateLine);
+    EXPECT_EQ(TraceRibbonScale, 5);
+}
+
+TEST_F(FrameTest, ViewWindowAtThePolesIsCapped) {
+    MapScale = 1400; // 2.502 degrees of latitude from centre to edge
+    MapCenterLat = 89;
+    RedrawMap();
+    EXPECT_LE(MapCenterLat, 90 - 2.5);
+    EXPECT_EQ(ViewNorth, 90.0f) << "the top edge plus 0.5 is capped";
+    MapCenterLat = -89.9f;
+    RedrawMap();
+    EXPECT_EQ(ViewSouth, -90.0f);
+    EXPECT_GE(MapCenterLat, -90 + 2.5);
+}
+
+TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
+    NatTracksShown = PacotTracksShown = true;
+    MapCenterLat = 0;
+    MapCenterLon = 180;
+    MapScale = 25000; // 0.2001 degrees from centre to the side edges
+    RedrawMap();
+    EXPECT_NEAR(ViewWest, 179.3, 1e-3);
+    EXPECT_NEAR(ViewEast, -179.3, 1e-3);
+    EXPECT_TRUE(ViewCrossesDateLine);
+    EXPECT_FALSE(Ran(kLayerNatTracks)) << "no North Atlantic tracks across the date line";
+    EXPECT_TRUE(Ran(kLayerPacotTracks));
+
+    const struct {
+        const char* name;
+        float centreLon;
+        float west;
+        bool crosses;
+    } rows[] = {
+        {"west edge exactly 0 with the east edge wrapped negative", 125.5625f, 0.0f, true},
+        {"west edge just below 0", 125.546875f, -0.015625f, false},
+    };
+    for (const auto& r : rows) {
+        MapScale = 40; // 125.0625 degrees from centre to the side edges
+        MapCenterLon = r.centreLon;
+        g_ran.clear();
+        RedrawMap();
+        EXPECT_EQ(ViewWest, r.west) << r.name;
+        EXPECT_LT(ViewEast, 0) << r.name;
+        EXPECT_EQ(ViewCrossesDateLine, r.crosses) << r.name;
+        EXPECT_EQ(Ran(kLayerNatTracks), !r.crosses) << r.name;
+    }
+}
+
+TEST_F(FrameTest, GatesAtTheirExactRanges) {
+    struct Row {
+        const char* name;
+        int level;
+        void (*setup)(TestMapView&);
+        int slot;
+        bool runs;
+    };
+    const Row rows[] = {
+        {"MSA at 300", 12, [](TestMapView& v) { v.SetMenuChecked(MapMenu::MenuMSA, true); }, kLayerMsaGrid,
+         true},
+        {"MSA at 400", 13, [](TestMapView& v) { v.SetMenuChecked(MapMenu::MenuMSA, true); }, kLayerMsaGrid,
+         false},
+        {"MSA unchecked", 12, [](TestMapView&) {}, kLayerMsaGrid, false},
+        {"aprons at 10", 4,
+         [](TestMapView& v) {
+             v.SetMenuChecked(MapMenu::menuAirport, true);
+             ApronCount = 1;
+         },
+         kLayerAprons, true},
+        {"aprons at 20", 5,
+         [](TestMapView& v) {
+             v.SetMenuChecked(MapMenu::menuAirport, true);
+             ApronCount = 1;
+         },
+         kLayerAprons, false},
+        {"no aprons loaded", 4, [](TestMapView& v) { v.SetMenuChecked(MapMenu::menuAirport, true); },
+         kLayerAprons, false},
+        {"taxiways at 10 without aprons", 4,
+         [](TestMapView& v) {
+             v.SetMenuChecked(MapMenu::menuAirport, true);
+             TaxiCount = 1;
+         },
+         kLayerTaxiways, true},
+        {"taxiway names at 3", 2, [](TestMapView& v) { v.SetMenuChecked(MapMenu::menuAirport, true); },
+         kLayerTaxiwayNames, false},
+        {"taxiway names at 2", 1, [](TestMapView& v) { v.SetMenuChecked(MapMenu::menuAirport, true); },
+         kLayerTaxiwayNames, true},
+        {"GPS fixes at 100", 9, [](TestMapView& v) { v.SetMenuChecked(MapMenu::MenuGPSFix, true); },
+         kLayerGpsFixes, false},
+        {"GPS fixes at 75", 8, [](TestMapView& v) { v.SetMenuChecked(MapMenu::MenuGPSFix, true); },
+         kLayerGpsFixes, true},
+        {"violation at 100", 9,
+         [](TestMapView& v) {
+             SimConnected = true;
+             v.SetMenuChecked(MapMenu::MenuCtrz, true);
+             v.SetMenuChecked(MapMenu::MenuViolation, true);
+         },
+         kLayerViolation, true},
+        {"violation at 150", 10,
+         [](TestMapView& v) {
+             SimConnected = true;
+             v.SetMenuChecked(MapMenu::MenuCtrz, true);
+             v.SetMenuChecked(MapMenu::MenuViolation, true);
+         },
+         kLayerViolation, false},
+        {"violation not connected", 9,
+         [](TestMapView& v) {
+             v.SetMenuChecked(MapMenu::MenuCtrz, true);
+             v.SetMenuChecked(MapMenu::MenuViolation, true);
+         },
+         kLayerViolation, false},
+        {"user waypoint layer at 150 (its points gate themselves)", 10,
+         [](TestMapView& v) { v.SetMenuChecked(MapMenu::MenuUserWP, true); }, kLayerUserWaypoints, true},
+        {"intersections through the jet switch", 7,
+         [](TestMapView& v) { v.SetMenuChecked(MapMenu::MenuJet, true); }, kLayerIntersections, true},
+        {"intersections through the victor switch", 7,
+         [](TestMapView& v) { v.SetMenuChecked(MapMenu::MenuVictor, true); }, kLayerIntersections, true},
+        {"no intersections", 7, [](TestMapView&) {}, kLayerIntersections, false},
+        {"trace while replaying, menu off", 7, [](TestMapView&) { ReplayMode = true; }, kLayerTrace, true},
+        {"no direct-to point", 7, [](TestMapView&) {}, kLayerDirectTo, false},
+        {"direct-to point set", 7,
+         [](TestMapView&) {
+             DirectToPoint = {10, 10};
+         },
+         kLayerDirectTo, true},
+        {"active waypoint needs the link", 7, [](TestMapView&) { FlightPlanFiled = true; },
+         kLayerActiveWaypoint, false},
+        {"no user objects", 7, [](TestMapView&) {}, kLayerUserObjects, false},
+        {"one user object", 7, [](TestMapView&) { UserObjectTable.redim(0); }, kLayerUserObjects, true},
+    };
+    for (const Row& r : rows) {
+        SetUp();
+        view.checked.fill(false);
+        ZoomLevel = int16_t(r.level);
+        r.setup(view);
+        RedrawMap();
+        EXPECT_EQ(Ran(r.slot), r.runs) << r.name;
+    }
+
+    const struct {
+        const char* name;
+        int32_t scale;
+        bool runs;
+    } markers[] = {{"markers at scale 14000 (30 NM)", 14000, true}, {"markers at 8400 (50 NM)", 8400, false}};
+    for (const auto& m : markers) {
+        SetUp();
+        view.checked.fill(false);
+        view.SetMenuChecked(MapMenu::MenuILS, true);
+        MarkerCount = 3;
+        MapScale = m.scale;
+        RedrawMap();
+        EXPECT_EQ(Ran(kLayerMarkers), m.runs) << m.name;
+    }
+}
+
+TEST_F(FrameTest, EveryOpenLayerRunsOnceInTableOrder) {
+    view.checked.fill(true);
+    ZoomLevel = 1; // 2 NM
+    MapScale = 14000;
+    SimConnected = FlightPlanFiled = ReplayMode = ShowHoldingPattern = true;
+    NatTracksShown = PacotTracksShown = WeatherShown = ShowIvaoAirspace = ShowVatsimAirspace = true;
+    DirectToPoint = {50, 8};
+    MarkerCount = ApronCount = TaxiCount = 1;
+    UserObjectTable.redim(0);
+    RedrawMap();
+    const std::vector<int> order = {1,  2,  3,  4,  5,  7,  8,  9,  32, 10, 11, 12, 13, 14, 15, 16,
+                                    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    EXPECT_EQ(g_ran, order);
+}
+
+// Draws a red box over the top left of the map.
+void PaintRed() {
+    MapSurface().Line(0, 0, 1500, 1500, gui::Color(0x0000FF), gui::LineShape::kFilledBox);
+}
+void FailDivision() {
+    rt::Raise(rt::kErrDivisionByZero);
+}
+void FailOther() {
+    throw std::runtime_error("not a run-time error");
+}
+
+TEST_F(FrameTest, AFailingLayerLeavesTheOthersAndTheBackBufferCopy) {
+    view.checked.fill(true);
+    SetLayerBody(kLayerCoastlines, &FailDivision);
+    SetLayerBody(kLayerLatLonGrid, &FailOther);
+    SetLayerBody(kLayerCompassRose, &PaintRed);
+    EXPECT_NO_THROW(RedrawMap());
+    EXPECT_TRUE(Ran(kLayerAirspaces)) << "the layer after the failing grid";
+    EXPECT_TRUE(Ran(kLayerVors));
+    EXPECT_TRUE(Ran(kLayerTrace)) << "the last open layer";
+    EXPECT_EQ(view.map.Pixel(10, 10), 0x0000FF);
+    EXPECT_EQ(view.backBuffer.Pixel(10, 10), 0x0000FF) << "the copy ran after the failures";
+    EXPECT_EQ(view.backBuffer.Pixel(200, 200), view.map.Pixel(200, 200));
+    EXPECT_FALSE(view.status.empty()) << "the status panels ran";
+}
+
+TEST_F(FrameTest, NoViewAndZeroScaleNeverReachTheCaller) {
+    {
+        TestMapView empty(1, 1);
+        MapScale = 0;
+        EXPECT_NO_THROW(RedrawMap()) << "a division by a zero scale";
+    }
+    SetMapView(nullptr);
+    EXPECT_NO_THROW(RedrawMap()) << "no map window";
+    SetMapView(&view);
+}
+
+TEST_F(FrameTest, BackBufferTakesTheWindowsOuterSize) {
+    view.windowWidth = 12000;
+    view.windowHeight = 9000;
+    RedrawMap();
+    EXPECT_EQ(view.backBuffer.PixelWidth(), 800);
+    EXPECT_EQ(view.backBuffer.PixelHeight(), 600);
+    view.windowWidth = 15000;
+    view.windowHeight = 6000;
+    SetLayerBody(kLayerCompassRose, &PaintRed);
+    view.SetMenuChecked(MapMenu::MenuCompass, true);
+    RedrawMap();
+    EXPECT_EQ(view.backBuffer.PixelWidth(), 1000) << "the new outer size after a resize";
+    EXPECT_EQ(view.backBuffer.PixelHeight(), 400);
+    EXPECT_EQ(view.backBuffer.Pixel(50, 50), 0x0000FF);
+}
+
+// Status panels need the variation grid of the program folder.
+class StatusPanelTest : public FrameTest {
+  protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        rt::SetAppPathForTesting(dir_.path().toStdString());
+        SimIsFsx = false;
+        testsupport::MagVarGrid grid;
+        grid.at(47, 360 - 123) = 910;  // 5 degrees east at the floored centre
+        grid.at(47, 360 - 122) = -910; // 5 degrees west at the truncated one
+        const testsupport::Bytes bytes = testsupport::MagVarFile(grid);
+        QFile f(dir_.path() + "/magvar09.swf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), qint64(bytes.size()));
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(StatusPanelTest, VariationAndPositionOfTheMapCentreOrTheAircraft) {
+    MapCenterLat = 47.6f;
+    MapCenterLon = -122.3f;
+    MapMagVar = 99;
+    RedrawMap();
+    EXPECT_NEAR(MapMagVar, 5.0, 0.01) << "the grid cell at (47, -123)";
+    EXPECT_EQ(view.StatusCaption(2), "MagVar: " + FormatMagVar(MapMagVar));
+    EXPECT_EQ(view.StatusCaption(2), "MagVar: E 05\xB0");
+    EXPECT_EQ(view.StatusCaption(3), FormatLatitude(47.6f) + " - " + FormatLongitude(-122.3f));
+
+    const struct {
+        const char* name;
+        bool connected;
+        float lat, lon;
+        const char* position;
+    } rows[] = {
+        {"centre, decimal degrees", false, -5.25f, 1.5f, "-05.2500 / 001.5000"},
+        {"centre, west and north", false, 12.125f, -100.5f, "12.1250 / -100.5000"},
+        {"aircraft while connected", true, 33.5f, 44.25f, "33.5000 / 044.2500"},
+    };
+    for (const auto& r : rows) {
+        CoordinateFormatToggle = 1;
+        SimConnected = r.connected;
+        MapMagVar = 3;
+        if (r.connected) {
+            AircraftLat = r.lat;
+            AircraftLon = r.lon;
+            MapCenterLat = 10;
+            MapCenterLon = 10;
+        } else {
+            MapCenterLat = r.lat;
+            MapCenterLon = r.lon;
+        }
+        RedrawMap();
+        EXPECT_EQ(view.StatusCaption(3), r.position) << r.name;
+        if (r.connected) {
+            EXPECT_EQ(MapMagVar, 3.0f) << r.name << ": the link keeps the variation";
+            EXPECT_EQ(view.StatusCaption(2), "MagVar: " + FormatMagVar(3)) << r.name;
+        }
+    }
+    SimConnected = false;
+}
+
+TEST(MapFocus, FirstMatchingRuleWins) {
+    TestMapView view;
+    const struct {
+        const char* name;
+        bool viaMain, connected;
+        uint8_t mouseZoom;
+        bool focusMap, activate;
+    } rows[] = {
+        {"not connected", false, false, 0, true, false},
+        {"connected, wheel zoom off", false, true, 0, false, true},
+        {"connected, wheel zoom on", false, true, 1, false, false},
+        {"through the simulator's main window, connected", true, true, 0, true, false},
+        {"through the simulator's main window, not connected", true, false, 1, true, false},
+    };
+    for (const auto& r : rows) {
+        view.mapFocusCalls = 0;
+        view.activatedWindows.clear();
+        IpcViaFs98Main = r.viaMain;
+        SimConnected = r.connected;
+        MouseZoomMode = r.mouseZoom;
+        SimWindowHandle = 4242;
+        FocusMap();
+        EXPECT_EQ(view.mapFocusCalls, r.focusMap ? 1 : 0) << r.name;
+        EXPECT_EQ(view.activatedWindows, r.activate ? std::vector<int32_t>{4242} : std::vector<int32_t>{})
+            << r.name;
+    }
+    IpcViaFs98Main = false;
+    SimConnected = false;
+    MouseZoomMode = 0;
+    view.failMapFocus = true;
+    EXPECT_THROW(FocusMap(), rt::Error) << "a failing SetFocus goes to the caller";
+}
+
+TEST(MapLabelFont, SmallOrLargeAndTheRepaintKeepsIt) {
+    TestMapView view;
+    const struct {
+        uint8_t option;
+        const char* font;
+        float size;
+    } rows[] = {{0, "Small Fonts", 7}, {1, "MS Sans Serif", 8}, {2, "MS Sans Serif", 8}};
+    for (const auto& r : rows) {
+        MapFontLarge = r.option;
+        SetMapLabelFont();
+        MapScale = 8400;
+        view.map.SetFontBold(true);
+        RedrawMap();
+        EXPECT_EQ(view.map.FontName(), r.font) << int(r.option);
+        EXPECT_EQ(view.map.FontSize(), r.size) << int(r.option);
+        EXPECT_FALSE(view.map.FontBold()) << "the repaint clears bold only";
+    }
+    MapFontLarge = 0;
+}
+
+} // namespace
+} // namespace nvx
