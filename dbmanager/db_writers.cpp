@@ -1,6 +1,9 @@
 #include "dbmanager/db_writers.h"
 
 #include <cassert>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -61,22 +64,20 @@ static_assert(sizeof(CityRecord::City) + sizeof(CityRecord::State) + sizeof(City
 
 namespace {
 
-// Checks in debug builds that a record came out at its size.
-class RecordCheck {
-  public:
-    RecordCheck(const rt::ByteWriter& w, size_t bytes) : w_(w), start_(w.size()), bytes_(bytes) {}
-    ~RecordCheck() { assert(w_.size() - start_ == bytes_); }
-
-  private:
-    const rt::ByteWriter& w_;
-    size_t start_;
-    size_t bytes_;
-};
+// A whole record to the stream; checks in debug builds that it came out at its size.
+template <size_t N>
+void Append(rt::ByteWriter& w, const rt::RecordWriter<N>& rec) {
+    assert(rec.full());
+    w.bytes(rec.view());
+}
 
 // Records gathered into large pieces before they go to the file.
 class ChunkedOut {
   public:
-    explicit ChunkedOut(const ByteSink& sink) : sink_(sink) {}
+    // `expectedBytes`: the file's size when known, so that the buffer grows once.
+    explicit ChunkedOut(const ByteSink& sink, size_t expectedBytes = 0) : sink_(sink) {
+        w_.reserve(expectedBytes < kChunk + kSlack ? expectedBytes : kChunk + kSlack);
+    }
     rt::ByteWriter& w() { return w_; }
     void Spill() {
         if (w_.size() >= kChunk) Flush();
@@ -88,16 +89,69 @@ class ChunkedOut {
 
   private:
     static constexpr size_t kChunk = 1 << 20;
+    static constexpr size_t kSlack = 1 << 16; // the records that pass kChunk before a spill
     const ByteSink& sink_;
     rt::ByteWriter w_;
 };
 
 constexpr std::string_view kWorld = "World";
 
+// A state and its country as stored.
+struct RawPair {
+    std::string_view state, country;
+    bool operator==(const RawPair&) const = default;
+};
+struct RawPairHash {
+    size_t operator()(const RawPair& p) const {
+        const size_t h = std::hash<std::string_view>{}(p.state);
+        return h ^ (std::hash<std::string_view>{}(p.country) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};
+
 // The comparison form of a text field: blank-trimmed, upper-cased.
 std::string Key(std::string_view raw) {
     return rt::UCase(rt::Trim(raw));
 }
+
+// The first of each set of equal keys, in walk order. A field's bytes decide its key, so bytes
+// seen before (most airports repeat a country or state exactly) skip the key and its allocation.
+// The views point into the run's records, which stay in place while a writer walks them.
+template <class RawKey, class RawHash = std::hash<RawKey>>
+class FirstOfEach {
+  public:
+    explicit FirstOfEach(size_t expected) { raw_.reserve(expected); }
+    // True when `raw` has a key not seen before; `key` is called only for new bytes.
+    template <class MakeKey>
+    bool Insert(const RawKey& raw, const MakeKey& key) {
+        if (!raw_.insert(raw).second) return false;
+        return keys_.insert(key()).second;
+    }
+
+  private:
+    std::unordered_set<RawKey, RawHash> raw_;
+    std::unordered_set<std::string> keys_;
+};
+
+// A city key (a whole City record) for the sort. Ordered as its bytes by character code; the first
+// eight bytes, read as one big-endian number, settle most comparisons without memcmp.
+struct CityKey {
+    uint64_t head = 0;
+    const char* bytes = nullptr;
+
+    explicit CityKey(const char* b) : bytes(b) {
+        for (size_t i = 0; i < sizeof head; ++i)
+            head = head << 8 | static_cast<uint8_t>(b[i]);
+    }
+    CityKey() = default;
+    bool operator<(const CityKey& o) const {
+        if (head != o.head) return head < o.head;
+        return std::memcmp(bytes + sizeof head, o.bytes + sizeof head, kCityRecordBytes - sizeof head) < 0;
+    }
+    bool operator==(const CityKey& o) const {
+        return head == o.head && std::memcmp(bytes, o.bytes, kCityRecordBytes) == 0;
+    }
+    std::string_view view() const { return std::string_view(bytes, kCityRecordBytes); }
+};
 
 void ShowWalkProgress(ImportUi* ui, int32_t i, int32_t last) {
     if (ui && i > 0 && i % 10 == 0) ui->SetProgress(100.0 / (static_cast<double>(last) / i));
@@ -106,107 +160,121 @@ void ShowWalkProgress(ImportUi* ui, int32_t i, int32_t last) {
 } // namespace
 
 void PutAirport(rt::ByteWriter& w, const AirportRecord& r) {
-    RecordCheck check(w, kAirportRecordBytes);
-    w.i32(r.Id);
-    w.text(r.Ident);
-    w.text(r.Name);
-    w.text(r.Country);
-    w.text(r.State);
-    w.text(r.City);
-    w.f32(r.Lat);
-    w.f32(r.Lon);
-    w.f32(r.TowerLat);
-    w.f32(r.TowerLon);
-    w.f32(r.AtisMHz);
-    w.i32(r.ElevationFt);
-    w.text(r.SourceFile);
-    w.i32(r.RunwayCount);
-    w.i32(r.FrequencyCount);
-    w.i32(r.IlsCount);
-    w.i32(r.ParkingCount);
+    rt::RecordWriter<kAirportRecordBytes> rec;
+    rec.i32(r.Id);
+    rec.text(r.Ident);
+    rec.text(r.Name);
+    rec.text(r.Country);
+    rec.text(r.State);
+    rec.text(r.City);
+    rec.f32(r.Lat);
+    rec.f32(r.Lon);
+    rec.f32(r.TowerLat);
+    rec.f32(r.TowerLon);
+    rec.f32(r.AtisMHz);
+    rec.i32(r.ElevationFt);
+    rec.text(r.SourceFile);
+    rec.i32(r.RunwayCount);
+    rec.i32(r.FrequencyCount);
+    rec.i32(r.IlsCount);
+    rec.i32(r.ParkingCount);
+    Append(w, rec);
 }
 
 void PutRunway(rt::ByteWriter& w, const RunwayRecord& r) {
-    RecordCheck check(w, kRunwayRecordBytes);
-    w.text(r.AirportIdent);
-    w.text(r.PrimaryEnd);
-    w.text(r.SecondaryEnd);
-    w.f32(r.Lat);
-    w.f32(r.Lon);
-    w.f32(r.Heading);
-    w.i32(r.ElevationFt);
-    w.i16(r.LengthFt);
-    w.i16(r.WidthFt);
-    w.i16(r.Surface);
-    w.text(r.PrimaryIls);
-    w.text(r.SecondaryIls);
-    w.text(r.Kind);
+    rt::RecordWriter<kRunwayRecordBytes> rec;
+    rec.text(r.AirportIdent);
+    rec.text(r.PrimaryEnd);
+    rec.text(r.SecondaryEnd);
+    rec.f32(r.Lat);
+    rec.f32(r.Lon);
+    rec.f32(r.Heading);
+    rec.i32(r.ElevationFt);
+    rec.i16(r.LengthFt);
+    rec.i16(r.WidthFt);
+    rec.i16(r.Surface);
+    rec.text(r.PrimaryIls);
+    rec.text(r.SecondaryIls);
+    rec.text(r.Kind);
+    Append(w, rec);
 }
 
 void PutFrequency(rt::ByteWriter& w, const FrequencyRecord& r) {
-    RecordCheck check(w, kFrequencyRecordBytes);
-    w.text(r.AirportIdent);
-    w.text(r.Name);
-    w.f32(r.Lat);
-    w.f32(r.Lon);
-    w.f32(r.MHz);
-    w.u8(r.Type);
+    rt::RecordWriter<kFrequencyRecordBytes> rec;
+    rec.text(r.AirportIdent);
+    rec.text(r.Name);
+    rec.f32(r.Lat);
+    rec.f32(r.Lon);
+    rec.f32(r.MHz);
+    rec.u8(r.Type);
+    Append(w, rec);
 }
 
 void PutParking(rt::ByteWriter& w, const ParkingRecord& r) {
-    RecordCheck check(w, kParkingRecordBytes);
-    w.text(r.AirportIdent);
-    w.f32(r.Lat);
-    w.f32(r.Lon);
-    w.i32(r.Number);
-    w.i32(r.Type);
-    w.i32(r.NameCode);
-    w.f32(r.RadiusM);
+    rt::RecordWriter<kParkingRecordBytes> rec;
+    rec.text(r.AirportIdent);
+    rec.f32(r.Lat);
+    rec.f32(r.Lon);
+    rec.i32(r.Number);
+    rec.i32(r.Type);
+    rec.i32(r.NameCode);
+    rec.f32(r.RadiusM);
+    Append(w, rec);
 }
 
 void PutIls(rt::ByteWriter& w, const IlsRecord& r) {
-    RecordCheck check(w, kIlsRecordBytes);
-    w.i32(r.AirportIndex);
-    w.text(r.Ident);
-    w.text(r.Name);
-    w.text(r.AirportIdent);
-    w.f32(r.Lat);
-    w.f32(r.Lon);
-    w.f32(r.GsLat);
-    w.f32(r.GsLon);
-    w.f32(r.GsPitch);
-    w.f32(r.MHz);
-    w.f32(r.LocHeading);
-    w.i32(r.ElevationFt);
-    w.text(r.SourceFile);
-    w.text(r.RunwayEnd);
-    w.text(r.Kind);
+    rt::RecordWriter<kIlsRecordBytes> rec;
+    rec.i32(r.AirportIndex);
+    rec.text(r.Ident);
+    rec.text(r.Name);
+    rec.text(r.AirportIdent);
+    rec.f32(r.Lat);
+    rec.f32(r.Lon);
+    rec.f32(r.GsLat);
+    rec.f32(r.GsLon);
+    rec.f32(r.GsPitch);
+    rec.f32(r.MHz);
+    rec.f32(r.LocHeading);
+    rec.i32(r.ElevationFt);
+    rec.text(r.SourceFile);
+    rec.text(r.RunwayEnd);
+    rec.text(r.Kind);
+    Append(w, rec);
 }
 
 void PutCountry(rt::ByteWriter& w, const CountryRecord& r) {
-    RecordCheck check(w, kCountryRecordBytes);
-    w.text(r.Name);
-    w.text(r.Region);
+    rt::RecordWriter<kCountryRecordBytes> rec;
+    rec.text(r.Name);
+    rec.text(r.Region);
+    Append(w, rec);
 }
 
 void PutState(rt::ByteWriter& w, const StateRecord& r) {
-    RecordCheck check(w, kStateRecordBytes);
-    w.text(r.State);
-    w.text(r.Country);
+    rt::RecordWriter<kStateRecordBytes> rec;
+    rec.text(r.State);
+    rec.text(r.Country);
+    Append(w, rec);
 }
 
 void PutCity(rt::ByteWriter& w, const CityRecord& r) {
-    RecordCheck check(w, kCityRecordBytes);
-    w.text(r.City);
-    w.text(r.State);
-    w.text(r.Country);
+    rt::RecordWriter<kCityRecordBytes> rec;
+    rec.text(r.City);
+    rec.text(r.State);
+    rec.text(r.Country);
+    Append(w, rec);
 }
 
 void WriteAirports2File(RunState& run, const ByteSink& out) {
     int32_t count = 0;
     for (const BuilderAirport& a : run.BuilderAirports)
         if (a.Rec.Ident.bytes[0] != '#') ++count;
-    ChunkedOut file(out);
+    size_t bytes = sizeof(int32_t);
+    for (const BuilderAirport& a : run.BuilderAirports)
+        if (a.Rec.Ident.bytes[0] != '#')
+            bytes += kAirportRecordBytes + a.Runways.size() * kRunwayRecordBytes +
+                     a.Frequencies.size() * kFrequencyRecordBytes + a.Parkings.size() * kParkingRecordBytes +
+                     a.Ils.size() * kIlsRecordBytes;
+    ChunkedOut file(out, bytes);
     file.w().i32(count - 1);
     int32_t id = 0;
     for (BuilderAirport& a : run.BuilderAirports) {
@@ -239,14 +307,14 @@ void FillCountryTable(const RunState& run, const ByteSink& out, ImportUi* ui) {
     const int32_t last = run.LastAirportIndex();
     // First of each equal country, in walk order (a set in place of the pairwise comparison).
     std::vector<rt::FixedText<40>> countries;
-    std::unordered_set<std::string> seen;
+    FirstOfEach<std::string_view> seen(256);
     for (int32_t i = 0; i <= last; ++i) {
         ShowWalkProgress(ui, i, last);
         const rt::FixedText<40>& country = run.BuilderAirports[static_cast<size_t>(i)].Rec.Country;
-        if (seen.insert(Key(country.raw())).second) countries.push_back(country);
+        if (seen.Insert(country.view(), [&] { return Key(country.view()); })) countries.push_back(country);
     }
     if (ui) ui->SetExplain("   ...writing results! ");
-    ChunkedOut file(out);
+    ChunkedOut file(out, sizeof(int32_t) + countries.size() * kCountryRecordBytes);
     file.w().i32(static_cast<int32_t>(countries.size()) - 1);
     for (const auto& c : countries) {
         CountryRecord r;
@@ -261,47 +329,54 @@ void FillStateTable(const RunState& run, const ByteSink& out, ImportUi* ui) {
     if (ui) ui->SetExplain("   ...filling state table!   ");
     const int32_t last = run.LastAirportIndex();
     std::vector<StateRecord> pairs;
-    std::unordered_set<std::string> seen;
+    FirstOfEach<RawPair, RawPairHash> seen(1024);
     for (int32_t i = 0; i <= last; ++i) {
         ShowWalkProgress(ui, i, last);
         const AirportRecord& a = run.BuilderAirports[static_cast<size_t>(i)].Rec;
-        const std::string state = Key(a.State.raw());
-        // Length-prefixed so that no two different pairs share a key.
-        const std::string key = std::to_string(state.size()) + ':' + state + Key(a.Country.raw());
-        if (seen.insert(key).second) pairs.push_back(StateRecord{a.State, a.Country});
+        const auto key = [&] {
+            const std::string state = Key(a.State.view());
+            // Length-prefixed so that no two different pairs share a key.
+            return std::to_string(state.size()) + ':' + state + Key(a.Country.view());
+        };
+        if (seen.Insert(RawPair{a.State.view(), a.Country.view()}, key))
+            pairs.push_back(StateRecord{a.State, a.Country});
     }
-    ChunkedOut file(out);
+    ChunkedOut file(out, sizeof(int32_t) + pairs.size() * kStateRecordBytes);
     // Counts the "0" pairs too, which are not written.
     file.w().i32(static_cast<int32_t>(pairs.size()) - 1);
     for (const StateRecord& p : pairs)
-        if (rt::Trim(p.State.raw()) != "0") PutState(file.w(), p);
+        if (rt::Trim(p.State.view()) != "0") PutState(file.w(), p);
     file.Flush();
 }
 
 void FillCityTable(const RunState& run, const ByteSink& out, ImportUi* ui) {
     if (ui) ui->SetExplain("   ...writing city table ");
     const int32_t last = run.LastAirportIndex();
-    std::vector<std::string> cityKeys(static_cast<size_t>(last + 1));
+    // Every key is a whole record (City, State, Country as stored), kept side by side in one
+    // block; the sort moves small handles to them.
+    const size_t n = static_cast<size_t>(last + 1);
+    const auto block = std::make_unique_for_overwrite<char[]>(n * kCityRecordBytes);
+    std::vector<CityKey> cityKeys(n);
     for (int32_t i = 0; i <= last; ++i) {
         ShowWalkProgress(ui, i, last);
         const AirportRecord& a = run.BuilderAirports[static_cast<size_t>(i)].Rec;
-        std::string& k = cityKeys[static_cast<size_t>(i)];
-        k.reserve(kCityRecordBytes);
-        k.append(a.City.bytes, sizeof a.City.bytes);
-        k.append(a.State.bytes, sizeof a.State.bytes);
-        k.append(a.Country.bytes, sizeof a.Country.bytes);
+        char* k = block.get() + static_cast<size_t>(i) * kCityRecordBytes;
+        std::memcpy(k, a.City.bytes, sizeof a.City.bytes);
+        std::memcpy(k + sizeof a.City.bytes, a.State.bytes, sizeof a.State.bytes);
+        std::memcpy(k + sizeof a.City.bytes + sizeof a.State.bytes, a.Country.bytes, sizeof a.Country.bytes);
+        cityKeys[static_cast<size_t>(i)] = CityKey(k);
     }
     SortArray(cityKeys);
-    ChunkedOut file(out);
+    ChunkedOut file(out, sizeof(int32_t) + n * kCityRecordBytes);
     file.w().i32(last);
     // An empty table has no first key: the file is the Long alone.
     if (!cityKeys.empty()) {
-        const std::string* written = &cityKeys[0];
-        file.w().bytes(*written);
+        CityKey written = cityKeys[0];
+        file.w().bytes(written.view());
         for (size_t i = 1; i < cityKeys.size(); ++i) {
-            if (cityKeys[i] == *written) continue;
-            written = &cityKeys[i];
-            file.w().bytes(*written);
+            if (cityKeys[i] == written) continue;
+            written = cityKeys[i];
+            file.w().bytes(written.view());
             file.Spill();
         }
     }

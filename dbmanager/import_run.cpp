@@ -98,6 +98,7 @@ class ImportRun::Output {
 ImportRun::ImportRun(ImportUi* ui) : Now(&LocalNow), ui_(ui) {}
 
 ImportRun::~ImportRun() {
+    CloseLog();
     // Outputs still open belong to a run that did not complete: the old files stay.
     for (auto& o : outputs_)
         if (o) o->Discard();
@@ -132,11 +133,20 @@ void ImportRun::OpenLogFile(std::string_view logName) {
 
 void ImportRun::WriteLog(std::string_view line) {
     if (!log_) return;
-    // A log that fails to take a line loses it; the run does not depend on it.
-    rt::SkipOnError([&] { log_->Print(line); });
+    // Gathered and written in pieces: the readers give a line per airport.
+    logPending_.append(line);
+    logPending_.append("\r\n");
+    if (logPending_.size() >= kLogPiece) FlushLog();
+}
+
+void ImportRun::FlushLog() {
+    // A log that fails to take its lines loses them; the run does not depend on it.
+    if (log_ && !logPending_.empty()) rt::SkipOnError([&] { log_->PrintNoEol(logPending_); });
+    logPending_.clear();
 }
 
 void ImportRun::CloseLog() {
+    FlushLog();
     rt::SkipOnError([&] {
         if (log_) log_->Flush();
     });
@@ -272,6 +282,11 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     dbFolder_.clear();
 
     OpenLogFile(kImportLogName);
+    // Every way out of the run, an exception too, leaves the gathered lines in the log.
+    struct LogFlush {
+        ImportRun& self;
+        ~LogFlush() { self.FlushLog(); }
+    } logFlush{*this};
     run_.Log = [this](std::string_view line) { WriteLog(line); };
     importRunning_ = true;
     Explain("Searching for *.bgl files!");

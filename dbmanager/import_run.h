@@ -110,6 +110,7 @@ class ImportRun {
     bool BackupAndCreateOutputs();
     bool CommitOutputs();
     void RestoreBackups();
+    void FlushLog();
     void CloseLog();
     void Explain(std::string_view text);
     ByteSink Sink(DbFile f);
@@ -122,6 +123,8 @@ class ImportRun {
     std::string dbFolder_; // host path of program folder & DatabaseFolder, ending in '/'
     std::array<std::unique_ptr<Output>, kDbFileCount> outputs_;
     std::unique_ptr<rt::File> log_;
+    std::string logPending_; // lines not yet handed to log_
+    static constexpr size_t kLogPiece = 1 << 16;
     std::string importLogPath_;
     std::string failure_;
     bool inProgress_ = false;

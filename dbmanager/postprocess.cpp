@@ -1,6 +1,7 @@
 #include "dbmanager/postprocess.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,12 @@ namespace {
 
 std::string Key(std::string_view raw) {
     return rt::UCase(rt::Trim(raw));
+}
+
+// The length rt::Trim would leave, without the copy.
+size_t TrimmedLength(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? 0 : s.find_last_not_of(' ') - b + 1;
 }
 
 // ln((1 + sin lat) / cos lat); the pole and beyond have none.
@@ -62,10 +69,12 @@ int32_t AssignIls2Airport(RunState& run, const ByteSink& ilsOut, ImportUi* ui, D
     // list; each ident's ends keep the list order).
     std::vector<RunwayEnd> ends;
     std::unordered_map<std::string, std::vector<size_t>> endsByIdent;
+    ends.reserve(static_cast<size_t>(run.IlsTableCount()) * 2);
+    endsByIdent.reserve(static_cast<size_t>(run.IlsTableCount()) * 2);
     auto addEnd = [&](int32_t a, const rt::FixedText<5>& ils, const rt::FixedText<5>& end,
                       const RunwayRecord& r) {
-        if (rt::Trim(ils.raw()).size() < 2) return;
-        endsByIdent[Key(ils.raw())].push_back(ends.size());
+        if (TrimmedLength(ils.view()) < 2) return;
+        endsByIdent[Key(ils.view())].push_back(ends.size());
         ends.push_back({a, end, r.Lat, r.Lon});
     };
     for (int32_t a = 0; a <= run.LastAirportIndex(); ++a)
@@ -81,7 +90,7 @@ int32_t AssignIls2Airport(RunState& run, const ByteSink& ilsOut, ImportUi* ui, D
         IlsRecord& ils = run.IlsTable[static_cast<size_t>(k)];
         ils.AirportIndex = -1;
         if (ui && k > 0 && k % 10 == 0) ui->SetProgress(100.0 / (static_cast<double>(count) / k));
-        auto it = endsByIdent.find(Key(ils.Ident.raw()));
+        auto it = endsByIdent.find(Key(ils.Ident.view()));
         if (it == endsByIdent.end()) continue;
         for (size_t e : it->second) {
             const RunwayEnd& end = ends[e];
@@ -102,6 +111,10 @@ int32_t AssignIls2Airport(RunState& run, const ByteSink& ilsOut, ImportUi* ui, D
     }
 
     rt::ByteWriter w;
+    size_t unattached = 0;
+    for (const IlsRecord& ils : run.IlsTable)
+        if (ils.AirportIndex == -1) ++unattached;
+    w.reserve(unattached * kIlsRecordBytes);
     for (const IlsRecord& ils : run.IlsTable)
         if (ils.AirportIndex == -1) PutIls(w, ils);
     if (ilsOut && w.size() > 0) ilsOut(w.buffer());
@@ -112,19 +125,33 @@ void RemoveIllegalState(RunState& run) {
     // Lower case, so never equal to an upper-cased country.
     std::string queensland = "tovra", ontario = "tovra", maine = "tovra";
     for (const BuilderAirport& a : run.BuilderAirports) {
-        const std::string state = Key(a.Rec.State.raw());
-        if (state == "QUEENSLAND") queensland = Key(a.Rec.Country.raw());
-        if (state == "ONTARIO") ontario = Key(a.Rec.Country.raw());
-        if (state == "MAINE") maine = Key(a.Rec.Country.raw());
+        // Only these lengths can match, so the others need no key.
+        const size_t length = TrimmedLength(a.Rec.State.view());
+        if (length != 10 && length != 7 && length != 5) continue;
+        const std::string state = Key(a.Rec.State.view());
+        if (state == "QUEENSLAND") queensland = Key(a.Rec.Country.view());
+        if (state == "ONTARIO") ontario = Key(a.Rec.Country.view());
+        if (state == "MAINE") maine = Key(a.Rec.Country.view());
     }
+    // A country's bytes decide its key: each distinct field is compared once.
+    std::unordered_map<std::string_view, bool> legal;
+    legal.reserve(256);
     for (BuilderAirport& a : run.BuilderAirports) {
-        const std::string country = Key(a.Rec.Country.raw());
-        if (country != queensland && country != ontario && country != maine) a.Rec.State = "0";
+        auto [it, added] = legal.try_emplace(a.Rec.Country.view(), false);
+        if (added) {
+            const std::string country = Key(a.Rec.Country.view());
+            it->second = country == queensland || country == ontario || country == maine;
+        }
+        if (!it->second) a.Rec.State = "0";
     }
 }
 
 void Check4ILSDoubles(RunState& run) {
     for (BuilderAirport& a : run.BuilderAirports) {
+        if (a.Ils.size() < 2) { // nothing to repeat
+            a.Rec.IlsCount = static_cast<int32_t>(a.Ils.size());
+            continue;
+        }
         std::vector<IlsRecord> kept;
         std::vector<std::string> keptIdents; // upper-cased, all 5 characters
         kept.reserve(a.Ils.size());
@@ -182,7 +209,9 @@ void MergeDoubleAirports(RunState& run) {
                     n.AppendParking(p);
                 for (const FrequencyRecord& f : a.Frequencies)
                     n.AppendFrequency(f);
-                a.Rec.Ident = rt::Left("#" + a.Rec.Ident.raw(), 5);
+                char folded[sizeof a.Rec.Ident.bytes] = {'#'};
+                std::memcpy(folded + 1, a.Rec.Ident.bytes, sizeof folded - 1);
+                a.Rec.Ident = std::string_view(folded, sizeof folded); // "#" & the first four
             }
         }
         run.BuilderAirports.push_back(std::move(n));

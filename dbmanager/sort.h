@@ -14,16 +14,22 @@ namespace dbm {
 template <class T> bool QuickSort(std::vector<T>& list, int32_t low, int32_t high) {
     if (low >= high) return false;
     while (low < high) {
-        const T pivot = list[static_cast<size_t>((int64_t{low} + high) / 2)];
+        // The pivot value is followed to wherever a swap moves it rather than copied: the same
+        // comparisons (hence the same order of equal elements) without a copy per step.
+        size_t pivot = static_cast<size_t>((int64_t{low} + high) / 2);
         int32_t i = low;
         int32_t j = high;
         while (j >= i) {
-            while (list[static_cast<size_t>(i)] < pivot && i < high)
+            while (list[static_cast<size_t>(i)] < list[pivot] && i < high)
                 ++i;
-            while (pivot < list[static_cast<size_t>(j)] && j > low)
+            while (list[pivot] < list[static_cast<size_t>(j)] && j > low)
                 --j;
             if (j < i) break;
             std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
+            if (pivot == static_cast<size_t>(i))
+                pivot = static_cast<size_t>(j);
+            else if (pivot == static_cast<size_t>(j))
+                pivot = static_cast<size_t>(i);
             ++i;
             --j;
         }

@@ -36,6 +36,12 @@ bool WeatherShown = false;
 bool ShowIvaoAirspace = false;
 bool ShowVatsimAirspace = false;
 
+bool ApproachRunwaySet = false;
+std::string ApproachRunwayId;
+float ApproachRunwayLat = 0;
+float ApproachRunwayLon = 0;
+float ApproachRunwayHeading = 0;
+
 namespace {
 FixedMapPictureScale g_defaultPicture;
 const MapPictureScale* g_picture = nullptr;

@@ -49,6 +49,14 @@ extern bool WeatherShown;
 extern bool ShowIvaoAirspace;
 extern bool ShowVatsimAirspace;
 
+// Approach selection (button cmdApproach): the chosen runway end of the destination, which the
+// route line draws its last legs into. ApproachRunwaySet False: none chosen.
+extern bool ApproachRunwaySet;
+extern std::string ApproachRunwayId; // designator of the chosen end
+extern float ApproachRunwayLat;      // runway centre, degrees (the same for both ends)
+extern float ApproachRunwayLon;
+extern float ApproachRunwayHeading; // landing direction, degrees true
+
 // The 3-D panel ShowBar of the map window used as a progress bar.
 struct ProgressPanel {
     bool Visible = false;

@@ -18,6 +18,7 @@
 #include "platform/rt/paths.h"
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
+#include "render/airspace_shown.h"
 #include "render/layer_table.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
@@ -210,10 +211,15 @@ void NvxMap::SetButtons() {
                                  menuAIDestination};
     for (int bit = 4; bit >= 0; --bit)
         aiMenus[bit]->setChecked(TakeBit(aiMenu, bit));
+    Map->Surface().SetBackColor(static_cast<gui::Color>(ColorMapBackground));
     QAction* const airspaceMenus[12] = {menuUIR, menuTCA, menuRA,  MenuOCA,   menuFIR,  MenuCtrz,
                                         MenuCTA, MenuBZ,  MenuACC, menuARTCC, MenuADIZ, MenuADA};
-    for (int bit = 11; bit >= 0; --bit)
-        airspaceMenus[bit]->setChecked(TakeBit(airspace, bit));
+    for (int bit = 11; bit >= 0; --bit) {
+        const bool on = TakeBit(airspace, bit);
+        airspaceMenus[bit]->setChecked(on);
+        // A class switched off keeps the marks its records were loaded with.
+        if (on) nvx::SetAirspaceKindShown(static_cast<int16_t>(12 - bit), true);
+    }
     MenuAi->setChecked(aiTraffic != 0);
     MenuGPSWindow->setChecked(gpsVisible != 0);
     MenuCompass->setChecked(compass == 1);

@@ -18,6 +18,7 @@
 #include "planning/plan_table.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/services.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/map_target.h"
@@ -40,7 +41,6 @@ constexpr int32_t kAltitudeMarginFt = 500;
 constexpr int16_t kRefDotWidth = 7;
 
 PlanTableView* g_planTable = nullptr;
-SimPositionSource g_simPosition = nullptr;
 
 // The five values every zone drawing saves on Map and hands to the back buffer afterwards.
 struct PenState {
@@ -139,10 +139,6 @@ void SetPlanTableView(PlanTableView* view) {
     g_planTable = view;
 }
 
-void SetLastSimPositionSource(SimPositionSource source) {
-    g_simPosition = source;
-}
-
 int32_t UpperLimitFeet(const std::string& text) {
     return rt::CLng(rt::Val(text));
 }
@@ -154,9 +150,11 @@ bool SegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y
     const float dy2 = y4 - y3;
     const float den = static_cast<float>(static_cast<double>(dy1) * dx2 - static_cast<double>(dy2) * dx1);
     if (den == 0) return false;
-    const float s = static_cast<float>((static_cast<double>(x1 - x3) * dy1 + static_cast<double>(y3 - y1) * dx1) / den);
-    const float t = static_cast<float>((static_cast<double>(x3 - x1) * dy2 + static_cast<double>(y1 - y3) * dx2) /
-                                       (static_cast<double>(dy2) * dx1 - static_cast<double>(dy1) * dx2));
+    const float s =
+        static_cast<float>((static_cast<double>(x1 - x3) * dy1 + static_cast<double>(y3 - y1) * dx1) / den);
+    const float t =
+        static_cast<float>((static_cast<double>(x3 - x1) * dy2 + static_cast<double>(y1 - y3) * dx2) /
+                           (static_cast<double>(dy2) * dx1 - static_cast<double>(dy1) * dx2));
     return s >= 0 && s <= 1 && t >= 0 && t <= 1;
 }
 
@@ -215,9 +213,12 @@ void DrawControlZone(int32_t& zoneIndex) {
 }
 
 void DrawRouteControlZones() {
+    // A zone that fails is passed over; the repaint goes on with the next entry.
     for (int32_t i = 1; i <= RouteZoneHitCount; ++i) {
-        int32_t zone = RouteZoneHits[i].ZoneIndex;
-        DrawControlZone(zone);
+        rt::SkipOnError([i] {
+            int32_t zone = RouteZoneHits[i].ZoneIndex;
+            DrawControlZone(zone);
+        });
     }
 }
 
@@ -266,9 +267,8 @@ void DrawAirspaceViolation() {
         const AirspaceRecord& zone = AirspaceTable[ref.ZoneIndex];
         float acLat = 0, acLon = 0;
         if (SimConnected) {
-            const GeoPoint last = g_simPosition ? g_simPosition() : GeoPoint{};
-            acLat = last.Lat;
-            acLon = last.Lon;
+            acLat = LastSimPosition.Lat;
+            acLon = LastSimPosition.Lon;
         } else if (ReplayMode) {
             acLat = AircraftLat;
             acLon = AircraftLon;
@@ -281,7 +281,8 @@ void DrawAirspaceViolation() {
         const float py = static_cast<float>(rt::CLng(acY));
         if (!FillVertexBuffer(zone, map, /*closeRing=*/true, buf)) continue;
         ring.assign(buf.size(), PolygonPoint{});
-        for (size_t k = 0; k < buf.size(); ++k) ring[k] = {buf[k].x, buf[k].y};
+        for (size_t k = 0; k < buf.size(); ++k)
+            ring[k] = {buf[k].x, buf[k].y};
         const int16_t n = static_cast<int16_t>(zone.LastPointIndex + 1);
         const bool inside = !ring.empty() && PointInPolygon(px, py, n, ring);
         const bool low = static_cast<int64_t>(AircraftAltitude) - kAltitudeMarginFt <= ref.UpperLimit;

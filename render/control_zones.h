@@ -54,11 +54,6 @@ class PlanTableView {
 PlanTableView* PlanTable();
 void SetPlanTableView(PlanTableView* view);
 
-// How DrawAirspaceViolation reads the position read from the simulator in the last tick
-// (latitude, longitude); the simulator link installs its reader. None installed reads (0, 0).
-using SimPositionSource = GeoPoint (*)();
-void SetLastSimPositionSource(SimPositionSource source);
-
 // Layer 5 of the repaint: DrawControlZone for RouteZoneHits 1..RouteZoneHitCount in order.
 void DrawRouteControlZones();
 

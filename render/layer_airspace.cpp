@@ -57,18 +57,21 @@ PointBuffer& Buffer() {
     return buffer;
 }
 
-// Projects points 0..last into the buffer and draws them as one polygon on Map.
-void DrawBoundary(gui::Surface& map, const AirspaceRecord& rec) {
+// Projects points 0..last into the buffer, whether or not the record is drawn afterwards.
+void ProjectBoundary(const gui::Surface& map, const AirspaceRecord& rec) {
     PointBuffer& buf = Buffer();
-    const int32_t last = rec.LastPointIndex;
-    for (int32_t j = 0; j <= last; ++j) {
+    for (int32_t j = 0; j <= rec.LastPointIndex; ++j) {
         const ShapePoint& p = rec.Points[j];
         gui::PixelPoint& px = buf[j];
         px.x = rt::CLng(ScaleXToPixels(LonToMapX(p.Lon, p.Lat), map));
         px.y = rt::CLng(ScaleYToPixels(LatToMapY(p.Lat), map));
     }
-    if (last < 0) return;
-    map.Polygon(std::span<const gui::PixelPoint>(&buf[0], static_cast<size_t>(last) + 1));
+}
+
+// One polygon on Map from the projected points 0..last.
+void DrawProjected(gui::Surface& map, const AirspaceRecord& rec) {
+    if (rec.LastPointIndex < 0) return;
+    map.Polygon(std::span<const gui::PixelPoint>(&Buffer()[0], static_cast<size_t>(rec.LastPointIndex) + 1));
 }
 
 void DrawDot(gui::Surface& map, const AirspaceRecord& rec) {
@@ -76,8 +79,8 @@ void DrawDot(gui::Surface& map, const AirspaceRecord& rec) {
              static_cast<float>(LatToMapY(rec.RefLat)));
 }
 
-void SetStyle(gui::Surface& map, gui::Color outline, int16_t width, int16_t drawStyle,
-              int16_t fillStyle, std::optional<gui::Color> fill) {
+void SetStyle(gui::Surface& map, gui::Color outline, int16_t width, int16_t drawStyle, int16_t fillStyle,
+              std::optional<gui::Color> fill) {
     map.SetForeColor(outline);
     map.SetDrawWidth(width);
     map.SetDrawStyle(drawStyle);
@@ -104,8 +107,8 @@ void DrawSectors(gui::Surface& map, rt::FixedTable<AirspaceRecord, 0, 500>& tabl
         if (rec.Kind != kSectorKind) continue;
         SetStyle(map, ColorOnlineFir, 1, gui::kDrawSolid, gui::kFillTransparent, ColorOnlineFir);
         if (!SectorReferenceInView(rec)) continue;
-        const bool staffed = (ShowIvaoAirspace && rec.IvaoActive != 0) ||
-                             (ShowVatsimAirspace && rec.VatsimActive != 0);
+        const bool staffed =
+            (ShowIvaoAirspace && rec.IvaoActive != 0) || (ShowVatsimAirspace && rec.VatsimActive != 0);
         if (staffed) {
             map.SetFillStyle(gui::kFillDownwardDiagonal);
             map.SetDrawWidth(2);
@@ -113,7 +116,8 @@ void DrawSectors(gui::Surface& map, rt::FixedTable<AirspaceRecord, 0, 500>& tabl
             map.SetFillStyle(gui::kFillTransparent);
         }
         if (rec.LastPointIndex <= 1) continue;
-        DrawBoundary(map, rec);
+        ProjectBoundary(map, rec);
+        DrawProjected(map, rec);
         map.SetDrawWidth(ZoomLevel >= kZoomLevelFar ? kSectorDotWidthFar : kDotWidth);
         map.SetForeColor(ColorHighlight);
         DrawDot(map, rec);
@@ -150,11 +154,13 @@ void DrawAirspaces() {
             VisibleZones.push_back(ref);
             ++VisibleZoneCount;
         }
+        // Every accepted record is projected, also one that its group then leaves undrawn.
+        ProjectBoundary(map, rec);
         switch (GroupOf(rec.Kind)) {
         case StyleGroup::kControlZone:
             SetStyle(map, ColorControlZone, 1, gui::kDrawDot, gui::kFillUpwardDiagonal, ColorControlZone);
             if (range > kRangeControlZonesMax) continue;
-            DrawBoundary(map, rec);
+            DrawProjected(map, rec);
             map.SetDrawWidth(kDotWidth);
             DrawDot(map, rec);
             break;
@@ -162,7 +168,7 @@ void DrawAirspaces() {
             if (onlineView) continue;
             SetStyle(map, ColorAirspace1, 2, gui::kDrawSolid, gui::kFillTransparent, std::nullopt);
             if (range >= kRangeFirstGroupBelow) continue;
-            DrawBoundary(map, rec);
+            DrawProjected(map, rec);
             map.SetForeColor(ColorHighlight);
             map.SetDrawWidth(kDotWidth);
             DrawDot(map, rec);
@@ -170,7 +176,7 @@ void DrawAirspaces() {
         case StyleGroup::kSecond:
             if (onlineView) continue;
             SetStyle(map, ColorAirspace2, 2, gui::kDrawSolid, gui::kFillTransparent, std::nullopt);
-            DrawBoundary(map, rec);
+            DrawProjected(map, rec);
             map.SetForeColor(ColorHighlight);
             map.SetDrawWidth(kDotWidth);
             DrawDot(map, rec);

@@ -113,7 +113,7 @@ void CopyToBackBuffer() {
 void RunLayers() {
     const auto R = [] { return RangeNM(); };
     Layer(kLayerCoastlines, [] { return Checked(MapMenu::MenuCoastlines); });
-    Layer(kLayerUserObjects, [] { return UserObjectTable.upperBound() >= 0; });
+    Layer(kLayerUserObjects, [] { return UserObjectLast >= 0; });
     Layer(kLayerLatLonGrid, [] { return Checked(MapMenu::MenuLatLong); });
     Layer(kLayerAirspaces, [] { return true; });
     Layer(kLayerRouteControlZones, [] { return true; });

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text_utils.h"
 #include "core/turn_geometry.h"
+#include "mapwindow/map_view.h"
 #include "planning/plan_table.h"
 #include "platform/rt/numbers.h"
 #include "render/map_target.h"
@@ -16,12 +17,6 @@
 #include "render/redraw_map.h"
 
 namespace nvx {
-
-bool ApproachRunwaySet = false;
-std::string ApproachRunwayId;
-float ApproachRunwayLat = 0;
-float ApproachRunwayLon = 0;
-float ApproachRunwayHeading = 0;
 
 namespace {
 

@@ -5,17 +5,7 @@
 // the caller (inside the repaint, its continue-on-error).
 #pragma once
 
-#include <string>
-
 namespace nvx {
-
-// Approach selection of the map window (button cmdApproach): the chosen runway end of the
-// destination. Defined here until the map window's state holds them.
-extern bool ApproachRunwaySet;
-extern std::string ApproachRunwayId;
-extern float ApproachRunwayLat; // runway centre, degrees
-extern float ApproachRunwayLon;
-extern float ApproachRunwayHeading; // landing direction, degrees true
 
 // The route line through all plan waypoints (first and last leg thin dash-dot), and the legs into
 // the chosen runway end when ApproachRunwaySet. Leaves the pen as it found it.

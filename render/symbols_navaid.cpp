@@ -228,7 +228,9 @@ void clsNavaid::DrawAsILS(double varMagVar, bool varShowLabel, float sngIlsLat, 
     t.SetCurrentY(f.ty);
     if (!varShowLabel) return;
 
-    double course = sngCourse - varMagVar;
+    // The variation is a Single (the airport's); a difference of two Singles is a Single, which
+    // decides the course's rounding: 93.7 - 3.2 is 90.5 and reads 091.
+    float course = sngCourse - static_cast<float>(varMagVar);
     if (course < 0) course += 360;
     if (course > 360) course -= 360;
     const std::string courseText = rt::Format(course, "000") + "\xB0";

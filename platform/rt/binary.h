@@ -13,6 +13,22 @@
 
 namespace rt {
 
+namespace detail {
+// v with its bytes swapped on a big-endian host, so that its memory image is little-endian.
+template <class U>
+U LittleEndian(U v) {
+    if constexpr (std::endian::native == std::endian::big) {
+        U le = 0;
+        for (size_t i = 0; i < sizeof(U); ++i)
+            le = static_cast<U>(le | (((v >> (8 * i)) & 0xFF) << (8 * (sizeof(U) - 1 - i))));
+        return le;
+    } else {
+        return v;
+    }
+}
+[[noreturn]] void RaiseRecordOverflow(size_t at, size_t n, size_t size);
+} // namespace detail
+
 class ByteReader {
 public:
     ByteReader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
@@ -87,17 +103,18 @@ private:
 
 class ByteWriter {
 public:
-    void u8(uint8_t v);
-    void i8(int8_t v);
-    void i16(int16_t v);
-    void u16(uint16_t v);
-    void i32(int32_t v);
-    void u32(uint32_t v);
-    void i64(int64_t v);
-    void u64(uint64_t v);
-    void f32(float v);
-    void f64(double v);
-    void bytes(std::string_view b);
+    // Inline, each field appended as one piece: the import writes millions of fields.
+    void u8(uint8_t v) { buf_.push_back(static_cast<char>(v)); }
+    void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }
+    void u16(uint16_t v) { put(v); }
+    void i16(int16_t v) { put(static_cast<uint16_t>(v)); }
+    void u32(uint32_t v) { put(v); }
+    void i32(int32_t v) { put(static_cast<uint32_t>(v)); }
+    void u64(uint64_t v) { put(v); }
+    void i64(int64_t v) { put(static_cast<uint64_t>(v)); }
+    void f32(float v) { put(std::bit_cast<uint32_t>(v)); }
+    void f64(double v) { put(std::bit_cast<uint64_t>(v)); }
+    void bytes(std::string_view b) { buf_.append(b); }
     template <size_t N>
     void text(const FixedText<N>& t) {
         buf_.append(t.bytes, N);
@@ -105,6 +122,8 @@ public:
     // Text blank-padded (or cut) to width: an assigned fixed-width field.
     void padded(std::string_view s, size_t width);
     void zeros(size_t n);
+    // Room for n bytes in all, so that a writer of known size grows its buffer once.
+    void reserve(size_t n) { buf_.reserve(n); }
 
     size_t size() const { return buf_.size(); }
     const std::string& buffer() const { return buf_; }
@@ -112,7 +131,57 @@ public:
     void clear() { buf_.clear(); }
 
 private:
+    template <class U>
+    void put(U v) {
+        v = detail::LittleEndian(v);
+        char b[sizeof(U)];
+        std::memcpy(b, &v, sizeof(U));
+        buf_.append(b, sizeof(U));
+    }
     std::string buf_;
+};
+
+// One record of N bytes laid out on the stack with ByteWriter's field rules, then appended whole
+// (w.bytes(r.view())): the fields of a fixed-size record cost a store each. A field past N
+// raises error 9.
+template <size_t N>
+class RecordWriter {
+public:
+    void u8(uint8_t v) { put(v); }
+    void i8(int8_t v) { put(static_cast<uint8_t>(v)); }
+    void u16(uint16_t v) { put(v); }
+    void i16(int16_t v) { put(static_cast<uint16_t>(v)); }
+    void u32(uint32_t v) { put(v); }
+    void i32(int32_t v) { put(static_cast<uint32_t>(v)); }
+    void u64(uint64_t v) { put(v); }
+    void i64(int64_t v) { put(static_cast<uint64_t>(v)); }
+    void f32(float v) { put(std::bit_cast<uint32_t>(v)); }
+    void f64(double v) { put(std::bit_cast<uint64_t>(v)); }
+    template <size_t M>
+    void text(const FixedText<M>& t) {
+        need(M);
+        std::memcpy(buf_ + pos_, t.bytes, M);
+        pos_ += M;
+    }
+
+    size_t size() const { return pos_; } // bytes laid so far
+    bool full() const { return pos_ == N; }
+    std::string_view view() const { return std::string_view(buf_, pos_); }
+
+private:
+    void need(size_t n) const {
+        if (n > N - pos_) [[unlikely]]
+            detail::RaiseRecordOverflow(pos_, n, N);
+    }
+    template <class U>
+    void put(U v) {
+        need(sizeof(U));
+        v = detail::LittleEndian(v);
+        std::memcpy(buf_ + pos_, &v, sizeof(U));
+        pos_ += sizeof(U);
+    }
+    char buf_[N];
+    size_t pos_ = 0;
 };
 
 } // namespace rt

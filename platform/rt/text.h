@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,12 +49,14 @@ struct FixedText {
         return *this;
     }
     void assign(std::string_view s) {
-        size_t n = s.size() < N ? s.size() : N;
-        for (size_t i = 0; i < n; ++i) bytes[i] = s[i];
-        for (size_t i = n; i < N; ++i) bytes[i] = ' ';
+        const size_t n = s.size() < N ? s.size() : N;
+        if (n > 0) std::memmove(bytes, s.data(), n); // s may lie inside this field
+        if (n < N) std::memset(bytes + n, ' ', N - n);
     }
     // All N bytes as stored.
     std::string raw() const { return std::string(bytes, N); }
+    // The same N bytes without a copy: valid as long as the field.
+    std::string_view view() const { return std::string_view(bytes, N); }
     // The stored text with trailing blanks and NULs removed (what the readers compare).
     std::string str() const {
         size_t n = N;

@@ -22,6 +22,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
+#include "render/airspace_shown.h"
 #include "render/layers_airspace.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
@@ -99,11 +100,6 @@ AirspaceRecord Square(int16_t kind, float lat, float lon, float half, bool shown
     return a;
 }
 
-GeoPoint g_lastSimPosition;
-GeoPoint LastSimPositionForTest() {
-    return g_lastSimPosition;
-}
-
 class PlanGridDouble : public PlanTableView {
   public:
     struct Mark {
@@ -142,11 +138,9 @@ class AirspaceHelperTest : public ::testing::Test {
         TargetAltitude = 0, AircraftLat = 0, AircraftLon = 0;
         FlightPlanFiled = false, PlanLastIndex = 0;
         SetPlanTableView(&grid_);
-        SetLastSimPositionSource(&LastSimPositionForTest);
     }
     void TearDown() override {
         SetPlanTableView(nullptr);
-        SetLastSimPositionSource(nullptr);
         SetMapPicture(nullptr);
         AirspaceCount = -1, IvaoFirLast = -1, VatsimFirLast = -1;
         ShowIvaoAirspace = ShowVatsimAirspace = false;
@@ -223,7 +217,9 @@ TEST_F(AirspaceHelperTest, AirspaceClassesByGroupRangeAndOnlineView) {
         EXPECT_EQ(polys[0].state.drawWidth, r.width);
         EXPECT_EQ(polys[0].state.drawStyle, r.style);
         EXPECT_EQ(polys[0].state.fillStyle, r.fill);
-        if (r.fillColor) EXPECT_EQ(polys[0].state.fillColor, *r.fillColor);
+        if (r.fillColor) {
+            EXPECT_EQ(polys[0].state.fillColor, *r.fillColor);
+        }
         ASSERT_EQ(dots.size(), 1u);
         EXPECT_EQ(dots[0].state.foreColor, r.dot);
         EXPECT_EQ(dots[0].state.drawWidth, 7);
@@ -256,11 +252,26 @@ TEST_F(AirspaceHelperTest, AirspaceCulledByReferencePointAndShownMark) {
         a.RefLat = r.refLat, a.RefLon = r.refLon, a.Spare = r.shown ? -1 : 0;
         AddAirspace(a);
         ViewCrossesDateLine = r.crossesDateLine;
-        if (r.crossesDateLine) ViewWest = 179.3f, ViewEast = -179.3f;
-        else ViewWest = 5, ViewEast = 15;
+        if (r.crossesDateLine)
+            ViewWest = 179.3f, ViewEast = -179.3f;
+        else
+            ViewWest = 5, ViewEast = 15;
         DrawAirspaces();
         EXPECT_EQ(Calls("Polygon").size(), r.drawn ? 1u : 0u);
     }
+}
+
+TEST_F(AirspaceHelperTest, ClassMenuSwitchesTheShownMarkOfItsClassOnly) {
+    AddAirspace(Square(8, 50, 10, 0.2f, false)); // FIR
+    AddAirspace(Square(3, 51, 11, 0.2f, false)); // ARTCC
+    SetAirspaceKindShown(8, true);
+    DrawAirspaces();
+    ASSERT_EQ(Calls("Polygon").size(), 1u);
+    EXPECT_EQ(Calls("Polygon")[0].state.foreColor, kAir2);
+    SetAirspaceKindShown(8, false);
+    view_.map.ClearCalls();
+    DrawAirspaces();
+    EXPECT_TRUE(Calls("Polygon").empty());
 }
 
 TEST_F(AirspaceHelperTest, AirspaceBoundaryProjectedWholeAndStateRestored) {
@@ -357,15 +368,32 @@ TEST_F(AirspaceHelperTest, OnlineSectorsStaffedHatchedWithIdent) {
 }
 
 TEST_F(AirspaceHelperTest, OversizedAirspaceEndsTheLayerAtThatRecord) {
-    AirspaceRecord big = Square(8, 50, 10, 0.2f);
-    big.LastPointIndex = 5001; // 5002 points: one more than the buffer holds
-    big.Points.redim(5001);
-    for (int j = 0; j <= 5001; ++j) big.Points[j] = {50, 10};
-    AddAirspace(Square(8, 49, 9, 0.2f));
-    AddAirspace(big);
-    AddAirspace(Square(8, 51, 11, 0.2f));
-    EXPECT_THROW(DrawAirspaces(), rt::Error);
-    EXPECT_EQ(Calls("Polygon").size(), 1u) << "records after the oversized one are not drawn";
+    // The boundary is projected before the group's own gates, so an oversized record fails
+    // also where its group would not draw it.
+    struct Row {
+        const char* name;
+        int16_t bigKind;
+        int rangeNm;
+    } rows[] = {
+        {"drawn class", 8, 100},
+        {"control zone above 300 NM", 7, 400},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        view_.map.ClearCalls();
+        AirspaceCount = -1;
+        SetRange(r.rangeNm);
+        AirspaceRecord big = Square(r.bigKind, 50, 10, 0.2f);
+        big.LastPointIndex = 5001; // 5002 points: one more than the buffer holds
+        big.Points.redim(5001);
+        for (int j = 0; j <= 5001; ++j)
+            big.Points[j] = {50, 10};
+        AddAirspace(Square(8, 49, 9, 0.2f));
+        AddAirspace(big);
+        AddAirspace(Square(8, 51, 11, 0.2f));
+        EXPECT_THROW(DrawAirspaces(), rt::Error);
+        EXPECT_EQ(Calls("Polygon").size(), 1u) << "records after the oversized one are not drawn";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -498,7 +526,8 @@ TEST_F(AirspaceHelperTest, DrawControlZoneHatchesOnBackBufferAndMap) {
     // The same drawing on the back buffer: the reference dot in the about-to-enter colour.
     const gui::PixelPoint ref = PixelOf(50, 10);
     EXPECT_EQ(view_.backBuffer.Pixel(ref.x, ref.y), kAtCtrz);
-    for (gui::Surface* s : {static_cast<gui::Surface*>(&view_.map), static_cast<gui::Surface*>(&view_.backBuffer)}) {
+    for (gui::Surface* s :
+         {static_cast<gui::Surface*>(&view_.map), static_cast<gui::Surface*>(&view_.backBuffer)}) {
         EXPECT_EQ(s->ForeColor(), 0x111111);
         EXPECT_EQ(s->DrawStyle(), 0);
         EXPECT_EQ(s->DrawWidth(), 2);
@@ -513,6 +542,21 @@ TEST_F(AirspaceHelperTest, DrawControlZoneHatchesOnBackBufferAndMap) {
     int32_t zone = 1;
     DrawControlZone(zone);
     EXPECT_TRUE(Calls("Polygon").empty());
+}
+
+TEST_F(AirspaceHelperTest, FailingRouteZoneIsPassedOverByTheRepaintLayer) {
+    view_.backBuffer.Resize(667, 467);
+    AirspaceRecord broken = Square(7, 50, 10, 0.2f);
+    broken.Points.redim(1); // fewer points than its last index names: fails part-way
+    AddAirspace(broken);
+    AddAirspace(Square(7, 51, 11, 0.2f));
+    Check(MapMenu::MenuCtrz);
+    RouteZoneHits.redim(2);
+    RouteZoneHits[1].ZoneIndex = 0;
+    RouteZoneHits[2].ZoneIndex = 1;
+    RouteZoneHitCount = 2;
+    DrawRouteControlZones();
+    EXPECT_EQ(Calls("Polygon").size(), 1u) << "the next entry is still drawn";
 }
 
 class LiveZoneTest : public AirspaceHelperTest {
@@ -566,7 +610,7 @@ TEST_F(LiveZoneTest, LookAheadColoursByCrossingAndUpperLimit) {
 TEST_F(LiveZoneTest, RecordingAlsoRunsTheViolationOutline) {
     Probe(50, 9.5f, 9.6f);
     SimConnected = true;
-    g_lastSimPosition = {50, 10};
+    LastSimPosition = {50, 10};
     CheckAircraftControlZone();
     EXPECT_EQ(Calls("Polygon").size(), 1u) << "no recording: look-ahead outline only";
     view_.map.ClearCalls();
@@ -596,7 +640,7 @@ TEST_F(LiveZoneTest, ViolationOutlineForTheZoneHoldingTheAircraft) {
         view_.map.ClearCalls();
         RouteZoneHitCount = 4;
         SimConnected = r.connected, ReplayMode = r.replay;
-        g_lastSimPosition = r.connected ? GeoPoint{r.lat, r.lon} : GeoPoint{};
+        LastSimPosition = r.connected ? SimPosition{r.lat, r.lon} : SimPosition{};
         AircraftLat = r.replay ? r.lat : 0, AircraftLon = r.replay ? r.lon : 0;
         AircraftAltitude = r.altitude;
         DrawAirspaceViolation();
@@ -679,7 +723,7 @@ TEST_F(TrafficTest, LabelPositionByHeading) {
     struct Row {
         int32_t heading;
         float dx, dy;
-    } rows[] = {{0, 50, -400}, {90, 50, -400}, {91, 150, -400}, {180, 150, -400},
+    } rows[] = {{0, 50, -400},    {90, 50, -400},   {91, 150, -400},  {180, 150, -400},
                 {181, 300, -400}, {270, 300, -400}, {271, 300, -300}, {360, 300, -300}};
     Check(MapMenu::menuATCIDGround);
     const float x = static_cast<float>(LonToMapX(10, 50));
@@ -709,7 +753,8 @@ TEST_F(TrafficTest, SilhouetteFilledInTrafficColourAndRotated) {
     const float x = static_cast<float>(LonToMapX(10, 50));
     const float y = static_cast<float>(LatToMapY(50));
     const double a = DegToRad(90 + 164);
-    const gui::PixelPoint nose{rt::CLng(ScaleXToPixels(x, view_.map)), rt::CLng(ScaleYToPixels(y, view_.map))};
+    const gui::PixelPoint nose{rt::CLng(ScaleXToPixels(x, view_.map)),
+                               rt::CLng(ScaleYToPixels(y, view_.map))};
     const gui::PixelPoint tail{rt::CLng(ScaleXToPixels(x + 240 * std::sin(a), view_.map)),
                                rt::CLng(ScaleYToPixels(y - 240 * std::cos(a), view_.map))};
     EXPECT_EQ(view_.map.Pixel(nose.x, nose.y), kAiFreq);
@@ -753,11 +798,17 @@ TEST_F(TrafficTest, CollisionCheckZonesAndAltitudeBands) {
         ASSERT_EQ(polys.size(), 1u);
         EXPECT_EQ(polys[0].state.fillColor, r.secondColour);
         EXPECT_EQ(view_.labelVisible[static_cast<int>(MapLabel::lblTCAS)], r.alert);
-        if (r.alert) EXPECT_EQ(view_.labels[static_cast<int>(MapLabel::lblTCAS)], "TRAFFIC TRAFFIC");
-        if (r.stored1 < 0) EXPECT_EQ(TcasLastDistance1[1], -1);
-        else EXPECT_NEAR(TcasLastDistance1[1], r.stored1, 0.01);
-        if (r.stored2 < 0) EXPECT_EQ(TcasLastDistance2[1], -1);
-        else EXPECT_NEAR(TcasLastDistance2[1], r.stored2, 0.01);
+        if (r.alert) {
+            EXPECT_EQ(view_.labels[static_cast<int>(MapLabel::lblTCAS)], "TRAFFIC TRAFFIC");
+        }
+        if (r.stored1 < 0)
+            EXPECT_EQ(TcasLastDistance1[1], -1);
+        else
+            EXPECT_NEAR(TcasLastDistance1[1], r.stored1, 0.01);
+        if (r.stored2 < 0)
+            EXPECT_EQ(TcasLastDistance2[1], -1);
+        else
+            EXPECT_NEAR(TcasLastDistance2[1], r.stored2, 0.01);
     }
 }
 
@@ -844,7 +895,8 @@ TEST(BlitLabelSpriteTest, TextOverBackgroundThroughMaskAndImage) {
     background.SetBackColor(kBackground);
     window.SetBackColor(gui::kWhite);
     // The GPS window gives all four pictures one font; the call sets the image's size again.
-    for (gui::ImageSurface* s : {&mask, &image}) s->SetFontName("MS Sans Serif"), s->SetFontSize(8);
+    for (gui::ImageSurface* s : {&mask, &image})
+        s->SetFontName("MS Sans Serif"), s->SetFontSize(8);
     SetGpsSpritePictures({{&mask, &image, &background, &work}, &window});
 
     const std::string longText(80, 'W'); // far wider than 150 pixels
@@ -857,8 +909,10 @@ TEST(BlitLabelSpriteTest, TextOverBackgroundThroughMaskAndImage) {
     for (int y = 21; y < 21 + 15; ++y)
         for (int x = 10; x < 10 + 150; ++x) {
             const gui::Color c = window.Pixel(x, y);
-            if (c == kGreen) ++green;
-            else if (c != kBackground) ++other;
+            if (c == kGreen)
+                ++green;
+            else if (c != kBackground)
+                ++other;
         }
     EXPECT_GT(green, 0) << "text shows in its colour";
     EXPECT_EQ(other, 0) << "elsewhere the background shows through";

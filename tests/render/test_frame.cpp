@@ -63,8 +63,13 @@ class FrameTest : public ::testing::Test {
         CoordinateFormatToggle = 0;
         MarkerCount = ApronCount = TaxiCount = 0;
         UserObjectTable.redim(-1);
+        UserObjectLast = -1;
     }
-    void TearDown() override { ClearLayerBodies(); }
+    void TearDown() override {
+        ClearLayerBodies();
+        UserObjectTable.redim(-1);
+        UserObjectLast = -1;
+    }
 
     TestMapView view;
 };
@@ -230,7 +235,14 @@ TEST_F(FrameTest, GatesAtTheirExactRanges) {
         {"active waypoint needs the link", 7, [](TestMapView&) { FlightPlanFiled = true; },
          kLayerActiveWaypoint, false},
         {"no user objects", 7, [](TestMapView&) {}, kLayerUserObjects, false},
-        {"one user object", 7, [](TestMapView&) { UserObjectTable.redim(0); }, kLayerUserObjects, true},
+        {"one user object", 7,
+         [](TestMapView&) {
+             UserObjectTable.redim(0);
+             UserObjectLast = 0;
+         },
+         kLayerUserObjects, true},
+        {"the last index decides, not the room in the table", 7,
+         [](TestMapView&) { UserObjectTable.redim(3); }, kLayerUserObjects, false},
     };
     for (const Row& r : rows) {
         SetUp();
@@ -266,6 +278,7 @@ TEST_F(FrameTest, EveryOpenLayerRunsOnceInTableOrder) {
     DirectToPoint = {50, 8};
     MarkerCount = ApronCount = TaxiCount = 1;
     UserObjectTable.redim(0);
+    UserObjectLast = 0;
     RedrawMap();
     const std::vector<int> order = {1,  2,  3,  4,  5,  7,  8,  9,  32, 10, 11, 12, 13, 14, 15, 16,
                                     17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
@@ -298,7 +311,59 @@ TEST_F(FrameTest, AFailingLayerLeavesTheOthersAndTheBackBufferCopy) {
     EXPECT_FALSE(view.status.empty()) << "the status panels ran";
 }
 
+TEST_F(FrameTest, RepaintStartsFromAPlainPenAndKeepsTheFont) {
+    gui::Surface& map = view.map;
+    map.SetFontName("Small Fonts");
+    map.SetFontSize(7);
+    map.SetFontBold(true);
+    map.SetDrawStyle(gui::kDrawDash);
+    map.SetDrawWidth(3);
+    map.SetFillStyle(gui::kFillSolid);
+    map.SetFillColor(0x0000FF);
+    map.SetCurrentX(500);
+    map.SetCurrentY(600);
+    RedrawMap();
+    EXPECT_FALSE(map.FontBold());
+    EXPECT_EQ(map.DrawStyle(), gui::kDrawSolid);
+    EXPECT_EQ(map.DrawWidth(), 1);
+    EXPECT_EQ(map.FillStyle(), gui::kFillTransparent);
+    EXPECT_EQ(map.FillColor(), gui::kBlack);
+    EXPECT_EQ(map.CurrentX(), 0) << "Cls";
+    EXPECT_EQ(map.CurrentY(), 0);
+    EXPECT_EQ(map.FontName(), "Small Fonts") << "the label font is SetMapLabelFont's";
+    EXPECT_EQ(map.FontSize(), 7.0f);
+}
+
+// The route layer drops the plan: the later gates that read the flag see it dropped.
+void RouteDropsThePlan() {
+    g_ran.push_back(kLayerRoute);
+    FlightPlanFiled = false;
+}
+
+TEST_F(FrameTest, EachGateIsTestedWhenItsTurnComes) {
+    SetLayerBody(kLayerRoute, &RouteDropsThePlan);
+    SimConnected = true;
+    FlightPlanFiled = true;
+    RedrawMap();
+    EXPECT_TRUE(Ran(kLayerRoute));
+    EXPECT_FALSE(Ran(kLayerActiveWaypoint));
+    EXPECT_FALSE(Ran(kLayerPlanWaypoints));
+    SimConnected = false;
+}
+
 TEST_F(FrameTest, NoViewAndZeroScaleNeverReachTheCaller) {
+    RedrawMap();
+    const float north = ViewNorth, south = ViewSouth, west = ViewWest, east = ViewEast;
+    MapScale = 0;
+    view.windowWidth = 15000;
+    EXPECT_NO_THROW(RedrawMap()) << "a division by a zero scale";
+    EXPECT_EQ(ViewNorth, north) << "a failed edge keeps the previous repaint's value";
+    EXPECT_EQ(ViewSouth, south);
+    EXPECT_EQ(ViewWest, west);
+    EXPECT_EQ(ViewEast, east);
+    EXPECT_EQ(MapCenterLat, 50.0f);
+    EXPECT_EQ(view.backBuffer.PixelWidth(), 1000) << "the copy still ran";
+    MapScale = ZoomTable[7].Scale;
     {
         TestMapView empty(1, 1);
         MapScale = 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "core/db_tables.h"
 #include "core/settings.h"
 #include "mapwindow/nvxmap.h"
 #include "render/map_target.h"
@@ -52,6 +53,25 @@ TEST(NvxMapView, LoadRepaintsAndResizeRenewsTheBackBuffer) {
         map.hide();
     }
     EXPECT_EQ(nvx::MapView(), nullptr);
+}
+
+// With no nvx.ini the control-zone class is the only one switched on: its records are marked shown
+// before the first repaint, the others keep the mark they were loaded with.
+TEST(NvxMapView, LoadMarksTheSwitchedOnAirspaceClassesShown) {
+    DirectMapStart = 0;
+    for (long long i = nvx::AirspaceTable.lower; i <= nvx::AirspaceTable.upper; ++i)
+        nvx::AirspaceTable[i] = {};
+    nvx::AirspaceTable[0].Kind = 7;  // control zone
+    nvx::AirspaceTable[1].Kind = 12; // upper FIR
+    {
+        NvxMap map;
+        map.Form_Load();
+        EXPECT_TRUE(map.MenuCtrz->isChecked());
+        EXPECT_NE(nvx::AirspaceTable[0].Spare, 0) << "control zones shown";
+        EXPECT_EQ(nvx::AirspaceTable[1].Spare, 0) << "upper FIR keeps its loaded mark";
+    }
+    nvx::AirspaceTable[0] = {};
+    nvx::AirspaceTable[1] = {};
 }
 
 } // namespace

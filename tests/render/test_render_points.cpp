@@ -407,8 +407,11 @@ TEST_F(PointLayers, HighlightNeedsKindIdentAndCentreLatitude) {
             EXPECT_EQ(prints[0].text, layer.label);
             EXPECT_EQ(prints[0].state.foreColor, r.colour);
             // The next entry starts again from the layer's own colour.
-            for (const Call& c : prints)
-                if (c.text.find("ZZZ") != std::string::npos) EXPECT_EQ(c.state.foreColor, layer.base);
+            for (const Call& c : prints) {
+                if (c.text.find("ZZZ") != std::string::npos) {
+                    EXPECT_EQ(c.state.foreColor, layer.base);
+                }
+            }
         }
     }
 }
@@ -551,7 +554,9 @@ TEST_F(PointLayers, GpsFixRanges) {
         DrawGpsFixes();
         EXPECT_EQ(Texts(), r.texts);
         EXPECT_EQ(!view.map.CallsOf("Line").empty(), r.symbol);
-        if (r.symbol) EXPECT_FLOAT_EQ(Nav.sngLength, 30);
+        if (r.symbol) {
+            EXPECT_FLOAT_EQ(Nav.sngLength, 30);
+        }
     }
 }
 

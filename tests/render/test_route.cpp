@@ -564,6 +564,42 @@ TEST_F(RouteTest, ApproachLegsFromFarAwayDrawTheArrivalTurn) {
     EXPECT_EQ(view_.map.DrawWidth(), 1) << "left at 1";
 }
 
+TEST_F(RouteTest, ArrivalTurnArcRunsCounterClockwiseFromTheSideItTurns) {
+    // Final course east; the final point F lies 10 NM west of the runway. A waypoint north of
+    // the final course turns left onto it (the arc ends on F), one south turns right (the arc
+    // starts on F): the arc always runs counter-clockwise on the map.
+    ApproachRunwaySet = true;
+    ApproachRunwayLat = 50;
+    ApproachRunwayLon = 10;
+    ApproachRunwayHeading = 90;
+    CurrentAircraft.ApproachSpeed = 140;
+    const GeoPoint f = ProjectPositionBack(50, 10, 90, 10);
+    struct Row {
+        const char* name;
+        float waypointLat;
+        bool arcStartsOnF;
+    } rows[] = {
+        {"waypoint north: left turn", 50.5f, false},
+        {"waypoint south: right turn", 49.5f, true},
+    };
+    for (const Row& r : rows) {
+        view_.map.ClearCalls();
+        PlanWaypoints[0] = Waypoint("Apt", "DEP", r.waypointLat, 9);
+        PlanWaypoints[1] = Waypoint("Apt", "DST", 50, 10);
+        PlanLastIndex = 1;
+        DrawRoute();
+        const auto arcs = view_.map.CallsOf("Circle");
+        ASSERT_EQ(arcs.size(), 1u) << r.name;
+        const double cx = arcs[0].args[0], cy = arcs[0].args[1];
+        // Direction from the arc centre to F, counter-clockwise from east (map y grows down).
+        double toF = std::atan2(-(LatToMapY(f.Lat) - cy), LonToMapX(f.Lon, f.Lat) - cx);
+        if (toF < 0) toF += 2 * kPi;
+        const double onF = r.arcStartsOnF ? arcs[0].args[4] : arcs[0].args[5];
+        EXPECT_NEAR(onF, toF, 0.05) << r.name;
+    }
+    CurrentAircraft.ApproachSpeed = 0;
+}
+
 TEST_F(RouteTest, ActiveWaypointMarkBelow1000Nm) {
     PlanWaypoints[0] = Waypoint("Apt", "DEP", 50, 10);
     PlanWaypoints[1] = Waypoint("Int", "ACT", 50.5f, 10.5f);

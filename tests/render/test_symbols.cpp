@@ -14,8 +14,10 @@
 #include "platform/gui/image_surface.h"
 #include "platform/rt/error.h"
 #include "render/declutter.h"
+#include "render/layer_table.h"
 #include "render/map_target.h"
 #include "render/navaid.h"
+#include "render/redraw_map.h"
 
 namespace nvx {
 namespace {
@@ -132,6 +134,22 @@ TEST_F(SymbolsTest, PlainPropertiesOnlyStoreAndSharedInstanceStartsEmpty) {
     // A bad value for the target is the target's error, after the value was stored.
     EXPECT_THROW(nav.intFillStyle = 9, rt::Error);
     EXPECT_EQ(int16_t(nav.intFillStyle), 9);
+}
+
+// Another window left Nav on its own picture; the next repaint draws on Map again.
+TEST_F(SymbolsTest, TheRepaintPointsTheSharedInstanceBackAtMap) {
+    view.map.SetFontName("Small Fonts");
+    view.map.SetFontSize(7);
+    MapCenterLat = 50;
+    MapCenterLon = 8;
+    MapScale = ZoomTable[ZoomLevel].Scale;
+    Nav.objTarget = &surface;
+    InstallLayers();
+    RedrawMap();
+    EXPECT_EQ(Nav.objTarget, &view.map);
+    ClearLayerBodies();
+    SetNavTargetBody(nullptr);
+    Nav.objTarget = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -548,6 +566,7 @@ TEST_F(SymbolsTest, IlsLabelTextAndPlace) {
         {"designator X", 93.4f, 0, " X ", "IKLM 093\xB0", true},
         {"course below 0 wraps", 2, 5, "36", "Rwy 36 IKLM 357\xB0", true},
         {"course above 360 wraps", 358, -5, "18", "Rwy 18 IKLM 003\xB0", false},
+        {"difference of two Singles rounds on 90.5", 93.7f, 3.2f, "09", "Rwy 09 IKLM 091\xB0", true},
     };
     for (const auto& r : rows) {
         surface.ClearCalls();

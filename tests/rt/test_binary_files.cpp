@@ -70,6 +70,36 @@ TEST(ByteStreams, RecordRoundTripLittleEndianNoPadding) {
     EXPECT_TRUE(r.atEnd());
 }
 
+TEST(ByteStreams, RecordWriterLaysFieldsAsTheStreamDoes) {
+    const Record a{-2, 0x01020304, 50.5f, -1.25, rt::FixedText<5>("EDDF"), 0xFE};
+    rt::ByteWriter stream;
+    WriteRecord(stream, a);
+    rt::RecordWriter<kRecordBytes> rec;
+    rec.i16(a.kind);
+    rec.i32(a.count);
+    rec.f32(a.lat);
+    rec.f64(a.dist);
+    rec.text(a.ident);
+    EXPECT_FALSE(rec.full());
+    rec.u8(a.flags);
+    EXPECT_TRUE(rec.full());
+    EXPECT_EQ(rec.view(), stream.buffer());
+    rt::ByteWriter w;
+    w.reserve(2 * kRecordBytes);
+    w.bytes(rec.view());
+    WriteRecord(w, a);
+    EXPECT_EQ(w.buffer(), stream.buffer() + stream.buffer());
+
+    // A field past the record's end is refused whole; what was laid stays.
+    rt::RecordWriter<5> small;
+    small.i32(7);
+    EXPECT_EQ(ErrorNumberOf([&] { small.i16(1); }), rt::kErrSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { small.text(rt::FixedText<2>("AB")); }), rt::kErrSubscript);
+    small.u8(9);
+    EXPECT_EQ(small.view(), std::string("\x07\0\0\0\x09", 5));
+    EXPECT_EQ(ErrorNumberOf([&] { small.u8(1); }), rt::kErrSubscript);
+}
+
 TEST(ByteStreams, ShortReadRaisesInputPastEnd) {
     const std::string three("\x01\x02\x03", 3);
     struct Row {

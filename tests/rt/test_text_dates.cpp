@@ -83,6 +83,9 @@ TEST(Text, FixedTextNulFilledUntilAssigned) {
     t = "";
     EXPECT_EQ(t.raw(), "      ");
     EXPECT_FALSE(t.neverAssigned());
+    t = "ABCDEF";
+    t = t.view().substr(2, 3); // from inside the field itself
+    EXPECT_EQ(t.view(), "CDE   ");
 }
 
 TEST(Dates, OleDateRules) {

@@ -276,7 +276,8 @@ void BuildNavigation(WorldModel& w, const NavCounts& counts, Rng& rng) {
     buildAirways(counts.jetAirways, true);
     for (auto& r : w.intersections) {
         bool v = !r.victorLinks.empty(), j = !r.jetLinks.empty();
-        r.flag1 = v && j ? "X" : v ? "V" : j ? "J" : " ";
+        // Airway level as the map reads it: "L" victor (low), "H" jet (high), "B" both.
+        r.flag1 = v && j ? "B" : v ? "L" : j ? "H" : " ";
     }
 
     // Fixes: approach and enroute fixes around the airports.
