@@ -3,7 +3,6 @@
 // collision check and its alert, the level-off arc and the GPS window's text sprite.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include <cmath>
 #include <memory>
@@ -32,23 +31,6 @@ namespace nvx {
 namespace {
 
 using Call = gui::RecordingSurface::Call;
-
-// Text metrics need one QGuiApplication for the whole program, headless.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[24] = "test_render_airspace";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const g_qt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr gui::Color kAir1 = 0x0000C0;
 constexpr gui::Color kAir2 = 0x00C000;

@@ -2,7 +2,6 @@
 // which colours, widths, fills and positions, and the drawing state each leaves behind.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -27,20 +26,6 @@ namespace nvx {
 namespace {
 
 using Call = gui::RecordingSurface::Call;
-
-// Text metrics need one application object for the whole run.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[18] = "test_render_areas";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const g_qt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr gui::Color kCoast = 0x000080;
 constexpr gui::Color kLand = 0x00C0E0;

@@ -2,7 +2,6 @@
 // are drawn, label texts by the ident/frequency/name switches, highlight matching and colours.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include <cmath>
 #include <functional>
@@ -25,20 +24,6 @@ namespace nvx {
 namespace {
 
 using Call = gui::RecordingSurface::Call;
-
-// Text metrics need one application object for the whole run.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[19] = "test_render_points";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const g_qt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr int32_t kVor = 0x0000F0, kNdb = 0x0000F1, kIls = 0x0000F2, kInt = 0x0000F3, kFix = 0x0000F4,
                   kUser = 0x0000F5, kHilite = 0x00F000, kAirport = 0x0000F6, kTaxi = 0x0000F7,

@@ -1,7 +1,6 @@
 // The route, airway, plan waypoint and overlay layers on a recording map picture: which segments
 // and labels are drawn for a view, with which pen, colour and position, and the drawing state
 // each leaves behind.
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -35,23 +34,6 @@ namespace nvx {
 namespace {
 
 using Call = gui::RecordingSurface::Call;
-
-// Text metrics need one QGuiApplication for the whole program, headless.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[20] = "test_render_route";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const g_qt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr gui::Color kJet = 0x0000C0;
 constexpr gui::Color kVictor = 0x00C000;

@@ -1,5 +1,6 @@
-// One QGuiApplication for the whole test program (text metrics need it), headless.
-#include <QGuiApplication>
+// One QApplication for the whole test program, headless: text metrics, pictures and windows
+// need it. Linked into a test as an object library so the registration is kept.
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,15 @@ class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
 
   private:
     int argc_ = 1;
-    char name_[20] = "test_render_symbols";
+    char name_[9] = "nvx-test";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
+    std::unique_ptr<QApplication> app_;
 };
 
 [[maybe_unused]] ::testing::Environment* const g_qt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
