@@ -25,6 +25,7 @@
 #include "render/layers_airspace.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
+#include "tests/render/render_test_util.h"
 #include "simlink/sim_state.h"
 
 namespace nvx {
@@ -44,23 +45,6 @@ constexpr gui::Color kAiFreq = 0x203040;
 constexpr gui::Color kTcas1 = 0x0080FF;
 constexpr gui::Color kTcas2 = 0x0000FF;
 constexpr gui::Color kOwn = 0xFF00FF;
-
-class PictureScaleOf : public MapPictureScale {
-  public:
-    explicit PictureScaleOf(const gui::Surface& s) : s_(s) {}
-    float ScaleWidth() const override { return s_.ScaleWidth(); }
-    float ScaleHeight() const override { return s_.ScaleHeight(); }
-
-  private:
-    const gui::Surface& s_;
-};
-
-int ZoomLevelOfRange(int rangeNm) {
-    for (int i = 0; i < kZoomLevels; ++i)
-        if (ZoomTable[i].RangeNM == rangeNm) return i;
-    ADD_FAILURE() << "no zoom level of " << rangeNm << " NM";
-    return 0;
-}
 
 // A square of side 2*half degrees around (lat, lon) as four vertices, reference point at its centre.
 AirspaceRecord Square(int16_t kind, float lat, float lon, float half, bool shown = true,

@@ -20,6 +20,7 @@
 #include "render/layers_areas.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
+#include "tests/render/render_test_util.h"
 #include "simlink/sim_state.h"
 
 namespace nvx {
@@ -34,24 +35,6 @@ constexpr gui::Color kGrid = 0x808080;
 constexpr gui::Color kCompass = 0x0000FF;
 constexpr gui::Color kMsa = 0x00FF00;
 constexpr gui::Color kBackground = 0xFFFFFF;
-
-// The projection reads the size of the test picture.
-class PictureScaleOf : public MapPictureScale {
-  public:
-    explicit PictureScaleOf(const gui::Surface& s) : s_(s) {}
-    float ScaleWidth() const override { return s_.ScaleWidth(); }
-    float ScaleHeight() const override { return s_.ScaleHeight(); }
-
-  private:
-    const gui::Surface& s_;
-};
-
-int ZoomLevelOfRange(int rangeNm) {
-    for (int i = 0; i < kZoomLevels; ++i)
-        if (ZoomTable[i].RangeNM == rangeNm) return i;
-    ADD_FAILURE() << "no zoom level of " << rangeNm << " NM";
-    return 0;
-}
 
 ShapeRecord Shape(int32_t id, uint8_t kind, const std::vector<ShapePoint>& pts) {
     ShapeRecord s;

@@ -27,6 +27,7 @@
 #include "render/map_target.h"
 #include "render/navaid.h"
 #include "render/redraw_map.h"
+#include "tests/render/render_test_util.h"
 #include "render/route_line.h"
 #include "simlink/sim_state.h"
 
@@ -45,23 +46,6 @@ constexpr gui::Color kInt = 0x222222;
 constexpr gui::Color kVor = 0x333333;
 constexpr gui::Color kNdb = 0x444444;
 constexpr gui::Color kUser = 0x555555;
-
-class PictureScaleOf : public MapPictureScale {
-  public:
-    explicit PictureScaleOf(const gui::Surface& s) : s_(s) {}
-    float ScaleWidth() const override { return s_.ScaleWidth(); }
-    float ScaleHeight() const override { return s_.ScaleHeight(); }
-
-  private:
-    const gui::Surface& s_;
-};
-
-int ZoomLevelOfRange(int rangeNm) {
-    for (int i = 0; i < kZoomLevels; ++i)
-        if (ZoomTable[i].RangeNM == rangeNm) return i;
-    ADD_FAILURE() << "no zoom level of " << rangeNm << " NM";
-    return 0;
-}
 
 // A drawn straight line, whichever form drew it.
 struct Seg {
