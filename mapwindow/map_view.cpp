@@ -9,6 +9,20 @@ float MapCenterLon = 0;
 int32_t MapScale = 0;
 bool menuRoundWorldChecked = false;
 
+int32_t MapMouseX = 0;
+int32_t MapMouseY = 0;
+bool MapReady = false;
+bool AirportPickArmed = false;
+bool IgnoreNextMapMouseUp = false;
+float MagVarRefLat = 0;
+float MagVarRefLon = 0;
+int16_t MagVarCellLat = 0;
+int16_t MagVarCellLon = 0;
+bool IntersectionPickOnly = false;
+bool DirectToMode = false;
+float DirectToOriginLat = 0;
+float DirectToOriginLon = 0;
+
 int16_t ShowNameLabels = 0;
 int16_t ShowIdentLabels = 0;
 int16_t ShowFreqLabels = 0;

@@ -16,6 +16,33 @@ extern int32_t MapScale;
 // Checked state of the menu item menuRoundWorld: longitudes scale by each point's own latitude.
 extern bool menuRoundWorldChecked;
 
+// Last mouse position over Map, whole map units (Int of the event's X and Y); the hover timer
+// and the live tick read it.
+extern int32_t MapMouseX;
+extern int32_t MapMouseY;
+// True from the end of the map window's load until its unload; before that the switch and zoom
+// handlers neither move the focus nor repaint.
+extern bool MapReady;
+
+// Right clicks on the map may pick departure and destination (a new plan arms it, an automatic
+// route disarms it).
+extern bool AirportPickArmed;
+// Set by the airport list window when its double click closes it over the map: the next button
+// release on Map is swallowed.
+extern bool IgnoreNextMapMouseUp;
+// Where the map's magnetic variation was last looked up, and the whole-degree cell used.
+extern float MagVarRefLat;
+extern float MagVarRefLon;
+extern int16_t MagVarCellLat;
+extern int16_t MagVarCellLon;
+// The next navaid insertion from the map skips VORs and NDBs (key I).
+extern bool IntersectionPickOnly;
+// Direct-to mode of the GPS window: a right click on the map sets DirectToPoint, flown from
+// DirectToOrigin (degrees).
+extern bool DirectToMode;
+extern float DirectToOriginLat;
+extern float DirectToOriginLon;
+
 // Label switches of the map window (16-bit Booleans, True = -1).
 extern int16_t ShowNameLabels;
 extern int16_t ShowIdentLabels;

@@ -18,10 +18,12 @@
 #include "platform/rt/paths.h"
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
+#include "mapwindow/hover.h"
 #include "render/airspace_shown.h"
 #include "render/layer_table.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
+#include "simlink/sim_state.h"
 
 namespace {
 
@@ -62,6 +64,13 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
         MapStatus[i]->setObjectName(QString("MapStatus_%1").arg(i));
         statusBar()->addWidget(MapStatus[i], i == 3 ? 1 : 0);
     }
+    MapStatus[1]->setToolTip("LeftClick Zoom IN/RightClick Zoom OUT");
+    MapStatus[1]->installEventFilter(this);
+    mousePosTimer_ = std::make_unique<gui::Timer>();
+    tmrMousePos = mousePosTimer_.get();
+    tmrMousePos->SetInterval(250);
+    tmrMousePos->SetEnabled(false);
+    tmrMousePos->OnTimer = nvx::tmrMousePos_Timer;
     TotDistanceBox = new QLabel(this);
     TotDistanceBox->setObjectName("TotDistanceBox");
     statusBar()->addPermanentWidget(TotDistanceBox);
@@ -134,20 +143,41 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     menuShowAltSpeed = Item(display, "menuShowAltSpeed", "Show Altitude/&Speed");
     menuShowDepDest = Item(display, "menuShowDepDest", "Show De&parture/Destination");
 
+    QMenu* zoom = menuBar()->addMenu("&Zoom");
+    zoom->setObjectName("MenuZoom");
+    menuAutozoom = Item(zoom, "menuAutozoom", "&Autozoom");
+    zoom->addSeparator();
+    Menu3NM = zoom->addAction("&3NM");
+    Menu10NM = zoom->addAction("&10NM");
+    Menu30NM = zoom->addAction("30&NM");
+    Menu50NM = zoom->addAction("&50NM");
+    Menu100NM = zoom->addAction("1&00NM");
+    Menu200NM = zoom->addAction("&200NM");
+    Menu400NM = zoom->addAction("&400NM");
+    Menu800NM = zoom->addAction("&800NM");
+    Menu2000NM = zoom->addAction("2&000NM");
+
     MenuExit = menuBar()->addAction("&Exit");
     MenuExit->setObjectName("MenuExit");
 
+    CreateZoomControls();
+    CreateLayerButtons();
+
     connect(MenuExit, &QAction::triggered, this, [this] { MenuExit_Click(); });
-    // The picture follows the window; a new size needs a new map and back buffer.
-    Map->Resized = [this] {
-        if (loaded_) nvx::RedrawMap();
-    };
+    // The picture follows the window: a new size needs a new scale, map and back buffer.
+    Map->Resized = [this] { Form_Resize(); };
+    Map->setFocusPolicy(Qt::StrongFocus);
+    Map->MouseDown = [this](int b, int sh, float x, float y) { Map_MouseDown(b, sh, x, y); };
+    Map->MouseMove = [this](int b, int sh, float x, float y) { Map_MouseMove(b, sh, x, y); };
+    Map->MouseUp = [this](int b, int sh, float x, float y) { Map_MouseUp(b, sh, x, y); };
+    Map->DblClick = [this] { Map_DblClick(); };
     // A Qt action flips its own tick on a click; the handler then reads the new state.
     connect(menuRoundWorld, &QAction::triggered, this,
             [this] { nvx::menuRoundWorldChecked = menuRoundWorld->isChecked(); });
 }
 
 NvxMap::~NvxMap() {
+    nvx::MapReady = false;
     if (nvx::MapView() == this) nvx::SetMapView(nullptr);
     nvx::SetMapPicture(nullptr);
     if (g_map == this) g_map = nullptr;
@@ -224,6 +254,7 @@ void NvxMap::SetButtons() {
     MenuGPSWindow->setChecked(gpsVisible != 0);
     MenuCompass->setChecked(compass == 1);
     MenuLatLong->setChecked(latLon == 1);
+    MirrorLayerButtons();
 }
 
 MapMenuState NvxMap::MenuState() const {
@@ -259,9 +290,18 @@ void NvxMap::Form_Load() {
     nvx::SetMapView(this);
     nvx::InstallLayers();
     nvx::SetMapLabelFont();
-    nvx::MapScale = nvx::ZoomEntryAt(ZoomLevel).Scale;
-    loaded_ = true;
+    BuildZoomTable();
+    nvx::DirectToPoint.Lat = nvx::kNoDirectTo;
+    nvx::MagVarRefLat = nvx::AircraftLat;
+    nvx::MagVarRefLon = nvx::AircraftLon;
+    nvx::MagVarCellLat = static_cast<int16_t>(std::floor(nvx::AircraftLat));
+    nvx::MagVarCellLon = static_cast<int16_t>(std::floor(nvx::AircraftLon));
+    // The first resize applies the window factor.
+    ApplyZoomScale(/*withFactor=*/false);
+    nvx::MapReady = true;
     nvx::RedrawMap();
+    nvx::ResetHoverTimer();
+    tmrMousePos->SetEnabled(true);
     if (DirectMapStart == 1 && !ConnectToSimulator()) {
         AirportListStartup = true;
         ShowNvxLL();
@@ -403,10 +443,12 @@ void NvxMap::SetMapFocus() {
 void NvxMap::ActivateForeignWindow(int32_t) {}
 
 void NvxMap::Form_Unload() {
+    tmrMousePos->SetEnabled(false);
     MapWindowState = isMaximized() ? 2 : 0;
     UnloadWindow("frmGPSMM");
     WriteIni();
     UnloadWindow("NvxIntro");
+    nvx::MapReady = false;
     rt::CloseAll();
     gui::System().EndProgram();
 }

@@ -1,13 +1,16 @@
 // The map window NvxMap: one instance for the whole run, created on first use. This unit holds its
 // frame: the picture Map (twips) with its back buffer VMap(0), the status panels, the menu items
 // whose ticks the settings keep and the renderer reads, and the load and unload handling. It is
-// the renderer's MapWindowView. The map window's own subsystems extend this class.
+// the renderer's MapWindowView. The map window's own subsystems extend this class; their handlers
+// live in files of their own: map_zoom.cpp (zoom model), map_mouse.cpp (mouse on the map),
+// map_keys.cpp (keyboard), map_layers.cpp (layer switches).
 #pragma once
 
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/settings.h"
 #include "mapwindow/map_view.h"
@@ -17,6 +20,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QWidget;
 
 class NvxMap : public QMainWindow, public nvx::MapWindowView {
   public:
@@ -32,6 +36,15 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     QLabel* TotDistanceBox = nullptr;
     QLabel* TotTimeBox = nullptr;
 
+    // Layer column on the left edge of Map: the layer switches and the two zoom buttons.
+    QWidget* pnlToggleButtons = nullptr;
+    gui::ToggleButton *btnAP, *btnVor, *btnNdb, *btnIls, *btnInter, *btnFix, *btnJet, *btnVictor, *btnIcao,
+        *btnName, *btnFreq, *btnCtrz, *btnAir1, *btnAir2, *btnMsa, *btnMap, *btnAI, *btnUser;
+    QPushButton *cmdZoom, *cmdUnzoom;
+
+    // Hover timer, 250 ms; its handler is connected by the hover code.
+    gui::Timer* tmrMousePos = nullptr;
+
     // Layer menus (BUTTON=).
     QAction *MenuUserWP, *MenuMSA, *MenuVOR, *MenuNDB, *MenuILS, *MenuIntersection, *MenuGPSFix, *MenuJet,
         *MenuVictor, *menuAirport, *MenuCoastlines;
@@ -44,6 +57,76 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     QAction *menuShowAltSpeed, *menuShowDepDest;
     QAction* menuRoundWorld;
     QAction* MenuExit;
+    // Zoom menu.
+    QAction *menuAutozoom, *Menu3NM, *Menu10NM, *Menu30NM, *Menu50NM, *Menu100NM, *Menu200NM, *Menu400NM,
+        *Menu800NM, *Menu2000NM;
+
+    // Outer window height in twips / 8535, set on every resize; corrects the zoom table's scales.
+    float MapWidthFactor = 1.0f;
+    // Rubber-band zoom: while active the live tick does nothing. Corners keep their last values.
+    bool ZoomBoxActive = false;
+    float ZoomBoxStartX = 0, ZoomBoxStartY = 0, ZoomBoxEndX = 0, ZoomBoxEndY = 0;
+    // Set by a left release that recentres the map; the autopilot timer skips one tick.
+    bool SkipAutopilotTick = false;
+
+    // Zoom model (map_zoom.cpp).
+    // Levels 0..21; refuses 21 and below 0, and 20 and up while ViewNorth lies outside 0..80.
+    void SetZoom(int level, bool manual);
+    void BuildZoomTable();
+    // Scale and range panel of the level in force, without limits (load and drag zoom).
+    void ApplyZoomScale(bool withFactor);
+    void Form_Resize();
+    void cmdZoom_Click();
+    void cmdUnzoom_Click();
+
+    // Mouse on the map (map_mouse.cpp).
+    void Map_MouseDown(int Button, int Shift, float X, float Y);
+    void Map_MouseMove(int Button, int Shift, float X, float Y);
+    void Map_MouseUp(int Button, int Shift, float X, float Y);
+    void Map_DblClick();
+    void MapStatus_MouseDown(int index, int Button);
+    void DrawZoomBox();
+
+    // Keyboard (map_keys.cpp).
+    // Virtual key codes; Shift is not used.
+    void Form_KeyDown(int KeyCode, int Shift);
+
+    // Layer switches (map_layers.cpp).
+    void SyncMenuWithButton(gui::ToggleButton* button, QAction* menu);
+    void SetAirspaceKindShown(int16_t kind, bool shown);
+    void btnAP_Click();
+    void btnVor_Click();
+    void btnNdb_Click();
+    void btnIls_Click();
+    void btnInter_Click();
+    void btnFix_Click();
+    void btnJet_Click();
+    void btnVictor_Click();
+    void btnIcao_Click();
+    void btnName_Click();
+    void btnFreq_Click();
+    void btnCtrz_Click();
+    void btnAir1_Click();
+    void btnAir2_Click();
+    void btnMsa_Click();
+    void btnMap_Click();
+    void btnAI_Click();
+    void btnUser_Click();
+    void menuAirport_Click();
+    void MenuVOR_Click();
+    void MenuNDB_Click();
+    void MenuILS_Click();
+    void MenuIntersection_Click();
+    void MenuGPSFix_Click();
+    void MenuJet_Click();
+    void MenuVictor_Click();
+    void MenuCtrz_Click();
+    void MenuCTA_Click();
+    void menuFIR_Click();
+    void MenuMSA_Click();
+    void MenuCoastlines_Click();
+    void MenuAi_Click();
+    void MenuUserWP_Click();
 
     void Form_Load();
     void Form_Unload();
@@ -73,12 +156,26 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     QAction* MenuAction(nvx::MapMenu item) const;
     QLabel* LabelOf(nvx::MapLabel label) const;
-    // No repaint before the load has set the scale and the font.
-    bool loaded_ = false;
+    // Builders of the controls each Part owns, called by the constructor.
+    void CreateZoomControls();
+    void CreateLayerButtons();
+    // The buttons take the state SetButtons gave the menu ticks and label flags, raising nothing.
+    void MirrorLayerButtons();
+    // Runs a menu item's Click handler on a user's choice: Qt flips a checkable item's tick
+    // before it reports the choice, so the tick is put back and the handler decides.
+    void OnMenuClick(QAction* item, void (NvxMap::*handler)());
+    // Airspace button: twin, then the Shown marks of its class.
+    void AirspaceButtonClick(gui::ToggleButton* button, QAction* menu, int16_t kind);
+    // Airspace menu item: its own tick, then its button.
+    void AirspaceMenuClick(QAction* menu, gui::ToggleButton* button, int16_t kind);
+    void LabelButtonClick(gui::ToggleButton* button, int16_t& flag);
+    std::unique_ptr<gui::Timer> mousePosTimer_;
 
     // The simulator link comes with its own code; until then no connection results.
     bool ConnectToSimulator() { return false; }

@@ -18,6 +18,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "tests/support/scratch_folder.h"
 
 // "Let pending events run" runs a test's script instead: what the user does while a run waits.
 class ScriptedSystem : public gui::FakeSystem {
@@ -29,10 +30,10 @@ class ScriptedSystem : public gui::FakeSystem {
     }
 };
 
-class DbWindowTest : public ::testing::Test {
+class DbWindowTest : public ::testing::Test, public ScratchFolder {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(Valid());
         MakeFolder("program/database");
         rt::SetAppPathForTesting(Path("program"));
         dbm::Sim() = {};
@@ -42,28 +43,6 @@ class DbWindowTest : public ::testing::Test {
         rt::CloseAll();
         rt::SetAppPathForTesting("");
         dbm::Sim() = {};
-    }
-
-    // Below the scratch folder; relative uses '/'.
-    std::string Path(const std::string& relative) const { return dir_.path().toStdString() + "/" + relative; }
-    void Put(const std::string& relative, const std::string& bytes) const {
-        const QString p = QString::fromStdString(Path(relative));
-        QDir().mkpath(QFileInfo(p).path());
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative;
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    void MakeFolder(const std::string& relative) const {
-        QDir().mkpath(QString::fromStdString(Path(relative)));
-    }
-    bool Exists(const std::string& relative) const {
-        return QFileInfo::exists(QString::fromStdString(Path(relative)));
-    }
-    std::string Get(const std::string& relative) const {
-        QFile f(QString::fromStdString(Path(relative)));
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        const QByteArray b = f.readAll();
-        return std::string(b.constData(), static_cast<size_t>(b.size()));
     }
 
     // A simulator folder: scenery.cfg, and fsx.exe for an FSX one. Returns its path (no trailing '/').
@@ -87,7 +66,6 @@ class DbWindowTest : public ::testing::Test {
     ScriptedSystem sys;
 
   private:
-    QTemporaryDir dir_;
     gui::ServiceOverride<gui::MessageBoxService> msgOverride_{&gui::SetMessageBoxes, &msg};
     gui::ServiceOverride<gui::DialogService> dialogsOverride_{&gui::SetDialogs, &dialogs};
     gui::ServiceOverride<gui::SystemService> sysOverride_{&gui::SetSystem, &sys};

@@ -1,0 +1,79 @@
+// Keyboard of the map window: zoom out (Page Up, minus keys) and in (Page Down, plus keys),
+// centre on the aircraft (Space), arm the intersection-only pick (I) and cancel the highlight
+// (Esc). Every key of the set gives the focus back to the map; other keys do nothing at all.
+#include <QKeyEvent>
+
+#include "core/settings.h"
+#include "mapwindow/nvxmap.h"
+#include "platform/gui/keys.h"
+#include "render/map_focus.h"
+#include "render/redraw_map.h"
+#include "simlink/sim_state.h"
+
+namespace {
+
+enum Key : int {
+    kKeyEnter = 13,
+    kKeyEsc = 27,
+    kKeySpace = 32,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
+    kKeyUp = 38,
+    kKeyDown = 40,
+    kKeyDelete = 46,
+    kKeyI = 73,
+    kKeyPadPlus = 107,
+    kKeyPadMinus = 109,
+    kKeyPlus = 187,
+    kKeyMinus = 189,
+};
+
+} // namespace
+
+void NvxMap::Form_KeyDown(int KeyCode, int Shift) {
+    (void)Shift;
+    switch (KeyCode) {
+    case kKeyPageUp:
+    case kKeyMinus:
+    case kKeyPadMinus:
+        SetZoom(ZoomLevel + 1, /*manual=*/true);
+        break;
+    case kKeyPageDown:
+    case kKeyPlus:
+    case kKeyPadPlus:
+        SetZoom(ZoomLevel - 1, /*manual=*/true);
+        break;
+    case kKeySpace:
+        nvx::MapCenterLat = nvx::AircraftLat;
+        nvx::MapCenterLon = nvx::AircraftLon;
+        nvx::RedrawMap();
+        break;
+    case kKeyI:
+        nvx::IntersectionPickOnly = true;
+        break;
+    case kKeyEsc:
+        nvx::HighlightKind = 0;
+        nvx::HighlightIdent.clear();
+        nvx::RedrawMap();
+        break;
+    // The waypoint search (Enter), the waypoint deletion (Delete) and the replay steps (Up, Down)
+    // belong to the plan and replay code; here they only give the focus back.
+    case kKeyEnter:
+    case kKeyDelete:
+    case kKeyUp:
+    case kKeyDown:
+        break;
+    default:
+        return;
+    }
+    try {
+        nvx::FocusMap();
+    } catch (const std::exception&) {
+    }
+}
+
+void NvxMap::keyPressEvent(QKeyEvent* e) {
+    const int code = gui::VirtualKeyCode(*e);
+    if (code != 0) Form_KeyDown(code, gui::ShiftMask(static_cast<int>(e->modifiers())));
+    QMainWindow::keyPressEvent(e);
+}

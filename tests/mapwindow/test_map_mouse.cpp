@@ -1,0 +1,153 @@
+// Mouse on the map: the centring click, the rubber-band zoom and its 200-unit threshold, the
+// right press that cancels a band, the direct-to pick, and the layer column near the left edge.
+#include <QImage>
+#include <QLabel>
+
+#include <cmath>
+
+#include "core/projection.h"
+#include "map_fixture.h"
+
+namespace {
+
+using MouseTest = MapWindowTest;
+
+// Where the release puts the centre: the latitude of the point first, then the longitude
+// measured at that new latitude from the old centre longitude.
+std::pair<float, float> ExpectedCentre(float x, float y) {
+    const float oldLat = nvx::MapCenterLat;
+    const float lat = nvx::MapYToLat(y);
+    nvx::MapCenterLat = lat;
+    const float lon = nvx::MapXToLon(x, lat);
+    nvx::MapCenterLat = oldLat;
+    return {lat, lon};
+}
+
+TEST_F(MouseTest, LeftClickCentresOnThePointWithoutZooming) {
+    const auto [lat, lon] = ExpectedCentre(2000, 1500);
+    ASSERT_GT(lat, 47.5f) << "a point above the centre lies north of it";
+    ASSERT_LT(lon, 8.5f) << "a point left of the centre lies west of it";
+    ForgetRepaint();
+    map->Map_MouseDown(1, 0, 2000, 1500);
+    EXPECT_TRUE(map->ZoomBoxActive);
+    map->Map_MouseUp(1, 0, 2000, 1500);
+    EXPECT_FALSE(map->ZoomBoxActive);
+    EXPECT_EQ(nvx::MapCenterLat, lat);
+    EXPECT_EQ(nvx::MapCenterLon, lon);
+    EXPECT_EQ(nvx::AircraftLat, lat);
+    EXPECT_EQ(nvx::AircraftLon, lon);
+    EXPECT_EQ(ZoomLevel, 8);
+    EXPECT_TRUE(map->SkipAutopilotTick);
+    EXPECT_TRUE(Repainted());
+}
+
+struct BandCase {
+    const char* name;
+    float height;      // map units, downward
+    int expectedLevel; // nearest RangeNM to the band's north-south extent
+};
+
+TEST_F(MouseTest, BandTallerThan200UnitsZoomsToItsExtent) {
+    const BandCase cases[] = {
+        {"200 units only recentres", 200, 8},
+        {"201 units: 2.15 NM -> 2 NM", 201, 1},
+        {"3500 units: 37.5 NM -> 30 NM", 3500, 6},
+        {"upward drag counts the same", -3500, 6},
+    };
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->MapWidthFactor = 1.0f;
+        map->SetZoom(8, /*manual=*/true);
+        nvx::MapCenterLat = 47.5f;
+        nvx::MapCenterLon = 8.5f;
+        const float y0 = 3500 - c.height / 2, y1 = 3500 + c.height / 2;
+        const auto [lat, lon] = ExpectedCentre(4000, 3500);
+        map->Map_MouseDown(1, 0, 3000, y0);
+        map->Map_MouseMove(1, 0, 4000, (y0 + y1) / 2);
+        map->Map_MouseMove(1, 0, 5000, y1);
+        map->Map_MouseUp(1, 0, 5000, y1);
+        EXPECT_EQ(ZoomLevel, c.expectedLevel);
+        EXPECT_EQ(nvx::MapScale, nvx::ZoomTable[c.expectedLevel].Scale);
+        EXPECT_EQ(map->MapStatus[1]->text().toStdString(),
+                  std::to_string(nvx::ZoomTable[c.expectedLevel].RangeNM) + "NM");
+        EXPECT_NEAR(nvx::MapCenterLat, lat, 1e-4) << "middle of the band";
+        EXPECT_NEAR(nvx::MapCenterLon, lon, 1e-4);
+    }
+}
+
+TEST_F(MouseTest, ModifiedOrOtherButtonReleasesNeitherRecentreNorZoom) {
+    const std::pair<int, int> releases[] = {{1, 1}, {4, 0}};
+    for (const auto& [button, shift] : releases) {
+        SCOPED_TRACE(button * 10 + shift);
+        map->Map_MouseDown(button, shift, 1000, 1000);
+        map->Map_MouseUp(button, shift, 3000, 5000);
+        EXPECT_FALSE(map->ZoomBoxActive);
+        EXPECT_EQ(nvx::MapCenterLat, 47.5f);
+        EXPECT_EQ(ZoomLevel, 8);
+    }
+}
+
+TEST_F(MouseTest, RightPressErasesTheBandItDrew) {
+    ColorZoom = 0x00FFFF; // XOR with black would draw nothing
+    const QImage before = map->Map->Surface().Image()->copy();
+    map->Map_MouseDown(1, 0, 1000, 1000);
+    map->Map_MouseMove(0, 0, 3000, 2500);
+    map->Map_MouseMove(0, 0, 4000, 3000);
+    EXPECT_NE(*map->Map->Surface().Image(), before) << "the band is drawn";
+    map->Map_MouseDown(2, 0, 4000, 3000);
+    EXPECT_FALSE(map->ZoomBoxActive);
+    EXPECT_EQ(*map->Map->Surface().Image(), before) << "XOR twice restores every pixel";
+    EXPECT_EQ(map->Map->Surface().DrawMode(), gui::kModeCopyPen);
+    // A second right press with no band draws nothing.
+    map->Map_MouseDown(2, 0, 4000, 3000);
+    EXPECT_EQ(*map->Map->Surface().Image(), before);
+}
+
+TEST_F(MouseTest, IgnoredReleaseDoesNothing) {
+    nvx::IgnoreNextMapMouseUp = true;
+    map->Map_MouseUp(1, 0, 2000, 1500);
+    EXPECT_FALSE(nvx::IgnoreNextMapMouseUp);
+    EXPECT_EQ(nvx::MapCenterLat, 47.5f);
+    EXPECT_FALSE(map->SkipAutopilotTick);
+}
+
+TEST_F(MouseTest, RightClickInDirectToModeSetsThePoint) {
+    nvx::DirectToMode = true;
+    nvx::AircraftLat = 46;
+    nvx::AircraftLon = 7;
+    const float lat = nvx::MapYToLat(2000);
+    const float lon = nvx::MapXToLon(6000, lat);
+    map->Map_MouseDown(2, 0, 6000, 2000);
+    EXPECT_EQ(nvx::DirectToPoint.Lat, lat);
+    EXPECT_EQ(nvx::DirectToPoint.Lon, lon);
+    EXPECT_EQ(nvx::DirectToOriginLat, 46);
+    EXPECT_EQ(nvx::DirectToOriginLon, 7);
+    EXPECT_FALSE(map->ZoomBoxActive);
+
+    nvx::DirectToMode = false;
+    map->Map_MouseDown(2, 0, 1000, 1000);
+    EXPECT_EQ(nvx::DirectToPoint.Lat, lat) << "without direct-to mode the point stays";
+}
+
+TEST_F(MouseTest, MoveRecordsThePositionAndShowsTheLayerColumnAtTheLeftEdge) {
+    map->Map_MouseMove(0, 0, 499.9f, 1200.7f);
+    EXPECT_EQ(nvx::MapMouseX, 499);
+    EXPECT_EQ(nvx::MapMouseY, 1200);
+    EXPECT_FALSE(map->pnlToggleButtons->isHidden());
+    map->Map_MouseMove(0, 0, 500, 1200);
+    EXPECT_TRUE(map->pnlToggleButtons->isHidden());
+    map->Map_MouseMove(0, 0, 100, 13500);
+    EXPECT_TRUE(map->pnlToggleButtons->isHidden());
+    map->Map_MouseMove(0, 0, 100, 200);
+    EXPECT_FALSE(map->pnlToggleButtons->isHidden());
+}
+
+TEST_F(MouseTest, DraggingEndsAutozoom) {
+    map->menuAutozoom->setChecked(true);
+    map->Map_MouseDown(1, 0, 1000, 1000);
+    map->Map_MouseMove(1, 0, 1100, 1100);
+    EXPECT_FALSE(map->menuAutozoom->isChecked());
+    map->Map_MouseUp(1, 0, 1100, 1100);
+}
+
+} // namespace
