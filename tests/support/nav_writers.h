@@ -89,7 +89,7 @@ Bytes IntersectionBlock(const IntersectionFileRecord& r);
 struct AirwaySegmentFileRecord {
     std::string airway; // 8
     int32_t firstId = 0, secondId = 0;
-    uint32_t value3 = 0;
+    uint32_t value3 = 0; // the segment length in NM, as the bits of a 32-bit float
     std::string limit1, limit2; // 5 each
 };
 Bytes AirwaySegmentBytes(const AirwaySegmentFileRecord& r);

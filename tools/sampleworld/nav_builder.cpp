@@ -1,6 +1,7 @@
 #include "tools/sampleworld/nav_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -268,7 +269,7 @@ void BuildNavigation(WorldModel& w, const NavCounts& counts, Rng& rng) {
                 la.push_back({b.id, name, len, lower, upper});
                 lb.push_back({a.id, name, len, lower, upper});
                 (jet ? w.jetSegments : w.victorSegments)
-                    .push_back({name, a.id, b.id, static_cast<uint32_t>(i), lower, upper});
+                    .push_back({name, a.id, b.id, std::bit_cast<uint32_t>(len), lower, upper});
             }
         }
     };
