@@ -62,12 +62,10 @@ void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
     if (Button & 2) {
         // Only a band in progress is erased: XOR-drawing the stored corners otherwise would leave
         // the last rectangle on the map.
-        if (ZoomBoxActive) {
-            DrawZoomBox();
-            ZoomBoxActive = false;
-            s.SetDrawMode(gui::kModeCopyPen);
-            s.SetDrawStyle(gui::kDrawSolid);
-        }
+        if (ZoomBoxActive) DrawZoomBox();
+        ZoomBoxActive = false;
+        s.SetDrawMode(gui::kModeCopyPen);
+        s.SetDrawStyle(gui::kDrawSolid);
     } else {
         s.SetForeColor(static_cast<gui::Color>(ColorZoom));
         ZoomBoxActive = true;

@@ -19,7 +19,6 @@
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
 #include "mapwindow/hover.h"
-#include "render/airspace_shown.h"
 #include "render/layer_table.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
@@ -222,6 +221,8 @@ void NvxMap::SetButtons() {
         button = 3983;
     }
 
+    Map->Surface().SetBackColor(static_cast<gui::Color>(ColorMapBackground));
+
     // BUTTON=, bit 13 down to 0; bits 13, 3 and 1 are the label switches without a menu.
     QAction* const buttonMenus[14] = {MenuCoastlines, nullptr,    menuAirport,      nullptr, MenuVictor,
                                       MenuJet,        MenuGPSFix, MenuIntersection, MenuILS, MenuNDB,
@@ -241,14 +242,13 @@ void NvxMap::SetButtons() {
                                  menuAIDestination};
     for (int bit = 4; bit >= 0; --bit)
         aiMenus[bit]->setChecked(TakeBit(aiMenu, bit));
-    Map->Surface().SetBackColor(static_cast<gui::Color>(ColorMapBackground));
     QAction* const airspaceMenus[12] = {menuUIR, menuTCA, menuRA,  MenuOCA,   menuFIR,  MenuCtrz,
                                         MenuCTA, MenuBZ,  MenuACC, menuARTCC, MenuADIZ, MenuADA};
     for (int bit = 11; bit >= 0; --bit) {
         const bool on = TakeBit(airspace, bit);
         airspaceMenus[bit]->setChecked(on);
         // A class switched off keeps the marks its records were loaded with.
-        if (on) nvx::SetAirspaceKindShown(static_cast<int16_t>(12 - bit), true);
+        if (on) SetAirspaceKindShown(static_cast<int16_t>(12 - bit), true);
     }
     MenuAi->setChecked(aiTraffic != 0);
     MenuGPSWindow->setChecked(gpsVisible != 0);

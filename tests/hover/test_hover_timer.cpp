@@ -1,7 +1,11 @@
 // The hover timer: rest detection, the kind order of one run, the box placement near the map's
 // edges, and restoring the map from the back buffer when the mouse moves on.
+#include <functional>
+
+#include "core/name_tables.h"
 #include "core/settings.h"
 #include "mapwindow/hover.h"
+#include "planning/plan_table.h"
 #include "platform/gui/test_doubles.h"
 #include "simlink/sim_state.h"
 #include "tests/hover/hover_fixture.h"
@@ -88,9 +92,75 @@ TEST_F(HoverTimer, NothingUnderTheMouseDrawsNoBox) {
     EXPECT_EQ(HoverLineCount, 0);
     EXPECT_FALSE(HoverBoxShown);
     EXPECT_TRUE(FilledBoxes().empty());
+    EXPECT_EQ(HoverLineHeight, 170);
+    MapFontLarge = 1;
+    HoverTimerTick(run.mouseX, run.mouseY);
+    EXPECT_EQ(HoverLineHeight, 200) << "set at every tick";
 }
 
-
+TEST_F(HoverTimer, KindGates) {
+    FillParkingNames();
+    FillParkingTypeNames();
+    AirportTable.redim(0);
+    AirportCount = 0;
+    AirportEntry& a = AirportTable[0];
+    a.Ident = "LSZH";
+    a.Name = "Zurich";
+    a.City = "Zurich";
+    a.ParkingSpots.redim(0);
+    a.ParkingCount = 1;
+    a.ParkingSpots[0].NameCode = 12; // Gate A
+    a.ParkingSpots[0].Number = 5;
+    IntersectionTable[0] = IntersectionEntry{};
+    IntersectionTable[0].Ident = "ABC";
+    IntersectionTable[0].Name = "ABC";
+    IntersectionCount = 0;
+    IvaoFirTable[0] = AirspaceRecord{};
+    IvaoFirTable[0].Text1 = "EDGG";
+    IvaoFirTable[0].Text3 = "Langen";
+    IvaoFirLast = 0;
+    const auto allOff = [] {
+        ShowIdentLabels = 0;
+        FlightPlanFiled = false;
+        ShowIvaoAirspace = false;
+        ZoomLevel = 6; // 30 NM
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> on;
+        int32_t type; // parking type code
+        std::vector<std::string> lines;
+        bool box;
+    } rows[] = {
+        {"all gates closed", [] {}, 10, {}, false},
+        {"airports by the ident labels", [] { ShowIdentLabels = -1; }, 10, {"Zurich"}, true},
+        {"intersections by a filed plan", [] { FlightPlanFiled = true; }, 10, {"Int ABC"}, true},
+        {"IVAO sectors by the IVAO display", [] { ShowIvaoAirspace = true; }, 10, {"IVAO CTR: EDGG Langen"}, true},
+        {"parking below 10 NM", [] { ZoomLevel = 3; }, 10, {"Gate A 5", "Gate Heavy"}, true},
+        {"parking not at 10 NM", [] { ZoomLevel = 4; }, 10, {}, false},
+        {"lines stored, but a short description draws no box", [] { ZoomLevel = 3; }, 0, {"Gate A 5", ""}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        allOff();
+        r.on();
+        a.ParkingSpots[0].Type = r.type;
+        ResetHoverTimer();
+        view.map.ClearCalls();
+        HoverTimerTick(run.mouseX, run.mouseY);
+        HoverTimerTick(run.mouseX, run.mouseY);
+        const Lines lines = Stored();
+        if (r.lines.empty())
+            EXPECT_TRUE(lines.empty());
+        else
+            EXPECT_EQ(Lines(lines.begin(), lines.begin() + std::min(lines.size(), r.lines.size())), r.lines);
+        EXPECT_EQ(HoverBoxShown, r.box);
+        EXPECT_EQ(FilledBoxes().size(), r.box ? 1u : 0u);
+    }
+    allOff();
+    IntersectionTable[0] = IntersectionEntry{};
+    IvaoFirTable[0] = AirspaceRecord{};
+}
 
 TEST_F(HoverTimer, BoxPlacementNearTheEdges) {
     // Map 10005 x 7005 units; W 1000, three lines of 170.

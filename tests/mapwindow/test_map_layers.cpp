@@ -4,6 +4,9 @@
 #include <QAction>
 
 #include "map_fixture.h"
+#include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -130,6 +133,65 @@ TEST_F(LayersTest, BeforeTheWindowIsReadyOnlyTheTickChanges) {
     map->btnName->SetValue(!map->btnName->Value());
     EXPECT_FALSE(Repainted());
     nvx::MapReady = true;
+}
+
+struct SavedStateCase {
+    const char* name;
+    const char* ini; // nullptr: no nvx.ini
+    MapMenuState expected;
+};
+
+// The writer packs exactly what SetButtons decoded, so MenuState reads the restored ticks back.
+TEST_F(LayersTest, SetButtonsRestoresTheSavedKeys) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    rt::SetAppPathForTesting(folder.Root());
+    const SavedStateCase cases[] = {
+        {"no file: defaults", nullptr, {3983, 30, 32, 1, 1, 1, 1}},
+        {"all layers off", "BUTTON=0\r\n", {0, 30, 32, 1, 1, 1, 1}},
+        {"upper FIR only", "AIRSPACE=1\r\n", {3983, 30, 1, 1, 1, 1, 1}},
+        {"only exactly 1 ticks the compass", "COMPMENU=2\r\nGPSVISIBLE=2\r\n", {3983, 30, 32, 1, 1, 0, 1}},
+        {"bit above the highest reads off", "BUTTON=17408\r\n", {1024, 30, 32, 1, 1, 1, 1}},
+        {"later item wins, comma ends an item", "BUTTON=5\r\nBUTTON=1024,AITRAFFIC=0\r\n", {1024, 30, 32, 0, 1, 1, 1}},
+        {"non-numeric reads 0", "AIMENU=x\r\nLATLONMENU=x\r\n", {3983, 0, 32, 1, 1, 1, 0}},
+    };
+    for (const SavedStateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(folder.Path("nvx.ini")));
+        if (c.ini) folder.Put("nvx.ini", c.ini);
+        map->SetButtons();
+        const MapMenuState m = map->MenuState();
+        EXPECT_EQ(m.button, c.expected.button);
+        EXPECT_EQ(m.aiMenu, c.expected.aiMenu);
+        EXPECT_EQ(m.airspace, c.expected.airspace);
+        EXPECT_EQ(m.aiTraffic, c.expected.aiTraffic);
+        EXPECT_EQ(m.gpsVisible, c.expected.gpsVisible);
+        EXPECT_EQ(m.compass, c.expected.compass);
+        EXPECT_EQ(m.latLon, c.expected.latLon);
+        for (const Twin& t : kTwins)
+            EXPECT_EQ((map.get()->*t.button)->Value(), (map.get()->*t.menu)->isChecked()) << t.name;
+        EXPECT_EQ(map->btnIcao->Value(), nvx::ShowIdentLabels != 0);
+    }
+
+    // A class switched on marks its records; a class switched off keeps the loaded marks.
+    const int16_t kinds[] = {7, 12};
+    for (int i = 0; i < 2; ++i) {
+        nvx::AirspaceTable[i] = {};
+        nvx::AirspaceTable[i].Kind = kinds[i];
+    }
+    nvx::AirspaceCount = 1;
+    folder.Put("nvx.ini", "AIRSPACE=1\r\n");
+    map->SetButtons();
+    EXPECT_EQ(nvx::AirspaceTable[0].Spare, 0) << "control zones off: mark kept";
+    EXPECT_EQ(nvx::AirspaceTable[1].Spare, -1) << "upper FIR marked shown";
+    folder.Put("nvx.ini", "AIRSPACE=32\r\n");
+    map->SetButtons();
+    EXPECT_EQ(nvx::AirspaceTable[0].Spare, -1);
+    EXPECT_EQ(nvx::AirspaceTable[1].Spare, -1) << "no button twin: mark kept";
+    for (int i = 0; i < 2; ++i)
+        nvx::AirspaceTable[i] = {};
+    rt::CloseAll();
+    rt::SetAppPathForTesting("");
 }
 
 } // namespace

@@ -101,6 +101,38 @@ TEST_F(MouseTest, RightPressErasesTheBandItDrew) {
     // A second right press with no band draws nothing.
     map->Map_MouseDown(2, 0, 4000, 3000);
     EXPECT_EQ(*map->Map->Surface().Image(), before);
+    // A Shift release leaves a dotted pen and no repaint; any right press restores the solid one.
+    map->Map_MouseDown(1, 1, 4000, 3000);
+    map->Map_MouseUp(1, 1, 4000, 3000);
+    ASSERT_EQ(map->Map->Surface().DrawStyle(), gui::kDrawDot);
+    map->Map_MouseDown(2, 0, 4000, 3000);
+    EXPECT_EQ(map->Map->Surface().DrawStyle(), gui::kDrawSolid);
+    EXPECT_EQ(map->Map->Surface().DrawMode(), gui::kModeCopyPen);
+}
+
+TEST_F(MouseTest, CentringMoreThanADegreeLooksUpTheVariationAgain) {
+    map->SetZoom(12, /*manual=*/true); // 300 NM: 7000 units span about 5 degrees
+    nvx::MapCenterLon = -0.5f;
+    nvx::MagVarRefLat = 47.5f;
+    nvx::MagVarRefLon = -0.5f;
+    map->SetStatusCaption(2, "");
+    const float cx = map->Map->Surface().ScaleWidth() / 2, cy = map->Map->Surface().ScaleHeight() / 2;
+    // Less than a degree away: no new lookup.
+    map->Map_MouseDown(1, 0, cx - 500, cy - 500);
+    map->Map_MouseUp(1, 0, cx - 500, cy - 500);
+    EXPECT_EQ(nvx::MagVarRefLat, 47.5f);
+    EXPECT_EQ(nvx::MagVarRefLon, -0.5f);
+
+    map->Map_MouseDown(1, 0, cx, cy - 2000);
+    map->Map_MouseUp(1, 0, cx, cy - 2000);
+    ASSERT_GT(nvx::AircraftLat, 48.5f);
+    ASSERT_LT(nvx::AircraftLon, 0.0f);
+    EXPECT_EQ(nvx::MagVarRefLat, nvx::AircraftLat);
+    EXPECT_EQ(nvx::MagVarRefLon, nvx::AircraftLon);
+    EXPECT_EQ(nvx::MagVarCellLat, static_cast<int16_t>(std::floor(nvx::AircraftLat)));
+    EXPECT_EQ(nvx::MagVarCellLon, static_cast<int16_t>(std::floor(nvx::AircraftLon)) + 360)
+        << "the lookup turns a western cell into 0..359";
+    EXPECT_EQ(map->StatusCaption(2).rfind("MagVar: ", 0), 0u);
 }
 
 TEST_F(MouseTest, IgnoredReleaseDoesNothing) {

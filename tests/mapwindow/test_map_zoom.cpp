@@ -60,6 +60,12 @@ TEST_F(ZoomTest, RefusalsLeaveScaleAndPanel) {
     map->SetZoom(21, /*manual=*/true);
     EXPECT_EQ(nvx::MapScale, 105) << "level 21 is never reached";
     EXPECT_EQ(map->MapStatus[1]->text(), "4000NM");
+    // The polar limit sets the level only; scale and panel wait for the next zoom.
+    nvx::ViewNorth = 85;
+    map->SetZoom(20, /*manual=*/true);
+    EXPECT_EQ(ZoomLevel, 19);
+    EXPECT_EQ(nvx::MapScale, 105);
+    EXPECT_EQ(map->MapStatus[1]->text(), "4000NM");
 }
 
 TEST_F(ZoomTest, ScaleFollowsTheWindowFactor) {

@@ -63,6 +63,8 @@ TEST(NvxMapView, LoadMarksTheSwitchedOnAirspaceClassesShown) {
         nvx::AirspaceTable[i] = {};
     nvx::AirspaceTable[0].Kind = 7;  // control zone
     nvx::AirspaceTable[1].Kind = 12; // upper FIR
+    const int32_t countBefore = nvx::AirspaceCount;
+    nvx::AirspaceCount = 1;
     {
         NvxMap map;
         map.Form_Load();
@@ -72,6 +74,7 @@ TEST(NvxMapView, LoadMarksTheSwitchedOnAirspaceClassesShown) {
     }
     nvx::AirspaceTable[0] = {};
     nvx::AirspaceTable[1] = {};
+    nvx::AirspaceCount = countBefore;
 }
 
 } // namespace
