@@ -1,9 +1,8 @@
 // The start-up load of a whole sample world (nvx-sampleworld --size world) against a raw read of
 // the same files in the same run: both times, their ratio (goal: the load within 2x of the raw
 // read) and the resident memory after loading.
-// The airport database is written here from the world model in the database manager's layout,
-// until the builder makes it from the scenery. "nvx_load_bench --prepare DIR" writes the world and
-// its airport database to DIR and ends (DIR/program is then a program folder for nvx-dbinfo);
+// The airport database is made by the database manager's import of the world's FS2004 folder.
+// "nvx_load_bench --prepare DIR" writes the world and its airport database to DIR and ends (DIR/program is then a program folder for nvx-dbinfo);
 // NVX_BENCH_WORLD=DIR then runs the benchmarks on it instead of a world of their own.
 // "nvx_load_bench --digest" loads the world once and prints a digest of every table (to show that
 // a change to the loader loads the same).
@@ -29,189 +28,28 @@
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/settings.h"
+#include "dbmanager/import_run.h"
 #include "platform/rt/paths.h"
-#include "tests/support/le_bytes.h"
-#include "tools/sampleworld/world_model.h"
+#include "platform/rt/text.h"
 #include "tools/sampleworld/world_writer.h"
 
 namespace fs = std::filesystem;
-using testsupport::LeBytes;
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2809;
-
-std::string Designator(uint8_t number, uint8_t designator) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02u", number);
-    std::string s = buf;
-    switch (designator) {
-    case 1:
-        return s + "L";
-    case 2:
-        return s + "R";
-    case 3:
-        return s + "C";
-    case 5:
-        return s + "A";
-    case 6:
-        return s + "B";
-    default:
-        return s;
-    }
-}
-
-int32_t Feet(int32_t mm) {
-    return static_cast<int32_t>(std::lround(mm / 1000.0 * kFeetPerMetre));
-}
-
-// Airport.nvx (records of 224, 48, 58, 29 and 107 bytes), Taxi.nvx, Poly.nvx, Marker.nvx and the
-// four name files, as the database manager writes them.
-void WriteAirportDatabase(const sampleworld::WorldModel& world, const fs::path& folder) {
-    fs::create_directories(folder);
-    LeBytes airports, taxi, poly, marker;
-    airports.i32(static_cast<int32_t>(world.airports.size()) - 1);
-    std::vector<std::string> countries;
-    std::vector<std::pair<std::string, std::string>> states;
-    std::set<std::string> cities;
-    int32_t polygonNo = 0;
-    for (size_t id = 0; id < world.airports.size(); ++id) {
-        const sampleworld::ModelAirport& m = world.airports[id];
-        const sampleworld::AirportSite& s = m.site;
-        const testsupport::BglAirport& a = m.bgl;
-        const std::string state = s.state.empty() ? "0" : s.state;
-        if (std::find(countries.begin(), countries.end(), s.country) == countries.end())
-            countries.push_back(s.country);
-        if (std::find(states.begin(), states.end(), std::make_pair(state, s.country)) == states.end())
-            states.emplace_back(state, s.country);
-        cities.insert(
-            std::string(40, ' ').replace(0, std::min<size_t>(40, s.city.size()), s.city.substr(0, 40)) +
-            std::string(40, ' ').replace(0, std::min<size_t>(40, state.size()), state.substr(0, 40)) +
-            std::string(40, ' ').replace(0, std::min<size_t>(40, s.country.size()), s.country.substr(0, 40)));
-
-        float atis = 0;
-        for (const auto& f : a.frequencies)
-            if (f.type == 1) atis = static_cast<float>(f.hz / 1e6);
-        airports.i32(static_cast<int32_t>(id))
-            .text(s.ident, 5)
-            .text(s.name, 40)
-            .text(s.country, 40)
-            .text(state, 40)
-            .text(s.city, 40);
-        airports.f32(static_cast<float>(s.lat))
-            .f32(static_cast<float>(s.lon))
-            .f32(static_cast<float>(a.tower.lat))
-            .f32(static_cast<float>(a.tower.lon));
-        airports.f32(atis).i32(s.elevationFt).text("world.bgl", 15);
-        airports.i32(static_cast<int32_t>(a.runways.size())).i32(static_cast<int32_t>(a.frequencies.size()));
-        airports.i32(static_cast<int32_t>(m.ils.size())).i32(static_cast<int32_t>(a.parkings.size()));
-        for (const auto& r : a.runways) {
-            airports.text(s.ident, 5)
-                .text(Designator(r.primaryNumber, r.primaryDesignator), 5)
-                .text(Designator(r.secondaryNumber, r.secondaryDesignator), 5);
-            airports.f32(static_cast<float>(r.centre.lat))
-                .f32(static_cast<float>(r.centre.lon))
-                .f32(r.headingDeg)
-                .i32(Feet(r.elevationMm));
-            airports.i16(static_cast<int16_t>(r.lengthM * kFeetPerMetre))
-                .i16(static_cast<int16_t>(r.widthM * kFeetPerMetre));
-            airports.i16(static_cast<int16_t>(r.surface))
-                .text(r.primaryIls, 5)
-                .text(r.secondaryIls, 5)
-                .text("R", 1);
-        }
-        for (const auto& f : a.frequencies)
-            airports.text(s.ident, 5)
-                .text(f.name, 40)
-                .f32(static_cast<float>(s.lat))
-                .f32(static_cast<float>(s.lon))
-                .f32(static_cast<float>(f.hz / 1e6))
-                .u8(static_cast<uint8_t>(f.type));
-        for (const auto& p : a.parkings)
-            airports.text(s.ident, 5)
-                .f32(static_cast<float>(p.position.lat))
-                .f32(static_cast<float>(p.position.lon))
-                .i32(p.number)
-                .i32(p.type)
-                .i32(p.nameCode)
-                .f32(p.radiusM);
-        for (const auto& i : m.ils) {
-            airports.i32(static_cast<int32_t>(id)).text(i.ident, 5).text(i.name.value_or(""), 40).fill(5, 0);
-            airports.f32(static_cast<float>(i.position.lat)).f32(static_cast<float>(i.position.lon));
-            const double gsLat = i.glideSlope ? i.glideSlope->position.lat : 0,
-                         gsLon = i.glideSlope ? i.glideSlope->position.lon : 0;
-            airports.f32(static_cast<float>(gsLat))
-                .f32(static_cast<float>(gsLon))
-                .f32(i.glideSlope ? i.glideSlope->pitchDeg : 0);
-            airports.f32(static_cast<float>(i.hz / 1e6))
-                .f32(i.localizerHeading.value_or(0))
-                .i32(Feet(i.elevationMm))
-                .text("world.bgl", 15);
-            airports.text("", 5).text(i.glideSlope ? "I" : "L", 1);
-        }
-        for (const auto& t : a.taxiPaths) {
-            if (t.start < 0 || static_cast<size_t>(t.start) >= a.taxiPoints.size() ||
-                t.end >= a.taxiPoints.size())
-                continue;
-            const auto& p0 = a.taxiPoints[static_cast<size_t>(t.start)];
-            const auto& p1 = a.taxiPoints[t.end];
-            const std::string name = t.nameIndex < a.taxiNames.size() ? a.taxiNames[t.nameIndex] : "";
-            taxi.f32(static_cast<float>(p0.lat))
-                .f32(static_cast<float>(p0.lon))
-                .f32(static_cast<float>(p1.lat))
-                .f32(static_cast<float>(p1.lon));
-            taxi.text(name, 8).u8(t.nameIndex).u8(t.type);
-        }
-        for (const auto& apron : a.aprons) {
-            ++polygonNo;
-            bool first = true;
-            for (const auto& v : apron.vertices) {
-                poly.text(first ? "M" : "L", 1)
-                    .i32(polygonNo)
-                    .f32(static_cast<float>(v.lat))
-                    .f32(static_cast<float>(v.lon))
-                    .i16(0)
-                    .text("P", 1);
-                first = false;
-            }
-        }
-        for (const auto& mk : m.markers)
-            marker.text(mk.type == 0   ? "IM"
-                        : mk.type == 1 ? "MM"
-                                       : "OM",
-                        2)
-                .f32(static_cast<float>(mk.position.lat))
-                .f32(static_cast<float>(mk.position.lon))
-                .i32(Feet(mk.elevationMm));
-    }
-    LeBytes region, country, stateFile, city;
-    region.i32(1).text("World", 30);
-    country.i32(static_cast<int32_t>(countries.size()) - 1);
-    for (const auto& c : countries)
-        country.text(c, 40).text("World", 30);
-    stateFile.i32(static_cast<int32_t>(states.size()) - 1);
-    for (const auto& [st, c] : states)
-        if (st != "0") stateFile.text(st, 40).text(c, 40);
-    city.i32(static_cast<int32_t>(world.airports.size()) - 1);
-    for (const auto& c : cities)
-        city.raw(c);
-    testsupport::WriteFile(folder / "Airport.nvx", airports.bytes());
-    testsupport::WriteFile(folder / "Taxi.nvx", taxi.bytes());
-    testsupport::WriteFile(folder / "Poly.nvx", poly.bytes());
-    testsupport::WriteFile(folder / "Marker.nvx", marker.bytes());
-    testsupport::WriteFile(folder / "Region.nvx", region.bytes());
-    testsupport::WriteFile(folder / "Country.nvx", country.bytes());
-    testsupport::WriteFile(folder / "State.nvx", stateFile.bytes());
-    testsupport::WriteFile(folder / "City.nvx", city.bytes());
-}
-
+// The world with its airport database, as the database manager's import writes it.
 void PrepareWorld(const fs::path& out) {
     sampleworld::WorldOptions options;
     options.size = sampleworld::WorldSize::World;
-    const sampleworld::WorldModel world =
-        sampleworld::BuildWorld(options, sampleworld::SyntheticSources(options));
-    sampleworld::WriteWorld(world, out);
-    WriteAirportDatabase(world, out / "program" / "database" / "FS09");
+    sampleworld::GenerateWorld(options, out);
+    const fs::path sim = out / "fs9";
+    dbm::ImportRun run;
+    const dbm::ImportResult result = run.Run({(out / "program").string(), sim.string() + "/", "\\database\\FS09\\",
+                                              rt::UCase(sim.string() + "/Scenery")});
+    if (result.Outcome != dbm::ImportOutcome::Completed) {
+        std::fprintf(stderr, "import failed: %s\n", result.Reason.c_str());
+        std::exit(1);
+    }
 }
 
 // The world of this run, made once in a temporary folder (or one made by --prepare, named by
