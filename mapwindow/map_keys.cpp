@@ -52,6 +52,7 @@ void NvxMap::Form_KeyDown(int KeyCode, int Shift) {
         nvx::IntersectionPickOnly = true;
         break;
     case kKeyEsc:
+        EndMeasureMode();
         nvx::HighlightKind = 0;
         nvx::HighlightIdent.clear();
         nvx::RedrawMap();

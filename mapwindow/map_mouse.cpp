@@ -57,6 +57,7 @@ void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
         return;
     }
     if (Button == 2) GuardedFocusMap();
+    if (rbnMeasure->Value()) return MeasureStart(X, Y);
 
     gui::Surface& s = Map->Surface();
     if (Button & 2) {
@@ -84,6 +85,7 @@ void NvxMap::Map_MouseMove(int Button, int Shift, float X, float Y) {
     nvx::MapMouseX = static_cast<int32_t>(std::floor(X));
     nvx::MapMouseY = static_cast<int32_t>(std::floor(Y));
     pnlToggleButtons->setVisible(nvx::MapMouseX < 500 && nvx::MapMouseY < 13500);
+    if (MeasureMouseMove(X, Y)) return;
     if (ZoomBoxActive) {
         Map->Surface().SetForeColor(static_cast<gui::Color>(ColorZoom));
         DrawZoomBox();
@@ -100,6 +102,7 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
         nvx::IgnoreNextMapMouseUp = false;
         return;
     }
+    MeasureLineActive = false;
     if (ZoomBoxActive) {
         DrawZoomBox();
         ZoomBoxActive = false;
@@ -111,6 +114,7 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
     }
     if (Button != 1 || Shift == 1) return;
     SkipAutopilotTick = true;
+    if (rbnMeasure->Value()) return;
 
     gui::WaitCursor busy;
     nvx::MapCenterLat = nvx::MapYToLat(ZoomBoxStartY + (ZoomBoxEndY - ZoomBoxStartY) / 2);
@@ -158,7 +162,7 @@ void NvxMap::Map_DblClick() {
 }
 
 void NvxMap::MapStatus_MouseDown(int index, int Button) {
-    if (index != 1) return;
+    if (index != 1) return MeasurePanel_MouseDown(index, Button);
     if (Button == 1)
         SetZoom(ZoomLevel - 1, /*manual=*/true);
     else if (Button == 2)

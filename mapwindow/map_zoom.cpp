@@ -60,6 +60,7 @@ void NvxMap::SetZoom(int level, bool manual) {
     GuardedFocusMap();
     ZoomLevel = static_cast<int16_t>(level);
     ApplyZoomScale(/*withFactor=*/true);
+    if (rbnMeasure && rbnMeasure->Value()) RepositionMeasureLine();
     if (manual) menuAutozoom->setChecked(false);
     if (nvx::MapReady) nvx::RedrawMap();
     setWindowTitle("Norvane");

@@ -19,6 +19,7 @@
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
 #include "mapwindow/hover.h"
+#include "mapwindow/map_measure.h"
 #include "render/layer_table.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
@@ -118,6 +119,7 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     menuRoundWorld = Item(mapMenu, "menuRoundWorld", "Round &World", nvx::menuRoundWorldChecked);
     menuRoundWorld->setVisible(false);
     menuRoundWorld->setEnabled(false);
+    CreatePrintControls(mapMenu);
 
     QMenu* gps = menuBar()->addMenu("&GPS");
     gps->setObjectName("MenuGPS");
@@ -161,6 +163,7 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
 
     CreateZoomControls();
     CreateLayerButtons();
+    CreateMeasureControls();
 
     connect(MenuExit, &QAction::triggered, this, [this] { MenuExit_Click(); });
     // The picture follows the window: a new size needs a new scale, map and back buffer.
@@ -283,6 +286,7 @@ void NvxMap::Form_Load() {
         setWindowState(Qt::WindowMaximized);
     else
         setWindowState(Qt::WindowNoState);
+    InstallWheelHook();
     SetButtons();
     menuShowAltSpeed->setChecked(OnlineShowAltSpeed);
     menuShowDepDest->setChecked(OnlineShowDepDest);
@@ -445,6 +449,7 @@ void NvxMap::ActivateForeignWindow(int32_t) {}
 void NvxMap::Form_Unload() {
     tmrMousePos->SetEnabled(false);
     MapWindowState = isMaximized() ? 2 : 0;
+    Msg.reset();
     UnloadWindow("frmGPSMM");
     WriteIni();
     UnloadWindow("NvxIntro");

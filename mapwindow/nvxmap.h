@@ -3,7 +3,8 @@
 // whose ticks the settings keep and the renderer reads, and the load and unload handling. It is
 // the renderer's MapWindowView. The map window's own subsystems extend this class; their handlers
 // live in files of their own: map_zoom.cpp (zoom model), map_mouse.cpp (mouse on the map),
-// map_keys.cpp (keyboard), map_layers.cpp (layer switches).
+// map_keys.cpp (keyboard), map_layers.cpp (layer switches), map_wheel.cpp (wheel zoom),
+// map_measure.cpp (measuring and the status panel clicks), map_print.cpp (map printing).
 #pragma once
 
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 
 #include "core/settings.h"
 #include "mapwindow/map_view.h"
+#include "mapwindow/map_wheel.h"
 #include "platform/gui/controls.h"
 #include "render/map_target.h"
 
@@ -21,6 +23,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QWidget;
+class MeasureLine;
 
 class NvxMap : public QMainWindow, public nvx::MapWindowView {
   public:
@@ -31,7 +34,7 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     // Element 0: the back buffer of the finished map.
     std::array<gui::ImageSurface, 1> VMap;
     // Status panels under the map; the repaint writes 2 (variation) and 3 (position).
-    std::array<QLabel*, 4> MapStatus{};
+    std::array<QLabel*, 7> MapStatus{};
     QLabel* lblTCAS = nullptr;
     QLabel* TotDistanceBox = nullptr;
     QLabel* TotTimeBox = nullptr;
@@ -128,6 +131,45 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void MenuAi_Click();
     void MenuUserWP_Click();
 
+    // Mouse-wheel zoom (map_wheel.cpp). Msg exists only while MouseZoomMode is 1 (set at load);
+    // dropping it removes the hook.
+    std::unique_ptr<MsgHook> Msg;
+    void InstallWheelHook();
+    // One zoom level per wheel message: in for a delta of 0 or more, out for a negative one.
+    void Msg_Before(int wheelDelta);
+
+    // Measuring (map_measure.cpp).
+    gui::ToggleButton* rbnMeasure = nullptr;
+    MeasureLine* lnMeasure = nullptr;
+    QLabel* MeasureLabel = nullptr;
+    bool MeasureLineActive = false;
+    float MeasureStartLat = 0, MeasureStartLon = 0, MeasureEndLat = 0, MeasureEndLon = 0;
+    // The aircraft-to-point readout of a measuring click while connected; the live tick reprints
+    // it with PrintAircraftReadout as long as AircraftReadoutShown.
+    bool AircraftReadoutShown = false;
+    float AircraftReadoutDistance = 0; // NM, rhumb line
+    float AircraftReadoutCourse = 0;   // degrees true
+    std::string AircraftReadoutEte;
+    int32_t AircraftReadoutX = 0, AircraftReadoutY = 0;
+    // A press on the map in measure mode: the aircraft readout when connected, else the line start.
+    void MeasureStart(float X, float Y);
+    // Every mouse move: the cursor readout of MapStatus(5), then the line when it follows the
+    // mouse; true when it did (the move handler then ends).
+    bool MeasureMouseMove(float X, float Y);
+    void rbnMeasure_Click(bool Value);
+    // Puts the line back on its geographic ends after a scale change.
+    void RepositionMeasureLine();
+    void PrintAircraftReadout();
+    std::string AircraftReadoutLine() const;
+    // Esc: measure mode off, line and label hidden.
+    void EndMeasureMode();
+    // Clicks on the status panels other than the range panel.
+    void MeasurePanel_MouseDown(int index, int Button);
+
+    // Map printing (map_print.cpp).
+    QAction* menuPrintMap = nullptr;
+    void menuPrintMap_Click();
+
     void Form_Load();
     void Form_Unload();
     // Restores the menu ticks and label switches from the seven keys of nvx.ini.
@@ -165,6 +207,11 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     // Builders of the controls each Part owns, called by the constructor.
     void CreateZoomControls();
     void CreateLayerButtons();
+    void CreateMeasureControls();
+    void CreatePrintControls(QMenu* mapMenu);
+    void MeasureLineMove(float X, float Y);
+    void ShowCursorReadout(float X, float Y);
+    void SetPanelForeColor(int index, gui::Color color);
     // The buttons take the state SetButtons gave the menu ticks and label flags, raising nothing.
     void MirrorLayerButtons();
     // Runs a menu item's Click handler on a user's choice: Qt flips a checkable item's tick

@@ -1,0 +1,67 @@
+// The airport search shared by the airport finder NvxLL and the airport information window:
+// region, then country, then state or province, then city, giving the city's airports; or an
+// identifier search that jumps the four lists to that airport. The window owns the controls and
+// wires their Click handlers to the handlers here; the remembered positions are the settings
+// RegionIndex, CountryIndex, StateIndex and CityIndex (core/settings.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/gui/controls.h"
+
+class QWidget;
+
+namespace nvx {
+
+// "There is 1 country", "There are 0 countries", ...
+std::string CascadeCountMessage(int count, const char* singular, const char* plural);
+// Name and identifier in brackets, each without surrounding blanks: "Frankfurt/Main (EDDF)".
+std::string AirportItemText(int32_t airportIndex);
+
+class AirportCascade {
+  public:
+    struct Controls {
+        QWidget *lblRegion = nullptr, *lblCountry = nullptr, *lblState = nullptr, *lblCity = nullptr;
+        gui::ComboBox *cmbRegion = nullptr, *cmbCountry = nullptr, *cmbState = nullptr, *cmbCity = nullptr;
+        gui::ListBox* lstAirport = nullptr;
+    };
+    explicit AirportCascade(const Controls& c) : c_(c) {}
+
+    // Where the windows differ. Null or empty: the window has no such part.
+    QWidget* cmdSelect = nullptr;  // disabled when the user leaves the remembered choice
+    QWidget* lblAirport = nullptr; // disabled with the airport list, enabled when it is filled
+    bool fillWritesRegionMessage = true;
+    // The airport's list text; nullopt leaves the airport out. Default: AirportItemText.
+    std::function<std::optional<std::string>(int32_t airportIndex)> ItemText;
+    // Runs at the end of every city click (the information window moves the focus).
+    std::function<void()> AfterCityClick;
+
+    bool UserChangedSelection = false;
+    bool CascadeSuppressed = false;
+    std::string SearchText;
+
+    void FillRegionList();
+    void Region_Click();
+    void Country_Click();
+    void State_Click();
+    void City_Click();
+    // Click of cmdSearch (and Enter): false when no airport carries SearchText.
+    bool Search();
+    // Change of txtICAO.
+    void SetSearchText(const std::string& boxText);
+
+  private:
+    std::optional<std::string> ListText(int32_t airportIndex) const;
+    static void SetEnabled(QWidget* w, bool on) {
+        if (w) w->setEnabled(on);
+    }
+    // A remembered position outside the list is ignored, so the chain stops at that level.
+    static void SelectRemembered(gui::ComboBox* box, int32_t position);
+
+    Controls c_;
+};
+
+} // namespace nvx

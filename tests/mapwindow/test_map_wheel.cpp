@@ -1,0 +1,81 @@
+// Wheel zoom: one level per wheel message in either direction, silent at the ends, and only while
+// the hook installed at load for MZOOM=1 is in place.
+#include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
+
+#include "map_fixture.h"
+
+namespace {
+
+class WheelTest : public MapWindowTest {
+  protected:
+    // Loads a fresh window with the given MZOOM= value.
+    void Reload(int16_t mouseZoomMode) {
+        map.reset();
+        MouseZoomMode = mouseZoomMode;
+        map = std::make_unique<NvxMap>();
+        map->Form_Load();
+        map->resize(800, 600);
+        map->show();
+        QApplication::processEvents();
+        map->MapWidthFactor = 1.0f;
+        map->SetZoom(8, /*manual=*/true);
+        boxes.shown.clear();
+    }
+    void Wheel(int delta, QPoint angle = {}) {
+        if (angle.isNull()) angle = QPoint(0, delta);
+        QWheelEvent e(QPointF(100, 100), QPointF(100, 100), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map->Map, &e);
+    }
+};
+
+TEST_F(WheelTest, StepsOneLevelPerMessageAndStopsSilentlyAtTheEnds) {
+    Reload(1);
+    ASSERT_TRUE(map->Msg && map->Msg->Hooked());
+    struct Case {
+        const char* name;
+        int startLevel;
+        int delta;
+        int expectedLevel;
+    } const cases[] = {
+        {"away from the user zooms in", 8, 120, 7},
+        {"toward the user zooms out", 8, -120, 9},
+        {"a small touchpad step still counts", 8, 15, 7},
+        {"level 0 stays without a message", 0, 120, 0},
+        {"level 1 reaches 0", 1, 120, 0},
+        {"level 20 stays without a message", 20, -120, 20},
+        {"level 19 reaches 20", 19, -120, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nvx::ViewNorth = 47;
+        ZoomLevel = static_cast<int16_t>(c.startLevel);
+        map->menuAutozoom->setChecked(true);
+        Wheel(c.delta);
+        EXPECT_EQ(ZoomLevel, c.expectedLevel);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(map->menuAutozoom->isChecked(), c.startLevel == c.expectedLevel);
+    }
+}
+
+TEST_F(WheelTest, HorizontalTiltIsNotTheWheelMessage) {
+    Reload(1);
+    Wheel(0, QPoint(120, 0));
+    EXPECT_EQ(ZoomLevel, 8);
+}
+
+TEST_F(WheelTest, NoHookWithoutMouseZoomModeOrAfterUnload) {
+    Reload(0);
+    EXPECT_FALSE(map->Msg);
+    Wheel(120);
+    EXPECT_EQ(ZoomLevel, 8);
+
+    Reload(1);
+    map->Msg.reset(); // what the unload does
+    Wheel(120);
+    EXPECT_EQ(ZoomLevel, 8);
+}
+
+} // namespace
