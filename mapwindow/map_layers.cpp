@@ -12,13 +12,6 @@
 
 namespace {
 
-void GuardedFocusMap() {
-    try {
-        nvx::FocusMap();
-    } catch (const std::exception&) {
-    }
-}
-
 // Airspace class codes of the three airspace buttons.
 constexpr int16_t kKindControlArea = 6;
 constexpr int16_t kKindControlZone = 7;
@@ -116,7 +109,7 @@ void NvxMap::MirrorLayerButtons() {
 }
 
 void NvxMap::SyncMenuWithButton(gui::ToggleButton* button, QAction* menu) {
-    if (nvx::MapReady) GuardedFocusMap();
+    if (nvx::MapReady) nvx::FocusMapOrSkip();
     menu->setChecked(button->Value());
     if (nvx::MapReady) nvx::RedrawMap();
 }
@@ -132,7 +125,7 @@ void NvxMap::AirspaceButtonClick(gui::ToggleButton* button, QAction* menu, int16
     SyncMenuWithButton(button, menu);
     SetAirspaceKindShown(kind, menu->isChecked());
     if (nvx::MapReady) {
-        GuardedFocusMap();
+        nvx::FocusMapOrSkip();
         nvx::RedrawMap();
     }
 }
@@ -141,12 +134,12 @@ void NvxMap::AirspaceMenuClick(QAction* menu, gui::ToggleButton* button, int16_t
     menu->setChecked(!menu->isChecked());
     button->SetValue(!button->Value());
     SetAirspaceKindShown(kind, menu->isChecked());
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
     nvx::RedrawMap();
 }
 
 void NvxMap::LabelButtonClick(gui::ToggleButton* button, int16_t& flag) {
-    if (nvx::MapReady) GuardedFocusMap();
+    if (nvx::MapReady) nvx::FocusMapOrSkip();
     flag = button->Value() ? -1 : 0;
     if (nvx::MapReady) nvx::RedrawMap();
 }
@@ -244,7 +237,7 @@ void NvxMap::MenuUserWP_Click() {
 }
 void NvxMap::MenuAi_Click() {
     btnAI->SetValue(!btnAI->Value());
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
 }
 
 void NvxMap::MenuCtrz_Click() {

@@ -30,13 +30,6 @@ int16_t ClockShowsLocal = 0;
 
 namespace {
 
-void GuardedFocusMap() {
-    try {
-        nvx::FocusMap();
-    } catch (const std::exception&) {
-    }
-}
-
 // Map units between the two lines of the aircraft readout.
 constexpr float kReadoutLineStep = 160;
 constexpr gui::Color kPanelBlack = 0;
@@ -182,7 +175,7 @@ void NvxMap::MeasureStart(float X, float Y) {
         s.Print(AircraftReadoutEte);
         AircraftReadoutShown = true;
         MeasureLineActive = false;
-        GuardedFocusMap();
+        nvx::FocusMapOrSkip();
         return;
     }
     lnMeasure->SetEnds(X, Y, X, Y);
@@ -262,7 +255,7 @@ void NvxMap::rbnMeasure_Click(bool Value) {
         AircraftReadoutShown = false;
     }
     Map->setFocus(Qt::OtherFocusReason);
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
 }
 
 void NvxMap::EndMeasureMode() {
@@ -295,5 +288,5 @@ void NvxMap::MeasurePanel_MouseDown(int index, int Button) {
         SetStatusCaption(5, kCaptions[nvx::MeasurePanelMode]);
     }
     // A right click on panel 4 opens the aircraft performance window, which is not built yet.
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
 }

@@ -22,13 +22,6 @@
 
 namespace {
 
-void GuardedFocusMap() {
-    try {
-        nvx::FocusMap();
-    } catch (const std::exception&) {
-    }
-}
-
 // A band must be taller than this (map units) to zoom; a shorter one only recentres.
 constexpr float kZoomBoxMinHeight = 200;
 // Radius of the mark drawn at a picked direct-to point, map units.
@@ -53,10 +46,10 @@ void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
         nvx::DirectToPoint = {lat, nvx::MapXToLon(X, lat)};
         Map->Surface().Circle(X, Y, kPickMarkRadius, static_cast<gui::Color>(ColorHighlight));
         nvx::RedrawMap();
-        GuardedFocusMap();
+        nvx::FocusMapOrSkip();
         return;
     }
-    if (Button == 2) GuardedFocusMap();
+    if (Button == 2) nvx::FocusMapOrSkip();
     if (rbnMeasure->Value()) return MeasureStart(X, Y);
 
     gui::Surface& s = Map->Surface();
@@ -141,7 +134,7 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
         ApplyZoomScale(/*withFactor=*/true);
     }
 
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
     nvx::RedrawMap();
     if (std::fabs(nvx::AircraftLat - nvx::MagVarRefLat) > 1 ||
         std::fabs(nvx::AircraftLon - nvx::MagVarRefLon) > 1) {
@@ -158,7 +151,7 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
 }
 
 void NvxMap::Map_DblClick() {
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
 }
 
 void NvxMap::MapStatus_MouseDown(int index, int Button) {

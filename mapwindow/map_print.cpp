@@ -18,13 +18,6 @@
 
 namespace {
 
-void GuardedFocusMap() {
-    try {
-        nvx::FocusMap();
-    } catch (const std::exception&) {
-    }
-}
-
 // The colours the print replaces; ColorMapBackground and ColorLand get their own print values,
 // the rest black. ColorStaticAircraft is not among them.
 int32_t* const kPrintColours[] = {
@@ -107,7 +100,7 @@ void NvxMap::menuPrintMap_Click() {
         busy.reset();
         restoreScreen();
         nvx::RedrawMap();
-        GuardedFocusMap();
+        nvx::FocusMapOrSkip();
     } catch (const std::exception&) {
         try {
             printer.EndDoc();
@@ -122,7 +115,7 @@ void NvxMap::menuPrintMap_Click() {
         nvx::RedrawMap();
         gui::MsgBox("Printer failure", gui::vbExclamation | gui::vbOKOnly, "Norvane");
         busy.reset();
-        GuardedFocusMap();
+        nvx::FocusMapOrSkip();
     }
 }
 

@@ -15,16 +15,9 @@
 namespace {
 
 // The window's handlers skip a failing statement: no view yet, or a hidden map, costs the focus only.
-void GuardedFocusMap() {
-    try {
-        nvx::FocusMap();
-    } catch (const std::exception&) {
-    }
-}
-
 void Refuse(const char* text) {
     gui::MsgBox(text, gui::vbExclamation, "Norvane");
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
 }
 
 // Outer window height of the design, in twips, at which the table's scales apply unchanged.
@@ -57,7 +50,7 @@ void NvxMap::SetZoom(int level, bool manual) {
         Refuse("Minimum zoom!");
         return;
     }
-    GuardedFocusMap();
+    nvx::FocusMapOrSkip();
     ZoomLevel = static_cast<int16_t>(level);
     ApplyZoomScale(/*withFactor=*/true);
     if (rbnMeasure && rbnMeasure->Value()) RepositionMeasureLine();

@@ -38,4 +38,11 @@ void SetMapLabelFont() {
     }
 }
 
+void FocusMapOrSkip() {
+    try {
+        FocusMap();
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace nvx

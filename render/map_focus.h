@@ -7,6 +7,8 @@ namespace nvx {
 
 // A failing SetFocus (no map window, window hidden) goes to the caller.
 void FocusMap();
+// FocusMap as the command handlers call it: a failure to move the focus is skipped.
+void FocusMapOrSkip();
 // "Small Fonts" 7 points when MapFontLarge is 0, else "MS Sans Serif" 8 points, on Map.
 void SetMapLabelFont();
 
