@@ -9,12 +9,20 @@ using namespace nvx;
 
 namespace {
 
+nvx::PlanWaypoint Waypoint(float lat, float lon, float legDistanceNm) {
+    nvx::PlanWaypoint w;
+    w.Lat = lat;
+    w.Lon = lon;
+    w.LegDistance = legDistanceNm;
+    return w;
+}
+
 // A northbound leg along the zero meridian from (0, 0) to (2, 0), 120 NM long.
 class Steering : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlanWaypoints[0] = {0, 0, 0};
-        PlanWaypoints[1] = {2, 0, 120};
+        PlanWaypoints[0] = Waypoint(0, 0, 0);
+        PlanWaypoints[1] = Waypoint(2, 0, 120);
         PlanLastIndex = 1;
         ActiveWaypointIndex = 1;
         SimMagVar = 0;
@@ -60,8 +68,8 @@ TEST_F(Steering, ModeLimits) {
 
 TEST_F(Steering, ExactlyThreeSixtyIsZeroOnlyInDirectMode) {
     // A southbound leg along the 180 meridian: the courses come out as exactly 180.
-    PlanWaypoints[0] = {2, 180, 0};
-    PlanWaypoints[1] = {0, 180, 120};
+    PlanWaypoints[0] = Waypoint(2, 180, 0);
+    PlanWaypoints[1] = Waypoint(0, 180, 120);
     Aircraft(1, 180);
     SimMagVar = -180;
     DistanceToActiveWaypoint = 60;
@@ -72,7 +80,7 @@ TEST_F(Steering, ExactlyThreeSixtyIsZeroOnlyInDirectMode) {
 
 TEST_F(Steering, NegativeMagneticHeadingFoldsOnce) {
     // Direct toward a waypoint about 10 degrees east of north, variation 15 east.
-    PlanWaypoints[1] = {2, 0.352f, 120};
+    PlanWaypoints[1] = Waypoint(2, 0.352f, 120);
     Aircraft(0, 0);
     DistanceToActiveWaypoint = 3;
     SimMagVar = 15;
@@ -82,7 +90,7 @@ TEST_F(Steering, NegativeMagneticHeadingFoldsOnce) {
 TEST_F(Steering, ActiveIndexZeroOnTheLegGoesToTheCaller) {
     ActiveWaypointIndex = 0;
     Aircraft(1, 0);
-    PlanWaypoints[0] = {2, 0, 120};
+    PlanWaypoints[0] = Waypoint(2, 0, 120);
     try {
         GetSteerCourse();
         FAIL() << "index -1 read";

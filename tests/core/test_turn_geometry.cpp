@@ -8,6 +8,14 @@ using namespace nvx;
 
 namespace {
 
+nvx::PlanWaypoint Waypoint(float lat, float lon, float legDistanceNm) {
+    nvx::PlanWaypoint w;
+    w.Lat = lat;
+    w.Lon = lon;
+    w.LegDistance = legDistanceNm;
+    return w;
+}
+
 constexpr float kLat = 47, kLon = 8;
 
 class TurnFixture : public ::testing::Test {
@@ -15,13 +23,13 @@ class TurnFixture : public ::testing::Test {
     void SetUp() override {
         CurrentAircraft = {};
         CurrentAircraft.ApproachSpeed = 140;
-        PlanWaypoints[0] = {kLat, kLon, 0};
+        PlanWaypoints[0] = Waypoint(kLat, kLon, 0);
         PlanLastIndex = 2;
     }
     // Plan waypoint i at distance NM along course from the runway-side point.
     void WaypointAt(int i, double course, double distance) {
         GeoPoint p = ProjectPosition(kLat, kLon, course, distance);
-        PlanWaypoints[i] = {p.Lat, p.Lon, 0};
+        PlanWaypoints[i] = Waypoint(p.Lat, p.Lon, 0);
     }
 };
 
