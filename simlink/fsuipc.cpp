@@ -4,19 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/rt/binary.h"
+
 namespace simlink {
-
-namespace {
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-}  // namespace
 
 void FsuipcClient::FSUIPC_ResetHandles() {
   link_ = FsuipcLink{};
@@ -130,10 +120,10 @@ bool FsuipcClient::FSUIPC_Read(uint32_t offset, uint32_t size, void* destination
     token = static_cast<uint32_t>(destinations_.size());
   }
   uint8_t* p = link_.NextFree;
-  PutU32(p, kIpcReadId);
-  PutU32(p + 4, offset);
-  PutU32(p + 8, size);
-  PutU32(p + 12, token);
+  rt::StoreU32LE(p, kIpcReadId);
+  rt::StoreU32LE(p + 4, offset);
+  rt::StoreU32LE(p + 8, size);
+  rt::StoreU32LE(p + 12, token);
   std::memset(p + kIpcReadHeaderSize, 0, size);
   link_.NextFree = p + kIpcReadHeaderSize + size;
   result = IpcResult::Ok;
@@ -152,9 +142,9 @@ bool FsuipcClient::FSUIPC_Write(uint32_t offset, uint32_t size, const void* sour
     return false;
   }
   uint8_t* p = link_.NextFree;
-  PutU32(p, kIpcWriteId);
-  PutU32(p + 4, offset);
-  PutU32(p + 8, size);
+  rt::StoreU32LE(p, kIpcWriteId);
+  rt::StoreU32LE(p + 4, offset);
+  rt::StoreU32LE(p + 8, size);
   if (size > 0) std::memcpy(p + kIpcWriteHeaderSize, source, size);
   link_.NextFree = p + kIpcWriteHeaderSize + size;
   result = IpcResult::Ok;
@@ -170,7 +160,7 @@ bool FsuipcClient::FSUIPC_Process(IpcResult& result) {
     result = IpcResult::NothingQueued;
     return false;
   }
-  PutU32(link_.NextFree, 0);
+  rt::StoreU32LE(link_.NextFree, 0);
   const size_t usedBytes = static_cast<size_t>(link_.NextFree - link_.ViewBase) + 4;
   link_.NextFree = link_.ViewBase;
   // The tokens of this batch die with it, whatever the outcome.
@@ -199,14 +189,14 @@ bool FsuipcClient::FSUIPC_Process(IpcResult& result) {
   size_t pos = 0;
   while (pos + 4 <= kIpcBlockSize) {
     const uint8_t* p = link_.ViewBase + pos;
-    switch (GetU32(p) & 0xFFFF) {
+    switch (rt::LoadU32LE(p) & 0xFFFF) {
       case 0:
         result = IpcResult::Ok;
         return true;
       case kIpcReadId: {
         if (pos + kIpcReadHeaderSize > kIpcBlockSize) return false;
-        const uint32_t size = GetU32(p + 8);
-        const uint32_t token = GetU32(p + 12);
+        const uint32_t size = rt::LoadU32LE(p + 8);
+        const uint32_t token = rt::LoadU32LE(p + 12);
         if (size > kIpcBlockSize - pos - kIpcReadHeaderSize) return false;
         if (token != 0 && size != 0 && token <= destinations.size()) {
           const Destination& d = destinations[token - 1];
@@ -217,7 +207,7 @@ bool FsuipcClient::FSUIPC_Process(IpcResult& result) {
       }
       case kIpcWriteId: {
         if (pos + kIpcWriteHeaderSize > kIpcBlockSize) return false;
-        const uint32_t size = GetU32(p + 8);
+        const uint32_t size = rt::LoadU32LE(p + 8);
         if (size > kIpcBlockSize - pos - kIpcWriteHeaderSize) return false;
         pos += kIpcWriteHeaderSize + size;
         break;

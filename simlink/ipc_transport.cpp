@@ -13,17 +13,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/rt/binary.h"
+
 namespace simlink {
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -176,15 +170,15 @@ SendResult SocketTransport::Send(uintptr_t window, uint32_t message, int32_t wPa
   }
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   uint8_t head[12];
-  PutU32(head, message);
-  PutU32(head + 4, static_cast<uint32_t>(wParam));
-  PutU32(head + 8, static_cast<uint32_t>(usedBytes));
+  rt::StoreU32LE(head, message);
+  rt::StoreU32LE(head + 4, static_cast<uint32_t>(wParam));
+  rt::StoreU32LE(head + 8, static_cast<uint32_t>(usedBytes));
   uint8_t answerHead[8];
   bool ok = WriteAll(fd_, head, sizeof head, deadline) &&
             WriteAll(fd_, block.data(), usedBytes, deadline) &&
             ReadAll(fd_, answerHead, sizeof answerHead, deadline);
   if (ok) {
-    uint32_t length = GetU32(answerHead + 4);
+    uint32_t length = rt::LoadU32LE(answerHead + 4);
     if (length > block.size()) {
       errno = EPROTO;
       ok = false;
@@ -199,7 +193,7 @@ SendResult SocketTransport::Send(uintptr_t window, uint32_t message, int32_t wPa
     return out;
   }
   out.sent = true;
-  out.answer = GetU32(answerHead);
+  out.answer = rt::LoadU32LE(answerHead);
   return out;
 }
 

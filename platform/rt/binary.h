@@ -13,6 +13,15 @@
 
 namespace rt {
 
+// A little-endian 32-bit value stored into or loaded from a byte buffer in place.
+inline void StoreU32LE(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline uint32_t LoadU32LE(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
 namespace detail {
 // v with its bytes swapped on a big-endian host, so that its memory image is little-endian.
 template <class U>
