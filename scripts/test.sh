@@ -12,10 +12,19 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
-# Coverage-guided fuzzing of the compiled scenery reader with clang's libFuzzer, bounded in time.
+# Coverage-guided fuzzing with clang's libFuzzer, bounded in time: the compiled scenery reader,
+# then every target listed by nvx_fuzz (NVX_FUZZ_SECONDS each, default 10).
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNVX_SANITIZE=ON -DNVX_BUILD_BENCH=OFF
-cmake --build build-fuzz -j "$jobs" --target fuzz_bgl fuzz_bgl_driver
+cmake --build build-fuzz -j "$jobs" --target fuzz_bgl fuzz_bgl_driver nvx_fuzzers
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-build-fuzz/tests/fuzz_bgl_driver --write-seeds "$corpus"
-build-fuzz/bin/fuzz_bgl -max_total_time=20 -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus"
+mkdir -p "$corpus/bgl"
+build-fuzz/tests/fuzz_bgl_driver --write-seeds "$corpus/bgl"
+build-fuzz/bin/fuzz_bgl -max_total_time=20 -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus/bgl"
+while read -r name; do
+  [ -n "$name" ] || continue
+  echo "Fuzzing $name"
+  build-fuzz/tests/fuzz_${name}_driver --write-seeds "$corpus/$name"
+  build-fuzz/bin/fuzz_${name} -max_total_time="${NVX_FUZZ_SECONDS:-10}" -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/${name}-" "$corpus/$name"
+done < build-fuzz/fuzz_targets.txt
