@@ -185,7 +185,9 @@ bool FsuipcClient::FSUIPC_Process(IpcResult& result) {
   }
 
   // The server may have rewritten sizes and tokens: every step stays inside the block, and a
-  // copy never exceeds what the caller's destination was queued with.
+  // copy never exceeds what the caller's destination was queued with. An answer the walk cannot
+  // follow is reported as a bad answer, never as success.
+  result = IpcResult::BadAnswer;
   size_t pos = 0;
   while (pos + 4 <= kIpcBlockSize) {
     const uint8_t* p = link_.ViewBase + pos;
@@ -213,7 +215,7 @@ bool FsuipcClient::FSUIPC_Process(IpcResult& result) {
         break;
       }
       default:
-        return false;  // result code left as it was
+        return false;
     }
   }
   return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/rt/table.h"
 
@@ -18,8 +19,9 @@ extern float TurnAnticipationDistance;
 // Degrees: magnetic variation the simulator reports at the aircraft.
 extern float SimMagVar;
 
-// True while the link to the simulator is open.
+// True while the link to the simulator is open; SimLinkOpen is set and cleared with it.
 extern bool SimConnected;
+extern bool SimLinkOpen;
 // The link could only be opened through the simulator's own main window.
 extern bool IpcViaFs98Main;
 // The simulator's main window: receives the keyboard focus while connected.
@@ -33,11 +35,27 @@ extern int32_t AircraftVerticalSpeed; // feet per minute
 extern int32_t AircraftGroundSpeed;   // knots
 extern float AircraftHeading;         // degrees true
 extern float Com1Frequency;           // MHz
+extern float AircraftHeadingMag;      // degrees magnetic
+extern int16_t AircraftPitch;         // degrees
+extern int16_t AircraftBank;          // degrees
+extern int32_t AircraftTas;           // knots
+extern int32_t AircraftIas;           // knots
+extern int32_t FuelTotal;             // gallons
+extern int16_t WindSpeed;             // knots
+extern int16_t WindDirection;         // degrees
+extern float WindCorrectionAngle;     // degrees
+extern std::string SimLocalTime;      // hh:mm:ss
+extern std::string SimUtcTime;        // hh:mm:ss
+extern float SimUtcMinutes;           // minutes since midnight UTC
 
 // The position record of the last tick; the map reads its first two fields.
 struct SimPosition {
-    float Lat = 0; // degrees
-    float Lon = 0; // degrees
+    float Lat = 0;        // degrees
+    float Lon = 0;        // degrees
+    int32_t Altitude = 0; // feet
+    float Heading = 0;    // degrees true, 0..360
+    float Pitch = 0;      // degrees
+    float Bank = 0;       // degrees
 };
 extern SimPosition LastSimPosition;
 
@@ -52,19 +70,27 @@ struct GeoTarget {
 constexpr float kNoDirectTo = -500;
 extern GeoTarget DirectToPoint;
 
-// One recorded sample of the flight.
+// One recorded sample of the flight (28 bytes on file).
 struct RecordingSample {
     float Lat = 0;         // degrees
     float Lon = 0;         // degrees
     int32_t Altitude = 0;  // feet above sea level
     int32_t HeightAgl = 0; // feet above ground
     float Heading = 0;     // degrees true
+    int16_t Pitch = 0;     // degrees
+    int16_t Bank = 0;      // degrees
+    int32_t Tas = 0;       // knots
 };
-// Samples 0..RecordingCount-1; the next one is stored at RecordingCount.
+// Samples 0..RecordingCount-1; the next one is stored at RecordingCount. RecordingTimes holds the
+// UTC time of each sample (8 characters); both tables have the same bounds.
 extern rt::Table<RecordingSample> RecordingSamples;
-extern int32_t RecordingCount;
-// A loaded recording is being replayed.
+extern rt::Table<std::string> RecordingTimes;
+// 16-bit as on file: a recording holds at most 32767 samples.
+extern int16_t RecordingCount;
+constexpr int16_t kMaxRecordingCount = 32767;
+// A loaded recording is being replayed; ReplayIndex is the sample shown.
 extern bool ReplayMode;
+extern int32_t ReplayIndex;
 
 // Map units: the own aircraft's position and the end of its look-ahead line (written by SetPlane).
 struct AircraftProbeLine {

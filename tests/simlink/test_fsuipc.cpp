@@ -390,9 +390,7 @@ TEST_F(FsuipcTest, AnswerWalkStopsAtUnknownIdsAndStaysInBounds) {
   t.mangleAnswer = [](std::span<uint8_t> b) { b[20] = 7; };
   ASSERT_TRUE(c.FSUIPC_Read(0x100, 4, &first, result));
   ASSERT_TRUE(c.FSUIPC_Read(0x100, 4, &second, result));
-  result = IpcResult::NoServer;
   EXPECT_FALSE(c.FSUIPC_Process(result));
-  EXPECT_EQ(result, IpcResult::NoServer) << "result left as it was";
   EXPECT_EQ(first, 0xAAAA5555u);
   EXPECT_EQ(second, 0u);
 
@@ -410,6 +408,44 @@ TEST_F(FsuipcTest, AnswerWalkStopsAtUnknownIdsAndStaysInBounds) {
   ASSERT_TRUE(c.FSUIPC_Read(0x100, 4, &dest.value, result));
   EXPECT_FALSE(c.FSUIPC_Process(result));
   EXPECT_EQ(dest.guard, 0x600DF00Du);
+}
+
+// Every answer the walk cannot follow is a failure with a failure code, whatever the result
+// variable held before.
+TEST_F(FsuipcTest, UnreadableAnswersSetAFailureCode) {
+  struct Case {
+    const char* name;
+    std::function<void(std::span<uint8_t>)> mangle;
+  };
+  const Case cases[] = {
+      {"unknown request id", [](std::span<uint8_t> b) { b[0] = 7; }},
+      {"read size past the block", [](std::span<uint8_t> b) { b[10] = 0x10; }},
+      {"write size past the block", [](std::span<uint8_t> b) {
+         b[20] = 2;
+         b[30] = 0x10;
+       }},
+      {"no terminator anywhere", [](std::span<uint8_t> b) {
+         for (size_t at = 0; at + 16 <= b.size(); at += 16) {
+           b[at] = 1;
+           std::memset(&b[at + 4], 0, 12);
+         }
+       }},
+  };
+  OpenOk();
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    t.mangleAnswer = tc.mangle;
+    uint32_t v = 0;
+    ASSERT_TRUE(c.FSUIPC_Read(0x100, 4, &v, result));
+    result = IpcResult::Ok;
+    EXPECT_FALSE(c.FSUIPC_Process(result));
+    EXPECT_EQ(result, IpcResult::BadAnswer);
+    // The next batch starts afresh.
+    t.mangleAnswer = nullptr;
+    ASSERT_TRUE(c.FSUIPC_Read(0x100, 4, &v, result));
+    EXPECT_TRUE(c.FSUIPC_Process(result));
+    EXPECT_EQ(result, IpcResult::Ok);
+  }
 }
 
 TEST(SocketTransportTest, RoundTripThroughThePeerServer) {

@@ -66,6 +66,12 @@ uint32_t SimPeer::ProcessBlock(std::span<uint8_t> block) {
   return 0;
 }
 
+void SimPeer::Clear() {
+  std::lock_guard lock(mutex_);
+  for (uint32_t at = 0; at < kTableSize; ++at)
+    if (at < kReadOnlyFirst || at > kReadOnlyLast) table_[at] = 0;
+}
+
 void SimPeer::Poke(uint32_t offset, std::span<const uint8_t> bytes) {
   std::lock_guard lock(mutex_);
   for (size_t i = 0; i < bytes.size() && offset + i < kTableSize; ++i) table_[offset + i] = bytes[i];

@@ -28,6 +28,8 @@ class SimPeer {
   // theirs. Returns the answer value: 1, or 0 for a block it cannot walk.
   uint32_t ProcessBlock(std::span<uint8_t> block);
 
+  // Zeroes every offset but the version fields.
+  void Clear();
   void Poke(uint32_t offset, std::span<const uint8_t> bytes);
   void PokeU32(uint32_t offset, uint32_t value);
   uint32_t PeekU32(uint32_t offset) const;
