@@ -115,10 +115,20 @@ void SocketTransport::Disconnect() {
   fd_ = -1;
 }
 
-// The peer stands in for the first class name asked for; a reachable socket is the "window".
+// A reachable socket is the server "window" when the peer answers the class query (message 0,
+// no block) with the class asked for: 1 UIPCMAIN, 2 FS98MAIN.
 uintptr_t SocketTransport::FindServer(std::string_view className) {
-  if (className != "UIPCMAIN") return 0;
-  return Connect() ? 1 : 0;
+  const uint32_t wanted = className == "UIPCMAIN" ? 1 : className == "FS98MAIN" ? 2 : 0;
+  if (wanted == 0 || !Connect()) return 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(2000);
+  uint8_t head[12] = {};
+  uint8_t answer[8];
+  if (!WriteAll(fd_, head, sizeof head, deadline) || !ReadAll(fd_, answer, sizeof answer, deadline) ||
+      rt::LoadU32LE(answer + 4) != 0) {
+    Disconnect();
+    return 0;
+  }
+  return rt::LoadU32LE(answer) == wanted ? 1 : 0;
 }
 
 uint32_t SocketTransport::RegisterMessage(std::string_view name) {

@@ -1,12 +1,19 @@
-// nvx-simpeer: stands in for the simulator's FSUIPC server on a Unix domain socket.
-//   nvx-simpeer [--socket PATH] [--sim VERSION]   (VERSION 7 = FS2004, 8 = FSX; default 7)
+// nvx-simpeer: stands in for the flight simulator and its FSUIPC server on a Unix domain socket.
+//   nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]
+//               [--timescale N] [--idle-timeout MS]
+// VERSION 7 = FS2004, 8 = FSX (default 7). With a scenario the aircraft flies it; the control
+// socket takes the commands listed in control.h. SIGTERM and SIGINT end it promptly.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "simlink/ipc_transport.h"
+#include "tools/simpeer/control.h"
+#include "tools/simpeer/flight.h"
 #include "tools/simpeer/peer.h"
 
 namespace {
@@ -14,38 +21,92 @@ simpeer::PeerServer* g_server = nullptr;
 void OnSignal(int) {
   if (g_server) g_server->Stop();
 }
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
+               "                   [--timescale N] [--idle-timeout MS]\n");
+  return 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string path = simlink::SimSocketPath();
+  std::string scenarioPath, controlPath;
   long sim = simpeer::kSimFs2004;
+  double timeScale = 0;
+  long idleMs = 30000;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--socket") == 0 && i + 1 < argc) {
+    const bool hasValue = i + 1 < argc;
+    char* end = nullptr;
+    if (std::strcmp(argv[i], "--socket") == 0 && hasValue) {
       path = argv[++i];
-    } else if (std::strcmp(argv[i], "--sim") == 0 && i + 1 < argc) {
-      char* end = nullptr;
+    } else if (std::strcmp(argv[i], "--scenario") == 0 && hasValue) {
+      scenarioPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--control") == 0 && hasValue) {
+      controlPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--sim") == 0 && hasValue) {
       sim = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || sim < 1 || sim > 0xFFFF) {
+      if (*end != '\0' || sim < 1 || sim > 0xFFFF || sim == simpeer::kLostLinkVersion) {
         std::fprintf(stderr, "nvx-simpeer: bad simulator version %s\n", argv[i]);
         return 2;
       }
+    } else if (std::strcmp(argv[i], "--timescale") == 0 && hasValue) {
+      timeScale = std::strtod(argv[++i], &end);
+      if (*end != '\0' || !(timeScale > 0 && timeScale <= 1000)) {
+        std::fprintf(stderr, "nvx-simpeer: bad time scale %s\n", argv[i]);
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--idle-timeout") == 0 && hasValue) {
+      idleMs = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || idleMs < 100) {
+        std::fprintf(stderr, "nvx-simpeer: bad idle time-out %s\n", argv[i]);
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: nvx-simpeer [--socket PATH] [--sim VERSION]\n");
-      return 2;
+      return Usage();
     }
   }
   simpeer::SimPeer peer(static_cast<uint16_t>(sim));
+  std::unique_ptr<simpeer::Flight> flight;
+  if (!scenarioPath.empty()) {
+    simpeer::Scenario scenario;
+    std::string error;
+    if (!simpeer::LoadScenarioFile(scenarioPath, scenario, error)) {
+      std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
+      return 1;
+    }
+    if (timeScale > 0) scenario.timeScale = timeScale;
+    flight = std::make_unique<simpeer::Flight>(peer, scenario);
+  }
   simpeer::PeerServer server(peer, path);
+  server.idleTimeout = std::chrono::milliseconds(idleMs);
+  server.controlPath = controlPath;
+  server.control = [&](const std::string& line) {
+    return simpeer::RunControlCommand(line, peer, server, flight.get());
+  };
+  auto last = std::chrono::steady_clock::now();
+  if (flight) {
+    server.step = [&] {
+      const auto now = std::chrono::steady_clock::now();
+      const double wall = std::chrono::duration<double>(now - last).count();
+      last = now;
+      flight->Advance(wall * flight->Setup().timeScale);
+    };
+  }
   std::string error;
   if (!server.Listen(error)) {
     std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
     return 1;
   }
   g_server = &server;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
   std::printf("nvx-simpeer: serving on %s\n", path.c_str());
   std::fflush(stdout);
   server.Serve();
+  g_server = nullptr;
   return 0;
 }

@@ -1,9 +1,13 @@
 #include "tools/simpeer/peer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <list>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -18,10 +22,14 @@ constexpr uint32_t kWriteId = 2;
 constexpr uint32_t kReadHeader = 16;
 constexpr uint32_t kWriteHeader = 12;
 constexpr uint32_t kMaxBlock = 32768;
-constexpr int kPollMs = 100;
+constexpr int kPollMs = 50;
 constexpr uint32_t kReadOnlyFirst = 0x3304;
 constexpr uint32_t kReadOnlyLast = 0x330B;
 constexpr uint32_t kClientLibraryOffset = 0x330A;
+// A request with message 0 and no block asks which window class the server has.
+constexpr uint32_t kClassQuery = 0;
+constexpr uint32_t kClassUipcMain = 1;
+constexpr uint32_t kClassFs98Main = 2;
 
 void PutU32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -30,6 +38,12 @@ void PutU32(uint8_t* p, uint32_t v) {
 uint32_t GetU32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
+
+bool Overlaps(uint64_t offset, uint64_t size, uint64_t first, uint64_t last) {
+  return size > 0 && offset <= last && offset + size - 1 >= first;
+}
+
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -40,11 +54,26 @@ SimPeer::SimPeer(uint16_t simVersion, int32_t fsuipcVersion) {
 
 uint32_t SimPeer::ProcessBlock(std::span<uint8_t> block) {
   std::lock_guard lock(mutex_);
+  ++exchanges_;
+  // A block that touches the failing offset is refused before anything is read or written.
+  if (faults_.failOffset >= 0) {
+    size_t pos = 0;
+    while (pos + 12 <= block.size()) {
+      const uint8_t* p = block.data() + pos;
+      const uint32_t id = GetU32(p);
+      if (id != kReadId && id != kWriteId) break;
+      const uint32_t size = GetU32(p + 8);
+      if (Overlaps(GetU32(p + 4), size, static_cast<uint64_t>(faults_.failOffset),
+                   static_cast<uint64_t>(faults_.failOffset)))
+        return 0;
+      pos += (id == kReadId ? kReadHeader : kWriteHeader) + uint64_t{size};
+    }
+  }
   size_t pos = 0;
   while (pos + 4 <= block.size()) {
     uint8_t* p = block.data() + pos;
     const uint32_t id = GetU32(p);
-    if (id == 0) return 1;
+    if (id == 0) return faults_.answer;
     const uint32_t header = id == kReadId ? kReadHeader : id == kWriteId ? kWriteHeader : 0;
     if (header == 0 || pos + header > block.size()) return 0;
     const uint32_t offset = GetU32(p + 4);
@@ -53,13 +82,18 @@ uint32_t SimPeer::ProcessBlock(std::span<uint8_t> block) {
     uint8_t* data = p + header;
     if (id == kWriteId && offset == kClientLibraryOffset && size == 2)
       clientLibraryVersion_ = data[0] | data[1] << 8;
+    if (id == kWriteId && Overlaps(offset, size, 0x0560, 0x056F)) positionWritten_ = true;
     // Bytes outside the table read as zero and are dropped when written.
     for (uint32_t i = 0; i < size; ++i) {
       const uint64_t at = uint64_t{offset} + i;
-      if (id == kReadId)
-        data[i] = at < kTableSize ? table_[at] : 0;
-      else if (at < kTableSize && (at < kReadOnlyFirst || at > kReadOnlyLast))
+      if (id == kReadId) {
+        uint8_t v = at < kTableSize ? table_[at] : 0;
+        if (faults_.zeroVersions && at >= 0x3304 && at <= 0x330B) v = 0;
+        if (faults_.wrongVersionMagic && (at == 0x330A || at == 0x330B)) v = 0x12;
+        data[i] = v;
+      } else if (at < kTableSize && (at < kReadOnlyFirst || at > kReadOnlyLast)) {
         table_[at] = data[i];
+      }
     }
     pos += header + size;
   }
@@ -83,6 +117,11 @@ void SimPeer::PokeU32(uint32_t offset, uint32_t value) {
   Poke(offset, b);
 }
 
+void SimPeer::PokeU16(uint32_t offset, uint16_t value) {
+  const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  Poke(offset, b);
+}
+
 uint32_t SimPeer::PeekU32(uint32_t offset) const {
   std::lock_guard lock(mutex_);
   if (offset > kTableSize - 4) return 0;
@@ -95,99 +134,239 @@ uint16_t SimPeer::PeekU16(uint32_t offset) const {
   return static_cast<uint16_t>(table_[offset] | table_[offset + 1] << 8);
 }
 
+std::vector<uint8_t> SimPeer::Peek(uint32_t offset, uint32_t size) const {
+  std::lock_guard lock(mutex_);
+  std::vector<uint8_t> out;
+  for (uint64_t at = offset; at < uint64_t{offset} + size && at < kTableSize; ++at) out.push_back(table_[at]);
+  return out;
+}
+
 int32_t SimPeer::ClientLibraryVersion() const {
   std::lock_guard lock(mutex_);
   return clientLibraryVersion_;
 }
 
+Faults SimPeer::GetFaults() const {
+  std::lock_guard lock(mutex_);
+  return faults_;
+}
+
+void SimPeer::SetFaults(const Faults& f) {
+  std::lock_guard lock(mutex_);
+  faults_ = f;
+}
+
+bool SimPeer::TakePositionWritten() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(positionWritten_, false);
+}
+
+uint64_t SimPeer::Exchanges() const {
+  std::lock_guard lock(mutex_);
+  return exchanges_;
+}
+
+// One connection: bytes received but not yet a whole request, bytes of answers not yet sent.
+struct PeerServer::Client {
+  int fd = -1;
+  bool control = false;
+  std::vector<uint8_t> in;
+  std::vector<uint8_t> out;
+  Clock::time_point lastRequest = Clock::now();
+  Clock::time_point outSince = Clock::now();
+  bool dead = false;
+};
+
 PeerServer::PeerServer(SimPeer& peer, std::string socketPath)
     : peer_(peer), path_(std::move(socketPath)) {}
 
 PeerServer::~PeerServer() {
-  if (listenFd_ >= 0) {
-    ::close(listenFd_);
-    ::unlink(path_.c_str());
+  CloseListenerNow();
+  if (controlFd_ >= 0) {
+    ::close(controlFd_);
+    ::unlink(controlPath.c_str());
   }
+}
+
+namespace {
+int ListenOn(const std::string& path, std::string& error) {
+  sockaddr_un addr{};
+  if (path.size() >= sizeof(addr.sun_path)) {
+    error = "socket path too long: " + path;
+    return -1;
+  }
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  ::unlink(path.c_str());
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 16) != 0) {
+    error = path + ": " + std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
+bool PeerServer::OpenListener(std::string& error) {
+  if (listenFd_ >= 0) return true;
+  listenFd_ = ListenOn(path_, error);
+  return listenFd_ >= 0;
+}
+
+void PeerServer::CloseListenerNow() {
+  if (listenFd_ < 0) return;
+  ::close(listenFd_);
+  ::unlink(path_.c_str());
+  listenFd_ = -1;
 }
 
 bool PeerServer::Listen(std::string& error) {
-  sockaddr_un addr{};
-  if (path_.size() >= sizeof(addr.sun_path)) {
-    error = "socket path too long: " + path_;
-    return false;
+  if (!OpenListener(error)) return false;
+  if (!controlPath.empty()) {
+    controlFd_ = ListenOn(controlPath, error);
+    if (controlFd_ < 0) {
+      CloseListenerNow();
+      return false;
+    }
   }
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  ::unlink(path_.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 4) != 0) {
-    error = path_ + ": " + std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  listenFd_ = fd;
   return true;
 }
 
-void PeerServer::Serve() {
-  while (!stop_ && listenFd_ >= 0) {
-    pollfd p{listenFd_, POLLIN, 0};
-    if (::poll(&p, 1, kPollMs) <= 0) continue;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    ServeConnection(fd);
-    ::close(fd);
+void PeerServer::HandleInput(Client& c) {
+  if (c.control) {
+    for (;;) {
+      auto nl = std::find(c.in.begin(), c.in.end(), '\n');
+      if (nl == c.in.end()) {
+        if (c.in.size() > 4096) c.dead = true;
+        return;
+      }
+      std::string line(c.in.begin(), nl);
+      c.in.erase(c.in.begin(), nl + 1);
+      std::string reply = control ? control(line) : "error: no control";
+      reply += "\n";
+      c.out.insert(c.out.end(), reply.begin(), reply.end());
+    }
+  }
+  for (;;) {
+    if (c.in.size() < 12) return;
+    const uint32_t message = GetU32(c.in.data());
+    const uint32_t length = GetU32(c.in.data() + 8);
+    if (length > kMaxBlock) {  // not a client of ours
+      c.dead = true;
+      return;
+    }
+    if (c.in.size() < 12 + size_t{length}) return;
+    std::vector<uint8_t> block(c.in.begin() + 12, c.in.begin() + 12 + length);
+    c.in.erase(c.in.begin(), c.in.begin() + 12 + length);
+    c.lastRequest = Clock::now();
+    const Faults f = peer_.GetFaults();
+    uint32_t answer;
+    if (message == kClassQuery && length == 0) {
+      answer = f.olderWindowName ? kClassFs98Main : kClassUipcMain;
+    } else {
+      if (f.silent) continue;
+      answer = peer_.ProcessBlock(block);
+    }
+    uint8_t head[8];
+    PutU32(head, answer);
+    PutU32(head + 4, length);
+    if (c.out.empty()) c.outSince = Clock::now();
+    c.out.insert(c.out.end(), head, head + 8);
+    c.out.insert(c.out.end(), block.begin(), block.end());
   }
 }
 
-void PeerServer::ServeConnection(int fd) {
-  // Reads exactly n bytes, giving up when the client leaves or Stop() is called.
-  auto readAll = [&](uint8_t* data, size_t n) {
-    while (n > 0) {
-      if (stop_) return false;
-      pollfd p{fd, POLLIN, 0};
-      int ready = ::poll(&p, 1, kPollMs);
-      if (ready < 0 && errno != EINTR) return false;
-      if (ready <= 0) continue;
-      ssize_t r = ::recv(fd, data, n, 0);
-      if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN)) return false;
-      if (r > 0) {
-        data += r;
-        n -= static_cast<size_t>(r);
-      }
-    }
-    return true;
-  };
-  auto writeAll = [&](const uint8_t* data, size_t n) {
-    while (n > 0) {
-      ssize_t w = ::send(fd, data, n, MSG_NOSIGNAL);
-      if (w < 0 && errno != EINTR && errno != EAGAIN) return false;
-      if (w > 0) {
-        data += w;
-        n -= static_cast<size_t>(w);
-      }
-    }
-    return true;
-  };
-
-  std::vector<uint8_t> block(kMaxBlock);
+void PeerServer::Serve() {
+  std::list<Client> clients;
+  auto lastStep = Clock::now();
   while (!stop_) {
-    uint8_t head[12];
-    if (!readAll(head, sizeof head)) return;
-    const uint32_t length = GetU32(head + 8);
-    if (length > kMaxBlock) return;  // not a client of ours
-    std::fill(block.begin(), block.end(), 0);
-    if (!readAll(block.data(), length)) return;
-    const uint32_t answer = peer_.ProcessBlock(std::span(block.data(), length));
-    uint8_t answerHead[8];
-    PutU32(answerHead, answer);
-    PutU32(answerHead + 4, length);
-    if (!writeAll(answerHead, sizeof answerHead) || !writeAll(block.data(), length)) return;
+    if (dropClients_.exchange(false) || closeListener_) {
+      for (Client& c : clients)
+        if (!c.control) c.dead = true;
+    }
+    if (closeListener_.exchange(false)) CloseListenerNow();
+    if (reopen_.exchange(false)) {
+      std::string error;
+      OpenListener(error);
+    }
+    std::erase_if(clients, [](const Client& c) {
+      if (c.dead) ::close(c.fd);
+      return c.dead;
+    });
+    clientCount_ = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const Client& c) { return !c.control; }));
+
+    std::vector<pollfd> fds;
+    fds.push_back({listenFd_, POLLIN, 0});
+    fds.push_back({controlFd_, POLLIN, 0});
+    for (const Client& c : clients)
+      fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+    const int n = ::poll(fds.data(), fds.size(), kPollMs);
+    if (n < 0 && errno != EINTR) break;
+
+    const auto now = Clock::now();
+    if (step && now - lastStep >= std::chrono::milliseconds(kPollMs)) {
+      lastStep = now;
+      step();
+    }
+    if (n <= 0) {
+      for (Client& c : clients) {
+        if (c.control) continue;
+        if (now - c.lastRequest > idleTimeout) c.dead = true;
+        if (!c.out.empty() && now - c.outSince > idleTimeout) c.dead = true;
+      }
+      continue;
+    }
+    for (int which = 0; which < 2; ++which) {
+      const int lfd = which == 0 ? listenFd_ : controlFd_;
+      if (lfd < 0 || !(fds[which].revents & POLLIN)) continue;
+      for (;;) {
+        int fd = ::accept4(lfd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        Client c;
+        c.fd = fd;
+        c.control = which == 1;
+        clients.push_back(std::move(c));
+      }
+    }
+    size_t i = 2;
+    for (Client& c : clients) {
+      if (i >= fds.size()) break;
+      const pollfd& p = fds[i++];
+      if (p.fd != c.fd) continue;
+      if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+        uint8_t buf[65536];
+        ssize_t r = ::recv(c.fd, buf, sizeof buf, 0);
+        if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) {
+          c.dead = true;
+          continue;
+        }
+        if (r > 0) {
+          c.in.insert(c.in.end(), buf, buf + r);
+          HandleInput(c);
+        }
+      }
+      if (!c.out.empty() && (p.revents & POLLOUT)) {
+        ssize_t w = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+        if (w < 0 && errno != EAGAIN && errno != EINTR) {
+          c.dead = true;
+        } else if (w > 0) {
+          c.out.erase(c.out.begin(), c.out.begin() + w);
+          c.outSince = Clock::now();
+        }
+      }
+      if (!c.control) {
+        if (now - c.lastRequest > idleTimeout) c.dead = true;
+        if (!c.out.empty() && now - c.outSince > idleTimeout) c.dead = true;
+      }
+    }
   }
+  for (Client& c : clients) ::close(c.fd);
+  clientCount_ = 0;
 }
 
 }  // namespace simpeer

@@ -1,14 +1,18 @@
 // Stand-in for the simulator's FSUIPC server: an in-memory offset table that answers request
-// blocks as the server would, and a small socket server speaking the transport's wire format.
+// blocks as the server would, faults that can be switched on to test the client's failure paths,
+// and a socket server speaking the transport's wire format to several clients at once.
 // Used by the nvx-simpeer program and by the simulator link's tests.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace simpeer {
 
@@ -16,6 +20,18 @@ inline constexpr uint32_t kTableSize = 65536;
 inline constexpr int32_t kDefaultFsuipcVersion = 0x39990000;
 inline constexpr uint16_t kSimFs2004 = 7;
 inline constexpr uint16_t kSimFsx = 8;
+// The client reads version 99 as a lost link: the peer never reports it.
+inline constexpr uint16_t kLostLinkVersion = 99;
+
+// Switchable misbehaviour of the server.
+struct Faults {
+  bool silent = false;           // requests are taken but never answered
+  uint32_t answer = 1;           // answer value of every exchange
+  bool zeroVersions = false;     // 0x3304 and 0x3308 read as 0
+  bool wrongVersionMagic = false;  // 0x3308 lacks 0xFADE in its high half
+  int64_t failOffset = -1;       // exchanges touching this offset are answered with 0
+  bool olderWindowName = false;  // the server presents itself only as FS98MAIN
+};
 
 class SimPeer {
  public:
@@ -25,26 +41,39 @@ class SimPeer {
                    int32_t fsuipcVersion = kDefaultFsuipcVersion);
 
   // Processes a request block in place: reads fill their data from the table, writes store
-  // theirs. Returns the answer value: 1, or 0 for a block it cannot walk.
+  // theirs. Returns the answer value: 1, 0 for a block it cannot walk, or the injected answer.
   uint32_t ProcessBlock(std::span<uint8_t> block);
 
   // Zeroes every offset but the version fields.
   void Clear();
   void Poke(uint32_t offset, std::span<const uint8_t> bytes);
   void PokeU32(uint32_t offset, uint32_t value);
+  void PokeU16(uint32_t offset, uint16_t value);
   uint32_t PeekU32(uint32_t offset) const;
   uint16_t PeekU16(uint32_t offset) const;
+  std::vector<uint8_t> Peek(uint32_t offset, uint32_t size) const;
   // The version fields 0x3304..0x330B are read-only for clients; the client's library version
   // written to 0x330A is kept aside (-1 until one arrives).
   int32_t ClientLibraryVersion() const;
+
+  Faults GetFaults() const;
+  void SetFaults(const Faults& f);
+  // True once since the last call when a client wrote the position words 0x0560..0x056F.
+  bool TakePositionWritten();
+  uint64_t Exchanges() const;
 
  private:
   mutable std::mutex mutex_;  // the socket server may run on its own thread
   std::array<uint8_t, kTableSize> table_{};
   int32_t clientLibraryVersion_ = -1;
+  Faults faults_;
+  bool positionWritten_ = false;
+  uint64_t exchanges_ = 0;
 };
 
-// Serves one peer on a Unix domain socket, one connection at a time, until Stop().
+// Serves one peer on a Unix domain socket to any number of clients until Stop(). A client that
+// sends nothing for idleTimeout, or leaves an answer unread for that long, is dropped. A step
+// function, when set, runs about every 50 ms on the serving thread (the flight).
 class PeerServer {
  public:
   PeerServer(SimPeer& peer, std::string socketPath);
@@ -58,13 +87,34 @@ class PeerServer {
   void Serve();
   void Stop() { stop_ = true; }
 
+  std::chrono::milliseconds idleTimeout{30000};
+  std::function<void()> step;
+  // A control line from the control socket; the answer goes back to that connection.
+  std::function<std::string(const std::string&)> control;
+  std::string controlPath;  // empty: no control socket
+
+  // Fault actions, safe from another thread: drop every client now; stop listening (the simulator
+  // is gone, reconnections fail); listen again.
+  void DropClients() { dropClients_ = true; }
+  void CloseListener() { closeListener_ = true; }
+  void Reopen() { reopen_ = true; }
+  int ClientCount() const { return clientCount_; }
+
  private:
-  void ServeConnection(int fd);
+  struct Client;
+  bool OpenListener(std::string& error);
+  void CloseListenerNow();
+  void HandleInput(Client& c);
 
   SimPeer& peer_;
   std::string path_;
   int listenFd_ = -1;
+  int controlFd_ = -1;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> dropClients_{false};
+  std::atomic<bool> closeListener_{false};
+  std::atomic<bool> reopen_{false};
+  std::atomic<int> clientCount_{0};
 };
 
 }  // namespace simpeer

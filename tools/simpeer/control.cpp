@@ -1,0 +1,114 @@
+#include "tools/simpeer/control.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace simpeer {
+
+namespace {
+
+bool Offset(const std::string& s, uint32_t& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(s.c_str(), &end, 0);
+  if (*end != '\0' || n >= kTableSize) return false;
+  v = static_cast<uint32_t>(n);
+  return true;
+}
+
+bool OnOff(const std::string& s, bool& v) {
+  if (s == "on") return v = true, true;
+  if (s == "off") return v = false, true;
+  return false;
+}
+
+}  // namespace
+
+std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer& server, Flight* flight) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string t; in >> t;) w.push_back(t);
+  if (w.empty()) return "error: empty command";
+  const std::string& cmd = w[0];
+  uint32_t offset = 0;
+  bool on = false;
+  if (cmd == "peek" && w.size() == 3 && Offset(w[1], offset)) {
+    char* end = nullptr;
+    const unsigned long size = std::strtoul(w[2].c_str(), &end, 10);
+    if (*end != '\0' || size == 0 || size > 4096) return "error: peek OFFSET SIZE (1..4096)";
+    std::string out;
+    for (uint8_t b : peer.Peek(offset, static_cast<uint32_t>(size))) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", b);
+      out += hex;
+    }
+    return out;
+  }
+  if (cmd == "poke" && w.size() == 3 && Offset(w[1], offset)) {
+    const std::string& hex = w[2];
+    if (hex.size() % 2 != 0 || hex.size() > 8192) return "error: poke OFFSET HEXBYTES";
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+      char* end = nullptr;
+      const std::string pair = hex.substr(i, 2);
+      const unsigned long b = std::strtoul(pair.c_str(), &end, 16);
+      if (*end != '\0') return "error: poke OFFSET HEXBYTES";
+      bytes.push_back(static_cast<uint8_t>(b));
+    }
+    peer.Poke(offset, bytes);
+    return "ok";
+  }
+  if (cmd == "state" && w.size() == 1) return flight ? flight->Describe() : "no flight";
+  if (cmd == "pause" && w.size() == 2 && OnOff(w[1], on)) {
+    if (flight) flight->SetPaused(on);
+    else peer.PokeU16(0x0264, on ? 1 : 0);
+    return "ok";
+  }
+  if (cmd == "quit" && w.size() == 1) {
+    server.Stop();
+    return "ok";
+  }
+  if (cmd == "fault" && w.size() >= 2) {
+    Faults f = peer.GetFaults();
+    const std::string& kind = w[1];
+    if (kind == "silent" && w.size() == 3 && OnOff(w[2], on)) {
+      f.silent = on;
+    } else if (kind == "answer" && w.size() == 3) {
+      if (w[2] == "off") {
+        f.answer = 1;
+      } else {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(w[2].c_str(), &end, 0);
+        if (*end != '\0') return "error: fault answer N|off";
+        f.answer = static_cast<uint32_t>(n);
+      }
+    } else if (kind == "version" && w.size() == 3 && (w[2] == "zero" || w[2] == "wrong" || w[2] == "off")) {
+      f.zeroVersions = w[2] == "zero";
+      f.wrongVersionMagic = w[2] == "wrong";
+    } else if (kind == "offset" && w.size() == 3) {
+      if (w[2] == "off") f.failOffset = -1;
+      else if (Offset(w[2], offset)) f.failOffset = offset;
+      else return "error: fault offset OFFSET|off";
+    } else if (kind == "fs98" && w.size() == 3 && OnOff(w[2], on)) {
+      f.olderWindowName = on;
+    } else if (kind == "drop" && w.size() == 2) {
+      server.DropClients();
+      return "ok";
+    } else if (kind == "close" && w.size() == 2) {
+      server.CloseListener();
+      return "ok";
+    } else if (kind == "reopen" && w.size() == 2) {
+      server.Reopen();
+      return "ok";
+    } else {
+      return "error: unknown fault";
+    }
+    peer.SetFaults(f);
+    return "ok";
+  }
+  return "error: unknown command " + cmd;
+}
+
+}  // namespace simpeer

@@ -1,0 +1,28 @@
+// The stand-in's control channel: one command per line, one answer line each. Lets tests and
+// users look into and change the offset table, pause the flight and inject faults.
+//   peek OFFSET SIZE            -> hex bytes
+//   poke OFFSET HEXBYTES        -> ok
+//   state                       -> the flight's phase, position and fuel
+//   pause on|off
+//   fault silent on|off         stop answering (requests are taken, never answered)
+//   fault answer N|off          answer every exchange with N instead of 1
+//   fault version zero|wrong|off
+//   fault offset OFFSET|off     answer 0 to every exchange touching OFFSET
+//   fault fs98 on|off           present the server only under the older window name
+//   fault drop                  drop every client connection (they may reconnect)
+//   fault close                 drop every client and stop listening (the simulator is gone)
+//   fault reopen                listen again and accept reconnections
+//   quit
+// Offsets are decimal or 0x hexadecimal.
+#pragma once
+
+#include <string>
+
+#include "tools/simpeer/flight.h"
+#include "tools/simpeer/peer.h"
+
+namespace simpeer {
+
+std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer& server, Flight* flight);
+
+}  // namespace simpeer

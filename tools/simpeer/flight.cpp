@@ -1,0 +1,426 @@
+#include "tools/simpeer/flight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace simpeer {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFeetPerMetre = 3.2809;
+constexpr double kTurnRateDegPerSec = 3;
+constexpr double kGroundAccelKtPerSec = 4;
+
+double Rad(double d) { return d * kPi / 180; }
+double Deg(double r) { return r * 180 / kPi; }
+double Wrap360(double d) {
+  d = std::fmod(d, 360);
+  return d < 0 ? d + 360 : d;
+}
+// Flat-earth course and distance (NM): good enough for the legs of a stand-in flight.
+double CourseTo(double lat1, double lon1, double lat2, double lon2) {
+  const double dx = (lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
+  return Wrap360(Deg(std::atan2(dx, lat2 - lat1)));
+}
+double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+  const double dx = (lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
+  return std::hypot(dx, lat2 - lat1) * 60;
+}
+
+bool Number(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return *end == '\0' && std::isfinite(v);
+}
+
+// "hh:mm:ss" -> seconds.
+bool ClockTime(const std::string& s, double& seconds) {
+  int h, m, sec;
+  char tail;
+  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail) != 3) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+  seconds = h * 3600.0 + m * 60 + sec;
+  return true;
+}
+
+void PutI32(uint8_t* p, int64_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+int64_t Clamp32(double v) { return static_cast<int64_t>(std::clamp(std::llround(v), -2147483648LL, 2147483647LL)); }
+uint16_t Bcd(double mhz) {
+  const long digits = std::lround((mhz - 100) * 100);
+  uint16_t w = 0;
+  char text[8];
+  std::snprintf(text, sizeof text, "%04ld", std::clamp(digits, 0L, 9999L));
+  for (int i = 0; i < 4; ++i) w = static_cast<uint16_t>(w << 4 | (text[i] - '0'));
+  return w;
+}
+
+}  // namespace
+
+const char* PhaseName(Phase p) {
+  switch (p) {
+    case Phase::Parked: return "parked";
+    case Phase::TakeoffRoll: return "takeoff-roll";
+    case Phase::Climb: return "climb";
+    case Phase::Cruise: return "cruise";
+    case Phase::Descent: return "descent";
+    case Phase::LandingRoll: return "landing-roll";
+    case Phase::Arrived: return "arrived";
+  }
+  return "?";
+}
+
+bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
+  Scenario s;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(lineNo) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string t; words >> t;) w.push_back(t);
+    if (w.empty()) continue;
+    const std::string& key = w[0];
+    std::vector<double> n;
+    auto numbers = [&](size_t from, size_t count) {
+      if (w.size() != from + count) return false;
+      n.clear();
+      for (size_t i = from; i < w.size(); ++i) {
+        double v;
+        if (!Number(w[i], v)) return false;
+        n.push_back(v);
+      }
+      return true;
+    };
+    auto latLonOk = [](double lat, double lon) { return std::abs(lat) <= 89 && std::abs(lon) <= 180; };
+    if (key == "start") {
+      if (!numbers(1, 5) || !latLonOk(n[0], n[1]) || n[4] < 0) return fail("start LAT LON ELEVATION HEADING PARKSECONDS");
+      s.startLat = n[0], s.startLon = n[1], s.startElevationFt = n[2], s.startHeadingDeg = Wrap360(n[3]);
+      s.parkSeconds = n[4];
+    } else if (key == "cruise") {
+      if (!numbers(1, 2) || n[1] <= 0 || n[1] > 1000) return fail("cruise ALTITUDE TAS");
+      s.cruiseAltitudeFt = n[0], s.cruiseTasKt = n[1];
+    } else if (key == "climb" || key == "descent" || key == "rotate" || key == "burn" || key == "timescale") {
+      if (!numbers(1, 1) || n[0] <= 0 || n[0] > 100000) return fail(key + " VALUE (positive)");
+      (key == "climb" ? s.climbFpm : key == "descent" ? s.descentFpm : key == "rotate" ? s.rotateKt
+                        : key == "burn" ? s.burnGph : s.timeScale) = n[0];
+    } else if (key == "waypoint") {
+      if (!numbers(1, 2) || !latLonOk(n[0], n[1])) return fail("waypoint LAT LON");
+      s.waypoints.push_back({n[0], n[1]});
+    } else if (key == "land") {
+      if (!numbers(1, 3) || !latLonOk(n[0], n[1])) return fail("land LAT LON ELEVATION");
+      s.landLat = n[0], s.landLon = n[1], s.landElevationFt = n[2], s.hasLanding = true;
+    } else if (key == "tank") {
+      if (!numbers(1, 2) || n[1] <= 0 || n[0] < 0 || n[0] > n[1] || s.tanks.size() == 7)
+        return fail("tank LEVEL CAPACITY (gallons, at most 7 tanks)");
+      s.tanks.push_back({n[0], n[1]});
+    } else if (key == "utc") {
+      if (w.size() != 2 || !ClockTime(w[1], s.utcSeconds)) return fail("utc HH:MM:SS");
+    } else if (key == "localoffset") {
+      if (!numbers(1, 1) || std::abs(n[0]) > 14) return fail("localoffset HOURS");
+      s.localOffsetHours = static_cast<int>(n[0]);
+    } else if (key == "wind") {
+      if (!numbers(1, 2) || n[1] < 0 || n[1] > 300) return fail("wind DIRECTION KNOTS");
+      s.windDirectionDeg = Wrap360(n[0]), s.windSpeedKt = n[1];
+    } else if (key == "magvar") {
+      if (!numbers(1, 1) || std::abs(n[0]) > 180) return fail("magvar DEGREES (east positive)");
+      s.magVarDeg = n[0];
+    } else if (key == "com1") {
+      if (!numbers(1, 1) || n[0] < 118 || n[0] >= 137) return fail("com1 MHZ");
+      s.com1Mhz = n[0];
+    } else if (key == "weather") {
+      if (!numbers(1, 4)) return fail("weather VISIBILITY_KM TEMPERATURE DEWPOINT QNH");
+      s.visibilityKm = n[0], s.temperatureC = n[1], s.dewPointC = n[2], s.qnhHpa = n[3];
+    } else if (key == "traffic") {
+      ScenarioTraffic t;
+      if (w.size() == 10 && w[1] == "air") {
+        t.airborne = true;
+        t.callSign = w[2];
+        t.departure = w[8], t.destination = w[9];
+        if (!Number(w[3], t.lat) || !Number(w[4], t.lon) || !Number(w[5], t.altitudeFt) ||
+            !Number(w[6], t.headingDeg) || !Number(w[7], t.speedKt) || !latLonOk(t.lat, t.lon))
+          return fail("traffic air CALLSIGN LAT LON ALTITUDE HEADING KNOTS DEP DEST");
+      } else if (w.size() == 7 && w[1] == "ground") {
+        t.airborne = false;
+        t.callSign = w[2];
+        t.destination = w[6];
+        if (!Number(w[3], t.lat) || !Number(w[4], t.lon) || !Number(w[5], t.headingDeg) || !latLonOk(t.lat, t.lon))
+          return fail("traffic ground CALLSIGN LAT LON HEADING DEST");
+      } else {
+        return fail("traffic air|ground ...");
+      }
+      if (t.callSign.size() > 15 || t.departure.size() > 4 || t.destination.size() > 4)
+        return fail("call sign up to 15 characters, airport codes up to 4");
+      s.traffic.push_back(t);
+    } else {
+      return fail("unknown keyword " + key);
+    }
+  }
+  if (s.tanks.empty()) s.tanks.push_back({50, 60});
+  if (!s.hasLanding) {
+    s.landLat = s.startLat, s.landLon = s.startLon, s.landElevationFt = s.startElevationFt;
+    s.hasLanding = true;
+  }
+  out = s;
+  return true;
+}
+
+bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << f.rdbuf();
+  if (!ParseScenario(text.str(), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+Flight::Flight(SimPeer& peer, Scenario scenario)
+    : peer_(peer),
+      scenario_(std::move(scenario)),
+      lat_(scenario_.startLat),
+      lon_(scenario_.startLon),
+      altitudeFt_(scenario_.startElevationFt),
+      headingDeg_(scenario_.startHeadingDeg),
+      tanks_(scenario_.tanks),
+      traffic_(scenario_.traffic) {
+  WriteTable();
+}
+
+void Flight::SetPaused(bool paused) {
+  paused_ = paused;
+  peer_.PokeU16(0x0264, paused ? 1 : 0);
+}
+
+double Flight::FuelGal() const {
+  double sum = 0;
+  for (const auto& t : tanks_) sum += t.levelGal;
+  return sum;
+}
+
+double Flight::GroundElevationFt() const {
+  const double toStart = DistanceNm(lat_, lon_, scenario_.startLat, scenario_.startLon);
+  const double toLand = DistanceNm(lat_, lon_, scenario_.landLat, scenario_.landLon);
+  return toStart <= toLand ? scenario_.startElevationFt : scenario_.landElevationFt;
+}
+
+void Flight::ReadClientWrites() {
+  if (peer_.TakePositionWritten()) {
+    lat_ = static_cast<int32_t>(peer_.PeekU32(0x0564)) / 111130.556;
+    lon_ = static_cast<int32_t>(peer_.PeekU32(0x056C)) / 11930464.71;
+  }
+}
+
+void Flight::Advance(double dt) {
+  ReadClientWrites();
+  if (paused_ || dt <= 0) {
+    WriteTable();
+    return;
+  }
+  scenario_.utcSeconds = std::fmod(scenario_.utcSeconds + dt, 86400);
+  const bool airborne = phase_ == Phase::Climb || phase_ == Phase::Cruise || phase_ == Phase::Descent;
+  switch (phase_) {
+    case Phase::Parked:
+      tasKt_ = 0;
+      parkedFor_ += dt;
+      if (parkedFor_ >= scenario_.parkSeconds) phase_ = Phase::TakeoffRoll;
+      break;
+    case Phase::TakeoffRoll:
+      tasKt_ += kGroundAccelKtPerSec * dt;
+      if (tasKt_ >= scenario_.rotateKt) phase_ = Phase::Climb;
+      break;
+    case Phase::LandingRoll:
+      tasKt_ = std::max(0.0, tasKt_ - kGroundAccelKtPerSec * dt);
+      if (tasKt_ == 0) phase_ = Phase::Arrived;
+      break;
+    case Phase::Arrived:
+      tasKt_ = 0;
+      break;
+    default:
+      break;
+  }
+  vsFpm_ = 0;
+  bankDeg_ = 0;
+  if (airborne) {
+    tasKt_ = std::min(scenario_.cruiseTasKt, tasKt_ + 2 * dt);
+    // Course: the autopilot's heading while its master and heading lock are on, else the route.
+    double target;
+    const bool apHeading = peer_.PeekU32(0x07BC) != 0 && peer_.PeekU32(0x07C8) != 0;
+    const double toLand = DistanceNm(lat_, lon_, scenario_.landLat, scenario_.landLon);
+    if (apHeading) {
+      double mag = static_cast<int16_t>(peer_.PeekU16(0x07CC)) / 182.045;
+      target = Wrap360(mag + scenario_.magVarDeg);
+    } else {
+      while (waypoint_ < scenario_.waypoints.size() &&
+             DistanceNm(lat_, lon_, scenario_.waypoints[waypoint_].lat, scenario_.waypoints[waypoint_].lon) < 1)
+        ++waypoint_;
+      const bool toWaypoint = waypoint_ < scenario_.waypoints.size();
+      target = toWaypoint ? CourseTo(lat_, lon_, scenario_.waypoints[waypoint_].lat, scenario_.waypoints[waypoint_].lon)
+                          : CourseTo(lat_, lon_, scenario_.landLat, scenario_.landLon);
+      const double aboveField = altitudeFt_ - scenario_.landElevationFt;
+      const double descentNm = aboveField / scenario_.descentFpm * tasKt_ / 60 + 2;
+      if (!toWaypoint && phase_ != Phase::Descent && toLand <= descentNm) phase_ = Phase::Descent;
+    }
+    double turn = Wrap360(target - headingDeg_ + 180) - 180;
+    const double maxTurn = kTurnRateDegPerSec * dt;
+    turn = std::clamp(turn, -maxTurn, maxTurn);
+    headingDeg_ = Wrap360(headingDeg_ + turn);
+    bankDeg_ = turn > 0.01 ? 20 : turn < -0.01 ? -20 : 0;
+    if (phase_ == Phase::Descent) {
+      vsFpm_ = -scenario_.descentFpm;
+      if (!apHeading && (toLand < 0.6 || altitudeFt_ + vsFpm_ * dt / 60 <= scenario_.landElevationFt)) {
+        phase_ = Phase::LandingRoll;
+        vsFpm_ = 0;
+        altitudeFt_ = scenario_.landElevationFt;
+      }
+    } else if (altitudeFt_ < scenario_.cruiseAltitudeFt) {
+      vsFpm_ = std::min(scenario_.climbFpm, (scenario_.cruiseAltitudeFt - altitudeFt_) * 60 / dt);
+      phase_ = Phase::Climb;
+    } else {
+      phase_ = Phase::Cruise;
+    }
+    altitudeFt_ = std::max(altitudeFt_ + vsFpm_ * dt / 60, GroundElevationFt());
+  }
+  const double distance = tasKt_ * dt / 3600;
+  lat_ += distance * std::cos(Rad(headingDeg_)) / 60;
+  lon_ += distance * std::sin(Rad(headingDeg_)) / 60 / std::cos(Rad(lat_));
+  if (phase_ != Phase::Parked && phase_ != Phase::Arrived) {
+    double burn = scenario_.burnGph * dt / 3600;
+    for (auto& t : tanks_) {
+      const double take = std::min(burn, t.levelGal);
+      t.levelGal -= take;
+      burn -= take;
+    }
+  }
+  for (auto& t : traffic_) {
+    if (!t.airborne) continue;
+    const double d = t.speedKt * dt / 3600;
+    t.lat += d * std::cos(Rad(t.headingDeg)) / 60;
+    t.lon += d * std::sin(Rad(t.headingDeg)) / 60 / std::cos(Rad(t.lat));
+  }
+  WriteTable();
+}
+
+void Flight::WriteTable() {
+  const bool onGround = phase_ == Phase::Parked || phase_ == Phase::TakeoffRoll ||
+                        phase_ == Phase::LandingRoll || phase_ == Phase::Arrived;
+  uint8_t b[4];
+  auto put32 = [&](uint32_t at, int64_t v) {
+    PutI32(b, v);
+    peer_.Poke(at, std::span<const uint8_t>(b, 4));
+  };
+  auto put16 = [&](uint32_t at, long v) { peer_.PokeU16(at, static_cast<uint16_t>(v)); };
+  // Position: high halves only, as the simulator's 64-bit units.
+  put32(0x0560, 0);
+  put32(0x0564, Clamp32(lat_ * 111130.556));
+  put32(0x0568, 0);
+  put32(0x056C, Clamp32(lon_ * 11930464.71));
+  put32(0x0570, 0);
+  put32(0x0574, Clamp32(altitudeFt_ / kFeetPerMetre));
+  const double pitch = vsFpm_ > 0 ? 6 : vsFpm_ < 0 ? -2 : 0;
+  put32(0x0578, Clamp32(pitch / 8.4e-8));
+  put32(0x057C, Clamp32(bankDeg_ / 8.4e-8));
+  put32(0x0580, static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(std::llround(headingDeg_ * 11930464.71)))));
+  put32(0x3324, Clamp32(altitudeFt_));
+  put16(0x0C18, 0);
+  put16(0x0366, onGround ? 1 : 0);
+  put32(0x0020, Clamp32(GroundElevationFt() / kFeetPerMetre * 256));
+  // Speeds: ground speed in m/s x 65536, airspeeds in knots x 128, vertical speed in m/s x 256.
+  put32(0x02B4, Clamp32(tasKt_ * 1.852 / 3.6 * 65536));
+  put32(0x02B8, Clamp32(tasKt_ * 128));
+  put32(0x02BC, Clamp32(tasKt_ / (1 + altitudeFt_ / 1000 * 0.02) * 128));
+  put32(0x02C8, Clamp32(vsFpm_ * 256 / 196.8504));
+  // Clock.
+  const long utc = static_cast<long>(scenario_.utcSeconds);
+  const long local = ((utc + scenario_.localOffsetHours * 3600L) % 86400 + 86400) % 86400;
+  const uint8_t clock[5] = {static_cast<uint8_t>(local / 3600), static_cast<uint8_t>(local / 60 % 60),
+                            static_cast<uint8_t>(utc % 60), static_cast<uint8_t>(utc / 3600),
+                            static_cast<uint8_t>(utc / 60 % 60)};
+  peer_.Poke(0x0238, clock);
+  put16(0x02A0, std::lround(scenario_.magVarDeg * 65536 / 360));
+  put16(0x0E90, std::lround(scenario_.windSpeedKt));
+  put16(0x0E92, std::lround((scenario_.windDirectionDeg > 180 ? scenario_.windDirectionDeg - 360
+                                                                : scenario_.windDirectionDeg) * 65536 / 360));
+  // Fuel: level 8388608 is a full tank.
+  for (size_t i = 0; i < 7; ++i) {
+    const bool has = i < tanks_.size();
+    put32(0x0B74 + 8 * static_cast<uint32_t>(i), has ? Clamp32(tanks_[i].levelGal / tanks_[i].capacityGal * 8388608) : 0);
+    put32(0x0B78 + 8 * static_cast<uint32_t>(i), has ? Clamp32(tanks_[i].capacityGal) : 0);
+  }
+  // COM1 keeps what a client tuned; the scenario's frequency is only the start value.
+  if (peer_.PeekU16(0x034E) == 0) put16(0x034E, Bcd(scenario_.com1Mhz));
+  // Autopilot altitude while climbing to cruise.
+  put32(0x07D0, phase_ == Phase::Climb ? 1 : 0);
+  put32(0x07D4, Clamp32(scenario_.cruiseAltitudeFt / kFeetPerMetre * 65536));
+  // Weather.
+  put16(0x04D8, std::lround(scenario_.windSpeedKt));
+  put16(0x04DA, std::lround((scenario_.windDirectionDeg > 180 ? scenario_.windDirectionDeg - 360
+                                                                : scenario_.windDirectionDeg) / 0.0054931640625));
+  put16(0x0E8A, std::lround(scenario_.visibilityKm * 100));
+  put16(0x0E8C, std::lround(scenario_.temperatureC * 256));
+  put16(0x0EC0, std::lround(scenario_.temperatureC * 256));
+  put16(0x04C8, std::lround(scenario_.dewPointC * 256));
+  put16(0x0EC6, std::lround(scenario_.qnhHpa * 16));
+  // Traffic tables: 9-byte headers, 40-byte entries, 20-byte routes.
+  for (int airborneTable = 0; airborneTable < 2; ++airborneTable) {
+    const uint32_t header = airborneTable ? 0xF000 : 0xE000;
+    const uint32_t entries = airborneTable ? 0xF080 : 0xE080;
+    const uint32_t routes = airborneTable ? 0xD840 : 0xD040;
+    std::vector<const ScenarioTraffic*> list;
+    for (const auto& t : traffic_)
+      if (t.airborne == (airborneTable == 1)) list.push_back(&t);
+    uint8_t h[9] = {40, 0, 0, 0, static_cast<uint8_t>(list.size()), 0, 0, 0, 0};
+    peer_.Poke(header, h);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const ScenarioTraffic& t = *list[i];
+      uint8_t e[40] = {};
+      PutI32(e, static_cast<int64_t>(i + 1));
+      const float lat = static_cast<float>(t.lat), lon = static_cast<float>(t.lon),
+                  alt = static_cast<float>(t.altitudeFt);
+      std::memcpy(e + 4, &lat, 4);
+      std::memcpy(e + 8, &lon, 4);
+      std::memcpy(e + 12, &alt, 4);
+      const long hdg = std::lround((t.headingDeg > 180 ? t.headingDeg - 360 : t.headingDeg) / 0.00549);
+      e[16] = static_cast<uint8_t>(hdg), e[17] = static_cast<uint8_t>(hdg >> 8);
+      const long kt = std::lround(t.speedKt);
+      e[18] = static_cast<uint8_t>(kt), e[19] = static_cast<uint8_t>(kt >> 8);
+      std::memcpy(e + 22, t.callSign.data(), std::min<size_t>(t.callSign.size(), 16));
+      const uint16_t com = Bcd(scenario_.com1Mhz);
+      e[38] = static_cast<uint8_t>(com), e[39] = static_cast<uint8_t>(com >> 8);
+      peer_.Poke(entries + static_cast<uint32_t>(i * 40), e);
+      uint8_t r[20] = {};
+      std::memcpy(r + 8, t.departure.data(), std::min<size_t>(t.departure.size(), 4));
+      std::memcpy(r + 12, t.destination.data(), std::min<size_t>(t.destination.size(), 4));
+      peer_.Poke(routes + static_cast<uint32_t>(i * 20), r);
+    }
+  }
+}
+
+std::string Flight::Describe() const {
+  char text[256];
+  std::snprintf(text, sizeof text, "phase %s lat %.5f lon %.5f alt %.0f hdg %.1f gs %.0f fuel %.1f%s", PhaseName(phase_),
+                lat_, lon_, altitudeFt_, headingDeg_, tasKt_, FuelGal(), paused_ ? " paused" : "");
+  return text;
+}
+
+}  // namespace simpeer
