@@ -23,8 +23,9 @@
 
 namespace nvx {
 
-int32_t ParkingAirportIndex = 0;
-int32_t ParkingIndex = 0;
+// -1: nothing chosen yet, so no position of airport 0 is highlighted before a pick.
+int32_t ParkingAirportIndex = -1;
+int32_t ParkingIndex = -1;
 
 namespace {
 

@@ -11,7 +11,7 @@
 namespace nvx {
 
 // The parking position chosen in the parking selection window: its airport's index in
-// AirportTable and its index in that airport's parking list. Both 0 at start.
+// AirportTable and its index in that airport's parking list. Both -1 (none) at start.
 extern int32_t ParkingAirportIndex;
 extern int32_t ParkingIndex;
 

@@ -1,0 +1,330 @@
+#include "airports/apprev.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+
+#include "airports/airport_diagram.h"
+#include "core/coord_text.h"
+#include "core/db_tables.h"
+#include "core/loaded_windows.h"
+#include "core/name_tables.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/services.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
+#include "render/map_focus.h"
+
+namespace {
+
+APPrev* g_info = nullptr;
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+template <class W> W* Place(W* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(name);
+    w->setGeometry(Twips(left, top, width, height));
+    return w;
+}
+
+// A label that sizes itself to its text.
+QLabel* AutoLabel(QWidget* parent, const char* name, int left, int top) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->move(left / 15, top / 15);
+    return l;
+}
+
+gui::ComboBox* CascadeBox(QWidget* parent, const char* name, int left, int top) {
+    auto* box = Place(new gui::ComboBox(parent), name, left, top, 2400, 315);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->SetSorted(true);
+    return box;
+}
+
+struct Column {
+    const char* header;
+    int widthTwips;
+};
+
+// Row 0 is the grid's fixed header row.
+template <size_t N> void SetUpGrid(gui::Grid* g, const Column (&cols)[N]) {
+    g->SetCols(static_cast<int>(N));
+    if (g->Rows() < 1) g->SetRows(1);
+    for (size_t c = 0; c < N; ++c) {
+        g->setColumnWidth(static_cast<int>(c), cols[c].widthTwips / 15);
+        g->SetTextMatrix(0, static_cast<int>(c), cols[c].header);
+    }
+}
+
+gui::Grid* MakeGrid(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* g = Place(new gui::Grid(parent), name, left, top, width, height);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(16);
+    return g;
+}
+
+template <class F> void Skip(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+// Blanks every data row, then gives the grid its new row count (at least 8).
+void ResetRows(gui::Grid* g, int rows) {
+    for (int r = 1; r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+            g->SetTextMatrix(r, c, "");
+    g->SetRows(rows < 8 ? 8 : rows);
+}
+
+} // namespace
+
+APPrev::APPrev() {
+    setObjectName("APPrev");
+    setWindowTitle("Norvane - Airport Information");
+    setFixedSize(10830 / 15, 7185 / 15);
+
+    cmdSearch = Place(new QPushButton("Search by ICAO", this), "cmdSearch", 120, 420, 1335, 300);
+    txtICAO = Place(new QLineEdit(this), "txtICAO", 1600, 420, 900, 300);
+    lblRegion = Place(new QLabel("Global Region:", this), "lblRegion", 120, 850, 2400, 240);
+    cmbRegion = CascadeBox(this, "cmbRegion", 120, 1100);
+    lblCountry = Place(new QLabel("Country:", this), "lblCountry", 120, 1450, 2400, 240);
+    cmbCountry = CascadeBox(this, "cmbCountry", 120, 1700);
+    lblState = Place(new QLabel("State/Province:", this), "lblState", 120, 2050, 2400, 240);
+    cmbState = CascadeBox(this, "cmbState", 120, 2300);
+    lblCity = Place(new QLabel("City:", this), "lblCity", 120, 2650, 2400, 240);
+    cmbCity = CascadeBox(this, "cmbCity", 120, 2900);
+    lstAirport = Place(new gui::ListBox(this), "lstAirport", 120, 3400, 2400, 1035);
+    lstAirport->SetSorted(true);
+
+    picLayout = Place(new gui::PictureBox(this), "picLayout", 2700, 420, 4000, 4000);
+    picLayout->setFocusPolicy(Qt::StrongFocus);
+    lblTrueNorth = new QLabel("True North", picLayout);
+    lblTrueNorth->setObjectName("lblTrueNorth");
+    lblTrueNorth->adjustSize();
+    lblTrueNorth->move((picLayout->width() - lblTrueNorth->width()) / 2, 0);
+
+    lblAPName = AutoLabel(this, "lblAPName", 120, 4500);
+    QFont bold = lblAPName->font();
+    bold.setBold(true);
+    lblAPName->setFont(bold);
+    lblARP = AutoLabel(this, "lblARP", 120, 4800);
+
+    grdRunways = MakeGrid(this, "grdRunways", 120, 5100, 7320, 1950);
+    grdFrequency = MakeGrid(this, "grdFrequency", 6840, 420, 3855, 1935);
+    grdParking = MakeGrid(this, "grdParking", 6840, 2475, 3855, 1935);
+
+    SSFrame1 = Place(new QGroupBox("Print Options", this), "SSFrame1", 8160, 5280, 2535, 1215);
+    chckAPInfo = Place(new gui::CheckBox(SSFrame1), "chckAPInfo", 360, 360, 2000, 255);
+    chckAPInfo->setText("Airport Information");
+    chckAPInfo->SetValue(1);
+    chckParkPos = Place(new gui::CheckBox(SSFrame1), "chckParkPos", 360, 720, 2000, 255);
+    chckParkPos->setText("Parking Position");
+    cmdPrint = Place(new QPushButton("&Print", this), "cmdPrint", 8160, 6720, 1200, 345);
+    cmdClose = Place(new QPushButton("&Close", this), "cmdClose", 9480, 6720, 1200, 345);
+
+    nvx::AirportCascade::Controls c;
+    c.lblRegion = lblRegion;
+    c.lblCountry = lblCountry;
+    c.lblState = lblState;
+    c.lblCity = lblCity;
+    c.cmbRegion = cmbRegion;
+    c.cmbCountry = cmbCountry;
+    c.cmbState = cmbState;
+    c.cmbCity = cmbCity;
+    c.lstAirport = lstAirport;
+    cascade_ = std::make_unique<nvx::AirportCascade>(c);
+    cascade_->fillWritesRegionMessage = false;
+    cascade_->AfterCityClick = [this] { picLayout->setFocus(); };
+
+    cmbRegion->Click = [this] { cascade_->Region_Click(); };
+    cmbCountry->Click = [this] { cascade_->Country_Click(); };
+    cmbState->Click = [this] { cascade_->State_Click(); };
+    cmbCity->Click = [this] { cascade_->City_Click(); };
+    connect(txtICAO, &QLineEdit::textChanged, this,
+            [this](const QString& t) { cascade_->SetSearchText(rt::FromUnicode(t)); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cascade_->Search(); });
+    lstAirport->Click = [this] { lstAirport_Click(); };
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+APPrev::~APPrev() {
+    if (g_info == this) g_info = nullptr;
+}
+
+void APPrev::Form_Load() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    gui::System().SetBusyCursor(true);
+    DiagramZoom = nvx::kDiagramStartZoom;
+    gui::ImageSurface& pic = picLayout->Surface();
+    pic.SetScaleWidth(3500);
+    pic.SetScaleHeight(3500);
+    pic.SetBackColor(ColorMapBackground);
+    SetUpGrid(grdRunways, {{"ID", 800},
+                           {"Hdg", 650},
+                           {"Length", 750},
+                           {"Width", 750},
+                           {"Surface", 750},
+                           {"ILS", 1250},
+                           {"GSlope", 650},
+                           {"NDB", 1200}});
+    SetUpGrid(grdFrequency, {{"Type", 700}, {"Freq", 700}, {"Name", 2100}});
+    SetUpGrid(grdParking, {{"Name", 1000}, {"Type", 2500}});
+    cascade_->UserChangedSelection = false;
+    cascade_->CascadeSuppressed = false;
+    cascade_->FillRegionList();
+    gui::System().SetBusyCursor(false);
+}
+
+void APPrev::Form_KeyDown(int KeyCode) {
+    if (KeyCode == 13) cascade_->Search();
+    if (KeyCode == 107 || KeyCode == 187 || KeyCode == 34) {
+        if (DiagramZoom < 224001) {
+            DiagramZoom += nvx::kDiagramZoomStep;
+            Skip([this] { DrawAirport(); });
+        }
+    }
+    if (KeyCode == 109 || KeyCode == 189 || KeyCode == 33) {
+        if (DiagramZoom > 14000) {
+            DiagramZoom -= nvx::kDiagramZoomStep;
+            Skip([this] { DrawAirport(); });
+        }
+    }
+}
+
+void APPrev::lstAirport_Click() {
+    Skip([this] { ShowAirport(); });
+    picLayout->setFocus();
+}
+
+void APPrev::ShowAirport() {
+    gui::System().SetBusyCursor(true);
+    struct NormalPointer {
+        ~NormalPointer() { gui::System().SetBusyCursor(false); }
+    } normal;
+    const int chosen = lstAirport->ListIndex();
+    if (chosen < 0) return;
+    ShownAirportIndex = lstAirport->ItemData(chosen);
+    const nvx::AirportEntry& a = nvx::AirportTable[ShownAirportIndex];
+    lblAPName->setText(rt::ToUnicode(rt::Trim(a.Ident.view()) + "   " + rt::Trim(a.Name.view())));
+    lblAPName->adjustSize();
+    lblARP->setText(rt::ToUnicode(nvx::FormatLatitude(a.Lat) + " - " + nvx::FormatLongitude(a.Lon) +
+                                  "    Elevation:" + std::to_string(a.ElevationFt) + "       Var:" +
+                                  nvx::FormatMagVar(a.MagVar)));
+    lblARP->adjustSize();
+    FillFrequencyGrid();
+    FillParkingGrid();
+    DrawAirport();
+    FillRunwayGrid();
+}
+
+void APPrev::FillFrequencyGrid() {
+    const nvx::AirportEntry& a = nvx::AirportTable[ShownAirportIndex];
+    const int n = a.FrequencyCount > 0 ? a.FrequencyCount : 0;
+    ResetRows(grdFrequency, n + 1);
+    for (int i = 0; i < n; ++i) {
+        const nvx::ComEntry& f = a.Frequencies[i];
+        grdFrequency->SetTextMatrix(i + 1, 0, NameOrEmpty(nvx::ComTypeNames, f.Type));
+        grdFrequency->SetTextMatrix(i + 1, 1, rt::Format(f.MHz, "000.000"));
+        grdFrequency->SetTextMatrix(i + 1, 2, rt::Trim(f.Name.view()));
+    }
+}
+
+void APPrev::FillParkingGrid() {
+    const nvx::AirportEntry& a = nvx::AirportTable[ShownAirportIndex];
+    const int m = a.ParkingCount > 0 ? a.ParkingCount : 0;
+    ResetRows(grdParking, m + 2);
+    for (int i = 0; i < m; ++i) {
+        const nvx::ParkingEntry& p = a.ParkingSpots[i];
+        grdParking->SetTextMatrix(i + 1, 0, NameOrEmpty(nvx::ParkingNames, p.NameCode) + " " + std::to_string(p.Number));
+        grdParking->SetTextMatrix(i + 1, 1, NameOrEmpty(nvx::ParkingTypeNames, p.Type));
+    }
+}
+
+void APPrev::DrawAirport() {
+    gui::ImageSurface& pic = picLayout->Surface();
+    Skip([&] {
+        const nvx::DiagramCentre c = nvx::RunwayBoxCentre(ShownAirportIndex);
+        DiagramCenterLat = c.Lat;
+        DiagramCenterLon = c.Lon;
+    });
+    Skip([&] { pic.Cls(); });
+    nvx::ScreenDiagram d;
+    d.Picture = &pic;
+    d.PixelScale = &pic;
+    d.CentreLat = DiagramCenterLat;
+    d.CentreLon = DiagramCenterLon;
+    d.Zoom = DiagramZoom;
+    if (nvx::TaxiCount > 0) Skip([&] { nvx::DrawDiagramTaxiways(d); });
+    if (nvx::ApronCount > 0) Skip([&] { nvx::DrawDiagramAprons(d); });
+    Skip([&] { nvx::DrawDiagramRunways(d, ShownAirportIndex, ColorTaxiway, /*setFillStyle=*/false); });
+    Skip([&] { nvx::DrawDiagramParking(d, ShownAirportIndex); });
+}
+
+void APPrev::cmdClose_Click() {
+    UnloadAPPrev();
+    nvx::FocusMapOrSkip();
+}
+
+void APPrev::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    cmdClose_Click();
+}
+
+bool APPrev::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int code = gui::VirtualKeyCode(*k);
+        Form_KeyDown(code);
+        // Enter belongs to the search alone; the other keys also reach the control.
+        if (code == 13) return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+APPrev& AirportInformation() {
+    if (!g_info) {
+        g_info = new APPrev();
+        WindowLoaded("APPrev", [] { UnloadAPPrev(); });
+        g_info->Form_Load();
+    }
+    return *g_info;
+}
+
+APPrev* AirportInformationIfLoaded() {
+    return g_info;
+}
+
+void ShowAPPrev() {
+    APPrev& w = AirportInformation();
+    w.show();
+    w.raise();
+}
+
+void UnloadAPPrev() {
+    APPrev* w = g_info;
+    if (!w) return;
+    g_info = nullptr;
+    w->hide();
+    w->deleteLater();
+    WindowUnloaded("APPrev");
+}
