@@ -1,5 +1,6 @@
 #include "airports/apprev.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -291,7 +292,8 @@ void APPrev::closeEvent(QCloseEvent* e) {
 }
 
 bool APPrev::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
+    // A key a control does not take climbs to its parents: count it once, at the focus widget.
+    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const int code = gui::VirtualKeyCode(*k);
         Form_KeyDown(code);
