@@ -4,4 +4,4 @@ add_library(nvx_hover STATIC
   ${CMAKE_CURRENT_LIST_DIR}/hover_describe.cpp
 )
 target_include_directories(nvx_hover PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_hover PUBLIC nvx_render nvx_core nvx_gui)
+target_link_libraries(nvx_hover PUBLIC nvx_render nvx_core nvx_gui nvx_online)

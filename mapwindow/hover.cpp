@@ -6,6 +6,8 @@
 #include "core/settings.h"
 #include "mapwindow/hover_describe.h"
 #include "mapwindow/map_view.h"
+#include "online/online_hover.h"
+#include "online/online_tables.h"
 #include "planning/plan_table.h"
 #include "platform/gui/services.h"
 #include "render/map_target.h"
@@ -55,8 +57,10 @@ void Describe(int32_t mouseX, int32_t mouseY) {
     // The kinds in their fixed order. Online stations, oceanic track points, weather stations and
     // traffic have no tables yet and are not searched.
     if (MenuChecked(MapMenu::menuAirport) || ShowIdentLabels != 0) Step([&] { DescribeAirport(run); });
-    if (ShowIvaoAirspace) Step([&] { DescribeIvaoSectors(run); });
-    if (ShowVatsimAirspace) Step([&] { DescribeVatsimSectors(run); });
+    if (ShowIvaoAirspace) Step([&] { DescribeIvaoStations(run); });
+    if (ShowIvaoAirspace) Step([&] { DescribeIvaoCentreSectors(run); });
+    if (ShowVatsimAirspace) Step([&] { DescribeVatsimStations(run); });
+    if (ShowVatsimAirspace) Step([&] { DescribeVatsimCentres(run); });
     if (MenuChecked(MapMenu::MenuVOR)) Step([&] { DescribeVors(run); });
     if (MenuChecked(MapMenu::MenuNDB)) Step([&] { DescribeNdb(run); });
     if (MenuChecked(MapMenu::MenuIntersection) || MenuChecked(MapMenu::MenuVictor) ||
@@ -68,6 +72,8 @@ void Describe(int32_t mouseX, int32_t mouseY) {
     Step([&] {
         if (ZoomEntryAt(ZoomLevel).RangeNM < 10) DescribeParking(run);
     });
+    if (IvaoAircraftShown && OnlinePilotLast > 0 && (ShowIvaoAirspace || ShowVatsimAirspace))
+        Step([&] { DescribeOnlinePilots(run); });
 
     if (run.Description.size() > 2) Step([&] { DrawHoverBox(mouseX, mouseY); });
     Step([] { gui::System().SetBusyCursor(false); });

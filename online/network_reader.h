@@ -1,0 +1,31 @@
+// Readers of the two networks' data files ("whazzup" status files) into the online tables.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "online/online_tables.h"
+
+namespace nvx {
+
+// \database\nvx_vatsim.txt into the VATSIM tables and the pilots; marks the claimed sectors and
+// sets the summary and menu caption. A failed read shows one message and restores the .old copy
+// when the file is missing; the caller never sees an error.
+void ReadVatsimData();
+// The same for \database\nvx_ivao.txt.
+void ReadIvaoData();
+// \database\nvx_ivao.ori (the raw download) into \database\nvx_ivao.txt with CR LF line ends, then
+// deletes the .ori. Missing .ori: nothing. Errors other than the delete of the old data file go
+// to the caller.
+void ConvertIvaoLineEnds();
+
+// The line rules shared by both readers, on lines already split. Fills the network's tables and
+// the pilots (which the caller emptied), the summary's time stamp and the two line counts.
+// False when a needed colon field is missing or a number is out of range; what was read stays.
+struct NetworkReadCounts {
+    int32_t atcLines = 0;
+    int32_t pilotLines = 0;
+};
+bool ParseNetworkLines(Network net, const std::vector<std::string>& lines, NetworkReadCounts& counts);
+
+} // namespace nvx

@@ -1,0 +1,228 @@
+#include "online/online_hover.h"
+
+#include "core/db_tables.h"
+#include "online/online_tables.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
+
+namespace nvx {
+
+namespace {
+
+constexpr int16_t kOnlineSectors = 1;
+constexpr int32_t kPilotToleranceX = 150;
+constexpr int32_t kPilotToleranceY = 250;
+
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+std::string Mhz(float f) {
+    return rt::Format(static_cast<double>(f), "000.000");
+}
+
+void ForEachHit(HoverRun& run, const std::vector<OnlineAtcRecord>& table, int32_t last,
+                const std::function<void(const OnlineAtcRecord&)>& describe,
+                const std::function<bool(const OnlineAtcRecord&)>& wanted = {}) {
+    for (int32_t i = 0; i <= last && i < static_cast<int32_t>(table.size()); ++i) {
+        Guarded([&] {
+            const OnlineAtcRecord& s = table[static_cast<size_t>(i)];
+            if (wanted && !wanted(s)) return;
+            if (!HoverHit(run, s.Lat, s.Lon)) return;
+            AddHoverSeparator(run);
+            describe(s);
+            run.Found = true;
+        });
+    }
+}
+
+void DrawSector(const HoverRun& run, int32_t index) {
+    if (run.drawSector) run.drawSector(index, kOnlineSectors);
+}
+
+void SectorLine(HoverRun& run, const std::string& line, int32_t j, HoveredList& list, int32_t& last) {
+    AddHoverLine(run, line);
+    run.Found = true;
+    DrawSector(run, j);
+    RememberHovered(list, last, j);
+    run.Description = line;
+}
+
+std::string AirportPlace(const std::string& code) {
+    std::string text;
+    const std::string want = rt::UCase(rt::Trim(code));
+    for (int32_t i = 0; i <= AirportCount && i <= AirportTable.upperBound(); ++i) {
+        const AirportEntry& a = AirportTable[i];
+        if (rt::UCase(rt::Trim(a.Ident.view())) != want) continue;
+        text = rt::Trim(a.Ident.view()) + "   " + rt::Trim(a.City) + " - " + rt::Trim(a.Country);
+    }
+    return text.empty() ? rt::Trim(code) : text;
+}
+
+} // namespace
+
+void DescribeIvaoStations(HoverRun& run) {
+    struct Kind {
+        const std::vector<OnlineAtcRecord>* table;
+        int32_t last;
+        const char* prefix;
+        bool atis;
+        bool tower;
+    };
+    const Kind kinds[] = {{&IvaoDelStations, IvaoDelLast, "IVAO Del: ", false, false},
+                          {&IvaoGndStations, IvaoGndLast, "IVAO Grnd: ", true, false},
+                          {&IvaoTwrStations, IvaoTwrLast, "IVAO Twr: ", true, true},
+                          {&IvaoAppStations, IvaoAppLast, "IVAO App: ", true, false}};
+    for (const Kind& k : kinds) {
+        ForEachHit(run, *k.table, k.last, [&](const OnlineAtcRecord& s) {
+            std::string line = k.prefix + rt::Trim(s.Ident) + " ";
+            if (k.atis) line += rt::Trim(s.SectorText) + " ";
+            line += Mhz(s.Frequency);
+            AddHoverLine(run, line);
+            run.Description = line;
+            if (!k.atis) return;
+            auto add = [&](const std::string& text) {
+                AddHoverLine(run, text);
+                run.Description = text;
+            };
+            // The runway and information lines appear once per airport unless a tower repeats them.
+            if (k.tower || !run.RunwaysShown) {
+                if (!rt::Trim(s.LandingText).empty()) {
+                    add(s.LandingText);
+                    run.RunwaysShown = true;
+                }
+                if (!rt::Trim(s.TakeoffText).empty()) {
+                    add(s.TakeoffText);
+                    run.RunwaysShown = true;
+                }
+            }
+            if ((k.tower || !run.InfoShown) && !rt::Trim(s.InformationText).empty()) {
+                add(s.InformationText);
+                run.InfoShown = true;
+            }
+        });
+    }
+}
+
+void DescribeIvaoCentreSectors(HoverRun& run) {
+    HoveredIvaoSectorLast = -1;
+    for (int32_t j = 0; j <= IvaoFirLast && j <= 500; ++j) {
+        Guarded([&] {
+            const AirspaceRecord& rec = IvaoFirTable[j];
+            if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
+            const std::string icao = rt::Trim(rec.Text1);
+            const std::string head = icao + " " + rt::Trim(rec.Text3);
+            bool matched = false;
+            for (int32_t i = 0; i <= IvaoCtrLast && i < static_cast<int32_t>(IvaoCtrStations.size()); ++i) {
+                const OnlineAtcRecord& s = IvaoCtrStations[static_cast<size_t>(i)];
+                if (rt::Trim(s.Ident) != icao || rt::Trim(s.SectorCode) != rt::Trim(rec.Text6)) continue;
+                matched = true;
+                AddHoverSeparator(run);
+                SectorLine(run, "IVAO CTR: " + head + " " + rt::Trim(s.SectorText) + " " + Mhz(s.Frequency), j,
+                           HoveredIvaoSectors, HoveredIvaoSectorLast);
+            }
+            if (!matched) {
+                AddHoverSeparator(run);
+                SectorLine(run, "IVAO CTR: " + head, j, HoveredIvaoSectors, HoveredIvaoSectorLast);
+            }
+        });
+    }
+    for (int32_t j = 0; j <= IvaoFirLast && j <= 500; ++j) {
+        Guarded([&] {
+            const AirspaceRecord& rec = IvaoFirTable[j];
+            if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
+            const std::string icao = rt::Trim(rec.Text1);
+            for (int32_t i = 0; i <= IvaoFssLast && i < static_cast<int32_t>(IvaoFssStations.size()); ++i) {
+                const OnlineAtcRecord& s = IvaoFssStations[static_cast<size_t>(i)];
+                if (rt::Trim(s.Ident) != icao || rt::Trim(s.SectorCode) != rt::Trim(rec.Text6)) continue;
+                AddHoverSeparator(run);
+                SectorLine(run,
+                           "IVAO FSS: " + icao + " " + rt::Trim(rec.Text3) + " " + rt::Trim(s.SectorText) + " " +
+                               Mhz(s.Frequency),
+                           j, HoveredIvaoSectors, HoveredIvaoSectorLast);
+            }
+        });
+    }
+}
+
+void DescribeVatsimStations(HoverRun& run) {
+    struct Kind {
+        const std::vector<OnlineAtcRecord>* table;
+        int32_t last;
+        const char* prefix;
+    };
+    const Kind kinds[] = {{&VatsimDelStations, VatsimDelLast, "VATSIM Del: "},
+                          {&VatsimGndStations, VatsimGndLast, "VATSIM Grnd: "},
+                          {&VatsimTwrStations, VatsimTwrLast, "VATSIM Twr: "},
+                          {&VatsimAppStations, VatsimAppLast, "VATSIM App: "},
+                          {&VatsimFssStations, VatsimFssLast, "VATSIM FSS: "}};
+    for (const Kind& k : kinds) {
+        ForEachHit(run, *k.table, k.last, [&](const OnlineAtcRecord& s) {
+            const std::string line = k.prefix + rt::Trim(s.Ident) + " " + Mhz(s.Frequency);
+            AddHoverLine(run, line);
+            run.Description = line;
+        });
+    }
+}
+
+void DescribeVatsimCentres(HoverRun& run) {
+    HoveredVatsimSectorLast = -1;
+    for (int32_t j = 0; j <= VatsimFirLast && j <= 500; ++j) {
+        Guarded([&] {
+            const AirspaceRecord& rec = VatsimFirTable[j];
+            if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
+            AddHoverSeparator(run);
+            std::string line = "VATSIM CTR: " + rt::Trim(rec.Text1) + " " + rt::Trim(rec.Text3);
+            if (!rec.Text4.empty()) {
+                // The claiming centre's ident; an empty or non-numeric index counts as 0.
+                const double c = rt::Val(rec.Text10);
+                if (c >= 0 && c <= VatsimCtrLast && c < static_cast<double>(VatsimCtrStations.size()))
+                    line += " (" + VatsimCtrStations[static_cast<size_t>(c)].Ident + ")";
+            }
+            if (rec.Text8 != "-500") line += " " + rec.Text8;
+            SectorLine(run, line, j, HoveredVatsimSectors, HoveredVatsimSectorLast);
+        });
+    }
+    ForEachHit(
+        run, VatsimCtrStations, VatsimCtrLast,
+        [&](const OnlineAtcRecord& s) {
+            const std::string line = "VATSIM CTR: " + rt::Trim(s.Ident) + " " + Mhz(s.Frequency);
+            AddHoverLine(run, line);
+            run.Description = line;
+        },
+        [](const OnlineAtcRecord& s) { return s.SectorText == "##"; });
+}
+
+void DescribeOnlinePilots(HoverRun& run) {
+    for (int32_t i = 0; i <= OnlinePilotLast && i < static_cast<int32_t>(OnlinePilots.size()); ++i) {
+        Guarded([&] {
+            const OnlinePilotRecord& p = OnlinePilots[static_cast<size_t>(i)];
+            if (!HoverHit(run, p.Lat, p.Lon, kPilotToleranceX, kPilotToleranceY)) return;
+            if (p.GroundSpeed <= 50) return;
+            // An empty slot, not a blank line, separates traffic entries.
+            if (run.Found) {
+                if (static_cast<int32_t>(HoverLines.size()) > HoverLineCount) HoverLines[HoverLineCount].clear();
+                ++HoverLineCount;
+            }
+            AddHoverLine(run, rt::Trim(p.Callsign));
+            const std::string altitude =
+                p.Altitude < 10000 ? rt::CStr(p.Altitude) + "ft" : "FL" + rt::CStr(static_cast<int32_t>((static_cast<int64_t>(p.Altitude) + 1) / 100));
+            std::string last = altitude + " - " + rt::CStr(p.GroundSpeed) + "kt";
+            AddHoverLine(run, last);
+            if (!rt::Trim(p.Departure).empty() && !rt::Trim(p.Destination).empty()) {
+                AddHoverLine(run, AirportPlace(p.Departure));
+                last = AirportPlace(p.Destination);
+                AddHoverLine(run, last);
+            }
+            HoverTrafficShown = true;
+            run.Found = true;
+            run.Description = last;
+        });
+    }
+}
+
+} // namespace nvx

@@ -1,0 +1,265 @@
+// The two networks' data readers: line ends, sections, callsign splitting, ATIS decoding, the
+// sector matching, the summary, the failure path and damaged files.
+#include "online/fir_matching.h"
+#include "online/network_reader.h"
+#include "tests/online/online_fixture.h"
+#include "tests/support/online_writers.h"
+
+namespace nvx::test {
+namespace {
+
+using testsupport::NetClient;
+using testsupport::NetFile;
+
+NetClient Pilot(const std::string& callsign, double lat, double lon, int alt, int gs, std::string dep = "EDDF",
+                std::string dest = "EGLL") {
+    NetClient c;
+    c.callsign = callsign;
+    c.member = "145678"; // real member numbers pass 32767
+    c.lat = lat;
+    c.lon = lon;
+    c.altitude = alt;
+    c.groundSpeed = gs;
+    c.departure = dep;
+    c.destination = dest;
+    return c;
+}
+
+NetClient Atc(const std::string& callsign, const std::string& freq, double lat = 0, double lon = 0,
+              const std::string& atis = {}, const std::string& tail = {}) {
+    NetClient c;
+    c.callsign = callsign;
+    c.type = "ATC";
+    c.frequency = freq;
+    c.lat = lat;
+    c.lon = lon;
+    c.atis = atis;
+    c.tail = tail;
+    return c;
+}
+
+class NetworkReader : public OnlineFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NetworkReader, VatsimFileLoadsStationsPilotsSectorsAndSummary) {
+    AddTestAirport("EDDF", 50.03f, 8.57f);
+    AddSector(false, "EGTT", "", "London", "", "LON", 51, 0); // matched through the alias
+    AddSector(false, "EDGG", "", "Langen", "EDGG", "", 50, 8); // matched through the label
+    AddSector(false, "LFFF", "", "Paris");                     // nobody claims it
+    NetFile f;
+    f.eol = GetParam();
+    f.clients = {Pilot("DLH123", 50.5, 8.1, 35000, 450), Atc("EDDF_N_TWR", "119.900", 1, 2),
+                 Atc("EDDF_1_TWR", "118.700"), Atc("EDDF_TWR", "118.500"), Atc("EDDF_X_TWR", "119.000"),
+                 Atc("EDDF_T_TWR", "119.100"), Atc("EDDM_APP", "127.950", 48.1, 11.7),
+                 Atc("LON_S_CTR", "129.420", 51, -1), Atc("EDGG_CTR", "136.950", 50, 8),
+                 Atc("ZZZZ_N_CTR", "133.100", 10, 20), Atc("EDDF_TWR_OBS", "199.998"),
+                 Pilot("BAW9", 51.2, -0.5, 4000, 210)};
+    f.rawClientLines = {";"};
+    folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(f));
+
+    ReadVatsimData();
+
+    EXPECT_TRUE(boxes.shown.empty()) << Message();
+    ASSERT_EQ(VatsimTwrLast, 2); // X, T and the observer are not stations
+    EXPECT_EQ(VatsimTwrStations.size(), 3u);
+    EXPECT_EQ(VatsimTwrStations[0].Ident, "EDDF");
+    EXPECT_EQ(VatsimTwrStations[0].SectorText, "(North)");
+    EXPECT_EQ(VatsimTwrStations[1].SectorText, "(1)");
+    EXPECT_EQ(VatsimTwrStations[2].SectorText, "");
+    EXPECT_FLOAT_EQ(VatsimTwrStations[0].Lat, 50.03f); // the airport's, not the line's
+    EXPECT_FLOAT_EQ(VatsimTwrStations[0].Frequency, 119.9f);
+    ASSERT_EQ(VatsimAppLast, 0);
+    EXPECT_FLOAT_EQ(VatsimAppStations[0].Lat, 48.1f); // no airport: the line's own position
+    ASSERT_EQ(VatsimCtrLast, 2);
+    EXPECT_FLOAT_EQ(VatsimCtrStations[0].Lon, -1.0f);
+    EXPECT_EQ(VatsimCtrStations[0].SectorText, "(South)");
+    EXPECT_EQ(VatsimCtrStations[2].SectorText, "##"); // no sector claims it
+
+    EXPECT_TRUE(VatsimFirTable[0].VatsimActive);
+    EXPECT_EQ(VatsimFirTable[0].Text8, "129.42");
+    EXPECT_EQ(VatsimFirTable[0].Text10, "0");
+    EXPECT_TRUE(VatsimFirTable[1].VatsimActive);
+    EXPECT_EQ(VatsimFirTable[1].Text10, "1");
+    EXPECT_FALSE(VatsimFirTable[2].VatsimActive);
+
+    ASSERT_EQ(OnlinePilotLast, 1); // the pre-filed plan after "!PREFILE:" is not read
+    EXPECT_EQ(OnlinePilots[0].Callsign, "DLH123");
+    EXPECT_EQ(OnlinePilots[0].RealName, "Some Name");
+    EXPECT_EQ(OnlinePilots[0].Altitude, 35000);
+    EXPECT_EQ(OnlinePilots[0].GroundSpeed, 450);
+    EXPECT_EQ(OnlinePilots[0].Destination, "EGLL");
+    EXPECT_EQ(VatsimSummary, "05.03.2008-14:32 h / ATC:10 - Pilots:2");
+    EXPECT_EQ(VatsimMenuCaption, "&VATSIM - 05.03.2008-14:32 h / ATC:10 - Pilots:2");
+}
+
+TEST_P(NetworkReader, IvaoFileWithSectionsAfterTheClients) {
+    AddTestAirport("EDDF", 50.03f, 8.57f);
+    AddSector(true, "EDGG", "O", "Langen", "EDGG-O");
+    AddSector(true, "EDGG", "NW", "Langen NW", "EDGG-NW");
+    AddSector(true, "EDGG", "N", "Langen N");
+    AddSector(true, "EDGG", "N", "Langen N2", "EDGG-N2"); // the later record of a code wins
+    NetFile f;
+    f.ivao = true;
+    f.eol = GetParam();
+    f.clients = {Pilot("AFR1", 49, 2, 9999, 300), Atc("EDDF_APP", "120.800", 0, 0,
+                                                      "\xA7Landing 25R^\xA7Take-off 25L^\xA7" "Confirm information B on initial contact Q1013"),
+                 Atc("EDGG_O_CTR", "136.950"), Atc("EDGG_NW_CTR", "128.050"), Atc("EDGG_NE_CTR", "127.500"),
+                 Atc("XXXX_CTR", "132.000", 0, 0, {}, "EDGG"), Atc("EDDF_W_FSS", "122.800", 5, 5),
+                 Atc("EDDM_D_APP", "118.820", 48, 11), Pilot("AFR2", 48, 2, 100, 0)};
+    folder.Put("database/nvx_ivao.txt", testsupport::NetDataFileText(f));
+
+    ReadIvaoData();
+
+    EXPECT_TRUE(boxes.shown.empty()) << Message();
+    ASSERT_EQ(IvaoAppLast, 1);
+    const OnlineAtcRecord& app = IvaoAppStations[0];
+    EXPECT_EQ(app.LandingText, "Landing 25R");
+    EXPECT_EQ(app.TakeoffText, "Take-off 25L");
+    EXPECT_EQ(app.InformationText, "Information  B  - QNH 1013");
+    EXPECT_FLOAT_EQ(app.Lat, 50.03f);
+    EXPECT_EQ(IvaoAppStations[1].SectorText, "(Director)");
+
+    ASSERT_EQ(IvaoCtrLast, 3);
+    EXPECT_EQ(IvaoCtrStations[0].SectorText, "");
+    EXPECT_EQ(IvaoCtrStations[0].SectorCode, "O");
+    EXPECT_EQ(IvaoCtrStations[0].FirLabel, "EDGG-O");
+    EXPECT_EQ(IvaoCtrStations[1].SectorText, "(Northwest)");
+    EXPECT_EQ(IvaoCtrStations[1].FirLabel, "EDGG-NW");
+    EXPECT_EQ(IvaoCtrStations[2].SectorText, "(North)");
+    EXPECT_EQ(IvaoCtrStations[2].FirLabel, "EDGG-N2");
+    EXPECT_EQ(IvaoCtrStations[3].Ident, "EDGG"); // the line's last field
+    EXPECT_EQ(IvaoCtrStations[3].FirLabel, "EDGG");
+    EXPECT_FLOAT_EQ(IvaoCtrStations[0].Lat, 0.0f);
+    ASSERT_EQ(IvaoFssLast, 0);
+    EXPECT_EQ(IvaoFssStations[0].SectorCode, "W");
+    EXPECT_FLOAT_EQ(IvaoFssStations[0].Lat, 0.0f); // an FSS at an airport still has no position
+
+    EXPECT_TRUE(IvaoFirTable[0].IvaoActive);
+    EXPECT_EQ(IvaoFirTable[0].Text7, "136.95");
+    EXPECT_TRUE(IvaoFirTable[1].IvaoActive);
+    EXPECT_TRUE(IvaoFirTable[2].IvaoActive); // claimed through XXXX_CTR's last field
+    EXPECT_TRUE(IvaoFirTable[3].IvaoActive);
+    EXPECT_EQ(OnlinePilotLast, 1);
+    EXPECT_EQ(IvaoMenuCaption, "&IVAO     - 05.03.2008-14:32 h / ATC:7 - Pilots:2");
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, NetworkReader, ::testing::Values("\r\n", "\n"),
+                         [](const auto& info) { return std::string(info.param[0] == '\r' ? "CrLf" : "Lf"); });
+
+TEST(IvaoAtisText, RunwayAndInformationCases) {
+    struct Case {
+        std::string atis;
+        std::string landing, takeoff, information;
+    } cases[] = {
+        {"\xA7Landing 25R^\xA7Take-off 25L^\xA7", "Landing 25R", "Take-off 25L", "No Information "},
+        {"Confirm information B on initial contact Q0999", "", "", "Information  B  - QNH 999"},
+        {"Q2992 Confirm information C on initial contact Q1020", "", "", "Information  C  - QNH 1020"},
+        {"Confirm information D Q1013", "", "", "No Information "},
+        {"\xA7Landing 07^\xA7Take-off 07", "Landing 07", "", "No Information "},
+        {"", "", "", "No Information "},
+    };
+    for (const Case& c : cases) {
+        EmptyOnlineTables();
+        NetFile f;
+        f.ivao = true;
+        f.clients = {Pilot("A1", 1, 1, 0, 0), Pilot("A2", 1, 1, 0, 0), Atc("LOWW_TWR", "119.400", 1, 1, c.atis)};
+        NetworkReadCounts counts;
+        std::vector<std::string> lines;
+        const std::string text = testsupport::NetDataFileText(f);
+        for (size_t s = 0, e; (e = text.find("\r\n", s)) != std::string::npos; s = e + 2) lines.push_back(text.substr(s, e - s));
+        ASSERT_TRUE(ParseNetworkLines(Network::Ivao, lines, counts)) << c.atis;
+        ASSERT_EQ(IvaoTwrLast, 0);
+        EXPECT_EQ(IvaoTwrStations[0].LandingText, c.landing) << c.atis;
+        EXPECT_EQ(IvaoTwrStations[0].TakeoffText, c.takeoff) << c.atis;
+        EXPECT_EQ(IvaoTwrStations[0].InformationText, c.information) << c.atis;
+    }
+    EmptyOnlineTables();
+}
+
+TEST_F(OnlineFixture, OnePilotFailsTheReadAndKeepsTheSectorsDark) {
+    AddSector(false, "EDGG", "", "Langen", "EDGG");
+    VatsimSummary = "old";
+    NetFile f;
+    f.clients = {Pilot("DLH1", 1, 1, 0, 0), Atc("EDGG_CTR", "136.950", 50, 8)};
+    folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(f));
+    ReadVatsimData();
+    EXPECT_EQ(Message(), "Error reading in VATSIM File! Download the file again!");
+    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(VatsimCtrLast, 0); // what was read stays
+    EXPECT_FALSE(VatsimFirTable[0].VatsimActive);
+    EXPECT_EQ(VatsimSummary, "05.03.2008-14:32 h"); // the new time stamp, no counts
+    EXPECT_EQ(VatsimMenuCaption, "&VATSIM");
+}
+
+TEST_F(OnlineFixture, ColonFieldFailureAndRestoreOfThePreviousCopy) {
+    NetFile good;
+    good.clients = {Pilot("DLH1", 1, 1, 0, 0), Pilot("DLH2", 1, 1, 0, 0)};
+    folder.Put("database/nvx_vatsim.old", testsupport::NetDataFileText(good));
+    NetFile bad = good;
+    bad.rawClientLines = {"DLH3:1:Name:PILOT"}; // field 3 has no closing colon
+    folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(bad));
+    ReadVatsimData();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(OnlinePilotLast, 1);
+    EXPECT_EQ(VatsimMenuCaption, "&VATSIM");
+    EXPECT_NE(folder.Get("database/nvx_vatsim.txt"), folder.Get("database/nvx_vatsim.old")); // never overwritten
+
+    QFile::remove(QString::fromStdString(folder.Path("database/nvx_vatsim.txt")));
+    ReadVatsimData(); // missing: message, then the copy comes back
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    ReadVatsimData();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(OnlinePilotLast, 1);
+}
+
+TEST_F(OnlineFixture, ReadingOneNetworkKeepsTheOtherOnesStations) {
+    NetFile v;
+    v.clients = {Pilot("V1", 1, 1, 0, 0), Pilot("V2", 1, 1, 0, 0), Atc("EDDF_TWR", "118.5", 1, 1)};
+    folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(v));
+    NetFile i;
+    i.ivao = true;
+    i.clients = {Pilot("I1", 1, 1, 0, 0), Pilot("I2", 1, 1, 0, 0), Pilot("I3", 1, 1, 0, 0)};
+    folder.Put("database/nvx_ivao.txt", testsupport::NetDataFileText(i));
+    ReadVatsimData();
+    ReadIvaoData();
+    EXPECT_EQ(VatsimTwrLast, 0);
+    ASSERT_EQ(OnlinePilotLast, 2);
+    EXPECT_EQ(OnlinePilots[0].Callsign, "I1");
+}
+
+TEST_F(OnlineFixture, LineEndConversionAddsCrOnlyWhereMissing) {
+    folder.Put("database/nvx_ivao.ori", std::string("a\nb\r\nc\n\nd"));
+    folder.Put("database/nvx_ivao.txt", "stale");
+    ConvertIvaoLineEnds();
+    EXPECT_EQ(folder.Get("database/nvx_ivao.txt"), "a\r\nb\r\nc\r\n\r\nd");
+    EXPECT_FALSE(folder.Exists("database/nvx_ivao.ori"));
+    ConvertIvaoLineEnds(); // no .ori: nothing changes
+    EXPECT_EQ(folder.Get("database/nvx_ivao.txt"), "a\r\nb\r\nc\r\n\r\nd");
+}
+
+TEST_F(OnlineFixture, DamagedFilesAreReadUpToWhatFits) {
+    std::vector<std::string> lines = {"!CLIENTS:"};
+    lines.push_back(std::string("\x01\x02\xff\x00garbage:", 12)); // binary garbage: skipped
+    lines.push_back(std::string(40000, 'A') + "_TWR:1:"); // over-long: skipped
+    lines.push_back("EDDF_TWR:1:N:ATC:118.5:1:2:" + std::string(5000, 'x') + ":"); // long field: read
+    for (int i = 0; i <= kOnlineTableLast + 10; ++i)
+        lines.push_back("P" + std::to_string(i) + ":99999999:N:PILOT::1:2:3:4:::::X:");
+    NetworkReadCounts counts;
+    EXPECT_TRUE(ParseNetworkLines(Network::Vatsim, lines, counts));
+    EXPECT_EQ(VatsimTwrLast, 0);
+    EXPECT_EQ(OnlinePilotLast, kOnlineTableLast); // full table: the rest skipped
+    EXPECT_EQ(OnlinePilots.size(), static_cast<size_t>(kOnlineTableLast) + 1);
+    EXPECT_EQ(counts.pilotLines, kOnlineTableLast + 11); // counts do not overflow
+}
+
+TEST_F(OnlineFixture, AirportAndSectorLookups) {
+    AddTestAirport("EDDF", 1, 1);
+    AddTestAirport("EDDF", 2, 2);
+    EXPECT_EQ(FindAirportIndex("EDDF"), 0);
+    EXPECT_EQ(FindAirportIndex("EDDF "), -1); // the given ident is not trimmed
+    AddSector(true, "EDGG", "N", "Langen", "EDGG-N");
+    EXPECT_EQ(FindFirSectorName("EDGG", "N"), "EDGG-N");
+    EXPECT_EQ(FindFirSectorName("EDGG", "S"), "EDGG");
+}
+
+} // namespace
+} // namespace nvx::test

@@ -1,0 +1,60 @@
+#include "tests/support/online_writers.h"
+
+#include "tests/support/text_writers.h"
+
+namespace testsupport {
+
+std::string NetClientLine(const NetClient& c) {
+    std::vector<std::string> f(20);
+    f[0] = c.callsign;
+    f[1] = c.member;
+    f[2] = c.name;
+    f[3] = c.type;
+    f[4] = c.frequency;
+    f[5] = FormatDecimal(c.lat, 5);
+    f[6] = FormatDecimal(c.lon, 5);
+    f[7] = std::to_string(c.altitude);
+    f[8] = std::to_string(c.groundSpeed);
+    f[9] = c.type == "PILOT" ? "B738" : "";
+    f[10] = c.type == "PILOT" ? "450" : "";
+    f[11] = c.departure;
+    f[12] = c.type == "PILOT" ? "35000" : "";
+    f[13] = c.destination;
+    f[18] = c.atis;
+    std::string line;
+    for (const std::string& field : f) line += field + ":";
+    return line + c.tail;
+}
+
+std::string NetDataFileText(const NetFile& f) {
+    const std::string colon = f.ivao ? "" : ":";
+    std::string out;
+    auto put = [&](const std::string& line) { out += line + f.eol; };
+    put("; made-up network data");
+    put("!GENERAL" + colon);
+    put("VERSION = 8");
+    put("UPDATE = " + f.update);
+    put("CONNECTED CLIENTS = " + std::to_string(f.clients.size()));
+    if (!f.ivao) {
+        put("!VOICE SERVERS:");
+        put("rw.example.net:Example:1:");
+    }
+    put("!CLIENTS" + colon);
+    for (const NetClient& c : f.clients) put(NetClientLine(c));
+    for (const std::string& raw : f.rawClientLines) put(raw);
+    if (f.sectionsAfterClients) {
+        if (f.ivao) {
+            put("!AIRPORTS");
+            put("EDDF:ATIS A:");
+        }
+        put("!SERVERS" + colon);
+        put("EU1:127.0.0.2:Europe:Example server:1:");
+        if (!f.ivao) {
+            put("!PREFILE:");
+            put("DLH9:1000001:Pre Filer:::::::B738:450:EDDF:35000:EGLL:");
+        }
+    }
+    return out;
+}
+
+} // namespace testsupport
