@@ -54,8 +54,7 @@ void Describe(int32_t mouseX, int32_t mouseY) {
     StartHoverRun(run);
     HoverDescribed = true;
 
-    // The kinds in their fixed order. Online stations, oceanic track points, weather stations and
-    // traffic have no tables yet and are not searched.
+    // The kinds in their fixed order. AI traffic has no table yet and is not searched.
     if (MenuChecked(MapMenu::menuAirport) || ShowIdentLabels != 0) Step([&] { DescribeAirport(run); });
     if (ShowIvaoAirspace) Step([&] { DescribeIvaoStations(run); });
     if (ShowIvaoAirspace) Step([&] { DescribeIvaoCentreSectors(run); });
@@ -68,6 +67,9 @@ void Describe(int32_t mouseX, int32_t mouseY) {
         Step([&] { DescribeIntersections(run); });
     if (MenuChecked(MapMenu::MenuGPSFix)) Step([&] { DescribeFixes(run); });
     if (MenuChecked(MapMenu::MenuUserWP)) Step([&] { DescribeUserWaypoint(run); });
+    if (NatTracksShown) Step([&] { DescribeNatTrackPoints(run); });
+    if (PacotTracksShown) Step([&] { DescribePacotTrackPoints(run); });
+    if (WeatherShown) Step([&] { DescribeWeather(run); });
     Step([&] { DescribeAirspaces(run, ShowIvaoAirspace || ShowVatsimAirspace); });
     Step([&] {
         if (ZoomEntryAt(ZoomLevel).RangeNM < 10) DescribeParking(run);

@@ -1,6 +1,10 @@
 #include "online/online_hover.h"
 
+#include <cmath>
+
 #include "core/db_tables.h"
+#include "online/metar.h"
+#include "online/oceanic_tracks.h"
 #include "online/online_tables.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -222,6 +226,116 @@ void DescribeOnlinePilots(HoverRun& run) {
             run.Found = true;
             run.Description = last;
         });
+    }
+}
+
+} // namespace nvx
+
+namespace nvx {
+
+namespace {
+
+template <class F>
+void EachTrackPoint(const rt::FixedTable<OceanicTrack, 0, kTrackTableLast>& tracks, int16_t last, F&& f) {
+    for (int16_t i = 0; i <= last && i <= kTrackTableLast; ++i) {
+        const OceanicTrack& t = tracks[i];
+        for (int16_t j = 0; j <= t.LastPoint && j < static_cast<int16_t>(t.Points.size()); ++j)
+            f(t, t.Points[static_cast<size_t>(j)]);
+    }
+}
+
+} // namespace
+
+void DescribeNatTrackPoints(HoverRun& run) {
+    EachTrackPoint(NatTracks, NatTrackLast, [&](const OceanicTrack& t, const TrackPoint& p) {
+        Guarded([&] {
+            if (!HoverHit(run, p.Lat, p.Lon)) return;
+            AddHoverSeparator(run);
+            AddHoverLine(run, rt::Trim(t.Name) + " " + rt::Trim(p.Ident.view()));
+            const std::string levels =
+                "(FL" + rt::CStr(t.LowestLevel / 100) + "-" + rt::CStr(t.HighestLevel / 100) + ")";
+            AddHoverLine(run, levels);
+            run.Found = true;
+            run.Description = levels;
+        });
+    });
+}
+
+void DescribePacotTrackPoints(HoverRun& run) {
+    EachTrackPoint(PacotTracks, PacotTrackLast, [&](const OceanicTrack& t, const TrackPoint& p) {
+        Guarded([&] {
+            if (!HoverHit(run, p.Lat, p.Lon)) return;
+            AddHoverSeparator(run);
+            const std::string line = "Track " + rt::Trim(t.Name) + " - " + rt::Trim(p.Name.view());
+            AddHoverLine(run, line);
+            run.Found = true;
+            run.Description = line;
+        });
+    });
+}
+
+void DescribeWeather(HoverRun& run) {
+    for (int32_t i = 0; i <= MetarReportLast && i < static_cast<int32_t>(MetarReports.size()); ++i) {
+        const MetarReport& r = MetarReports[static_cast<size_t>(i)];
+        bool noData = false;
+        Guarded([&] {
+            if (!HoverHit(run, r.Lat, r.Lon)) return;
+            AddHoverSeparator(run);
+            if (r.WindFrom == -2) {
+                noData = true;
+                AddHoverLine(run, rt::Trim(r.Ident));
+                AddHoverLine(run, "No weatherdata available");
+                AddHoverLineUnmeasured(" ");
+                run.Description = "No weatherdata available";
+                return;
+            }
+            std::string wind = "Wx: " + rt::Trim(r.Ident) + " - Wind: ";
+            if (r.WindFrom == -1)
+                wind += "variable/ " + rt::CStr(static_cast<int32_t>(r.WindKnots));
+            else
+                wind += rt::CStr(static_cast<int32_t>(r.WindFrom)) + "\xB0/ " + rt::CStr(static_cast<int32_t>(r.WindKnots));
+            if (r.GustKnots > 0) wind += "/gusts: " + rt::CStr(static_cast<int32_t>(r.GustKnots));
+            AddHoverLine(run, wind);
+            if (r.Visibility != -2) {
+                std::string vis = "Visibility: ";
+                if (r.Visibility == -1)
+                    vis += ">10km";
+                else if (r.Visibility == 0)
+                    vis += "N/A";
+                else if (r.Visibility < 10000)
+                    vis += rt::CStr(static_cast<int32_t>(r.Visibility)) + "km";
+                else if (r.VisibilityMiles != 0 && r.VisibilityMiles != std::floor(r.VisibilityMiles))
+                    vis += rt::CStrSingle(r.VisibilityMiles) + "nm"; // fractions as reported
+                else
+                    vis += rt::CStr(static_cast<int32_t>(r.Visibility - 10000)) + "nm";
+                AddHoverLine(run, vis);
+            }
+            std::string weather;
+            const std::pair<bool, const char*> words[] = {
+                {r.HasRain, "rain "}, {r.HasDrizzle, "drizzle "}, {r.HasSnow, "snow "}, {r.HasIcePellets, "ice pellets "},
+                {r.HasHail, "hail "}, {r.HasFog, "fog "},         {r.HasHaze, "haze "}, {r.HasMist, "mist "},
+                {r.HasFume, "fume "}, {r.HasCumulonimbus, "cumulonimbus "}, {r.HasThunderstorm, "thunderstorm "}};
+            for (const auto& [set, word] : words)
+                if (set) weather += word;
+            if (!weather.empty())
+                AddHoverLine(run, weather);
+            else
+                run.Description = "   ";
+            const std::string clouds = r.Visibility == -2 ? "CAVOK" : r.CloudText;
+            if (!clouds.empty())
+                AddHoverLine(run, clouds);
+            else
+                run.Description = "   ";
+            AddHoverLine(run, "Temp: " + rt::CStr(static_cast<int32_t>(r.Temperature)) +
+                                  "  Dewpoint: " + rt::CStr(static_cast<int32_t>(r.DewPoint)));
+            const std::string qnh =
+                "QNH: " + (r.Pressure <= 0 ? rt::Format(-r.Pressure / 100.0, "00.00")
+                                           : rt::CStr(static_cast<int32_t>(r.Pressure)));
+            AddHoverLine(run, qnh);
+            run.Found = true;
+            run.Description = qnh;
+        });
+        if (noData) return;
     }
 }
 

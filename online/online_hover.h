@@ -18,3 +18,13 @@ void DescribeVatsimCentres(HoverRun& run);
 void DescribeOnlinePilots(HoverRun& run);
 
 } // namespace nvx
+
+namespace nvx {
+
+// Points of the North Atlantic and Pacific tracks under the mouse (every track they lie on).
+void DescribeNatTrackPoints(HoverRun& run);
+void DescribePacotTrackPoints(HoverRun& run);
+// Weather reports under the mouse; a report without data ends the kind.
+void DescribeWeather(HoverRun& run);
+
+} // namespace nvx

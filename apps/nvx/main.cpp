@@ -9,6 +9,7 @@
 
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
+#include "online/online_install.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     SetCommandLineArguments(argc, argv);
     ArmQuitTimer();
+    nvx::InstallOnlineLayers();
     Intro();
     g_startupDone = true;
     return QApplication::exec();

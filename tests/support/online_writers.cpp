@@ -58,3 +58,58 @@ std::string NetDataFileText(const NetFile& f) {
 }
 
 } // namespace testsupport
+
+namespace testsupport {
+
+std::string NatTrackPageText(const NatPage& page) {
+    std::string out;
+    auto put = [&](const std::string& line) { out += line + page.eol; };
+    put("<html><head><title>North Atlantic Tracks</title></head><body>");
+    put("<p>Last updated at " + page.updated + "</p>");
+    put("<pre>");
+    if (page.noData) put("NO DATA IS ACTIVE AT THIS TIME");
+    for (const NatPart& part : page.parts) {
+        put("(NAT-1/2 TRACKS FLS 310/390 INCLUSIVE");
+        put(part.header);
+        for (const NatTrackBlock& t : part.tracks) {
+            put(t.line);
+            for (const std::string& a : t.after) put(a);
+            put("");
+        }
+        put("END OF " + part.header);
+    }
+    for (const std::string& r : page.remarks) put(r);
+    put("</pre></body></html>");
+    return out;
+}
+
+std::string PacotPageText(const PacotPage& page) {
+    std::string out;
+    auto put = [&](const std::string& line) { out += line + page.eol; };
+    put("<html><body>");
+    put("Data Current as of 05 Mar 2008 14:32:10 UTC  Pacific Organized Track System");
+    if (!page.oakland.empty()) {
+        put(page.oaklandIdent + " OAKLAND OCEANIC");
+        for (const PacotTrack& t : page.oakland) {
+            put("(TDM TRK " + t.designator + " 080305130001");
+            std::string line;
+            for (const std::string& tok : t.tokens) line += tok + " ";
+            put(line);
+            put("RTS/KSFO BEBOP");
+            put(")");
+        }
+    }
+    if (!page.fukuoka.empty()) {
+        put("RJJJ FUKUOKA ATMC");
+        for (const PacotTrack& t : page.fukuoka) {
+            std::string line = "TRACK " + t.designator + ". FLEX ROUTE : ";
+            for (const std::string& tok : t.tokens) line += tok + " ";
+            put(line);
+            put("RCTP - JAPAN");
+        }
+    }
+    put("</body></html>");
+    return out;
+}
+
+} // namespace testsupport

@@ -34,3 +34,42 @@ struct NetFile {
 std::string NetDataFileText(const NetFile& f);
 
 } // namespace testsupport
+
+namespace testsupport {
+
+// A saved North Atlantic track page: markup around a message in parts, each part a header line
+// ("PART ONE OF THREE PARTS-"), track blocks (track line, then level and route lines), "END OF
+// PART ..." and finally REMARKS.
+struct NatTrackBlock {
+    std::string line;               // "A CYMON 51/50 52/40 DOGAL"
+    std::vector<std::string> after; // "EAST LVLS NIL", "WEST LVLS 310 320", "EUR RTS WEST NIL", "NAR N123B-"
+};
+struct NatPart {
+    std::string header = "PART ONE OF TWO PARTS-";
+    std::vector<NatTrackBlock> tracks;
+};
+struct NatPage {
+    std::string updated = "2008/03/05 14:32 UTC";
+    std::vector<NatPart> parts;
+    bool noData = false;
+    std::vector<std::string> remarks = {"REMARKS:", "B TRACK IS NOT A TRACK"};
+    std::string eol = "\r\n";
+};
+std::string NatTrackPageText(const NatPage& page);
+
+// A saved Pacific track page: a heading with the data time, the Oakland block ("KZOA" or "KZAK",
+// "OAKLAND", then "TDM TRK" tracks ending in "RTS/...") and the Fukuoka block ("RJJJ", "FUKUOKA",
+// "TRACK n." tracks ending in "RCTP" or "JAPAN").
+struct PacotTrack {
+    std::string designator;
+    std::vector<std::string> tokens; // points and any other words, in order
+};
+struct PacotPage {
+    std::string oaklandIdent = "KZOA";
+    std::vector<PacotTrack> oakland;
+    std::vector<PacotTrack> fukuoka;
+    std::string eol = "\r\n";
+};
+std::string PacotPageText(const PacotPage& page);
+
+} // namespace testsupport

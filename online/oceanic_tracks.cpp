@@ -1,0 +1,413 @@
+#include "online/oceanic_tracks.h"
+
+#include <cmath>
+
+#include "core/db_tables.h"
+#include "core/magvar.h"
+#include "core/text_utils.h"
+#include "mapwindow/map_view.h"
+#include "online/online_menus.h"
+#include "online/text_lines.h"
+#include "platform/gui/services.h"
+#include "platform/rt/error.h"
+#include "platform/rt/files.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "render/map_focus.h"
+
+namespace nvx {
+
+rt::FixedTable<OceanicTrack, 0, kTrackTableLast> NatTracks;
+int16_t NatTrackLast = -1;
+rt::FixedTable<OceanicTrack, 0, kTrackTableLast> PacotTracks;
+int16_t PacotTrackLast = -1;
+std::string NatTracksUpdated;
+std::string PacotTracksUpdated;
+
+namespace {
+
+constexpr char kTitle[] = "Norvane";
+constexpr char kNatPage[] = "\\Database\\North Atlantic Tracks.htm";
+constexpr char kNatOld[] = "\\Database\\North Atlantic Tracks.old";
+constexpr char kPacotPage[] = "\\database\\United States NOTAM Office.htm";
+constexpr char kPacotOld[] = "\\Database\\United States NOTAM Office.old";
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+void CopyIgnoringErrors(const char* from, const char* to) {
+    rt::SkipOnError([&] { rt::FileCopy(rt::AppFile(from), rt::AppFile(to)); });
+}
+
+// Adds a slot for a new point; the caller gives it back when the point does not resolve.
+TrackPoint& NewSlot(OceanicTrack& t) {
+    ++t.LastPoint;
+    t.Points.resize(static_cast<size_t>(t.LastPoint) + 1);
+    TrackPoint& slot = t.Points[static_cast<size_t>(t.LastPoint)];
+    slot.Lat = -500;
+    slot.Lon = -500;
+    return slot;
+}
+
+float MagVarAt(float lat, float lon) {
+    return static_cast<float>(GetMagVar(std::floor(lat), std::floor(lon)));
+}
+
+// Degrees of a coordinate written whole (53) or with minutes (5330, 04530 for 45 30).
+double Degrees(std::string_view text, double wholeLimit) {
+    const double v = rt::Val(text);
+    if (std::fabs(v) <= wholeLimit) return v;
+    const double whole = std::trunc(v / 100);
+    return whole + (v - whole * 100) / 60;
+}
+
+bool InNatWindow(float lat, float lon) {
+    return lat > 25 && lon < -1 && lon > -80;
+}
+
+// A named fix or a lat/lon point into the slot; false when it cannot be placed.
+bool ResolveNatToken(const std::string& token, TrackPoint& slot) {
+    const size_t slash = token.find('/');
+    if (slash == std::string::npos) {
+        const std::string want = rt::Trim(token);
+        for (int32_t i = 0; i <= IntersectionCount && i <= 40000; ++i) {
+            const IntersectionEntry& e = IntersectionTable[i];
+            if (rt::Trim(e.Ident.view()) != want || !InNatWindow(e.Latitude, e.Longitude)) continue;
+            slot.Name = e.Name.view();
+            slot.Lat = e.Latitude;
+            slot.Lon = e.Longitude;
+            slot.MagVar = e.MagVar;
+            return true;
+        }
+        for (int32_t i = 0; i <= FixCount && i <= FixTable.upperBound(); ++i) {
+            const FixRecord& f = FixTable[i];
+            if (rt::Trim(f.Ident.view()) != want || !InNatWindow(f.Latitude, f.Longitude)) continue;
+            slot.Name = f.Name.view();
+            slot.Lat = f.Latitude;
+            slot.Lon = f.Longitude;
+            slot.MagVar = f.MagVar;
+            return true;
+        }
+        return false;
+    }
+    // Degrees north / degrees west; 5330/30 is 53 degrees 30 minutes north.
+    slot.Name = token;
+    slot.Lat = rt::CSng(Degrees(token.substr(0, slash), 90));
+    slot.Lon = rt::CSng(-Degrees(token.substr(slash + 1), 180));
+    slot.MagVar = MagVarAt(slot.Lat, slot.Lon);
+    return true;
+}
+
+void SetLabelPoint(OceanicTrack& t) {
+    // The second slot, as the labels have always been placed; a one-point track uses its only one.
+    const size_t slot = t.Points.size() >= 2 ? 1 : 0;
+    t.Lat = t.Points[slot].Lat;
+    t.Lon = t.Points[slot].Lon;
+}
+
+void ReadNatTrackLine(OceanicTrack& t, const std::string& line) {
+    const size_t space = line.find(' ');
+    t.Name = "Track " + line.substr(0, space);
+    t.LastPoint = -1;
+    size_t p = space + 1; // 0-based
+    while (p + 1 < line.size() && t.LastPoint < kTrackPointLast) {
+        size_t q = line.find(' ', p);
+        if (q == std::string::npos) q = line.size();
+        const std::string token = line.substr(p, q - p);
+        p = q + 1;
+        TrackPoint& slot = NewSlot(t);
+        slot.Ident = token;
+        if (!ResolveNatToken(token, slot)) --t.LastPoint;
+    }
+}
+
+void ReadLevelLine(OceanicTrack& t, const std::string& line) {
+    const std::string head = rt::UCase(rt::Left(line, 4));
+    if (head == "EAST")
+        t.EastText = ProperCase(line);
+    else if (head == "WEST")
+        t.WestText = ProperCase(line);
+    else if (StartsWith(head, "EUR"))
+        t.EurText = ProperCase(line);
+    else if (StartsWith(head, "NAR"))
+        t.NarText = ProperCase(line);
+}
+
+void SetLevels(OceanicTrack& t) {
+    const std::string& level = t.EastText.find("Nil") == std::string::npos ? t.EastText : t.WestText;
+    t.LowestLevel = rt::CLng(rt::Val(rt::Mid(level, 11, 3)) * 100);
+    t.HighestLevel = rt::CLng(rt::Val(rt::Right(level, 3)) * 100);
+}
+
+} // namespace
+
+TrackParse ParseNatTrackLines(const std::vector<std::string>& lines) {
+    NatTrackLast = -1;
+    bool inMessage = false;
+    try {
+        size_t i = 0;
+        while (i < lines.size()) {
+            std::string line = rt::Trim(lines[i++]);
+            if (line.find("NO DATA IS ACTIVE") != std::string::npos) return TrackParse::NoData;
+            const size_t upd = rt::InStr(line, "Last updated at");
+            if (upd != 0) NatTracksUpdated = rt::Mid(line, upd + 16, 20);
+            if (StartsWith(line, "END") || StartsWith(line, "REMARKS")) inMessage = false;
+            if (!line.empty() && inMessage && line.size() >= 2 && line[1] == ' ') {
+                if (NatTrackLast >= kTrackTableLast) break; // the table is full: the rest is not read
+                OceanicTrack& t = NatTracks[++NatTrackLast];
+                ReadNatTrackLine(t, line);
+                // The level and route lines that follow; a page cut short keeps what it had.
+                for (int found = 0; found < 4 && i < lines.size();) {
+                    line = lines[i++];
+                    if (line.empty()) continue;
+                    ++found;
+                    ReadLevelLine(t, line);
+                }
+                SetLevels(t);
+                if (t.LastPoint < 0) {
+                    --NatTrackLast; // no point at all: nothing to draw or insert
+                    continue;
+                }
+                SetLabelPoint(t);
+            }
+            // Every part of a message holds tracks ("PART THREE OF THREE PARTS").
+            if (StartsWith(line, "PART ")) inMessage = true;
+        }
+    } catch (const std::exception&) {
+        return TrackParse::Failed;
+    }
+    return NatTrackLast >= 0 ? TrackParse::Ok : TrackParse::Failed;
+}
+
+void ReadNatTracks() {
+    const std::string page = rt::AppFile(kNatPage);
+    if (!rt::FileExists(page)) {
+        if (!rt::FileExists(rt::AppFile(kNatOld))) {
+            gui::MsgBox("No NATrack File available! Download a new NATrack File!", gui::vbOKOnly, kTitle);
+            FocusMapOrSkip();
+            NatTracksShown = !NatTracksShown;
+            SetMenuChecked(OnlineMenuItem::menuNatrackRoutes, NatTracksShown);
+            SetMenuEnabled(OnlineMenuItem::menuNatrackRoutes, false);
+            return;
+        }
+        CopyIgnoringErrors(kNatOld, kNatPage);
+    }
+    TrackParse result = TrackParse::Failed;
+    {
+        gui::WaitCursor wait;
+        try {
+            result = ParseNatTrackLines(ReadTextLines(page));
+        } catch (const std::exception&) {
+            result = TrackParse::Failed;
+        }
+        if (result != TrackParse::Ok) CopyIgnoringErrors(kNatOld, kNatPage);
+    }
+    if (result == TrackParse::Ok) return;
+    if (result == TrackParse::NoData) {
+        const int answer = gui::MsgBox(
+            "Currently no NaTrack Data available!\r Do You want to use previous data?", gui::vbYesNo, kTitle);
+        if (answer == gui::vbYes) {
+            ReadNatTracks();
+            return;
+        }
+    } else {
+        gui::MsgBox("Error reading in NATrack File! Download the file again!", gui::vbOKOnly, kTitle);
+    }
+    NatTracksShown = false;
+}
+
+PacificFix FindPacificFix(std::string_view name) {
+    const std::string want = rt::UCase(rt::Trim(name));
+    auto inWindow = [](float lat, float lon) { return lat > 10 && (lon > 130 || lon < -120); };
+    for (int32_t i = 0; i <= IntersectionCount && i <= 40000; ++i) {
+        const IntersectionEntry& e = IntersectionTable[i];
+        if (rt::UCase(rt::Trim(e.Ident.view())) == want && inWindow(e.Latitude, e.Longitude))
+            return {e.Latitude, e.Longitude, e.MagVar};
+    }
+    for (int32_t i = 0; i <= FixCount && i <= FixTable.upperBound(); ++i) {
+        const FixRecord& f = FixTable[i];
+        if (rt::UCase(rt::Trim(f.Ident.view())) == want && inWindow(f.Latitude, f.Longitude))
+            return {f.Latitude, f.Longitude, f.MagVar};
+    }
+    return {};
+}
+
+namespace {
+
+struct PacotScan {
+    explicit PacotScan(const std::string& page) : text(page) {}
+    const std::string& text; // the whole page as one line
+    size_t cursor = 1;       // 1-based
+    bool seen[21] = {};
+    std::string previous;
+};
+
+// The next token up to the next blank; false at the end of the page.
+bool NextToken(PacotScan& s, std::string& token) {
+    const size_t space = rt::InStr(s.text, " ", s.cursor);
+    if (space == 0) return false;
+    token = rt::Mid(s.text, s.cursor, space - s.cursor);
+    s.cursor = space + 1;
+    return true;
+}
+
+void AddPacificPoint(OceanicTrack& t, const std::string& token) {
+    if (t.LastPoint >= kTrackPointLast) return;
+    TrackPoint& slot = NewSlot(t);
+    slot.Name = token;
+    const double lead = rt::Val(token);
+    const size_t n = token.find('N');
+    if (lead > 0 && n != std::string::npos &&
+        (token.find('W') != std::string::npos || token.find('E') != std::string::npos)) {
+        slot.Lat = rt::CSng(lead);
+        float lon = rt::CSng(rt::Val(token.substr(n + 1, token.size() - n - 2)));
+        if (token.back() == 'W') lon = -lon;
+        slot.Lon = lon;
+        slot.MagVar = MagVarAt(slot.Lat, slot.Lon);
+        return;
+    }
+    const PacificFix fix = FindPacificFix(token);
+    if (fix.Lat == -500) {
+        --t.LastPoint;
+        return;
+    }
+    slot.Lat = fix.Lat;
+    slot.Lon = fix.Lon;
+    slot.MagVar = fix.MagVar;
+}
+
+// Direction and label point of a track just read; false when it cannot be kept.
+bool FinishPacotTrack(PacotScan& s, OceanicTrack& t) {
+    const double number = rt::Val(t.Name);
+    if (number == 0) {
+        t.WestText = "West";
+        t.EastText = "Nil";
+    } else {
+        t.WestText = "Nil";
+        t.EastText = "East";
+        const double n = std::nearbyint(number);
+        if (n >= 0 && n <= 20) s.seen[static_cast<int>(n)] = true;
+    }
+    if (t.LastPoint < 0) return false;
+    SetLabelPoint(t);
+    return true;
+}
+
+OceanicTrack* NewPacotTrack(PacotScan& s, const std::string& designator) {
+    if (PacotTrackLast >= kTrackTableLast) return nullptr;
+    OceanicTrack& t = PacotTracks[++PacotTrackLast];
+    t.Name = designator;
+    t.LastPoint = -1;
+    s.previous = designator;
+    return &t;
+}
+
+void ReadOaklandPart(PacotScan& s, size_t from, size_t limit) {
+    s.cursor = from;
+    while (s.cursor < limit) {
+        const size_t q = rt::InStr(s.text, "TDM TRK", s.cursor);
+        if (q == 0 || q >= limit) return;
+        s.cursor = q + 7;
+        const std::string designator = rt::Trim(rt::Mid(s.text, s.cursor, 3));
+        s.cursor += 3;
+        if (designator != rt::Trim(s.previous)) {
+            OceanicTrack* t = NewPacotTrack(s, designator);
+            if (!t) return;
+            std::string token;
+            while (NextToken(s, token) && !StartsWith(token, "RTS")) {
+                if (token.size() <= 8 && !token.empty()) AddPacificPoint(*t, token);
+            }
+            if (!FinishPacotTrack(s, *t)) --PacotTrackLast;
+        }
+        ++s.cursor;
+    }
+}
+
+void ReadFukuokaPart(PacotScan& s, size_t from) {
+    s.cursor = from;
+    while (s.cursor < s.text.size()) {
+        const size_t q = rt::InStr(s.text, "TRACK ", s.cursor);
+        if (q == 0) return;
+        s.cursor = q + 6;
+        std::string designator = rt::Trim(rt::Mid(s.text, s.cursor, 3));
+        if (!designator.empty() && designator.back() == '.') designator.pop_back();
+        s.cursor += 3;
+        const double n = std::nearbyint(rt::Val(designator));
+        if (n >= 0 && n <= 20 && !s.seen[static_cast<int>(n)]) {
+            OceanicTrack* t = NewPacotTrack(s, designator);
+            if (!t) return;
+            std::string token;
+            while (NextToken(s, token)) {
+                token = rt::Trim(token);
+                if (StartsWith(token, "RCTP") || StartsWith(token, "JAPAN")) break;
+                if (token != "FLEX" && token != "ROUTE" && token != ":" && !token.empty()) AddPacificPoint(*t, token);
+            }
+            if (!FinishPacotTrack(s, *t)) --PacotTrackLast;
+        }
+        ++s.cursor;
+    }
+}
+
+size_t MarkerAfter(const std::string& text, size_t from, std::initializer_list<const char*> idents, const char* name) {
+    bool ident = false;
+    for (const char* i : idents) ident = ident || rt::InStr(text, i, from) != 0;
+    const size_t at = rt::InStr(text, name, from);
+    return ident && at != 0 ? at + std::char_traits<char>::length(name) : 0;
+}
+
+} // namespace
+
+TrackParse ParsePacotTrackLines(const std::vector<std::string>& lines) {
+    PacotTrackLast = -1;
+    // One text of the whole page: positions found on the marker line hold for the track lines
+    // below it, whatever their length and line ends.
+    std::string text;
+    for (const std::string& line : lines) {
+        text += rt::Trim(line);
+        text += ' ';
+    }
+    try {
+        PacotScan s(text);
+        const size_t data = rt::InStr(text, "Data");
+        s.cursor = data + 1;
+        PacotTracksUpdated = rt::Mid(text, data + 42, 29);
+        // Oakland publishes as KZOA and as KZAK.
+        const size_t oakland = MarkerAfter(text, s.cursor, {"KZOA", "KZAK"}, "OAKLAND");
+        const size_t fukuoka = MarkerAfter(text, s.cursor, {"RJJJ"}, "FUKUOKA");
+        if (oakland != 0) ReadOaklandPart(s, oakland, fukuoka > oakland ? fukuoka : text.size());
+        if (fukuoka != 0) ReadFukuokaPart(s, fukuoka);
+    } catch (const std::exception&) {
+        return TrackParse::Failed;
+    }
+    return PacotTrackLast >= 0 ? TrackParse::Ok : TrackParse::Failed;
+}
+
+void ReadPacotTracks() {
+    PacotTrackLast = -1;
+    const std::string page = rt::AppFile(kPacotPage);
+    if (!rt::FileExists(page)) {
+        if (!rt::FileExists(rt::AppFile(kPacotOld))) {
+            gui::MsgBox("No Pacot File available! Download a new Pacot File!", gui::vbOKOnly, kTitle);
+            FocusMapOrSkip();
+            PacotTracksShown = !PacotTracksShown;
+            SetMenuChecked(OnlineMenuItem::menuPacotRoutes, PacotTracksShown);
+            SetMenuEnabled(OnlineMenuItem::menuPacotRoutes, PacotTracksShown);
+            return;
+        }
+        CopyIgnoringErrors(kPacotOld, kPacotPage);
+    }
+    TrackParse result = TrackParse::Failed;
+    try {
+        result = ParsePacotTrackLines(ReadTextLines(page));
+    } catch (const std::exception&) {
+        result = TrackParse::Failed;
+    }
+    if (result == TrackParse::Ok) return;
+    PacotTracksShown = false;
+    gui::MsgBox("Error reading in Pacot File! Download the file again!", gui::vbOKOnly, kTitle);
+    CopyIgnoringErrors(kPacotOld, kPacotPage);
+}
+
+} // namespace nvx

@@ -1,0 +1,83 @@
+#include "online/online_menus.h"
+
+#include <array>
+
+#include "mapwindow/map_view.h"
+
+namespace nvx {
+
+std::function<void(OnlineMenuItem)> OnlineMenuChanged;
+
+namespace {
+
+constexpr size_t kCount = static_cast<size_t>(OnlineMenuItem::Count);
+
+std::array<MenuItemState, kCount> Designed() {
+    std::array<MenuItemState, kCount> m;
+    m[static_cast<size_t>(OnlineMenuItem::menuIvao)].caption = "&IVAO";
+    m[static_cast<size_t>(OnlineMenuItem::menuVatsim)].caption = "&VATSIM";
+    m[static_cast<size_t>(OnlineMenuItem::menuNatrackRoutes)].caption = "&Show Routes";
+    m[static_cast<size_t>(OnlineMenuItem::menuPacotRoutes)].caption = "&ShowRoutes";
+    m[static_cast<size_t>(OnlineMenuItem::menuShowWx)].caption = "&Show Weather";
+    m[static_cast<size_t>(OnlineMenuItem::menuShowWa)].caption = "Show &Wind Arrow";
+    m[static_cast<size_t>(OnlineMenuItem::MenuShowSym)].caption = "Show S&ymbol";
+    return m;
+}
+
+std::array<MenuItemState, kCount>& Items() {
+    static std::array<MenuItemState, kCount> items = Designed();
+    return items;
+}
+
+MenuItemState& At(OnlineMenuItem item) {
+    return Items()[static_cast<size_t>(item)];
+}
+
+void Changed(OnlineMenuItem item) {
+    if (OnlineMenuChanged) OnlineMenuChanged(item);
+}
+
+} // namespace
+
+const MenuItemState& OnlineMenu(OnlineMenuItem item) {
+    return At(item);
+}
+
+void SetMenuCaption(OnlineMenuItem item, const std::string& caption) {
+    At(item).caption = caption;
+    Changed(item);
+}
+
+void SetMenuChecked(OnlineMenuItem item, bool checked) {
+    At(item).checked = checked;
+    Changed(item);
+}
+
+void SetMenuEnabled(OnlineMenuItem item, bool enabled) {
+    At(item).enabled = enabled;
+    Changed(item);
+}
+
+std::string DownloadLabelCaption;
+bool DownloadLabelVisible = false;
+std::function<void()> DownloadLabelChanged;
+
+void ShowDownloadProgress(const std::string& caption) {
+    DownloadLabelCaption = caption;
+    DownloadLabelVisible = true;
+    ShowBar.Visible = true;
+    ShowBar.FloodPercent = 0;
+    if (DownloadLabelChanged) DownloadLabelChanged();
+}
+
+void HideDownloadProgress() {
+    DownloadLabelVisible = false;
+    ShowBar.Visible = false;
+    if (DownloadLabelChanged) DownloadLabelChanged();
+}
+
+void ResetOnlineMenus() {
+    Items() = Designed();
+}
+
+} // namespace nvx

@@ -1,0 +1,45 @@
+// State of the map window's menu items that the online, track and weather code sets: caption,
+// check mark and enabled state. The code here writes the state and calls OnlineMenuChanged; the
+// map window copies the item onto its menu. Until a window listens, the state is only kept.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace nvx {
+
+enum class OnlineMenuItem : int {
+    menuIvao,
+    menuVatsim,
+    menuNatrackRoutes,
+    menuPacotRoutes,
+    menuShowWx,
+    menuShowWa,
+    MenuShowSym,
+    Count
+};
+
+struct MenuItemState {
+    std::string caption;
+    bool checked = false;
+    bool enabled = true;
+};
+
+const MenuItemState& OnlineMenu(OnlineMenuItem item);
+void SetMenuCaption(OnlineMenuItem item, const std::string& caption);
+void SetMenuChecked(OnlineMenuItem item, bool checked);
+void SetMenuEnabled(OnlineMenuItem item, bool enabled);
+// Back to the captions and states of the window's design.
+void ResetOnlineMenus();
+
+extern std::function<void(OnlineMenuItem)> OnlineMenuChanged;
+
+// The progress label lblDownLoad and the bar ShowBar, centred on the map while a file is read or
+// fetched. The window shows the caption when it listens to DownloadLabelChanged.
+extern std::string DownloadLabelCaption;
+extern bool DownloadLabelVisible;
+extern std::function<void()> DownloadLabelChanged;
+void ShowDownloadProgress(const std::string& caption);
+void HideDownloadProgress();
+
+} // namespace nvx

@@ -1,0 +1,188 @@
+#include "online/track_layers.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/projection.h"
+#include "core/settings.h"
+#include "core/ui_utils.h"
+#include "mapwindow/map_view.h"
+#include "online/oceanic_tracks.h"
+#include "online/online_menus.h"
+#include "platform/gui/services.h"
+#include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "render/map_focus.h"
+#include "render/map_target.h"
+#include "render/navaid.h"
+#include "render/redraw_map.h"
+
+namespace nvx {
+
+namespace {
+
+constexpr char kTitle[] = "Norvane";
+constexpr float kSymbolHalfSize = 40;
+constexpr float kHitTolerance = 100;
+
+void DrawTracks(const rt::FixedTable<OceanicTrack, 0, kTrackTableLast>& tracks, int16_t last, bool pacific) {
+    gui::Surface& map = MapSurface();
+    const gui::Color before = map.ForeColor();
+    map.SetForeColor(static_cast<gui::Color>(ColorRoute));
+    for (int16_t i = 0; i <= last && i <= kTrackTableLast; ++i) {
+        const OceanicTrack& t = tracks[i];
+        for (int16_t j = 0; j <= t.LastPoint && j < static_cast<int16_t>(t.Points.size()); ++j) {
+            const TrackPoint& p = t.Points[static_cast<size_t>(j)];
+            const float x = static_cast<float>(std::nearbyint(LonToMapX(p.Lon, p.Lat)));
+            const float y = static_cast<float>(std::nearbyint(LatToMapY(p.Lat)));
+            if (j == 0) {
+                map.SetCurrentX(x);
+                map.SetCurrentY(y);
+            } else {
+                map.LineTo(x, y);
+            }
+            Nav.intFillStyle = gui::kFillTransparent;
+            Nav.lngColor = ColorRoute;
+            Nav.sngLength = kSymbolHalfSize;
+            Nav.sngCenterX = x;
+            Nav.sngCenterY = y;
+            Nav.DrawAsNatrackWP();
+            map.SetCurrentX(x);
+            map.SetCurrentY(y);
+        }
+        const bool westbound = t.EastText.find("Nil") != std::string::npos;
+        std::string label;
+        if (pacific) {
+            map.SetCurrentX(static_cast<float>(LonToMapX(t.Lon, t.Lat) - 200));
+            map.SetCurrentY(static_cast<float>(LatToMapY(t.Lat) + 150));
+            label = westbound ? "<< Track " + t.Name : "Track " + t.Name + " >>";
+        } else {
+            map.SetCurrentX(static_cast<float>(LonToMapX(t.Lon, t.Lat)));
+            map.SetCurrentY(static_cast<float>(LatToMapY(t.Lat)));
+            label = westbound ? "<< " + t.Name : t.Name + " >>";
+        }
+        map.Print(label);
+    }
+    map.SetForeColor(before);
+}
+
+int16_t HitTrack(const rt::FixedTable<OceanicTrack, 0, kTrackTableLast>& tracks, int16_t last, float x, float y) {
+    for (int16_t i = 0; i <= last && i <= kTrackTableLast; ++i) {
+        const OceanicTrack& t = tracks[i];
+        if (std::fabs(x - LonToMapX(t.Lon, t.Lat)) < kHitTolerance && std::fabs(y - LatToMapY(t.Lat)) < kHitTolerance)
+            return i;
+    }
+    return -1;
+}
+
+void Redraw() {
+    rt::SkipOnError([] { RedrawMap(); });
+}
+
+struct LayerSwitch {
+    bool& shown;
+    OnlineMenuItem item;
+    std::string& updated;
+    void (*read)();
+};
+
+void SwitchTrackLayer(LayerSwitch self, LayerSwitch other) {
+    gui::WaitCursor wait;
+    self.shown = !self.shown;
+    SetMenuChecked(self.item, self.shown);
+    if (self.shown) {
+        if (other.shown) {
+            other.shown = false;
+            SetMenuChecked(other.item, false);
+            SetMenuCaption(other.item, "&Show Routes");
+            other.updated.clear();
+        }
+        self.read();
+        SetMenuCaption(self.item, "&Show Routes - " + self.updated);
+    } else {
+        SetMenuCaption(self.item, "&Show Routes");
+        self.updated.clear();
+    }
+    Redraw();
+}
+
+LayerSwitch NatSwitch() {
+    return {NatTracksShown, OnlineMenuItem::menuNatrackRoutes, NatTracksUpdated, ReadNatTracks};
+}
+
+LayerSwitch PacotSwitch() {
+    return {PacotTracksShown, OnlineMenuItem::menuPacotRoutes, PacotTracksUpdated, ReadPacotTracks};
+}
+
+void RequestPage(const char* pageName, const std::string& url) {
+    const int answer = gui::MsgBox(std::string("Make sure that you are connected with the Internet!\r  Are you sure "
+                                               "you want to call the ") +
+                                       pageName + " page?",
+                                   gui::vbYesNo, kTitle);
+    if (answer != gui::vbYes) {
+        FocusMapOrSkip();
+        return;
+    }
+    RotateTrackPages();
+    // The browser service never serves a cached copy, so nothing needs removing first.
+    ShellOpen(url);
+    SetMenuEnabled(OnlineMenuItem::menuNatrackRoutes, true);
+    SetMenuEnabled(OnlineMenuItem::menuPacotRoutes, true);
+    Redraw();
+}
+
+} // namespace
+
+void DrawNatTracks() {
+    DrawTracks(NatTracks, NatTrackLast, false);
+}
+
+void DrawPacotTracks() {
+    DrawTracks(PacotTracks, PacotTrackLast, true);
+}
+
+namespace {
+int32_t InsertionPoint = -1;
+}
+
+int16_t HitTestNatTrack(float x, float y) {
+    if (!NatTracksShown) return -1;
+    const int16_t hit = HitTrack(NatTracks, NatTrackLast, x, y);
+    if (hit >= 0) NatTrackToRoute(hit, InsertionPoint);
+    return hit;
+}
+
+int16_t HitTestPacotTrack(float x, float y) {
+    if (!PacotTracksShown) return -1;
+    const int16_t hit = HitTrack(PacotTracks, PacotTrackLast, x, y);
+    if (hit >= 0) PacotTrackToRoute(hit, InsertionPoint);
+    return hit;
+}
+
+void menuNatrackRoutes_Click() {
+    SwitchTrackLayer(NatSwitch(), PacotSwitch());
+}
+
+void menuPacotRoutes_Click() {
+    SwitchTrackLayer(PacotSwitch(), NatSwitch());
+}
+
+void menuDownloadNATrack_Click() {
+    RequestPage("NATrack", NatTrackUrl);
+}
+
+void menuDownloadPacot_Click() {
+    RequestPage("Pacot", PacotUrl);
+}
+
+void RotateTrackPages() {
+    rt::SkipOnError([] {
+        rt::FileCopy(rt::AppFile("\\Database\\North Atlantic Tracks.htm"), rt::AppFile("\\Database\\North Atlantic Tracks.old"));
+    });
+    rt::SkipOnError([] {
+        rt::FileCopy(rt::AppFile("\\Database\\United States NOTAM Office.htm"),
+                     rt::AppFile("\\Database\\United States NOTAM Office.old"));
+    });
+}
+
+} // namespace nvx
