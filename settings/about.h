@@ -1,0 +1,35 @@
+// The About box: the intro picture, an invitation to the product's web site and a button that
+// opens it in the browser. Opened modeless from the map window's About command.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace nvx {
+
+inline constexpr const char* kAboutText = "Visit our Website for further Information and Updates";
+inline constexpr const char* kWebSite = "https://www.norvane.org";
+
+class About : public QWidget {
+  public:
+    About();
+    QLabel* IntroPic = nullptr; // the intro picture
+    QLabel* lblAbout2 = nullptr;
+    QPushButton* URLCommand = nullptr;
+    bool pictureLoaded = false;
+
+    void Form_Load();
+    void URLCommand_Click();
+
+  protected:
+    void closeEvent(class QCloseEvent* e) override;
+};
+
+About* AboutIfLoaded();
+// Shows the box (loading it first) and sets lblAbout2's caption.
+void ShowAbout();
+void UnloadAbout();
+
+} // namespace nvx
