@@ -1,0 +1,362 @@
+#include "settings/logbook_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+#include "core/db_tables.h"
+#include "core/globals.h"
+#include "core/loaded_windows.h"
+#include "core/name_tables.h"
+#include "core/text_utils.h"
+#include "core/ui_utils.h"
+#include "core/units.h"
+#include "platform/gui/printer_surface.h"
+#include "platform/gui/services.h"
+#include "platform/rt/dates.h"
+#include "platform/rt/files.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
+
+namespace nvx {
+
+namespace {
+
+frmLogbook* g_logbook = nullptr;
+const char* const kTitle = "Norvane";
+
+QString U(std::string_view s) {
+    return rt::ToUnicode(s);
+}
+
+// A failing statement is skipped, as the details ask.
+template <class F> void Skip(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string Fit(std::string s, size_t width) {
+    s.resize(width, ' ');
+    return s;
+}
+
+std::string HoursAndMinutes(int32_t minutes) {
+    return std::to_string(minutes / 60) + " hours " + std::to_string(minutes % 60) + " min";
+}
+
+// " (city,state country)" of an airport; the state only when it is not "0".
+std::string AirportPlace(const AirportEntry& a) {
+    std::string s = rt::Trim(a.Name.view()) + " (" + a.City;
+    if (rt::Trim(a.State) != "0") s += "," + a.State;
+    return s + " " + a.Country + ")";
+}
+
+} // namespace
+
+int32_t EnrouteMinutes(const LogbookEntry& e) {
+    int32_t m = e.LandingMinute - e.TakeoffMinute;
+    if (m < 0) m += 1440;
+    return m;
+}
+
+frmLogbook::frmLogbook() {
+    setObjectName("frmLogbook");
+    setWindowTitle("Norvane - Logbook");
+    auto* g = new QGridLayout(this);
+    grdLogbook = new gui::Grid(this);
+    grdLogbook->setObjectName("grdLogbook");
+    grdLogbook->setFixedWidth(4100 / 15 + 20);
+    g->addWidget(grdLogbook, 0, 0, 4, 1);
+    lblDeparture = new QLabel("Departure:", this);
+    lblDestination = new QLabel("Destination:", this);
+    lblTotalFlightTime = new QLabel("Total Flight Time:", this);
+    g->addWidget(lblDeparture, 4, 0, 1, 2);
+    g->addWidget(lblDestination, 5, 0, 1, 2);
+    g->addWidget(lblTotalFlightTime, 6, 0, 1, 2);
+
+    auto frame = [this](const char* title, std::initializer_list<QLabel**> labels) {
+        auto* f = new QGroupBox(title, this);
+        auto* l = new QVBoxLayout(f);
+        for (QLabel** label : labels) {
+            *label = new QLabel(f);
+            l->addWidget(*label);
+        }
+        return f;
+    };
+    Frame1 = frame("Aircraft", {&lblFlightNo, &lblTailNo, &lblAirline, &lblAircraft});
+    Frame2 = frame("Fuel", {&lblFOBTakeoff, &lblFOBLanding, &lblFuelUsed, &lblAverageFuel});
+    Frame3 = frame("Flight", {&lblDistance, &lblATE, &lblMaxAlt, &lblAverageGS});
+    g->addWidget(Frame1, 0, 1);
+    g->addWidget(Frame2, 1, 1);
+    g->addWidget(Frame3, 2, 1);
+    lstLogWP = new gui::ListBox(this);
+    g->addWidget(lstLogWP, 0, 2, 4, 1);
+    auto* buttons = new QHBoxLayout();
+    cmdClose = new QPushButton("&Close", this);
+    cmdDelete = new QPushButton("&Delete", this);
+    cmdPrintLogBook = new QPushButton("&Print Logbook", this);
+    for (QPushButton* b : {cmdClose, cmdDelete, cmdPrintLogBook})
+        buttons->addWidget(b);
+    g->addLayout(buttons, 7, 0, 1, 3);
+    grdLogbook->Click = [this] { ShowFlightDetails(); };
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdPrintLogBook, &QPushButton::clicked, this, [this] { cmdPrintLogBook_Click(); });
+}
+
+void frmLogbook::Form_Load() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    LogChanged = false;
+    grdLogbook->SetCols(5);
+    grdLogbook->SetRows(1);
+    const int widths[5] = {900, 650, 650, 750, 750};
+    const char* const heads[5] = {"Date", "From", "To", "Takeoff", "Landing"};
+    for (int c = 0; c < 5; ++c) {
+        grdLogbook->setColumnWidth(c, widths[c] / 15);
+        grdLogbook->SetTextMatrix(0, c, heads[c]);
+    }
+    LoadLogbook();
+    FillLogbookGrid();
+    if (LogCount >= 1) {
+        grdLogbook->SetRow(1);
+        ShowFlightDetails();
+    }
+}
+
+void frmLogbook::LoadLogbook() {
+    LogEntries.clear();
+    LogCount = 0;
+    loadedFromFile_ = 0;
+    const std::string path = LogbookPath();
+    try {
+        LogEntries = ReadLogbook(rt::ReadWholeFile(path));
+    } catch (const std::exception&) {
+        LogEntries.clear();
+        if (rt::FileExists(path) && rt::FileLen(path) > 0)
+            gui::MsgBox("The logbook file is damaged and cannot be read!", gui::vbExclamation, kTitle);
+    }
+    LogCount = static_cast<int32_t>(LogEntries.size());
+    loadedFromFile_ = LogCount;
+}
+
+void frmLogbook::FillLogbookGrid() {
+    grdLogbook->SetRows(LogCount + 1);
+    for (int32_t i = 1; i <= LogCount; ++i) {
+        const LogbookEntry& e = LogEntries[static_cast<size_t>(i - 1)];
+        grdLogbook->SetTextMatrix(i, 0, rt::DateText(e.FlightDate));
+        grdLogbook->SetTextMatrix(i, 1, e.Departure.raw());
+        grdLogbook->SetTextMatrix(i, 2, e.Destination.raw());
+        grdLogbook->SetTextMatrix(i, 3, FormatClockTime(e.TakeoffMinute));
+        grdLogbook->SetTextMatrix(i, 4, FormatClockTime(e.LandingMinute));
+        for (int c = 0; c < 5; ++c)
+            if (QTableWidgetItem* item = grdLogbook->item(i, c)) item->setTextAlignment(Qt::AlignCenter);
+    }
+    ShowTotalFlightTime();
+}
+
+void frmLogbook::ShowTotalFlightTime() {
+    TotalMinutes = 0;
+    for (int32_t i = 0; i < LogCount; ++i)
+        TotalMinutes += EnrouteMinutes(LogEntries[static_cast<size_t>(i)]);
+    lblTotalFlightTime->setText(U("Total Flight Time: " + HoursAndMinutes(TotalMinutes)));
+}
+
+void frmLogbook::ShowFlightDetails() {
+    const int r = grdLogbook->Row();
+    if (r < 1 || r > LogCount) return;
+    const LogbookEntry& e = LogEntries[static_cast<size_t>(r - 1)];
+    Skip([&] { grdLogbook->selectRow(r); });
+    const int32_t m = EnrouteMinutes(e);
+    int32_t averageGs = 0, averageFuel = 0;
+    if (m != 0) averageGs = static_cast<int32_t>(std::nearbyint(e.DistanceNm * 60.0 / m));
+    lblFlightNo->setText(U("Flight No:  " + e.FlightNumber.raw()));
+    lblTailNo->setText(U("Tail No:     " + e.TailNumber.raw()));
+    lblAirline->setText(U("Airline:       " + e.Airline.raw()));
+    lblAircraft->setText(U("Aircraft:      " + e.Aircraft.raw()));
+    const int32_t T = ConvertFuelUnits(e.FuelAtTakeoffGal);
+    const int32_t L = ConvertFuelUnits(e.FuelAtLandingGal);
+    if (m != 0) averageFuel = static_cast<int32_t>(std::nearbyint((T - L) * 60.0 / m));
+    Skip([&] {
+        const std::string unit = FuelUnitNames[FuelUnit];
+        lblFOBTakeoff->setText(U("FOB at Takeoff:   " + std::to_string(T) + " " + unit));
+        lblFOBLanding->setText(U("FOB at Landing:   " + std::to_string(L) + " " + unit));
+        lblFuelUsed->setText(U("Fuel Used:            " + std::to_string(T - L) + " " + unit));
+        lblAverageFuel->setText(U("Average Fuel:       " + std::to_string(averageFuel) + " " + unit + "/h"));
+    });
+    lblDistance->setText(U("Distance:         " + std::to_string(e.DistanceNm)));
+    lblATE->setText(U("Time Enroute:   " + FormatClockTime(m)));
+    lblMaxAlt->setText(U("Max Altitude:     " + std::to_string(e.MaxAltitudeFt)));
+    lblAverageGS->setText(U("Average GS      " + std::to_string(averageGs) + "kn"));
+
+    lstLogWP->Clear();
+    for (const LogbookPoint& p : e.Points)
+        lstLogWP->AddItem(p.Ident.raw() + " (" + FormatClockTime(p.PassedMinute) + ")");
+
+    const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
+    const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
+    Skip([&] {
+        for (int32_t i = 0; i <= AirportCount; ++i) {
+            const AirportEntry& a = AirportTable[i];
+            const std::string id = rt::UCase(rt::Trim(a.Ident.view()));
+            if (id == dep) lblDeparture->setText(U("Departure:   " + AirportPlace(a)));
+            if (id == dest) lblDestination->setText(U("Destination: " + AirportPlace(a)));
+        }
+    });
+    cmdClose->setFocus();
+}
+
+void frmLogbook::cmdDelete_Click() {
+    const int r = grdLogbook->Row();
+    if (r < 1 || r > LogCount) return;
+    const LogbookEntry& e = LogEntries[static_cast<size_t>(r - 1)];
+    if (gui::MsgBox("Are you sure you want to delete flight from " + e.Departure.raw() + " to " +
+                        e.Destination.raw() + "?",
+                    gui::vbYesNo, kTitle) != gui::vbYes)
+        return;
+    LogChanged = true;
+    // The only flight stays: the logbook never becomes empty this way.
+    if (LogCount > 1) {
+        LogEntries.erase(LogEntries.begin() + (r - 1));
+        LogCount -= 1;
+    }
+    FillLogbookGrid();
+    grdLogbook->SetRow(std::min(r, static_cast<int>(LogCount)));
+    ShowFlightDetails();
+}
+
+void frmLogbook::PrintPageHead(gui::Surface& p) {
+    const std::string rule(90, '-');
+    p.Print("Norvane Logbook");
+    p.Print("");
+    p.Print("");
+    p.Print(rule);
+    p.Print("       Date        Departure                 Destination               ATD    ATA   Total ");
+    p.Print(rule);
+}
+
+void frmLogbook::cmdPrintLogBook_Click() {
+    hide();
+    const bool confirmed = ShowPrinterDialog();
+    show();
+    if (!confirmed) return;
+    gui::Surface& p = gui::Printer();
+    try {
+        p.SetCurrentX(50);
+        p.SetCurrentY(50);
+        p.SetFontName("Courier New");
+        p.SetFontSize(10);
+        PrintPageHead(p);
+        int32_t running = 0;
+        for (int i = 1; i <= grdLogbook->Rows() - 1; ++i) {
+            const LogbookEntry& e = LogEntries[static_cast<size_t>(i - 1)];
+            // Each row starts blank: a flight whose airport is unknown shows no names.
+            std::string depName, depIdent, destName, destIdent;
+            const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
+            const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
+            for (int32_t k = 0; k <= AirportCount; ++k) {
+                const AirportEntry& a = AirportTable[k];
+                const std::string id = rt::UCase(rt::Trim(a.Ident.view()));
+                if (id == dep) {
+                    depName = rt::Trim(a.Name.view());
+                    depIdent = dep;
+                }
+                if (id == dest) {
+                    destName = rt::Trim(a.Name.view());
+                    destIdent = dest;
+                }
+            }
+            const int32_t m = EnrouteMinutes(e);
+            running += m;
+            const std::string line =
+                Fit(rt::Format(i, "000#"), 5) + " " + Fit(rt::DateText(e.FlightDate), 10) + "  " +
+                Fit(depIdent, 4) + " " + Fit(depName, 20) + " " + Fit(destIdent, 4) + " " +
+                Fit(destName, 20) + " " + Fit(FormatClockTime(e.TakeoffMinute), 5) + "  " +
+                Fit(FormatClockTime(e.LandingMinute), 5) + "  " + Fit(FormatClockTime(m), 5);
+            p.SetCurrentX(50);
+            p.Print(line);
+            p.Print("");
+            if (i % 30 == 0) {
+                p.NewPage();
+                PrintPageHead(p);
+            }
+        }
+        p.Print(std::string(53, ' ') + "Total Flight Time: " + HoursAndMinutes(running));
+        p.Print("");
+        p.Print("");
+        p.SetFontName("Arial");
+        p.EndDoc();
+    } catch (const std::exception& ex) {
+        gui::MsgBox(std::string("Error printing the logbook!\r") + ex.what(), gui::vbExclamation, kTitle);
+    }
+}
+
+bool frmLogbook::Form_Unload() {
+    if (!LogChanged) return true;
+    const std::string path = LogbookPath();
+    std::vector<LogbookEntry> entries(LogEntries.begin(), LogEntries.begin() + LogCount);
+    try {
+        // Flights logged while the window was open come after the ones it loaded.
+        if (rt::FileExists(path)) {
+            const std::vector<LogbookEntry> now = ReadLogbook(rt::ReadWholeFile(path));
+            for (size_t i = static_cast<size_t>(loadedFromFile_); i < now.size(); ++i)
+                entries.push_back(now[i]);
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        WriteLogbookFile(path, entries);
+    } catch (const std::exception& ex) {
+        gui::MsgBox(std::string("The logbook could not be written!\r") + ex.what(), gui::vbCritical, kTitle);
+        return false;
+    }
+    LogChanged = false;
+    return true;
+}
+
+void frmLogbook::cmdClose_Click() {
+    UnloadLogbookWindow();
+}
+
+void frmLogbook::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    UnloadLogbookWindow();
+}
+
+void ShowLogbookWindow() {
+    const std::string path = LogbookPath();
+    if (!rt::FileExists(path) || rt::FileLen(path) == 0) {
+        gui::MsgBox("Logbook is still empty!", gui::vbOKOnly, kTitle);
+        return;
+    }
+    if (!g_logbook) {
+        g_logbook = new frmLogbook();
+        WindowLoaded("frmLogbook", [] { UnloadLogbookWindow(); });
+        g_logbook->Form_Load();
+    }
+    g_logbook->show();
+    g_logbook->raise();
+}
+
+frmLogbook* LogbookWindowIfLoaded() {
+    return g_logbook;
+}
+
+void UnloadLogbookWindow() {
+    frmLogbook* w = g_logbook;
+    if (!w) return;
+    w->Form_Unload();
+    g_logbook = nullptr;
+    w->hide();
+    w->deleteLater();
+    WindowUnloaded("frmLogbook");
+}
+
+} // namespace nvx

@@ -1,0 +1,306 @@
+// The logbook file, the automatic entry and the logbook window with its printout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db_tables.h"
+#include "core/globals.h"
+#include "core/loaded_windows.h"
+#include "core/name_tables.h"
+#include "planning/plan_table.h"
+#include "platform/gui/image_surface.h"
+#include "platform/gui/printer_surface.h"
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "settings/logbook.h"
+#include "settings/logbook_window.h"
+#include "tests/support/le_bytes.h"
+#include "tests/support/logbook_writer.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+using namespace nvx;
+using testsupport::GetU32;
+using testsupport::LogbookFixture;
+
+void SetAirports(std::vector<std::pair<const char*, const char*>> rows) {
+    AirportTable.redim(static_cast<long long>(rows.size()) - 1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        AirportTable[i].Ident = rows[i].first;
+        AirportTable[i].Name = rows[i].second;
+        AirportTable[i].City = "City";
+        AirportTable[i].State = "0";
+        AirportTable[i].Country = "Land";
+    }
+    AirportCount = static_cast<int32_t>(rows.size()) - 1;
+}
+
+class LogbookTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.Valid());
+        rt::SetAppPathForTesting(dir.Root());
+        WindowLoaded("NvxMap", [] {});
+        SetAirports({{"EGL", "Egelsbach"},
+                     {"KLAXX", "Los Angeles"},
+                     {"EDDF", "Frankfurt Main"},
+                     {"EDDM", "Muenchen"}});
+        DepartureAirportIndex = 0;
+        DestinationAirportIndex = 1;
+        CurrentFlight = LogbookEntry{};
+        disarmed = 0;
+        DisarmAutoLog = [this] { ++disarmed; };
+        FillFuelUnitNames();
+        FuelUnit = 0;
+    }
+    void TearDown() override {
+        UnloadLogbookWindow();
+        ForgetWindow("NvxMap");
+        DisarmAutoLog = nullptr;
+        rt::SetAppPathForTesting("");
+    }
+    FlightEndState Flight() const {
+        FlightEndState f;
+        f.DistanceFlownNm = 12.5;
+        f.TakeoffTime = 600.5f;
+        f.SimUtcMinutes = 1439.5f;
+        f.MaxAltitudeFt = 9500;
+        f.FuelAtTakeoffGal = 300;
+        f.FuelTotalGal = 250;
+        f.Identity = {"DLH123", "D-EABC", "Lufthansa", "boeing 737-800 advanced winglets"};
+        f.LocalNow = 46000.75;
+        return f;
+    }
+    std::string Log() const { return dir.Get("user/Logbook.nvx"); }
+
+    ScratchFolder dir;
+    gui::FakeMessageBoxes boxes;
+    gui::ServiceOverride<gui::MessageBoxService> boxOverride{&gui::SetMessageBoxes, &boxes};
+    gui::FakeDialogs dialogs;
+    gui::ServiceOverride<gui::DialogService> dialogOverride{&gui::SetDialogs, &dialogs};
+    gui::FakeSystem sys;
+    gui::ServiceOverride<gui::SystemService> sysOverride{&gui::SetSystem, &sys};
+    int disarmed = 0;
+};
+
+TEST_F(LogbookTest, EntryLayoutByteByByte) {
+    dir.Put("user/Logbook.nvx", "");
+    CurrentFlight.Points = {{std::string_view("V"), std::string_view("FFM"), 610},
+                            {std::string_view("I"), std::string_view("ABCDEFGH"), 650}};
+    WriteLogbookEntry(Flight());
+    EXPECT_EQ(disarmed, 1);
+    const std::string b = Log();
+    ASSERT_EQ(b.size(), 4u + 104 + 2 * 13);
+    EXPECT_EQ(GetU32(b, 0), 1u);
+    const size_t e = 4;
+    EXPECT_EQ(b.substr(e + 0, 4), "EGL ");
+    EXPECT_EQ(b.substr(e + 4, 4), "KLAX");
+    double date = 0;
+    std::memcpy(&date, b.data() + e + 8, 8);
+    EXPECT_EQ(date, 46000.0);
+    EXPECT_EQ(GetU32(b, e + 16), 601u);  // 600.5 goes up
+    EXPECT_EQ(GetU32(b, e + 20), 1440u); // 23:59:30
+    EXPECT_EQ(GetU32(b, e + 24), 12u);   // 12.5 to even
+    EXPECT_EQ(b.substr(e + 28, 10), std::string("DLH123") + std::string(4, '\0'));
+    EXPECT_EQ(b.substr(e + 48, 20), std::string("Lufthansa") + std::string(11, '\0'));
+    EXPECT_EQ(b.substr(e + 68, 20), "Boeing 737-800 Advan");
+    EXPECT_EQ(GetU32(b, e + 88), 300u);
+    EXPECT_EQ(GetU32(b, e + 92), 250u);
+    EXPECT_EQ(GetU32(b, e + 96), 9500u);
+    EXPECT_EQ(GetU32(b, e + 100), 2u);
+    EXPECT_EQ(b.substr(e + 104, 9), "VFFM     ");
+    EXPECT_EQ(GetU32(b, e + 113), 610u);
+    EXPECT_EQ(b.substr(e + 117, 9), "IABCDEFGH");
+}
+
+TEST_F(LogbookTest, EntriesAppendInOrderAndDistanceRoundsToEven) {
+    LogbookFixture a, b;
+    b.departure = "KSFO";
+    b.points = {{'V', "SFO", 100}};
+    const std::string before = testsupport::LogbookFileBytes({a, b});
+    dir.Put("user/Logbook.nvx", before);
+    FlightEndState f = Flight();
+    f.DistanceFlownNm = 13.5;
+    WriteLogbookEntry(f);
+    const std::string after = Log();
+    EXPECT_EQ(GetU32(after, 0), 3u);
+    EXPECT_EQ(after.substr(4, before.size() - 4), before.substr(4));
+    const auto entries = ReadLogbook(after);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].DistanceNm, 14);
+    EXPECT_TRUE(entries[2].Points.empty());
+    EXPECT_EQ(after.size(), before.size() + 104);
+}
+
+TEST_F(LogbookTest, MissingLogbookIsCreatedDamagedOneIsKept) {
+    WriteLogbookEntry(Flight());
+    EXPECT_EQ(disarmed, 1);
+    EXPECT_EQ(ReadLogbook(Log()).size(), 1u);
+
+    std::string damaged = testsupport::LogbookFileBytes({LogbookFixture{}});
+    testsupport::PutU32(damaged, 0, 5);
+    dir.Put("user/Logbook.nvx", damaged);
+    EXPECT_THROW(WriteLogbookEntry(Flight()), std::exception);
+    EXPECT_EQ(Log(), damaged);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+class LogbookWindowTest : public LogbookTest {
+  protected:
+    frmLogbook& OpenWith(const std::vector<LogbookFixture>& flights) {
+        dir.Put("user/Logbook.nvx", testsupport::LogbookFileBytes(flights));
+        ShowLogbookWindow();
+        frmLogbook* w = LogbookWindowIfLoaded();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    static std::string Label(const QLabel* l) { return rt::FromUnicode(l->text()); }
+};
+
+TEST_F(LogbookWindowTest, EmptyLogbookDoesNotOpen) {
+    ShowLogbookWindow();
+    dir.Put("user/Logbook.nvx", "");
+    ShowLogbookWindow();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Logbook is still empty!");
+    EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
+}
+
+TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
+    LogbookFixture midnight;
+    midnight.departure = "EDDF";
+    midnight.destination = "XXXX";
+    midnight.takeoff = 1380;
+    midnight.landing = 60;
+    midnight.points = {{'V', "FFM", 1390}, {'I', "ALPHA", 10}};
+    LogbookFixture fast;
+    fast.distance = 300;
+    fast.takeoff = 600;
+    fast.landing = 675;
+    fast.fuelTakeoff = 100;
+    fast.fuelLanding = 55;
+    LogbookFixture zero;
+    zero.takeoff = zero.landing = 700;
+    FuelUnit = 1;
+    frmLogbook& w = OpenWith({midnight, fast, zero});
+
+    EXPECT_EQ(w.grdLogbook->Rows(), 4);
+    EXPECT_EQ(w.grdLogbook->TextMatrix(1, 3), "23:00");
+    EXPECT_EQ(w.grdLogbook->TextMatrix(1, 4), "01:00");
+    EXPECT_EQ(Label(w.lblATE), "Time Enroute:   02:00");
+    EXPECT_EQ(w.TotalMinutes, 120 + 75);
+    EXPECT_EQ(Label(w.lblTotalFlightTime), "Total Flight Time: 3 hours 15 min");
+    ASSERT_EQ(w.lstLogWP->ListCount(), 2);
+    EXPECT_EQ(w.lstLogWP->List(1), "ALPHA    (00:10)");
+    EXPECT_EQ(Label(w.lblDeparture), "Departure:   Frankfurt Main (City Land)");
+    EXPECT_EQ(Label(w.lblDestination), "Destination:"); // no airport of that ident
+
+    w.grdLogbook->SetRow(2);
+    w.ShowFlightDetails();
+    EXPECT_EQ(Label(w.lblAverageGS), "Average GS      240kn");
+    EXPECT_EQ(Label(w.lblFOBTakeoff), "FOB at Takeoff:   666 lbs");
+    EXPECT_EQ(Label(w.lblFOBLanding), "FOB at Landing:   366 lbs");
+    EXPECT_EQ(Label(w.lblFuelUsed), "Fuel Used:            300 lbs");
+    EXPECT_EQ(Label(w.lblAverageFuel), "Average Fuel:       240 lbs/h");
+    EXPECT_EQ(Label(w.lblDestination), "Destination: Muenchen (City Land)");
+
+    w.grdLogbook->SetRow(3);
+    w.ShowFlightDetails();
+    EXPECT_EQ(Label(w.lblAverageGS), "Average GS      0kn");
+    EXPECT_EQ(Label(w.lblAverageFuel), "Average Fuel:       0 lbs/h");
+}
+
+TEST_F(LogbookWindowTest, DeletingRewritesOnCloseAndKeepsFlightsLoggedMeanwhile) {
+    LogbookFixture a, b, c;
+    a.departure = "AAAA";
+    b.departure = "BBBB";
+    b.landing = 700;
+    c.departure = "CCCC";
+    frmLogbook& w = OpenWith({a, b, c});
+    const int32_t total = w.TotalMinutes;
+    w.grdLogbook->SetRow(2);
+    boxes.Script({gui::vbYes});
+    w.cmdDelete_Click();
+    EXPECT_EQ(boxes.shown.back().text, "Are you sure you want to delete flight from BBBB to EDDM?");
+    EXPECT_EQ(w.grdLogbook->Rows(), 3);
+    EXPECT_EQ(w.grdLogbook->TextMatrix(2, 1), "CCCC");
+    EXPECT_EQ(w.TotalMinutes, total - 100);
+    // A landing logged while the window is open.
+    WriteLogbookEntry(Flight());
+    UnloadLogbookWindow();
+    const auto left = ReadLogbook(Log());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].Departure.str(), "AAAA");
+    EXPECT_EQ(left[1].Departure.str(), "CCCC");
+    EXPECT_EQ(left[2].Departure.str(), "EGL");
+    EXPECT_EQ(Log().size(), 4u + 3 * 104);
+}
+
+TEST_F(LogbookWindowTest, DeletingTheOnlyFlightKeepsIt) {
+    frmLogbook& w = OpenWith({LogbookFixture{}});
+    boxes.Script({gui::vbYes});
+    w.cmdDelete_Click();
+    EXPECT_EQ(w.grdLogbook->Rows(), 2);
+    UnloadLogbookWindow();
+    EXPECT_EQ(ReadLogbook(Log()).size(), 1u);
+}
+
+TEST_F(LogbookWindowTest, PrintoutPagesRowsAndTotal) {
+    std::vector<LogbookFixture> flights(31);
+    flights[0].departure = "EDDF";
+    flights[1].departure = "ZZZZ"; // unknown: its names stay blank
+    frmLogbook& w = OpenWith(flights);
+    gui::RecordingSurface paper(700, 990);
+    gui::Surface* old = gui::SetPrinter(&paper);
+    dialogs.printerAnswers = {true};
+    w.cmdPrintLogBook_Click();
+    gui::SetPrinter(old);
+
+    std::vector<std::string> lines;
+    for (const auto& c : paper.CallsOf("Print"))
+        lines.push_back(c.text);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Norvane Logbook");
+    EXPECT_EQ(lines[3], std::string(90, '-'));
+    EXPECT_EQ(lines[6].substr(0, 5), "0001 ");
+    EXPECT_EQ(lines[6].substr(18, 25), "EDDF Frankfurt Main      ");
+    EXPECT_EQ(lines[6].size(), 89u);
+    EXPECT_EQ(lines[8].substr(18, 25), std::string(25, ' '));
+    EXPECT_EQ(lines[8].substr(44, 25), "EDDM Muenchen            ");
+    EXPECT_EQ(lines[8].substr(84, 5), "01:00");
+    EXPECT_EQ(paper.CallsOf("NewPage").size(), 1u);
+    // After flight 30 the new page starts with the head, then flight 31.
+    const auto head = std::find(lines.begin() + 1, lines.end(), "Norvane Logbook");
+    ASSERT_NE(head, lines.end());
+    EXPECT_EQ((head + 6)->substr(0, 4), "0031");
+    EXPECT_EQ(lines[lines.size() - 3], std::string(53, ' ') + "Total Flight Time: 31 hours 0 min");
+    EXPECT_EQ(paper.CallsOf("EndDoc").size(), 1u);
+}
+
+TEST_F(LogbookWindowTest, PrintoutToPdf) {
+    std::vector<LogbookFixture> flights(31);
+    frmLogbook& w = OpenWith(flights);
+    const std::string pdf = dir.Path("logbook.pdf");
+    gui::SystemPrinter().SetPdfOutput(pdf);
+    dialogs.printerAnswers = {true};
+    w.cmdPrintLogBook_Click();
+    ASSERT_TRUE(dir.Exists("logbook.pdf"));
+    const std::string text = dir.Path("logbook.txt");
+    ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + text).c_str()), 0);
+    const std::string body = dir.Get("logbook.txt");
+    EXPECT_NE(body.find("0031"), std::string::npos);
+    EXPECT_NE(body.find("Total Flight Time: 31 hours 0 min"), std::string::npos);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\f'), 2);
+}
+
+} // namespace
