@@ -1,6 +1,7 @@
 #include "settings/colour_schemes.h"
 
 #include <cmath>
+#include <exception>
 
 #include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
@@ -69,8 +70,13 @@ std::vector<SchemeColour> SchemeColours(std::string_view bytes, std::string_view
                 if (!c.inSchemes) continue;
                 const std::string_view key(c.key);
                 if (line.compare(0, key.size(), key) != 0) continue;
-                const double v = std::nearbyint(rt::Val(std::string_view(line).substr(key.size())));
-                // What is no colour is left out, so the rest of the scheme still applies.
+                // What is no colour (a number too large even to read) is left out, so the rest
+                // of the scheme still applies.
+                double v = -1;
+                try {
+                    v = std::nearbyint(rt::Val(std::string_view(line).substr(key.size())));
+                } catch (const std::exception&) {
+                }
                 if (v >= 0 && v <= 0xFFFFFF) out.push_back({c.code, static_cast<int32_t>(v)});
             }
         }

@@ -50,7 +50,7 @@ TEST(ColourSchemes, WhatASchemeSets) {
         {"a lone LF ends an entry too", "[S]\nMAP=1\nLAND=2\n", {{1, 1}, {2, 2}}},
         {"garbage lines are skipped", "[S]\r\n???\r\nMAP\r\n=5\r\nMAP=9\r\n", {{1, 9}}},
         {"no colour: negative, too large, beyond 32 bits",
-         "[S]\r\nMAP=-1\r\nLAND=16777216\r\nRIVER=1e40\r\nCOMP=16777215\r\n",
+         "[S]\r\nMAP=-1\r\nLAND=16777216\r\nRIVER=1e40\r\nCOMP=16777215\r\nWIND=1e999\r\n",
          {{4, 16777215}}},
         {"halves round to even", "[S]\r\nMAP=2.5\r\nLAND=3.5\r\n", {{1, 2}, {2, 4}}},
     };
