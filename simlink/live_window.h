@@ -7,7 +7,15 @@
 #include <cstdint>
 #include <string>
 
+namespace gui {
+class Surface;
+}
+
 namespace simlink {
+
+// The replay labels inside the profile picture.
+enum class ReplayLabel : int { lblRecLat, lblRecLon, lblRecCourse, lblRecPitch, lblRecBank, lblRecAlt, lblRecAGL,
+                               lblRecTime, lblRecSpeed, Count };
 
 enum class LiveItem : int {
   MenuLocal,
@@ -54,8 +62,22 @@ class LiveWindow {
   virtual bool ZoomBoxActive() const { return false; }
   // The measuring readout from the aircraft to a point, reprinted by every tick while shown.
   virtual void PrintAircraftReadout() {}
-  // The vertical profile pctVert of a replay.
+  // The vertical profile pctVert of a replay, its marker shpPlane, the ceiling spinner updnMaxVert
+  // and the replay labels.
   virtual void SetProfileVisible(bool) {}
+  virtual gui::Surface* ProfilePicture() { return nullptr; }
+  // Centred horizontally over the map, 100 units above its bottom.
+  virtual void PlaceProfile() {}
+  virtual void SetProfileMarker(float left, float top) {}
+  virtual void SetProfileMarkerTop(float top) {}
+  virtual float ProfileMarkerHeight() const { return 0; }
+  // Sets the spinner and returns the value it took (it may limit it).
+  virtual int32_t SetMaxVert(int32_t feet) { return feet; }
+  virtual int32_t MaxVert() const { return 10000; }
+  virtual void SetReplayLabel(ReplayLabel, const std::string&) {}
+  // One Up-arrow key press posted to the window and processed; false when the window cannot, and
+  // the replay then takes the key's steps itself.
+  virtual bool PostUpKey() { return false; }
 };
 
 LiveWindow* LiveWin();

@@ -2,6 +2,7 @@
 // simulator served on a socket of its own in a thread, reached through the real transport.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -10,6 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/settings.h"
+#include "mapwindow/map_view.h"
+#include "platform/gui/image_surface.h"
 #include "simlink/ipc_transport.h"
 #include "simlink/live_window.h"
 #include "simlink/sim_values.h"
@@ -25,6 +29,21 @@ struct FakeLiveWindow : LiveWindow {
   bool gpsTimer = false, autopilotTimer = false, minimized = false, gpsWindow = false, profile = false;
   float planPanelTop = 0;
   std::vector<std::pair<int, bool>> zooms;
+  gui::RecordingSurface profileSurface{300, 100};
+  int32_t maxVert = 10000;
+  std::vector<std::pair<float, float>> markers;  // left, top; a top-only move keeps the left at -1
+  std::array<std::string, static_cast<int>(ReplayLabel::Count)> labels{};
+
+  void Reset() {
+    checked = {};
+    enabled = {};
+    tracingColor = 0;
+    caption.clear();
+    gpsTimer = autopilotTimer = minimized = gpsWindow = profile = false;
+    zooms.clear();
+    markers.clear();
+    maxVert = 10000;
+  }
 
   bool Checked(LiveItem i) const override { return checked[static_cast<int>(i)]; }
   void SetChecked(LiveItem i, bool c) override { checked[static_cast<int>(i)] = c; }
@@ -38,11 +57,22 @@ struct FakeLiveWindow : LiveWindow {
   bool Minimized() const override { return minimized; }
   float FlightPlanPanelTop() const override { return planPanelTop; }
   void ResetPlanRowBeyondPlan() override {}
-  void SetZoom(int level, bool manual) override;
+  void SetZoom(int level, bool manual) override {
+    zooms.emplace_back(level, manual);
+    ::ZoomLevel = static_cast<int16_t>(level);
+    nvx::MapScale = nvx::ZoomTable[level].Scale;
+  }
   void ShowGpsWindow(bool) override { gpsWindow = true; }
   void UnloadGpsWindow() override { gpsWindow = false; }
   void ActivateSimWindow() override {}
   void SetProfileVisible(bool v) override { profile = v; }
+  gui::Surface* ProfilePicture() override { return &profileSurface; }
+  void SetProfileMarker(float left, float top) override { markers.emplace_back(left, top); }
+  void SetProfileMarkerTop(float top) override { markers.emplace_back(-1.0f, top); }
+  float ProfileMarkerHeight() const override { return 8; }
+  int32_t SetMaxVert(int32_t feet) override { return maxVert = std::clamp(feet, 0, 70000); }
+  int32_t MaxVert() const override { return maxVert; }
+  void SetReplayLabel(ReplayLabel l, const std::string& t) override { labels[static_cast<int>(l)] = t; }
 };
 
 // The stand-in on its own socket, serving from a thread; the program's client talks to it through

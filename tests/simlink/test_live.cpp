@@ -22,12 +22,6 @@
 
 namespace simlink {
 
-void FakeLiveWindow::SetZoom(int level, bool manual) {
-  zooms.emplace_back(level, manual);
-  ::ZoomLevel = static_cast<int16_t>(level);
-  nvx::MapScale = nvx::ZoomTable[level].Scale;
-}
-
 namespace {
 
 using namespace nvx;

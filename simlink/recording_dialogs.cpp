@@ -1,0 +1,214 @@
+#include "simlink/recording_dialogs.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/services.h"
+#include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "render/map_focus.h"
+#include "render/map_target.h"
+#include "render/redraw_map.h"
+#include "simlink/live_window.h"
+#include "simlink/recording_file.h"
+#include "simlink/replay.h"
+#include "simlink/sim_state.h"
+
+namespace simlink {
+
+namespace {
+
+frmSaveRec* g_save = nullptr;
+frmLoadRec* g_load = nullptr;
+
+QString Ui(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+
+void AfterDialog() {
+  nvx::FocusMapOrSkip();
+  try {
+    nvx::RedrawMap();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+frmSaveRec::frmSaveRec() {
+  setWindowTitle("Norvane - Save Recording");
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* grid = new QGridLayout(this);
+  lblFilename = new QLabel("Filename (max 40):", this);
+  txtFilename = new QLineEdit(this);
+  txtFilename->setMaxLength(40);
+  lblFileDescription = new QLabel("File Description (max 40):", this);
+  txtFileDescription = new QTextEdit(this);
+  cmdOK = new QPushButton("&OK", this);
+  cmdCancel = new QPushButton("&Cancel", this);
+  grid->addWidget(lblFilename, 0, 0, 1, 2);
+  grid->addWidget(txtFilename, 1, 0, 1, 2);
+  grid->addWidget(lblFileDescription, 2, 0, 1, 2);
+  grid->addWidget(txtFileDescription, 3, 0, 1, 2);
+  grid->addWidget(cmdOK, 4, 0);
+  grid->addWidget(cmdCancel, 4, 1);
+  QObject::connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
+  QObject::connect(txtFileDescription, &QTextEdit::textChanged, this, [this] { txtFileDescription_Change(); });
+  QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void frmSaveRec::Form_Load() {
+  txtFilename->setText("untitled");
+  txtFileDescription->setPlainText(" ");
+  txtFilename_Change();
+  txtFileDescription_Change();
+}
+
+void frmSaveRec::txtFilename_Change() { strFilename = Bytes(txtFilename->text()); }
+
+void frmSaveRec::txtFileDescription_Change() {
+  // At most 40 characters in all, line breaks included.
+  std::string text = Bytes(txtFileDescription->toPlainText());
+  if (text.size() > 40) {
+    text.resize(40);
+    const QSignalBlocker quiet(txtFileDescription);
+    txtFileDescription->setPlainText(Ui(text));
+  }
+  strFileDescription = text;
+}
+
+void frmSaveRec::cmdOK_Click() {
+  RecordingFileName = strFilename.empty() ? "untitled" : strFilename;
+  std::string description = strFileDescription.substr(0, 40);
+  description.resize(40, ' ');
+  RecordingDescription = description;
+  // A refused name or a failed write keeps the dialog and the recording.
+  if (!SaveRecord()) return;
+  UnloadSaveRecordingDialog();
+  EraseRecording();
+  AfterDialog();
+}
+
+void frmSaveRec::cmdCancel_Click() {
+  UnloadSaveRecordingDialog();
+  EraseRecording();
+  AfterDialog();
+}
+
+frmLoadRec::frmLoadRec() {
+  setWindowTitle("Norvane - Load Recording");
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* grid = new QGridLayout(this);
+  flstFiles = new gui::ListBox(this);
+  lbldescription = new QLabel(this);
+  cmdOK = new QPushButton("&OK", this);
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdDelete = new QPushButton("&Delete", this);
+  grid->addWidget(flstFiles, 0, 0, 1, 3);
+  grid->addWidget(lbldescription, 1, 0, 1, 3);
+  grid->addWidget(cmdOK, 2, 0);
+  grid->addWidget(cmdCancel, 2, 1);
+  grid->addWidget(cmdDelete, 2, 2);
+  flstFiles->Click = [this] { flstFiles_Click(); };
+  QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  QObject::connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+}
+
+void frmLoadRec::RefreshFiles() {
+  flstFiles->Clear();
+  try {
+    for (const std::string& name : rt::DirList(rt::AppPath() + "\\user\\*.rcd")) flstFiles->AddItem(name);
+  } catch (...) {
+  }
+}
+
+void frmLoadRec::Form_Load() {
+  RefreshFiles();
+  if (flstFiles->ListCount() > 0) flstFiles->SetListIndex(0);
+}
+
+void frmLoadRec::flstFiles_Click() {
+  strFilename = flstFiles->Text();
+  std::string description;
+  try {
+    description = RecordingDescriptionOf(rt::ReadWholeFile(RecordingPath(strFilename)));
+  } catch (...) {
+  }
+  lbldescription->setText(Ui(description));
+}
+
+void frmLoadRec::cmdDelete_Click() {
+  const std::string name = flstFiles->Text();
+  if (name.empty()) return;
+  if (gui::MsgBox("do you really want to delete " + name + "?", gui::vbOKCancel, "Norvane") != gui::vbOK) return;
+  try {
+    rt::Kill(RecordingPath(name));
+  } catch (...) {
+  }
+  RefreshFiles();
+  lbldescription->clear();
+  strFilename.clear();
+}
+
+void frmLoadRec::cmdOK_Click() {
+  // Nothing chosen, or a file that cannot be loaded: the dialog stays open.
+  if (strFilename.empty() || !LoadRecord(strFilename)) return;
+  ReplayStart();
+  UnloadLoadRecordingDialog();
+  if (nvx::MapWindowView* v = nvx::MapView()) {
+    try {
+      v->SetMapFocus();
+    } catch (...) {
+    }
+  }
+  if (!(LiveWin() && LiveWin()->PostUpKey()) && nvx::ReplayMode) {
+    ReplayStep(38);
+    RedrawReplayedAircraft();
+  }
+}
+
+void frmLoadRec::cmdCancel_Click() {
+  if (LiveWindow* w = LiveWin()) w->SetChecked(LiveItem::MenuReplay, !w->Checked(LiveItem::MenuReplay));
+  UnloadLoadRecordingDialog();
+  nvx::FocusMapOrSkip();
+}
+
+frmSaveRec* SaveRecordingDialog() { return g_save; }
+frmLoadRec* LoadRecordingDialog() { return g_load; }
+
+void ShowSaveRecordingDialog() {
+  if (!g_save) {
+    g_save = new frmSaveRec();
+    g_save->Form_Load();
+  }
+  g_save->show();
+}
+
+void ShowLoadRecordingDialog() {
+  if (!g_load) {
+    g_load = new frmLoadRec();
+    g_load->Form_Load();
+  }
+  g_load->show();
+}
+
+void UnloadSaveRecordingDialog() {
+  if (!g_save) return;
+  g_save->hide();
+  g_save->deleteLater();
+  g_save = nullptr;
+}
+
+void UnloadLoadRecordingDialog() {
+  if (!g_load) return;
+  g_load->hide();
+  g_load->deleteLater();
+  g_load = nullptr;
+}
+
+}  // namespace simlink

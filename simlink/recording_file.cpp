@@ -1,0 +1,122 @@
+#include "simlink/recording_file.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/rt/binary.h"
+#include "platform/rt/paths.h"
+
+namespace simlink {
+
+namespace {
+
+void PutU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+}
+void PutU16(std::string& out, uint16_t v) {
+  out += static_cast<char>(v);
+  out += static_cast<char>(v >> 8);
+}
+uint32_t GetU32(const char* p) { return rt::LoadU32LE(reinterpret_cast<const uint8_t*>(p)); }
+uint16_t GetU16(const char* p) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
+}
+
+void PutSample(std::string& out, const nvx::RecordingSample& s) {
+  PutU32(out, std::bit_cast<uint32_t>(s.Lat));
+  PutU32(out, std::bit_cast<uint32_t>(s.Lon));
+  PutU32(out, static_cast<uint32_t>(s.Altitude));
+  PutU32(out, static_cast<uint32_t>(s.HeightAgl));
+  PutU32(out, std::bit_cast<uint32_t>(s.Heading));
+  PutU16(out, static_cast<uint16_t>(s.Pitch));
+  PutU16(out, static_cast<uint16_t>(s.Bank));
+  PutU32(out, static_cast<uint32_t>(s.Tas));
+}
+
+nvx::RecordingSample GetSample(const char* p) {
+  nvx::RecordingSample s;
+  s.Lat = std::bit_cast<float>(GetU32(p));
+  s.Lon = std::bit_cast<float>(GetU32(p + 4));
+  s.Altitude = static_cast<int32_t>(GetU32(p + 8));
+  s.HeightAgl = static_cast<int32_t>(GetU32(p + 12));
+  s.Heading = std::bit_cast<float>(GetU32(p + 16));
+  s.Pitch = static_cast<int16_t>(GetU16(p + 20));
+  s.Bank = static_cast<int16_t>(GetU16(p + 22));
+  s.Tas = static_cast<int32_t>(GetU32(p + 24));
+  return s;
+}
+
+bool HasMagic(std::string_view bytes) { return bytes.substr(0, 5) == kRecordingMagic; }
+
+}  // namespace
+
+std::string SerializeRecording(std::string_view description, int16_t count,
+                               const rt::Table<nvx::RecordingSample>& samples,
+                               const rt::Table<std::string>& times) {
+  std::string out(kRecordingMagic);
+  std::string d(description.substr(0, kRecordingDescriptionSize));
+  d.resize(kRecordingDescriptionSize, ' ');
+  out += d;
+  PutU16(out, static_cast<uint16_t>(count));
+  for (int32_t i = 0; i <= count; ++i) {
+    PutSample(out, i < static_cast<int32_t>(samples.size()) ? samples[i] : nvx::RecordingSample{});
+    std::string t = i < static_cast<int32_t>(times.size()) ? times[i] : std::string();
+    t.resize(8, i < static_cast<int32_t>(times.size()) ? ' ' : '\0');
+    out += t;
+  }
+  return out;
+}
+
+bool ParseRecording(std::string_view bytes, Recording& out, std::string& error) {
+  const bool newFormat = HasMagic(bytes);
+  const size_t head = newFormat ? kRecordingHeadSize : kOldRecordingHeadSize;
+  const size_t record = newFormat ? kRecordingRecordSize : kRecordingSampleSize;
+  if (bytes.size() < head) {
+    error = "This file is too short to be a recording.";
+    return false;
+  }
+  const size_t at = newFormat ? 5 : 0;
+  const int16_t count = static_cast<int16_t>(GetU16(bytes.data() + at + kRecordingDescriptionSize));
+  if (count < 0) {
+    error = "This file is not a recording: its sample count is negative.";
+    return false;
+  }
+  const size_t needed = head + record * (static_cast<size_t>(count) + 1);
+  if (bytes.size() < needed) {
+    error = "This recording is damaged: it announces " + std::to_string(count) + " samples but holds only " +
+            std::to_string(bytes.size() < head + record ? 0 : (bytes.size() - head) / record - 1) + ".";
+    return false;
+  }
+  Recording r;
+  r.newFormat = newFormat;
+  r.description = std::string(bytes.substr(at, kRecordingDescriptionSize));
+  r.count = count;
+  r.samples.reserve(static_cast<size_t>(count) + 1);
+  r.times.reserve(static_cast<size_t>(count) + 1);
+  for (size_t i = 0; i <= static_cast<size_t>(count); ++i) {
+    const char* p = bytes.data() + head + i * record;
+    r.samples.push_back(GetSample(p));
+    r.times.push_back(newFormat ? std::string(p + kRecordingSampleSize, 8) : std::string(8, ' '));
+  }
+  out = std::move(r);
+  return true;
+}
+
+std::string RecordingDescriptionOf(std::string_view bytes) {
+  const size_t at = HasMagic(bytes) ? 5 : 0;
+  if (bytes.size() < at + kRecordingDescriptionSize) return "";
+  return std::string(bytes.substr(at, kRecordingDescriptionSize));
+}
+
+bool IsSafeRecordingName(std::string_view name) {
+  return name.find("..") == std::string_view::npos && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos;
+}
+
+std::string RecordingFolder() { return rt::AppFile("\\user"); }
+
+std::string RecordingPath(std::string_view fileName) {
+  return rt::AppFile("\\user\\" + std::string(fileName));
+}
+
+}  // namespace simlink

@@ -1,0 +1,52 @@
+// Recording files (user\*.rcd): the samples of a flight with their UTC times, in the "TOVRA"
+// format (magic, 40-character description, 16-bit count, count + 1 records of 36 bytes) or the
+// older one without magic and times. The reader checks the count against the file's length
+// before it takes anything, so a damaged file never leaves a half-loaded recording.
+// Used by the save and load dialogs and the replay.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simlink/sim_state.h"
+
+namespace simlink {
+
+inline constexpr char kRecordingMagic[] = "TOVRA";
+inline constexpr size_t kRecordingHeadSize = 47;     // magic, description, count
+inline constexpr size_t kOldRecordingHeadSize = 42;  // description, count
+inline constexpr size_t kRecordingSampleSize = 28;
+inline constexpr size_t kRecordingRecordSize = 36;  // sample and time
+inline constexpr size_t kRecordingDescriptionSize = 40;
+
+struct Recording {
+  bool newFormat = true;
+  std::string description;  // 40 characters as stored
+  int16_t count = 0;
+  // Records 0..count: the last one is the free slot after the last sample.
+  std::vector<nvx::RecordingSample> samples;
+  std::vector<std::string> times;  // 8 characters; blanks for the older format
+};
+
+// The file's bytes: samples 0..count of the tables (missing elements are written as zeros).
+std::string SerializeRecording(std::string_view description, int16_t count,
+                               const rt::Table<nvx::RecordingSample>& samples,
+                               const rt::Table<std::string>& times);
+
+// Parses a whole file. False with a message for the user when the file is too short for its head,
+// its count is negative, or it is shorter than its count announces.
+bool ParseRecording(std::string_view bytes, Recording& out, std::string& error);
+
+// The 40-character description a file's head holds ("" when the file is too short).
+std::string RecordingDescriptionOf(std::string_view bytes);
+
+// A name typed in the save dialog that stays inside the user folder: no "..", "/" or "\".
+bool IsSafeRecordingName(std::string_view name);
+
+// The user folder of the program folder and a recording's host path in it.
+std::string RecordingFolder();
+std::string RecordingPath(std::string_view fileName);
+
+}  // namespace simlink

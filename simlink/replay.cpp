@@ -1,0 +1,300 @@
+#include "simlink/replay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/coord_text.h"
+#include "core/settings.h"
+#include "mapwindow/map_view.h"
+#include "platform/gui/services.h"
+#include "platform/gui/surface.h"
+#include "platform/rt/error.h"
+#include "platform/rt/files.h"
+#include "render/map_focus.h"
+#include "render/map_target.h"
+#include "render/redraw_map.h"
+#include "simlink/live_link.h"
+#include "simlink/recording_dialogs.h"
+#include "simlink/recording_file.h"
+#include "simlink/sim_values.h"
+
+namespace simlink {
+
+using namespace nvx;
+
+std::string RecordingDescription;
+std::string RecordingFileName;
+
+namespace {
+
+template <class F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+void Check(LiveItem item, bool on) {
+  if (LiveWin()) LiveWin()->SetChecked(item, on);
+}
+void Enable(LiveItem item, bool on) {
+  if (LiveWin()) LiveWin()->SetEnabled(item, on);
+}
+bool IsChecked(LiveItem item) { return LiveWin() && LiveWin()->Checked(item); }
+void Label(ReplayLabel l, const std::string& text) {
+  if (LiveWin()) LiveWin()->SetReplayLabel(l, text);
+}
+
+void Redraw() { Step([] { RedrawMap(); }); }
+void Focus() { FocusMapOrSkip(); }
+
+// Marker top for a sample's altitude in a profile of height h and ceiling c.
+float MarkerTop(float h, int32_t altitude, int32_t ceiling) {
+  const float markerH = LiveWin() ? LiveWin()->ProfileMarkerHeight() : 0;
+  return static_cast<float>(h - markerH / 4 - h * static_cast<double>(altitude) / ceiling);
+}
+
+void DrawProfile(int32_t ceiling) {
+  gui::Surface* pic = LiveWin() ? LiveWin()->ProfilePicture() : nullptr;
+  if (!pic || ceiling <= 0) return;
+  pic->SetForeColor(ColorOwnAircraft);
+  pic->SetDrawWidth(1);
+  pic->Cls();
+  const int32_t n = RecordingCount;
+  if (n < 2) return;
+  const double w = pic->ScaleWidth(), h = pic->ScaleHeight();
+  for (int32_t i = 1; i <= n - 1; ++i) {
+    const double a0 = RecordingSamples[i - 1].Altitude, a1 = RecordingSamples[i].Altitude;
+    pic->Line(static_cast<float>((i - 1) * w / (n - 1)), static_cast<float>(h - h * a0 / ceiling),
+              static_cast<float>(i * w / (n - 1)), static_cast<float>(h - h * a1 / ceiling));
+  }
+}
+
+// An Up key as the window's key handler takes it during a replay.
+void PressUp() {
+  if (LiveWin() && LiveWin()->PostUpKey()) return;
+  if (!ReplayMode) return;
+  ReplayStep(38);
+  RedrawReplayedAircraft();
+}
+
+}  // namespace
+
+void EraseRecording() {
+  RecordingSamples.clear();
+  RecordingTimes.clear();
+  RecordingCount = 0;
+}
+
+void MenuTraceActive_Click() {
+  const bool shown = !IsChecked(LiveItem::MenuTraceActive);
+  Check(LiveItem::MenuTraceActive, shown);
+  Focus();
+  if (LiveWin()) LiveWin()->SetTracingColor(shown ? 255 : 0);
+  if (shown) {
+    Enable(LiveItem::menuShowAlt, true);
+    Enable(LiveItem::MenuReplay, false);
+  } else {
+    Check(LiveItem::menuShowAlt, false);
+    Enable(LiveItem::menuShowAlt, false);
+    Enable(LiveItem::MenuReplay, true);
+    ReplayMode = false;
+  }
+  Redraw();
+}
+
+void cmdTracing_Click() { MenuTraceActive_Click(); }
+
+void menuShowAlt_Click() {
+  Check(LiveItem::menuShowAlt, !IsChecked(LiveItem::menuShowAlt));
+  Focus();
+  Redraw();
+  PressUp();
+}
+
+void MenuTraceReset_Click() {
+  int answer = gui::vbNo;
+  if (RecordingCount > 0) answer = gui::MsgBox("Do you want to save the recording data?", gui::vbYesNo, "Norvane");
+  if (answer == gui::vbNo) {
+    Enable(LiveItem::MenuTraceActive, true);
+    ReplayMode = false;
+    if (LiveWin()) LiveWin()->SetProfileVisible(false);
+    EraseRecording();
+    Focus();
+    Redraw();
+  } else {
+    ShowSaveRecordingDialog();
+  }
+  Enable(LiveItem::MenuTraceReset, false);
+  Enable(LiveItem::MenuReplay, true);
+  MenuTraceActive_Click();
+}
+
+void MenuReplay_Click() {
+  const bool start = !IsChecked(LiveItem::MenuReplay);
+  Check(LiveItem::MenuReplay, start);
+  EraseRecording();
+  if (start) {
+    if (SimConnected) {
+      Link().FSUIPC_Close();
+      SimConnected = false;
+      SimLinkOpen = false;
+      Step([] {
+        if (MapWindowView* v = MapView()) {
+          gui::Surface& map = v->MapPictureSurface();
+          map.BitBlt(0, 0, static_cast<int>(map.ScaleX(map.ScaleWidth())), static_cast<int>(map.ScaleY(map.ScaleHeight())),
+                     v->BackBuffer(), 0, 0, gui::kSrcCopy);
+        }
+      });
+      if (LiveWin()) LiveWin()->SetCaption("Disconnected from Flight Simulator");
+    }
+    if (IsChecked(LiveItem::MenuLocal)) Check(LiveItem::MenuLocal, false);
+    StopSteering();
+    if (LiveWin()) {
+      LiveWin()->SetGpsTimer(false);
+      Step([] { LiveWin()->UnloadGpsWindow(); });
+    }
+    Check(LiveItem::MenuTraceActive, false);
+    Enable(LiveItem::MenuTraceActive, false);
+    Enable(LiveItem::cmdTracing, false);
+    if (LiveWin()) LiveWin()->SetTracingColor(0);
+    Enable(LiveItem::menuShowAlt, true);
+    ReplayMode = true;
+    ShowLoadRecordingDialog();
+  } else {
+    Enable(LiveItem::MenuTraceActive, true);
+    Check(LiveItem::MenuTraceActive, false);
+    if (LiveWin()) LiveWin()->SetTracingColor(0);
+    Enable(LiveItem::cmdTracing, true);
+    Check(LiveItem::menuShowAlt, false);
+    Enable(LiveItem::menuShowAlt, false);
+    ReplayMode = false;
+    if (LiveWin()) LiveWin()->SetProfileVisible(false);
+    Redraw();
+  }
+}
+
+int32_t ReplayCeiling(int32_t highestFt) {
+  if (highestFt <= 10000) return 10000;
+  return highestFt / 1000 * 1000 + 5000;
+}
+
+void ReplayStart() {
+  LiveWindow* w = LiveWin();
+  if (!w) return;
+  w->PlaceProfile();
+  int32_t highest = 0;
+  for (int32_t i = 1; i <= RecordingCount - 1; ++i) highest = std::max(highest, RecordingSamples[i].Altitude);
+  const int32_t ceiling = w->SetMaxVert(ReplayCeiling(highest));
+  DrawProfile(ceiling);
+  w->SetProfileVisible(true);
+  if (gui::Surface* pic = w->ProfilePicture(); pic && ceiling > 0 && RecordingCount > 0)
+    w->SetProfileMarker(0, MarkerTop(pic->ScaleHeight(), RecordingSamples[0].Altitude, ceiling));
+}
+
+void ReplayStep(int keyCode) {
+  const int32_t n = RecordingCount;
+  if (keyCode == 38) ++ReplayIndex;
+  if (keyCode == 40) --ReplayIndex;
+  if (ReplayIndex > n - 1) ReplayIndex = n - 1;
+  if (ReplayIndex < 0) ReplayIndex = 0;
+  if (n <= 0) return;
+  const int32_t r = ReplayIndex;
+  const RecordingSample s = RecordingSamples[r];
+  AircraftLat = s.Lat;
+  Label(ReplayLabel::lblRecLat, FormatLatitude(AircraftLat));
+  AircraftLon = s.Lon;
+  Label(ReplayLabel::lblRecLon, FormatLongitude(AircraftLon));
+  const float w = MapPicture().ScaleWidth(), h = MapPicture().ScaleHeight();
+  if (AircraftMapX <= 0 || AircraftMapX > w || AircraftMapY <= 0 || AircraftMapY > h) {
+    MapCenterLat = AircraftLat;
+    MapCenterLon = AircraftLon;
+    Redraw();
+  }
+  Step([&] { SetPlane(s.Heading); });
+  Label(ReplayLabel::lblRecCourse, "Course: " + std::to_string(static_cast<int64_t>(s.Heading)) + "\xB0");
+  Label(ReplayLabel::lblRecPitch, "Pitch: " + std::to_string(s.Pitch));
+  Label(ReplayLabel::lblRecBank, "Bank: " + std::to_string(s.Bank));
+  Label(ReplayLabel::lblRecAlt, "Alt: " + std::to_string(s.Altitude));
+  Label(ReplayLabel::lblRecAGL, "AGL: " + std::to_string(s.HeightAgl));
+  const std::string time = r < static_cast<int32_t>(RecordingTimes.size()) ? RecordingTimes[r] : std::string(8, ' ');
+  Label(ReplayLabel::lblRecTime, "UTC: " + time);
+  AircraftAltitude = s.Altitude;
+  Label(ReplayLabel::lblRecSpeed, "TAS: " + std::to_string(s.Tas));
+  if (r < 1 || n < 2) return;
+  LiveWindow* win = LiveWin();
+  gui::Surface* pic = win ? win->ProfilePicture() : nullptr;
+  const int32_t ceiling = win ? win->MaxVert() : 0;
+  if (!pic || ceiling <= 0) return;
+  const double pw = pic->ScaleWidth();
+  win->SetProfileMarker(static_cast<float>(pw * (r - 1) / (n - 1)),
+                        MarkerTop(pic->ScaleHeight(), RecordingSamples[r - 1].Altitude, ceiling));
+}
+
+void updnMaxVert_MouseUp() {
+  if (ReplayIndex == 0) ReplayIndex = 1;
+  LiveWindow* w = LiveWin();
+  if (!w) return;
+  const int32_t ceiling = w->MaxVert();
+  DrawProfile(ceiling);
+  gui::Surface* pic = w->ProfilePicture();
+  const int32_t i = ReplayIndex - 1;
+  if (pic && ceiling > 0 && i >= 0 && i < RecordingCount)
+    w->SetProfileMarkerTop(MarkerTop(pic->ScaleHeight(), RecordingSamples[i].Altitude, ceiling));
+  Focus();
+}
+
+void RedrawReplayedAircraft() {
+  if (!ReplayMode || ReplayIndex < 0 || ReplayIndex >= RecordingCount) return;
+  Step([] { SetPlane(RecordingSamples[ReplayIndex].Heading); });
+}
+
+bool SaveRecord() {
+  std::string name = RecordingFileName.empty() ? "untitled" : RecordingFileName;
+  if (!IsSafeRecordingName(name)) {
+    gui::MsgBox("A recording name may not contain \"..\", \"/\" or \"\\\".", gui::vbExclamation, "Norvane");
+    return false;
+  }
+  try {
+    if (!rt::FolderExists(RecordingFolder())) rt::MkDir(RecordingFolder());
+    rt::WriteFileAtomic(RecordingPath(name + ".rcd"),
+                        SerializeRecording(RecordingDescription, RecordingCount, RecordingSamples, RecordingTimes));
+  } catch (const std::exception&) {
+    gui::MsgBox("The recording could not be saved as " + name + ".rcd!", gui::vbExclamation, "Norvane");
+    return false;
+  }
+  return true;
+}
+
+bool LoadRecord(const std::string& fileName) {
+  Recording r;
+  std::string error;
+  try {
+    const std::string bytes = rt::ReadWholeFile(RecordingPath(fileName));
+    if (!ParseRecording(bytes, r, error)) {
+      gui::MsgBox(fileName + ": " + error, gui::vbExclamation, "Norvane");
+      return false;
+    }
+  } catch (const std::exception&) {
+    gui::MsgBox(fileName + ": the recording could not be read.", gui::vbExclamation, "Norvane");
+    return false;
+  }
+  RecordingDescription = r.description;
+  RecordingSamples.redim(r.count);
+  RecordingTimes.redim(r.count);
+  for (int32_t i = 0; i <= r.count; ++i) {
+    RecordingSamples[i] = r.samples[static_cast<size_t>(i)];
+    RecordingTimes[i] = r.times[static_cast<size_t>(i)];
+  }
+  RecordingCount = r.count;
+  AircraftLat = RecordingSamples[0].Lat;
+  AircraftLon = RecordingSamples[0].Lon;
+  MapCenterLat = AircraftLat;
+  MapCenterLon = AircraftLon;
+  ReplayMode = true;
+  ReplayIndex = 0;
+  return true;
+}
+
+}  // namespace simlink

@@ -1,0 +1,41 @@
+// The trace and replay commands of the Blackbox menu (show trace, altitude ribbons, replay, reset)
+// and the replay itself: the vertical profile with its marker, the replay labels and ReplayStep.
+// Also the save and load of recordings that the reset and replay commands lead to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace simlink {
+
+// The description written or last read (40 characters) and the name to save under.
+extern std::string RecordingDescription;
+extern std::string RecordingFileName;
+
+void MenuTraceActive_Click();
+void cmdTracing_Click();
+void menuShowAlt_Click();
+void MenuTraceReset_Click();
+void MenuReplay_Click();
+
+// Profile ceiling for the highest altitude: 10000 up to 10000 ft, else whole thousands + 5000.
+int32_t ReplayCeiling(int32_t highestFt);
+// After a load: profile, ceiling and marker.
+void ReplayStart();
+// Up (38) or Down (40) while replaying.
+void ReplayStep(int keyCode);
+// The ceiling spinner was released: the profile and the marker again.
+void updnMaxVert_MouseUp();
+// The key handler's last step during a replay: the aircraft of the sample shown.
+void RedrawReplayedAircraft();
+
+// Writes the recording to user\RecordingFileName.rcd through a temporary file; false with a
+// message shown when it could not be written.
+bool SaveRecord();
+// Reads user\fileName into the recording and prepares the replay; on any fault a message is shown
+// and the recording stays as it was.
+bool LoadRecord(const std::string& fileName);
+// Empties the recording (both tables, the count).
+void EraseRecording();
+
+}  // namespace simlink

@@ -1,0 +1,343 @@
+// Recording files, their dialogs, the trace and replay commands and the replay itself, ending with
+// a flight flown against the stand-in, saved, loaded and replayed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include "core/settings.h"
+#include "mapwindow/map_view.h"
+#include "planning/plan_table.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/paths.h"
+#include "render/map_target.h"
+#include "simlink/live_link.h"
+#include "simlink/recording_dialogs.h"
+#include "simlink/recording_file.h"
+#include "simlink/replay.h"
+#include "simlink/sim_state.h"
+#include "tests/simlink/live_fixture.h"
+#include "tests/support/rcd_writer.h"
+#include "tests/support/scratch_folder.h"
+
+namespace simlink {
+namespace {
+
+using namespace nvx;
+using testsupport::RcdSample;
+using testsupport::WriteRcd;
+
+const std::vector<RcdSample> kThree = {{47, 8, 3000, 1500, 90, 2, -5, 180, "12:00:00"},
+                                       {47.1f, 8.1f, 9800, 8000, 95, 3, 0, 185, "12:00:05"},
+                                       {47.2f, 8.2f, 4000, 2500, 100, -1, 10, 190, "12:00:10"}};
+
+void FillRecording(const std::vector<RcdSample>& samples) {
+  RecordingSamples.redim(static_cast<long long>(samples.size()));
+  RecordingTimes.redim(static_cast<long long>(samples.size()));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const RcdSample& s = samples[i];
+    RecordingSamples[i] = RecordingSample{s.lat, s.lon, s.altitude, s.agl, s.heading, s.pitch, s.bank, s.tas};
+    RecordingTimes[i] = s.time;
+  }
+  RecordingTimes[static_cast<long long>(samples.size())] = std::string(8, '\0');
+  RecordingCount = static_cast<int16_t>(samples.size());
+}
+
+struct RecordingTest : ::testing::Test {
+  ScratchFolder home;
+  TestMapView view;
+  FakeLiveWindow win;
+  gui::FakeMessageBoxes boxes;
+  gui::ServiceOverride<gui::MessageBoxService> boxOverride{&gui::SetMessageBoxes, &boxes};
+
+  void SetUp() override {
+    rt::SetAppPathForTesting(home.Root());
+    home.MakeFolder("user");
+    SetLiveWindow(&win);
+    ::ZoomLevel = 9;
+    MapScale = ZoomTable[::ZoomLevel].Scale;
+    EraseRecording();
+    ReplayMode = SimConnected = false;
+    ReplayIndex = 0;
+  }
+  void TearDown() override {
+    UnloadSaveRecordingDialog();
+    UnloadLoadRecordingDialog();
+    SetLiveWindow(nullptr);
+    rt::SetAppPathForTesting("");
+    EraseRecording();
+    ReplayMode = false;
+  }
+  std::string LastMessage() const { return boxes.shown.empty() ? "" : boxes.shown.back().text; }
+};
+
+TEST_F(RecordingTest, ThreeSamplesAre191BytesAndReadBackEqual) {
+  FillRecording(kThree);
+  const std::string bytes = SerializeRecording("three", 3, RecordingSamples, RecordingTimes);
+  EXPECT_EQ(bytes.size(), 191u);
+  EXPECT_EQ(bytes, WriteRcd("three", kThree)) << "the layout of the independent writer";
+
+  RecordingFileName = "three";
+  RecordingDescription = "three";
+  ASSERT_TRUE(SaveRecord());
+  EXPECT_EQ(home.Get("user/three.rcd"), bytes);
+  EraseRecording();
+  ASSERT_TRUE(LoadRecord("three.rcd"));
+  ASSERT_EQ(RecordingCount, 3);
+  EXPECT_EQ(RecordingSamples.upperBound(), 3);
+  EXPECT_EQ(RecordingSamples[2].Tas, 190);
+  EXPECT_EQ(RecordingSamples[2].Bank, 10);
+  EXPECT_EQ(RecordingTimes[1], "12:00:05");
+  EXPECT_EQ(RecordingDescription, "three" + std::string(35, ' '));
+  EXPECT_TRUE(ReplayMode);
+  EXPECT_EQ(MapCenterLat, 47);
+  EXPECT_EQ(AircraftLon, 8);
+}
+
+TEST_F(RecordingTest, OlderFilesReadWithBlankTimes) {
+  home.Put("user/old.rcd", WriteRcd("old flight", kThree, /*newFormat=*/false));
+  ASSERT_TRUE(LoadRecord("old.rcd"));
+  EXPECT_EQ(RecordingCount, 3);
+  EXPECT_EQ(RecordingTimes[0], "        ");
+  EXPECT_EQ(RecordingSamples[1].Altitude, 9800);
+  EXPECT_EQ(RecordingDescription.substr(0, 10), "old flight");
+}
+
+TEST_F(RecordingTest, DamagedFilesGiveAMessageAndKeepThePreviousRecording) {
+  const std::string good = WriteRcd("good", kThree);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() - 10)},
+      {"count larger than the file", WriteRcd("liar", kThree, true, 30000)},
+      {"negative count", WriteRcd("neg", kThree, true, 0xFFFF)},
+      {"foreign file", "This is a plain text file and not a recording at all.\r\n"},
+      {"empty file", ""},
+  };
+  FillRecording({kThree[0], kThree[1]});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    home.Put("user/bad.rcd", c.bytes);
+    boxes.shown.clear();
+    EXPECT_FALSE(LoadRecord("bad.rcd"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
+    EXPECT_NE(LastMessage().find("bad.rcd"), std::string::npos);
+    EXPECT_EQ(RecordingCount, 2);
+    EXPECT_EQ(RecordingSamples[1].Altitude, 9800);
+    EXPECT_FALSE(ReplayMode);
+  }
+}
+
+TEST_F(RecordingTest, SaveRefusesNamesOutsideTheUserFolderAndLeavesNoOldTail) {
+  FillRecording(kThree);
+  for (const char* name : {"..", "../escape", "a/b", "a\\b"}) {
+    SCOPED_TRACE(name);
+    boxes.shown.clear();
+    RecordingFileName = name;
+    EXPECT_FALSE(SaveRecord());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+  }
+  EXPECT_FALSE(home.Exists("escape.rcd"));
+
+  home.Put("user/long.rcd", WriteRcd("long", {kThree[0], kThree[1], kThree[2], kThree[0], kThree[1]}));
+  FillRecording({kThree[0]});
+  RecordingFileName = "long";
+  ASSERT_TRUE(SaveRecord());
+  EXPECT_EQ(home.Get("user/long.rcd").size(), 47u + 2 * 36) << "no bytes of the older, longer file";
+
+  RecordingFileName = "";
+  ASSERT_TRUE(SaveRecord());
+  EXPECT_TRUE(home.Exists("user/untitled.rcd"));
+}
+
+TEST_F(RecordingTest, SaveDialogSavesOrDiscardsAndEmptiesTheRecording) {
+  FillRecording(kThree);
+  ShowSaveRecordingDialog();
+  frmSaveRec* d = SaveRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->strFilename, "untitled");
+  EXPECT_EQ(d->strFileDescription, " ");
+  d->txtFilename->setText("");
+  d->txtFileDescription->setPlainText("Frankfurt to Zurich");
+  d->cmdOK_Click();
+  EXPECT_EQ(SaveRecordingDialog(), nullptr);
+  EXPECT_EQ(RecordingCount, 0);
+  EXPECT_EQ(RecordingDescriptionOf(home.Get("user/untitled.rcd")), "Frankfurt to Zurich" + std::string(21, ' '));
+
+  FillRecording(kThree);
+  ShowSaveRecordingDialog();
+  SaveRecordingDialog()->txtFilename->setText("..");
+  SaveRecordingDialog()->cmdOK_Click();
+  EXPECT_NE(SaveRecordingDialog(), nullptr) << "a refused name keeps the dialog";
+  EXPECT_EQ(RecordingCount, 3) << "and the recording";
+  SaveRecordingDialog()->cmdCancel_Click();
+  EXPECT_EQ(RecordingCount, 0) << "cancel discards";
+}
+
+TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {
+  const struct {
+    int32_t highest, ceiling;
+  } rows[] = {{9800, 10000}, {10000, 10000}, {10001, 15000}, {35000, 40000}, {0, 10000}};
+  for (const auto& r : rows) EXPECT_EQ(ReplayCeiling(r.highest), r.ceiling) << r.highest;
+}
+
+TEST_F(RecordingTest, TwoSampleReplayPutsTheMarkerAtTheLeftEdge) {
+  home.Put("user/two.rcd", WriteRcd("two", {kThree[0], kThree[1]}));
+  ASSERT_TRUE(LoadRecord("two.rcd"));
+  ReplayStart();
+  EXPECT_TRUE(win.profile);
+  EXPECT_EQ(win.maxVert, 10000);
+  ASSERT_EQ(win.profileSurface.CallsOf("Line").size(), 1u) << "one line across the whole width";
+  const auto line = win.profileSurface.CallsOf("Line")[0].args;
+  EXPECT_FLOAT_EQ(line[0], 0);
+  EXPECT_FLOAT_EQ(line[2], win.profileSurface.ScaleWidth());
+
+  win.markers.clear();
+  ReplayStep(38);
+  EXPECT_EQ(ReplayIndex, 1);
+  EXPECT_EQ(AircraftAltitude, 9800);
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecTime)], "UTC: 12:00:05");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecCourse)], "Course: 95\xB0");
+  ASSERT_EQ(win.markers.size(), 1u);
+  EXPECT_EQ(win.markers[0].first, 0) << "the marker stands one sample behind";
+  ReplayStep(38);
+  EXPECT_EQ(ReplayIndex, 1) << "never past the last sample";
+  win.markers.clear();
+  ReplayStep(40);
+  ReplayStep(40);
+  EXPECT_EQ(ReplayIndex, 0);
+  EXPECT_TRUE(win.markers.empty()) << "at sample 0 the marker stays";
+}
+
+// What each trace and replay command leaves behind, one row per command from a fixed start.
+TEST_F(RecordingTest, TraceAndReplayCommandsLeaveTheirStateTable) {
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+    bool traceChecked, traceEnabled, altChecked, altEnabled, replayChecked, replayEnabled, resetEnabled;
+    int32_t tracingColor;
+    bool replayMode;
+    int16_t recording;
+  };
+  auto item = [&](LiveItem i, bool checked, bool enabled) {
+    win.checked[static_cast<int>(i)] = checked;
+    win.enabled[static_cast<int>(i)] = enabled;
+  };
+  const Row rows[] = {
+      {"trace shown", [] { MenuTraceActive_Click(); }, true, true, false, true, false, false, true, 255, false, 3},
+      {"trace hidden", [&] { item(LiveItem::MenuTraceActive, true, true); MenuTraceActive_Click(); },
+       false, true, false, false, false, true, true, 0, false, 3},
+      {"reset, answer No", [&] { boxes.Script({gui::vbNo}); MenuTraceReset_Click(); },
+       true, true, false, true, false, false, false, 255, false, 0},
+      {"reset, answer Yes", [&] { boxes.Script({gui::vbYes}); MenuTraceReset_Click(); },
+       true, true, false, true, false, false, false, 255, false, 3},
+      {"replay started", [] { MenuReplay_Click(); }, false, false, false, true, true, true, true, 0, true, 0},
+      {"replay left", [&] { item(LiveItem::MenuReplay, true, true); MenuReplay_Click(); },
+       false, true, false, false, false, true, true, 0, false, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FillRecording(kThree);
+    ReplayMode = false;
+    win.Reset();
+    item(LiveItem::MenuTraceActive, false, true);
+    item(LiveItem::menuShowAlt, false, false);
+    item(LiveItem::MenuReplay, false, true);
+    item(LiveItem::MenuTraceReset, false, true);
+    r.act();
+    EXPECT_EQ(win.Checked(LiveItem::MenuTraceActive), r.traceChecked);
+    EXPECT_EQ(win.Enabled(LiveItem::MenuTraceActive), r.traceEnabled);
+    EXPECT_EQ(win.Checked(LiveItem::menuShowAlt), r.altChecked);
+    EXPECT_EQ(win.Enabled(LiveItem::menuShowAlt), r.altEnabled);
+    EXPECT_EQ(win.Checked(LiveItem::MenuReplay), r.replayChecked);
+    EXPECT_EQ(win.Enabled(LiveItem::MenuReplay), r.replayEnabled);
+    EXPECT_EQ(win.Enabled(LiveItem::MenuTraceReset), r.resetEnabled);
+    EXPECT_EQ(win.tracingColor, r.tracingColor);
+    EXPECT_EQ(ReplayMode, r.replayMode);
+    EXPECT_EQ(RecordingCount, r.recording);
+    UnloadSaveRecordingDialog();
+    UnloadLoadRecordingDialog();
+  }
+}
+
+TEST_F(RecordingTest, LoadDialogListsDeletesAndCancels) {
+  home.Put("user/a.rcd", WriteRcd("first flight", {kThree[0], kThree[1]}));
+  home.Put("user/b.rcd", WriteRcd("second flight", kThree));
+  win.checked[static_cast<int>(LiveItem::MenuReplay)] = true;
+  ShowLoadRecordingDialog();
+  frmLoadRec* d = LoadRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->flstFiles->ListCount(), 2);
+  EXPECT_EQ(d->strFilename, "a.rcd");
+  EXPECT_EQ(d->lbldescription->text().trimmed().toStdString(), "first flight");
+  boxes.Script({gui::vbOK});
+  d->cmdDelete_Click();
+  EXPECT_EQ(LastMessage(), "do you really want to delete a.rcd?");
+  EXPECT_FALSE(home.Exists("user/a.rcd"));
+  EXPECT_EQ(d->flstFiles->ListCount(), 1);
+  EXPECT_TRUE(d->lbldescription->text().isEmpty());
+  d->cmdOK_Click();
+  EXPECT_NE(LoadRecordingDialog(), nullptr) << "nothing chosen: the dialog stays";
+  d->cmdCancel_Click();
+  EXPECT_EQ(LoadRecordingDialog(), nullptr);
+  EXPECT_FALSE(win.Checked(LiveItem::MenuReplay));
+}
+
+// A flight flown with the stand-in, saved, loaded and replayed with its profile.
+TEST_F(RecordingTest, FlownSavedLoadedAndReplayed) {
+  PeerHarness h;
+  simpeer::Scenario s;
+  std::string error;
+  ASSERT_TRUE(simpeer::ParseScenario("start 47.0 8.0 1000 90 0\nrotate 60\ncruise 12000 300\nclimb 3000\n"
+                                     "waypoint 47.0 9.5\nland 47.0 10.0 1200\n",
+                                     s, error));
+  simpeer::Flight flight(h.peer, s);
+  CurrentAircraft.CruiseSpeed = 300;
+  MenuLocal_Click();
+  ASSERT_TRUE(SimConnected);
+  for (int tick = 0; tick < 60; ++tick) {
+    flight.Advance(10);
+    tmGPS_Timer();
+  }
+  ASSERT_GE(RecordingCount, 5) << "samples every 6 qualifying ticks";
+  const int16_t flown = RecordingCount;
+  const int32_t highest = RecordingSamples[flown - 1].Altitude;
+  EXPECT_GT(highest, 1000);
+
+  boxes.Script({gui::vbYes});
+  MenuTraceReset_Click();
+  ASSERT_NE(SaveRecordingDialog(), nullptr);
+  SaveRecordingDialog()->txtFilename->setText("flight");
+  SaveRecordingDialog()->cmdOK_Click();
+  EXPECT_EQ(RecordingCount, 0);
+  ASSERT_TRUE(home.Exists("user/flight.rcd"));
+
+  win.checked[static_cast<int>(LiveItem::MenuReplay)] = false;
+  MenuReplay_Click();
+  EXPECT_FALSE(SimConnected) << "a replay ends the live link";
+  EXPECT_FALSE(win.gpsTimer);
+  ASSERT_NE(LoadRecordingDialog(), nullptr);
+  EXPECT_EQ(LoadRecordingDialog()->strFilename, "flight.rcd");
+  LoadRecordingDialog()->cmdOK_Click();
+  EXPECT_EQ(LoadRecordingDialog(), nullptr);
+  EXPECT_EQ(RecordingCount, flown);
+  EXPECT_EQ(ReplayIndex, 1) << "the posted Up key shows sample 1";
+  EXPECT_TRUE(win.profile);
+  EXPECT_EQ(win.maxVert, ReplayCeiling([&] {
+              int32_t m = 0;
+              for (int i = 1; i < flown - 1; ++i) m = std::max(m, RecordingSamples[i].Altitude);
+              return m;
+            }()));
+  for (int i = 0; i < flown + 3; ++i) ReplayStep(38);
+  EXPECT_EQ(ReplayIndex, flown - 1);
+  EXPECT_EQ(RecordingCount, flown) << "replay steps add no samples";
+  EXPECT_EQ(AircraftAltitude, RecordingSamples[flown - 1].Altitude);
+}
+
+}  // namespace
+}  // namespace simlink
