@@ -7,6 +7,7 @@
 #   NVX_SKIP_BUILD=1     use the programs already built there; install and build nothing
 #   NVX_WORLD_DIR=DIR    prepare the sample world here (default: the build folder's sample-world)
 #   NVX_QUIT_AFTER_MS=N  nvx ends by itself N ms after its start-up (exit 3 if a message is open)
+#   NVX_SCENARIO=FILE    the flight the stand-in simulator flies (default: the sample scenario)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${NVX_BUILD_DIR:-build}
@@ -36,5 +37,24 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "No display found: nvx needs a desktop session (or QT_QPA_PLATFORM=offscreen)." >&2
   exit 1
 fi
+# The stand-in simulator flies the scenario beside nvx, which connects to it at start (DIRCON=1);
+# it ends when nvx ends.
+scenario=${NVX_SCENARIO:-$PWD/tools/simpeer/scenarios/sample.scn}
+if [ -x "$build/bin/nvx-simpeer" ]; then
+  NVX_SIM_SOCKET="$world/nvx-sim.sock"
+  [ ${#NVX_SIM_SOCKET} -lt 100 ] || NVX_SIM_SOCKET="${TMPDIR:-/tmp}/nvx-sim-$$.sock"
+  export NVX_SIM_SOCKET
+  "$build/bin/nvx-simpeer" --socket "$NVX_SIM_SOCKET" --scenario "$scenario" >"$world/simpeer.log" 2>&1 &
+  peer=$!
+  trap 'kill "$peer" 2>/dev/null || true; wait "$peer" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -S "$NVX_SIM_SOCKET" ] && break
+    kill -0 "$peer" 2>/dev/null || { cat "$world/simpeer.log" >&2; exit 1; }
+    sleep 0.05
+  done
+  echo "Stand-in simulator flying $scenario"
+fi
 echo "Starting nvx on $world/program"
-NVX_HOME="$world/program" exec "$build/bin/nvx" "$@"
+rc=0
+NVX_HOME="$world/program" "$build/bin/nvx" "$@" || rc=$?
+exit $rc
