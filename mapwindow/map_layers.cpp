@@ -3,7 +3,7 @@
 // twin's tick and repaints; a twin menu item only inverts its button. The label buttons set a
 // global flag instead; the airspace buttons also mark every record of their class shown or not.
 #include <QAction>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 #include "core/db_tables.h"
 #include "mapwindow/nvxmap.h"
@@ -22,9 +22,7 @@ constexpr int16_t kKindFir = 8;
 void NvxMap::CreateLayerButtons() {
     pnlToggleButtons = new QWidget(Map);
     pnlToggleButtons->setObjectName("pnlToggleButtons");
-    auto* column = new QVBoxLayout(pnlToggleButtons);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
+    // LayoutToggleButtons places the controls in one or two columns.
     // The captions stand in for the buttons' pictures.
     auto add = [&](const char* name, const char* tip, const char* caption, void (NvxMap::*click)()) {
         auto* b = new gui::ToggleButton(pnlToggleButtons);
@@ -34,7 +32,6 @@ void NvxMap::CreateLayerButtons() {
         // The keys belong to the map, not to the button under the mouse.
         b->setFocusPolicy(Qt::NoFocus);
         b->Click = [this, click] { (this->*click)(); };
-        column->addWidget(b);
         return b;
     };
     btnAP = add("btnAP", "toggle display airports", "AP", &NvxMap::btnAP_Click);
@@ -62,28 +59,10 @@ void NvxMap::CreateLayerButtons() {
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
-        column->addWidget(b);
         return b;
     };
     cmdZoom = command("cmdZoom", "zoom map", "+", &NvxMap::cmdZoom_Click);
     cmdUnzoom = command("cmdUnzoom", "unzoom map", "-", &NvxMap::cmdUnzoom_Click);
-    pnlToggleButtons->adjustSize();
-
-    OnMenuClick(menuAirport, &NvxMap::menuAirport_Click);
-    OnMenuClick(MenuVOR, &NvxMap::MenuVOR_Click);
-    OnMenuClick(MenuNDB, &NvxMap::MenuNDB_Click);
-    OnMenuClick(MenuILS, &NvxMap::MenuILS_Click);
-    OnMenuClick(MenuIntersection, &NvxMap::MenuIntersection_Click);
-    OnMenuClick(MenuGPSFix, &NvxMap::MenuGPSFix_Click);
-    OnMenuClick(MenuJet, &NvxMap::MenuJet_Click);
-    OnMenuClick(MenuVictor, &NvxMap::MenuVictor_Click);
-    OnMenuClick(MenuCtrz, &NvxMap::MenuCtrz_Click);
-    OnMenuClick(MenuCTA, &NvxMap::MenuCTA_Click);
-    OnMenuClick(menuFIR, &NvxMap::menuFIR_Click);
-    OnMenuClick(MenuMSA, &NvxMap::MenuMSA_Click);
-    OnMenuClick(MenuCoastlines, &NvxMap::MenuCoastlines_Click);
-    OnMenuClick(MenuAi, &NvxMap::MenuAi_Click);
-    OnMenuClick(MenuUserWP, &NvxMap::MenuUserWP_Click);
 }
 
 void NvxMap::OnMenuClick(QAction* item, void (NvxMap::*handler)()) {

@@ -118,9 +118,3 @@ void NvxMap::menuPrintMap_Click() {
         nvx::FocusMapOrSkip();
     }
 }
-
-void NvxMap::CreatePrintControls(QMenu* mapMenu) {
-    menuPrintMap = mapMenu->addAction("P&rint Map");
-    menuPrintMap->setObjectName("menuPrintMap");
-    connect(menuPrintMap, &QAction::triggered, this, [this] { menuPrintMap_Click(); });
-}

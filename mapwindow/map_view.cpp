@@ -47,6 +47,7 @@ int16_t CoordinateFormatToggle = 0;
 bool NatTracksShown = false;
 bool PacotTracksShown = false;
 bool WeatherShown = false;
+int16_t ApproachEndIndex = -1;
 bool ShowIvaoAirspace = false;
 bool ShowVatsimAirspace = false;
 

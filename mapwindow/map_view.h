@@ -83,6 +83,11 @@ extern std::string ApproachRunwayId; // designator of the chosen end
 extern float ApproachRunwayLat;      // runway centre, degrees (the same for both ends)
 extern float ApproachRunwayLon;
 extern float ApproachRunwayHeading; // landing direction, degrees true
+// The runway end last chosen, counted over the destination's runways (2k primary end of runway k,
+// 2k + 1 its opposite end); -1 none.
+extern int16_t ApproachEndIndex;
+// The route is drawn into the chosen runway end.
+inline bool& ApproachShown = ApproachRunwaySet;
 
 // The 3-D panel ShowBar of the map window used as a progress bar.
 struct ProgressPanel {

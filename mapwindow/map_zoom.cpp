@@ -59,10 +59,8 @@ void NvxMap::SetZoom(int level, bool manual) {
     setWindowTitle("Norvane");
 }
 
-void NvxMap::Form_Resize() {
-    if (isMinimized()) return;
+void NvxMap::ApplyWidthFactor() {
     MapWidthFactor = WindowHeight() / kReferenceHeightTwips;
-    SetZoom(ZoomLevel, /*manual=*/true);
 }
 
 void NvxMap::cmdZoom_Click() {

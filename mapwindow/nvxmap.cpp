@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QFrame>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -23,20 +25,17 @@
 #include "render/layer_table.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
+#include "core/magvar.h"
+#include "core/text_utils.h"
+#include "core/db_tables.h"
+#include "mapwindow/map_hooks.h"
+#include "planning/plan_table.h"
 #include "simlink/sim_state.h"
 
 namespace {
 
 NvxMap* g_map = nullptr;
 bool g_unloading = false;
-
-QAction* Item(QMenu* menu, const char* name, const char* caption, bool ticked = false) {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setCheckable(true);
-    a->setChecked(ticked);
-    return a;
-}
 
 // Bit k of a saved mask is on exactly when the whole part of value / 2^k equals 1; the value then
 // keeps the remainder. A value above the highest bit therefore reads that bit as off.
@@ -52,10 +51,20 @@ bool TakeBit(double& value, int bit) {
 NvxMap::NvxMap() : pictureScale_(nullptr) {
     setObjectName("NvxMap");
     setWindowTitle("Norvane");
-    Map = new gui::PictureBox(this);
+    // Command bar above the map; the status panels below it.
+    auto* client = new QWidget(this);
+    auto* rows = new QVBoxLayout(client);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    pnlButton = new QFrame(client);
+    pnlButton->setObjectName("pnlButton");
+    static_cast<QFrame*>(pnlButton)->setFrameShape(QFrame::Panel);
+    rows->addWidget(pnlButton);
+    Map = new gui::PictureBox(client);
     Map->setObjectName("Map");
     Map->Surface().SetScaleMode(gui::kScaleTwips);
-    setCentralWidget(Map);
+    rows->addWidget(Map, 1);
+    setCentralWidget(client);
     pictureScale_ = PictureScale(Map);
     nvx::SetMapPicture(&pictureScale_);
 
@@ -82,90 +91,13 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     lblTCAS->hide();
     resize(800, 600);
 
-    QMenu* mapMenu = menuBar()->addMenu("&Map");
-    mapMenu->setObjectName("MenuMap");
-    menuAirport = Item(mapMenu, "menuAirport", "&Airports");
-    QMenu* navaids = mapMenu->addMenu("&Navaids");
-    navaids->setObjectName("MenuNavaid");
-    MenuVOR = Item(navaids, "MenuVOR", "V&OR");
-    MenuNDB = Item(navaids, "MenuNDB", "&NDB");
-    MenuILS = Item(navaids, "MenuILS", "&ILS");
-    MenuIntersection = Item(navaids, "MenuIntersection", "Int&ersection");
-    MenuGPSFix = Item(navaids, "MenuGPSFix", "&GPS Fix");
-    MenuUserWP = Item(navaids, "MenuUserWP", "&User Waypoints");
-    QMenu* airways = mapMenu->addMenu("Air&ways");
-    airways->setObjectName("MenuAirways");
-    MenuJet = Item(airways, "MenuJet", "&Jet (High Alt)");
-    MenuVictor = Item(airways, "MenuVictor", "&Victor (Low Alt)");
-    QMenu* airspaces = mapMenu->addMenu("A&irspaces");
-    airspaces->setObjectName("MenuAirspaces");
-    MenuADA = Item(airspaces, "MenuADA", "&Advisory Area");
-    MenuADIZ = Item(airspaces, "MenuADIZ", "Air &Defense Identification Zone");
-    menuARTCC = Item(airspaces, "menuARTCC", "Air &Route Traffic Control Center");
-    MenuACC = Item(airspaces, "MenuACC", "Area &Control Center");
-    MenuBZ = Item(airspaces, "MenuBZ", "&Buffer Zone");
-    MenuCTA = Item(airspaces, "MenuCTA", "C&ontrol Area");
-    MenuCtrz = Item(airspaces, "MenuCtrz", "Control &Zones");
-    menuFIR = Item(airspaces, "menuFIR", "&Flight Information Region");
-    MenuOCA = Item(airspaces, "MenuOCA", "Oc&ean Control Area");
-    menuRA = Item(airspaces, "menuRA", "&Radar Area");
-    menuTCA = Item(airspaces, "menuTCA", "&Terminal Control Area");
-    menuUIR = Item(airspaces, "menuUIR", "&Upper Flight Information Region");
-    MenuMSA = Item(mapMenu, "MenuMSA", "Minimum Sa&fe Altitude");
-    MenuCoastlines = Item(mapMenu, "MenuCoastlines", "Coastline&s");
-    mapMenu->addSeparator();
-    MenuCompass = Item(mapMenu, "MenuCompass", "&Compass");
-    MenuLatLong = Item(mapMenu, "MenuLatLong", "La&tLong");
-    menuRoundWorld = Item(mapMenu, "menuRoundWorld", "Round &World", nvx::menuRoundWorldChecked);
-    menuRoundWorld->setVisible(false);
-    menuRoundWorld->setEnabled(false);
-    CreatePrintControls(mapMenu);
-
-    QMenu* gps = menuBar()->addMenu("&GPS");
-    gps->setObjectName("MenuGPS");
-    MenuGPSWindow = Item(gps, "MenuGPSWindow", "&GPS Window", true);
-    MenuGPSWindow->setEnabled(false);
-    gps->addSeparator();
-    MenuAi = Item(gps, "MenuAi", "AI &Traffic");
-    QMenu* aiInfo = gps->addMenu("AI &Info Airborne");
-    aiInfo->setObjectName("menuAIInfo");
-    menuAIATCID = Item(aiInfo, "menuAIATCID", "&ATC ID", true);
-    menuAISpeedAlt = Item(aiInfo, "menuAISpeedAlt", "&Speed/Altitude", true);
-    menuAIAirports = Item(aiInfo, "menuAIAirports", "Air&ports");
-    QMenu* aiGround = gps->addMenu("AI I&nfo Ground");
-    aiGround->setObjectName("menuAIInfoGround");
-    menuATCIDGround = Item(aiGround, "menuATCIDGround", "&ATC ID", true);
-    menuAIDestination = Item(aiGround, "menuAIDestination", "&Destination", true);
-
-    QMenu* online = menuBar()->addMenu("&Online");
-    online->setObjectName("menuOnline");
-    QMenu* display = online->addMenu("&Display Settings");
-    display->setObjectName("menuDisplaySettings");
-    menuShowAltSpeed = Item(display, "menuShowAltSpeed", "Show Altitude/&Speed");
-    menuShowDepDest = Item(display, "menuShowDepDest", "Show De&parture/Destination");
-
-    QMenu* zoom = menuBar()->addMenu("&Zoom");
-    zoom->setObjectName("MenuZoom");
-    menuAutozoom = Item(zoom, "menuAutozoom", "&Autozoom");
-    zoom->addSeparator();
-    Menu3NM = zoom->addAction("&3NM");
-    Menu10NM = zoom->addAction("&10NM");
-    Menu30NM = zoom->addAction("30&NM");
-    Menu50NM = zoom->addAction("&50NM");
-    Menu100NM = zoom->addAction("1&00NM");
-    Menu200NM = zoom->addAction("&200NM");
-    Menu400NM = zoom->addAction("&400NM");
-    Menu800NM = zoom->addAction("&800NM");
-    Menu2000NM = zoom->addAction("2&000NM");
-
-    MenuExit = menuBar()->addAction("&Exit");
-    MenuExit->setObjectName("MenuExit");
-
+    CreateMenus();
+    menuRoundWorld->setChecked(nvx::menuRoundWorldChecked);
     CreateZoomControls();
     CreateLayerButtons();
     CreateMeasureControls();
+    CreateControls();
 
-    connect(MenuExit, &QAction::triggered, this, [this] { MenuExit_Click(); });
     // The picture follows the window: a new size needs a new scale, map and back buffer.
     Map->Resized = [this] { Form_Resize(); };
     Map->setFocusPolicy(Qt::StrongFocus);
@@ -173,9 +105,6 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     Map->MouseMove = [this](int b, int sh, float x, float y) { Map_MouseMove(b, sh, x, y); };
     Map->MouseUp = [this](int b, int sh, float x, float y) { Map_MouseUp(b, sh, x, y); };
     Map->DblClick = [this] { Map_DblClick(); };
-    // A Qt action flips its own tick on a click; the handler then reads the new state.
-    connect(menuRoundWorld, &QAction::triggered, this,
-            [this] { nvx::menuRoundWorldChecked = menuRoundWorld->isChecked(); });
 }
 
 NvxMap::~NvxMap() {
@@ -183,11 +112,6 @@ NvxMap::~NvxMap() {
     if (nvx::MapView() == this) nvx::SetMapView(nullptr);
     nvx::SetMapPicture(nullptr);
     if (g_map == this) g_map = nullptr;
-}
-
-void NvxMap::menuRoundWorld_Click() {
-    menuRoundWorld->setChecked(!menuRoundWorld->isChecked());
-    nvx::menuRoundWorldChecked = menuRoundWorld->isChecked();
 }
 
 void NvxMap::SetButtons() {
@@ -287,28 +211,93 @@ void NvxMap::Form_Load() {
     else
         setWindowState(Qt::WindowNoState);
     InstallWheelHook();
-    SetButtons();
-    menuShowAltSpeed->setChecked(OnlineShowAltSpeed);
-    menuShowDepDest->setChecked(OnlineShowDepDest);
+    nvx::DirectToPoint.Lat = nvx::kNoDirectTo;
+    MapStatus[4]->setText(rt::ToUnicode(nvx::CurrentAircraft.Name));
     SetMapMenuStateProvider([this] { return MenuState(); });
     nvx::SetMapView(this);
     nvx::InstallLayers();
-    nvx::SetMapLabelFont();
+    SetButtons();
     BuildZoomTable();
-    nvx::DirectToPoint.Lat = nvx::kNoDirectTo;
+    nvx::RunHook(nvx::Hooks().SetupWaypointTable);
+    nvx::SetMapLabelFont();
+    nvx::ApproachEndIndex = -1;
+    const gui::Color back = static_cast<gui::Color>(ColorMapBackground);
+    pctVert->Surface().SetBackColor(back);
+    for (QLabel* l : {lblRecAlt, lblRecAGL, lblRecTime, lblRecSpeed, lblRecPitch, lblRecBank, lblRecCourse,
+                      lblRecLat, lblRecLon, lblTCAS}) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+        l->setPalette(p);
+    }
+    nvx::MapCenterLat = nvx::AircraftLat;
+    nvx::MapCenterLon = nvx::AircraftLon;
     nvx::MagVarRefLat = nvx::AircraftLat;
     nvx::MagVarRefLon = nvx::AircraftLon;
     nvx::MagVarCellLat = static_cast<int16_t>(std::floor(nvx::AircraftLat));
     nvx::MagVarCellLon = static_cast<int16_t>(std::floor(nvx::AircraftLon));
     // The first resize applies the window factor.
     ApplyZoomScale(/*withFactor=*/false);
+    nvx::RunHook(nvx::Hooks().UpdatePlanMenus);
+    try {
+        nvx::MapMagVar = static_cast<float>(::GetMagVar(nvx::MagVarCellLat, nvx::MagVarCellLon));
+        MapStatus[2]->setText(rt::ToUnicode("MagVar: " + nvx::FormatMagVar(nvx::MapMagVar)));
+    } catch (const std::exception&) {
+        // A missing variation grid leaves the panel empty; the map still opens.
+    }
+    // The connection comes before MapReady: a failed one opens the airport finder on top.
+    if (DirectMapStart == 1) {
+        MenuLocal_Click();
+        if (!nvx::SimConnected) {
+            AirportListStartup = true;
+            ShowNvxLL();
+        }
+    }
+    show();
+    MenuShowRoute->setEnabled(false);
+    lblRoute->hide();
+    menuIvaoAirspace->setEnabled(nvx::OnlineDataPresent[nvx::kIvaoDataPresent] != 0);
+    menuVatsimAirspace->setEnabled(nvx::OnlineDataPresent[nvx::kVatsimDataPresent] != 0);
+    for (QMenu* m : {menuIvao, menuVatsim, menuDisplaySettings})
+        m->menuAction()->setEnabled(false);
+    if (nvx::OnlineDataPresent[nvx::kIvaoSectorsLoaded] != 0) {
+        menuIvao->menuAction()->setEnabled(true);
+        menuDisplaySettings->menuAction()->setEnabled(true);
+    }
+    if (nvx::OnlineDataPresent[nvx::kVatsimSectorsLoaded] != 0) {
+        menuVatsim->menuAction()->setEnabled(true);
+        menuDisplaySettings->menuAction()->setEnabled(true);
+    }
+    if (menuIvao->menuAction()->isEnabled() || menuVatsim->menuAction()->isEnabled()) {
+        menuShowAll_Click();
+        menuShowAltSpeed_Click();
+        menuShowDepDest_Click();
+    }
+    menuShowAltSpeed->setChecked(OnlineShowAltSpeed);
+    menuShowDepDest->setChecked(OnlineShowDepDest);
+    RestoreTrackPage("\\Database\\North Atlantic Tracks", nvx::NatTracksShown, menuNatrackRoutes);
+    RestoreTrackPage("\\Database\\United States NOTAM Office", nvx::PacotTracksShown, menuPacotRoutes);
     nvx::MapReady = true;
+    MapTakesFocus();
+    MapStatus[2]->setToolTip(SimIsFsx ? "Magnetic Variation FS X Data" : "Magnetic Variation FS2004 Data");
     nvx::RedrawMap();
     nvx::ResetHoverTimer();
     tmrMousePos->SetEnabled(true);
-    if (DirectMapStart == 1 && !ConnectToSimulator()) {
-        AirportListStartup = true;
-        ShowNvxLL();
+}
+
+void NvxMap::RestoreTrackPage(const std::string& base, bool& shown, QAction* routesMenu) {
+    const std::string page = rt::AppFile(base + ".htm");
+    if (rt::FileExists(page)) return;
+    const std::string old = rt::AppFile(base + ".old");
+    if (rt::FileExists(old)) {
+        try {
+            rt::FileCopy(old, page);
+        } catch (const std::exception&) {
+            // The page stays missing until the next start; the track layer then finds none.
+        }
+    } else {
+        shown = false;
+        routesMenu->setEnabled(false);
     }
 }
 
@@ -359,7 +348,6 @@ bool NvxMap::LabelVisible(nvx::MapLabel label) const {
     return !LabelOf(label)->isHidden();
 }
 
-// Items the window does not have yet read as unchecked.
 QAction* NvxMap::MenuAction(nvx::MapMenu item) const {
     using M = nvx::MapMenu;
     switch (item) {
@@ -425,6 +413,20 @@ QAction* NvxMap::MenuAction(nvx::MapMenu item) const {
         return menuATCIDGround;
     case M::menuAIDestination:
         return menuAIDestination;
+    case M::MenuTraceActive:
+        return MenuTraceActive;
+    case M::menuShowAlt:
+        return menuShowAlt;
+    case M::MenuViolation:
+        return MenuViolation;
+    case M::menuCheckControlzone:
+        return menuCheckControlzone;
+    case M::menuTCASSound:
+        return menuTCASSound;
+    case M::menuIvaoAirspace:
+        return menuIvaoAirspace;
+    case M::menuVatsimAirspace:
+        return menuVatsimAirspace;
     default:
         return nullptr;
     }
@@ -448,8 +450,10 @@ void NvxMap::ActivateForeignWindow(int32_t) {}
 
 void NvxMap::Form_Unload() {
     tmrMousePos->SetEnabled(false);
-    MapWindowState = isMaximized() ? 2 : 0;
+    if (nvx::SimConnected) nvx::RunHook(nvx::Hooks().FSUIPC_Close);
     Msg.reset();
+    // A minimised window is kept as maximised: the next start never opens minimised.
+    MapWindowState = (isMinimized() || isMaximized()) ? 2 : 0;
     UnloadWindow("frmGPSMM");
     WriteIni();
     UnloadWindow("NvxIntro");
@@ -459,7 +463,14 @@ void NvxMap::Form_Unload() {
 }
 
 void NvxMap::MenuExit_Click() {
+    const std::string question = nvx::FlightPlanFiled
+                                     ? "Are you sure you want to exit without saving flight plan?"
+                                     : std::string("Are you sure you want to exit ") + "Norvane" + "?";
+    if (gui::MsgBox(question, gui::vbYesNo, "Norvane") != gui::vbYes) return;
+    if (nvx::SimConnected) nvx::RunHook(nvx::Hooks().FSUIPC_Close);
+    tmGPS->SetEnabled(false);
     UnloadWindow("frmGPSMM");
+    // The unload saves the settings, unloads the start window, closes every file and ends.
     UnloadNvxMap();
 }
 

@@ -7,23 +7,30 @@
 // map_measure.cpp (measuring and the status panel clicks), map_print.cpp (map printing).
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/settings.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/map_wheel.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/image_surface.h"
+#include "platform/rt/table.h"
 #include "render/map_target.h"
 
 class QAction;
+class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QWidget;
 class MeasureLine;
+class UpDown;
 
 class NvxMap : public QMainWindow, public nvx::MapWindowView {
   public:
@@ -48,21 +55,91 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     // Hover timer, 250 ms; its handler is connected by the hover code.
     gui::Timer* tmrMousePos = nullptr;
 
+    // Menus that open a submenu (map_menus.cpp builds the tree from one table).
+    QMenu *MenuMap, *MenuNavaid, *MenuAirways, *MenuAirspaces, *MenuFlightplan, *MenuSidStar, *MenuWindow,
+        *MenuGPS, *menuAIInfo, *menuAIInfoGround, *MenuZoom, *menuLogbook, *MenuTrace, *menuVFR, *menuTracks,
+        *menuNatrack, *MenuPacot, *menuWx, *menuOnline, *menuIvao, *menuVatsim, *menuDisplaySettings;
+    // "&Map".
+    QAction *MenuOnTop, *MenuAoM, *MenuFindObject, *MenuDisplayProc;
     // Layer menus (BUTTON=).
     QAction *MenuUserWP, *MenuMSA, *MenuVOR, *MenuNDB, *MenuILS, *MenuIntersection, *MenuGPSFix, *MenuJet,
         *MenuVictor, *menuAirport, *MenuCoastlines;
     // Airspace classes (AIRSPACE=).
     QAction *MenuADA, *MenuADIZ, *menuARTCC, *MenuACC, *MenuBZ, *MenuCTA, *MenuCtrz, *menuFIR, *MenuOCA,
         *menuRA, *menuTCA, *menuUIR;
-    // Simulator traffic labels (AIMENU=).
+    // "&Flight Plan" and "&SID/STAR".
+    QAction *MenuNewFP, *MenuDeleteEnrouteWPs, *MenuShowPlan, *MenuShowRoute, *MenuCreateNavaid, *MenuCreateLoAlt,
+        *MenuCreateHiAlt, *MenuAddWPs, *MenuOpenFP, *MenuSaveFPAs, *MenuSaveFP, *menuOpenSegment,
+        *menuSaveSegment, *MenuPrintPlan, *menuShowCoords, *menuExtTable;
+    QAction *MenuOpenSid, *MenuOpenStar, *menuDeleteSid, *menuDeleteStar;
+    // "&Window".
+    QAction *MenuAircraft, *MenuFuel, *MenuProc, *MenuEditUser, *MenuSelectAP, *MenuSelParking, *MenuAPPrev,
+        *MenuPref;
+    // "&GPS"; the simulator traffic labels (AIMENU=).
+    QAction *MenuLocal, *menuTCASSound;
     QAction *menuAIDestination, *menuATCIDGround, *menuAIATCID, *menuAISpeedAlt, *menuAIAirports;
     QAction *MenuAi, *MenuGPSWindow, *MenuCompass, *MenuLatLong;
+    // "&Logbook", "&Blackbox", "&VFR".
+    QAction *menuAutolog, *menuShowLogbook;
+    QAction *MenuTraceActive, *menuShowAlt, *MenuReplay, *MenuTraceReset;
+    QAction *menuCheckControlzone, *MenuViolation;
+    // "&Tracks", "&Weather".
+    QAction *menuNatrackRoutes, *menuDownloadNATrack, *menuPacotRoutes, *menuDownloadPacot;
+    QAction *menuShowWx, *menuShowWa, *MenuShowSym, *menuDownloadWx;
+    // "&Online".
+    QAction *menuIvaoAirspace, *menuIvaoAircraft, *menuDownloadIVAO, *menuVatsimAirspace, *menuVatsimAircraft,
+        *menuDownloadVatSim;
+    QAction *menuShowAll, *menuShowApproach, *menuShowTower, *menuShowGround, *menuShowDelivery, *menuShowFSS;
     QAction *menuShowAltSpeed, *menuShowDepDest;
     QAction* menuRoundWorld;
-    QAction* MenuExit;
+    // Commands on the menu bar itself.
+    QAction *MenuExit, *MenuHelp, *MenuAbout;
     // Zoom menu.
     QAction *menuAutozoom, *Menu3NM, *Menu10NM, *Menu30NM, *Menu50NM, *Menu100NM, *Menu200NM, *Menu400NM,
         *Menu800NM, *Menu2000NM;
+
+    // Command bar across the top (map_controls.cpp).
+    QWidget* pnlButton = nullptr;
+    QPushButton *cmdAPPreview, *cmdSelectAP, *cmdAircraft, *cmdProcedure, *cmdFuel, *cmdSIDSTAR, *cmdLayout,
+        *cmdParking, *cmdLogBook, *cmdTracing, *cmdShowFP, *cmdAirportList, *cmdCreateFP, *cmdLoAlt, *cmdHiAlt;
+    // Layer column additions.
+    gui::ToggleButton* btnReducedWindow = nullptr;
+    QPushButton* cmdApproach = nullptr;
+
+    // Flight plan panel, hidden until "&Show Plan".
+    QWidget* pnlFlightplan = nullptr;
+    gui::Grid* WPTable = nullptr;
+    QLineEdit* txtManWP = nullptr;
+    gui::ListBox *lstWP = nullptr, *lstDep = nullptr;
+    UpDown* updnFL = nullptr;
+    QLabel *lblManWP, *Label2, *Label4, *lblSid, *Label1, *lblSTAR, *FLLabel, *FLBox, *CrSpeedLabel, *CrSpeedBox,
+        *TotDistanceLabel, *TotTimeLabel, *lblTKTime, *lblArrivalTime, *lblRoute, *lblCourseRadial;
+
+    // Vertical profile of a recorded flight, hidden until the analysis shows it.
+    gui::PictureBox* pctVert = nullptr;
+    UpDown* updnMaxVert = nullptr;
+    QLabel* lblMaxVert = nullptr;
+    QFrame* shpPlane = nullptr;
+    QLabel *lblRecAlt, *lblRecAGL, *lblRecSpeed, *lblRecPitch, *lblRecBank, *lblRecCourse, *lblRecTime, *lblRecLat,
+        *lblRecLon;
+
+    // Overlays on the map.
+    QLabel* lblDownLoad = nullptr;
+    rt::FixedTable<MeasureLine*, 3, 5> lnWind{};
+    std::array<QLabel*, 12> Nicon{};
+    // ShowBar, the progress panel, is nvx::ShowBar (map_view.h): the renderer draws it.
+    // Weather symbols: element 0 the AND mask, 1 the OR picture, 24 x 24 pixels each.
+    std::array<gui::ImageSurface, 2> fog, mist, thunder, snow, rain, sun, cloud;
+
+    // Timers besides tmrMousePos: the clock panel (1 s, from load), the live tick and the autopilot
+    // (500 ms each, started by the simulator link).
+    gui::Timer* Clock = nullptr;
+    gui::Timer* tmGPS = nullptr;
+    gui::Timer* tmAutoPilot = nullptr;
+
+    // One-shot flags of the reduced window (map_modes.cpp).
+    bool ReducedEntered = false;
+    bool ReducedLeft = false;
 
     // Outer window height in twips / 8535, set on every resize; corrects the zoom table's scales.
     float MapWidthFactor = 1.0f;
@@ -78,6 +155,8 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void BuildZoomTable();
     // Scale and range panel of the level in force, without limits (load and drag zoom).
     void ApplyZoomScale(bool withFactor);
+    // MapWidthFactor from the outer window height.
+    void ApplyWidthFactor();
     void Form_Resize();
     void cmdZoom_Click();
     void cmdUnzoom_Click();
@@ -167,11 +246,132 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void MeasurePanel_MouseDown(int index, int Button);
 
     // Map printing (map_print.cpp).
-    QAction* menuPrintMap = nullptr;
+    QAction* menuPrintMap = nullptr; // "&Map" menu
     void menuPrintMap_Click();
+
+    // Menu tree (map_menus.cpp): built from MapMenuTable; every choice runs the row's handler.
+    void CreateMenus();
+    // Command bar, plan panel, profile, overlays and timers (map_controls.cpp).
+    void CreateControls();
+
+    // Window modes (map_modes.cpp).
+    void btnReducedWindow_Click();
+    void MenuOnTop_Click();
+    void LayoutToggleButtons();
+    // Spinners (map_modes.cpp).
+    void updnFL_DownClick();
+    void updnFL_UpClick();
+    void updnMaxVert_MouseUp(int Button, int Shift, float X, float Y);
+
+    // Display menus (map_display.cpp).
+    void MenuADA_Click();
+    void MenuADIZ_Click();
+    void menuARTCC_Click();
+    void MenuACC_Click();
+    void MenuBZ_Click();
+    void MenuOCA_Click();
+    void menuRA_Click();
+    void menuTCA_Click();
+    void menuUIR_Click();
+    void MenuCompass_Click();
+    void MenuLatLong_Click();
+    void MenuViolation_Click();
+    void MenuAoM_Click();
+    void menuAutozoom_Click();
+    void menuTCASSound_Click();
+    void menuAIATCID_Click();
+    void menuAISpeedAlt_Click();
+    void menuAIAirports_Click();
+    void menuATCIDGround_Click();
+    void menuAIDestination_Click();
+    void menuIvaoAircraft_Click();
+    void menuShowAltSpeed_Click();
+    void menuShowDepDest_Click();
+    void menuShowWa_Click();
+    void MenuShowSym_Click();
+    void MenuDisplayProc_Click();
+    void MenuGPSWindow_Click();
+    void menuAutolog_Click();
+    void cmdLogBook_Click();
+    void menuCheckControlzone_Click();
+    void menuShowWx_Click();
+    void MenuShowRoute_Click();
+    void cmdApproach_Click();
+    // Items whose work lies in another subsystem (through the hooks).
+    void MenuLocal_Click();
+    void MenuNewFP_Click();
+    void MenuDeleteEnrouteWPs_Click();
+    void MenuCreateNavaid_Click();
+    void MenuCreateLoAlt_Click();
+    void MenuCreateHiAlt_Click();
+    void MenuAddWPs_Click();
+    void menuShowCoords_Click();
+    void menuExtTable_Click();
+    void menuDeleteSid_Click();
+    void menuDeleteStar_Click();
+    void MenuTraceActive_Click();
+    void menuShowAlt_Click();
+    void MenuReplay_Click();
+    void MenuTraceReset_Click();
+    void menuNatrackRoutes_Click();
+    void menuDownloadNATrack_Click();
+    void menuPacotRoutes_Click();
+    void menuDownloadPacot_Click();
+    void menuDownloadWx_Click();
+    void menuIvaoAirspace_Click();
+    void menuDownloadIVAO_Click();
+    void menuVatsimAirspace_Click();
+    void menuVatsimAircraft_Click();
+    void menuDownloadVatSim_Click();
+    void menuShowAll_Click();
+    void menuShowApproach_Click();
+    void menuShowTower_Click();
+    void menuShowGround_Click();
+    void menuShowDelivery_Click();
+    void menuShowFSS_Click();
+
+    // Commands that open windows (map_commands.cpp).
+    void cmdAirportList_Click();
+    void cmdSelectAP_Click();
+    void cmdAircraft_Click();
+    void cmdAPPreview_Click();
+    void cmdProcedure_Click();
+    void cmdShowFP_Click();
+    void cmdCreateFP_Click();
+    void cmdLoAlt_Click();
+    void cmdHiAlt_Click();
+    void cmdFuel_Click();
+    void cmdSIDSTAR_Click();
+    void cmdLayout_Click();
+    void cmdParking_Click();
+    void cmdTracing_Click();
+    void MenuAircraft_Click();
+    void MenuAPPrev_Click();
+    void MenuSelectAP_Click();
+    void MenuSelParking_Click();
+    void MenuProc_Click();
+    void MenuEditUser_Click();
+    void MenuFindObject_Click();
+    void MenuPref_Click();
+    void MenuPrintPlan_Click();
+    void MenuOpenSid_Click();
+    void MenuOpenStar_Click();
+    void menuOpenSegment_Click();
+    void menuSaveSegment_Click();
+    void MenuSaveFPAs_Click();
+    void MenuOpenFP_Click();
+    void MenuSaveFP_Click();
+    void MenuFuel_Click();
+    void MenuShowPlan_Click();
+    void menuShowLogbook_Click();
+    void MenuHelp_Click();
+    void MenuAbout_Click();
 
     void Form_Load();
     void Form_Unload();
+    void Form_Activate() {}
+    // A missing track page comes back from its .old copy; with neither the layer is off.
+    void RestoreTrackPage(const std::string& base, bool& shown, QAction* routesMenu);
     // Restores the menu ticks and label switches from the seven keys of nvx.ini.
     void SetButtons();
     void MenuExit_Click();
@@ -208,7 +408,6 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void CreateZoomControls();
     void CreateLayerButtons();
     void CreateMeasureControls();
-    void CreatePrintControls(QMenu* mapMenu);
     void MeasureLineMove(float X, float Y);
     void ShowCursorReadout(float X, float Y);
     void SetPanelForeColor(int index, gui::Color color);
@@ -222,10 +421,30 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     // Airspace menu item: its own tick, then its button.
     void AirspaceMenuClick(QAction* menu, gui::ToggleButton* button, int16_t kind);
     void LabelButtonClick(gui::ToggleButton* button, int16_t& flag);
-    std::unique_ptr<gui::Timer> mousePosTimer_;
-
-    // The simulator link comes with its own code; until then no connection results.
-    bool ConnectToSimulator() { return false; }
+    // Display menu families (map_display.cpp).
+    void AirspaceItemClick(QAction* item, int16_t kind);
+    void TickAndRepaint(QAction* item);
+    void TickOnly(QAction* item);
+    void HookOrTick(const std::function<void()>& hook, QAction* item);
+    // Shows or hides the GPS window through its hook.
+    void ShowGpsWindow(bool visible);
+    void SetTableColors(gui::Color back, gui::Color fore0to6, gui::Color fore7to10);
+    // Commands (map_commands.cpp): the map takes the focus (a hidden map cannot, which is skipped).
+    void MapTakesFocus();
+    // PlanTimesReady off, candidate list emptied, FocusMap: the start of every route button.
+    void PrepareRouteCommand();
+    // Window modes (map_modes.cpp).
+    // The fifteen menu bar entries in the order the reduced window hides them.
+    QList<QAction*> BarMenusInOrder() const;
+    int ReducedHeightChangePx() const;
+    void SetTopmost(bool topmost);
+    void SetOuterSizeTwips(int widthTwips, int heightTwips);
+    void DrawVerticalProfile();
+    // Stands in for the replay's sample number until the replay installs its own.
+    int32_t replayIndexStandIn_ = 0;
+    void ShowSegmentWindow(bool save);
+    void ShowPlanFileWindow(bool save);
+    std::unique_ptr<gui::Timer> mousePosTimer_, clockTimer_, gpsTimer_, autoPilotTimer_;
 
     class PictureScale : public nvx::MapPictureScale {
       public:

@@ -1,0 +1,260 @@
+// Controls of the map window besides the map, the layer column and the status panels: the command
+// bar, the flight plan panel, the vertical profile, the overlays on the map and the timers.
+// Positions are the design's twips at 15 twips per pixel.
+#include "mapwindow/map_controls.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/settings.h"
+#include "mapwindow/map_hooks.h"
+#include "mapwindow/map_measure.h"
+#include "mapwindow/nvxmap.h"
+
+namespace {
+
+int Px(int twips) {
+    return twips / 15;
+}
+
+class ArrowButton : public QToolButton {
+  public:
+    using QToolButton::QToolButton;
+    std::function<void(int, int, float, float)> Released;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QToolButton::mouseReleaseEvent(e);
+        if (Released) Released(e->button() == Qt::RightButton ? 2 : 1, 0, float(e->position().x()),
+                               float(e->position().y()));
+    }
+};
+
+} // namespace
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* up = new ArrowButton(this);
+    auto* down = new ArrowButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (ArrowButton* b : {up, down}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->Released = [this](int button, int shift, float x, float y) {
+            if (MouseUp) MouseUp(button, shift, x, y);
+        };
+        column->addWidget(b);
+    }
+    up_ = up;
+    down_ = down;
+    connect(up_, &QToolButton::clicked, this, [this] { ClickUp(); });
+    connect(down_, &QToolButton::clicked, this, [this] { ClickDown(); });
+}
+
+void UpDown::SetValue(int32_t value) {
+    value_ = std::clamp(value, Min, Max);
+    if (Buddy) Buddy->setText(QString::number(value_));
+}
+
+void UpDown::ClickUp() {
+    SetValue(value_ + Increment);
+    if (UpClick) UpClick();
+}
+
+void UpDown::ClickDown() {
+    SetValue(value_ - Increment);
+    if (DownClick) DownClick();
+}
+
+void NvxMap::CreateControls() {
+    auto label = [](QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                    bool visible = true) {
+        auto* l = new QLabel(QString::fromLatin1(caption), parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(Px(left), Px(top), Px(width), Px(255));
+        l->setVisible(visible);
+        return l;
+    };
+
+    // Command bar.
+    auto* bar = new QHBoxLayout(pnlButton);
+    bar->setContentsMargins(2, 1, 2, 1);
+    bar->setSpacing(1);
+    auto command = [&](const char* name, const char* caption, const char* tip, void (NvxMap::*click)()) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), pnlButton);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
+        bar->addWidget(b);
+        return b;
+    };
+    // Buttons without a caption show a picture in the design; a short word stands in for it.
+    cmdAPPreview = command("cmdAPPreview", "Info", "Airport Information", &NvxMap::cmdAPPreview_Click);
+    cmdSelectAP = command("cmdSelectAP", "Go", "Go to Airport", &NvxMap::cmdSelectAP_Click);
+    cmdAircraft = command("cmdAircraft", "Acft", "Select Aircraft", &NvxMap::cmdAircraft_Click);
+    cmdProcedure = command("cmdProcedure", "Proc", "Define Procedure", &NvxMap::cmdProcedure_Click);
+    cmdFuel = command("cmdFuel", "Fuel", "Show Fuel ", &NvxMap::cmdFuel_Click);
+    cmdSIDSTAR = command("cmdSIDSTAR", "S/S", "Show Departure and Arrival Route", &NvxMap::cmdSIDSTAR_Click);
+    cmdLayout = command("cmdLayout", "Chart", "Airport Approach Chart", &NvxMap::cmdLayout_Click);
+    cmdParking = command("cmdParking", "Park", "Select Parking", &NvxMap::cmdParking_Click);
+    cmdLogBook = command("cmdLogBook", "L", "Activate Logbook", &NvxMap::cmdLogBook_Click);
+    cmdTracing = command("cmdTracing", "T", "Show Track", &NvxMap::cmdTracing_Click);
+    cmdShowFP = command("cmdShowFP", "Plan", "Show Flight Plan ", &NvxMap::cmdShowFP_Click);
+    cmdAirportList = command("cmdAirportList", "Select Airport", "Select Departure and Destination",
+                             &NvxMap::cmdAirportList_Click);
+    cmdCreateFP = command("cmdCreateFP", "Navaid Plan", "Create Flight Plan from Navaid to Navaid",
+                          &NvxMap::cmdCreateFP_Click);
+    cmdLoAlt = command("cmdLoAlt", "Low Alt Plan", "Create Flight Plan for Low Altitude Airways",
+                       &NvxMap::cmdLoAlt_Click);
+    cmdHiAlt = command("cmdHiAlt", "High Alt Plan", "Create Flight Plan for High Altitude Airways",
+                       &NvxMap::cmdHiAlt_Click);
+    rbnMeasure->setParent(pnlButton);
+    rbnMeasure->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(rbnMeasure);
+    bar->addStretch(1);
+
+    // Layer column additions.
+    btnReducedWindow = new gui::ToggleButton(pnlToggleButtons);
+    btnReducedWindow->setObjectName("btnReducedWindow");
+    btnReducedWindow->setToolTip("toggle reduced window");
+    btnReducedWindow->setText("RED");
+    btnReducedWindow->setFocusPolicy(Qt::NoFocus);
+    btnReducedWindow->Click = [this] { btnReducedWindow_Click(); };
+    cmdApproach = new QPushButton("App", pnlToggleButtons);
+    cmdApproach->setObjectName("cmdApproach");
+    cmdApproach->setToolTip("show approach route");
+    cmdApproach->setFocusPolicy(Qt::NoFocus);
+    cmdApproach->setEnabled(false);
+    connect(cmdApproach, &QPushButton::clicked, this, [this] { cmdApproach_Click(); });
+
+    // Flight plan panel.
+    pnlFlightplan = new QFrame(Map);
+    pnlFlightplan->setObjectName("pnlFlightplan");
+    static_cast<QFrame*>(pnlFlightplan)->setFrameShape(QFrame::Panel);
+    pnlFlightplan->setAutoFillBackground(true);
+    pnlFlightplan->setGeometry(0, 0, Px(9440), Px(2183));
+    pnlFlightplan->hide();
+    WPTable = new gui::Grid(pnlFlightplan);
+    WPTable->setObjectName("WPTable");
+    WPTable->setGeometry(Px(2700), Px(50), Px(6690), Px(2100));
+    WPTable->Click = [] { nvx::RunHook(nvx::Hooks().WPTable_Click); };
+    lblManWP = label(pnlFlightplan, "lblManWP", "Waypoints:", 50, 50, 1100);
+    txtManWP = new QLineEdit(pnlFlightplan);
+    txtManWP->setObjectName("txtManWP");
+    txtManWP->setGeometry(Px(1150), Px(50), Px(1450), Px(285));
+    connect(txtManWP, &QLineEdit::textChanged, this, [] { nvx::RunHook(nvx::Hooks().txtManWP_Change); });
+    lstWP = new gui::ListBox(pnlFlightplan);
+    lstWP->setObjectName("lstWP");
+    lstWP->setGeometry(Px(50), Px(380), Px(2550), Px(800));
+    lstWP->Click = [] { nvx::RunHook(nvx::Hooks().lstWP_Click); };
+    lstWP->DblClick = [] { nvx::RunHook(nvx::Hooks().lstWP_DblClick); };
+    Label2 = label(pnlFlightplan, "Label2", "Departure:", 50, 1220, 1000);
+    lstDep = new gui::ListBox(pnlFlightplan);
+    lstDep->setObjectName("lstDep");
+    lstDep->setGeometry(Px(1050), Px(1220), Px(1550), Px(500));
+    lstDep->Click = [] { nvx::RunHook(nvx::Hooks().lstDep_Click); };
+    Label4 = label(pnlFlightplan, "Label4", "SID:", 50, 1760, 450);
+    lblSid = label(pnlFlightplan, "lblSid", "", 500, 1760, 800);
+    Label1 = label(pnlFlightplan, "Label1", "STAR:", 1350, 1760, 550);
+    lblSTAR = label(pnlFlightplan, "lblSTAR", "", 1900, 1760, 750);
+    FLLabel = label(pnlFlightplan, "FLLabel", "FL:", 50, 1950, 350);
+    FLBox = label(pnlFlightplan, "FLBox", "000", 400, 1950, 450);
+    updnFL = new UpDown(pnlFlightplan);
+    updnFL->setObjectName("updnFL");
+    updnFL->setGeometry(Px(850), Px(1930), Px(255), Px(255));
+    updnFL->Min = 40;
+    updnFL->Max = 500;
+    updnFL->Increment = 10;
+    updnFL->SetValue(40);
+    updnFL->UpClick = [this] { updnFL_UpClick(); };
+    updnFL->DownClick = [this] { updnFL_DownClick(); };
+    CrSpeedLabel = label(pnlFlightplan, "CrSpeedLabel", "Speed:", 1150, 1950, 600);
+    CrSpeedBox = label(pnlFlightplan, "CrSpeedBox", "000", 1750, 1950, 450);
+    TotDistanceLabel = label(pnlFlightplan, "TotDistanceLabel", "Dist: ", 2200, 1950, 450);
+    TotDistanceBox->setParent(pnlFlightplan);
+    TotDistanceBox->setText("0000");
+    TotDistanceBox->setGeometry(Px(2650), Px(1950), Px(500), Px(255));
+    TotTimeLabel = label(pnlFlightplan, "TotTimeLabel", "ETE: ", 3200, 1950, 450);
+    TotTimeBox->setParent(pnlFlightplan);
+    TotTimeBox->setText("00:00");
+    TotTimeBox->setGeometry(Px(3650), Px(1950), Px(600), Px(255));
+    lblTKTime = label(pnlFlightplan, "lblTKTime", "Takeoff Time:", 4300, 1950, 2200, false);
+    lblArrivalTime = label(pnlFlightplan, "lblArrivalTime", "Arrival Time:", 6550, 1950, 2200, false);
+    lblRoute = label(pnlFlightplan, "lblRoute", "", 50, 2200, 9340, false);
+    lblCourseRadial = label(pnlFlightplan, "lblCourseRadial", "CourseRadial", 50, 1500, 2500, false);
+
+    // Vertical profile with the replay labels.
+    pctVert = new gui::PictureBox(Map);
+    pctVert->setObjectName("pctVert");
+    pctVert->setGeometry(0, 0, Px(9000), Px(1800));
+    pctVert->hide();
+    updnMaxVert = new UpDown(pctVert);
+    updnMaxVert->setObjectName("updnMaxVert");
+    updnMaxVert->setGeometry(Px(8700), Px(50), Px(255), Px(400));
+    lblMaxVert = label(pctVert, "lblMaxVert", "10000", 8050, 120, 650);
+    updnMaxVert->Buddy = lblMaxVert;
+    // A top of 0 would divide the profile by zero: the lowest top is one step.
+    updnMaxVert->Min = 1000;
+    updnMaxVert->Max = 70000;
+    updnMaxVert->Increment = 1000;
+    updnMaxVert->SetValue(10000);
+    updnMaxVert->MouseUp = [this](int b, int sh, float x, float y) { updnMaxVert_MouseUp(b, sh, x, y); };
+    shpPlane = new QFrame(pctVert);
+    shpPlane->setObjectName("shpPlane");
+    shpPlane->setFrameShape(QFrame::Box);
+    shpPlane->setGeometry(0, 0, Px(120), Px(120));
+    const std::pair<QLabel**, std::pair<const char*, const char*>> rec[] = {
+        {&lblRecAlt, {"lblRecAlt", "Alt: 00000"}},       {&lblRecAGL, {"lblRecAGL", "AGL: 00000"}},
+        {&lblRecSpeed, {"lblRecSpeed", "TAS: 000"}},     {&lblRecPitch, {"lblRecPitch", "Pitch: -10"}},
+        {&lblRecBank, {"lblRecBank", "Bank: -10"}},      {&lblRecCourse, {"lblRecCourse", "Course: 000"}},
+        {&lblRecTime, {"lblRecTime", "UTC: 06:35:00"}}, {&lblRecLat, {"lblRecLat", ""}},
+        {&lblRecLon, {"lblRecLon", ""}}};
+    int top = 50;
+    for (const auto& [member, text] : rec) {
+        *member = label(pctVert, text.first, text.second, 50, top, 1500);
+        top += 190;
+    }
+
+    // Overlays.
+    lblDownLoad = label(Map, "lblDownLoad", "Downloading file from Server: ", 3000, 3300, 4000, false);
+    for (long long i = lnWind.lower; i <= lnWind.upper; ++i) {
+        lnWind[i] = new MeasureLine(Map);
+        lnWind[i]->setObjectName(QString("lnWind_%1").arg(i));
+        lnWind[i]->hide();
+    }
+    for (size_t i = 0; i < Nicon.size(); ++i) {
+        Nicon[i] = new QLabel(Map);
+        Nicon[i]->setObjectName(QString("Nicon_%1").arg(i));
+        Nicon[i]->hide();
+    }
+    for (auto* symbol : {&fog, &mist, &thunder, &snow, &rain, &sun, &cloud})
+        for (gui::ImageSurface& s : *symbol) s.Resize(24, 24);
+
+    // Timers.
+    clockTimer_ = std::make_unique<gui::Timer>();
+    Clock = clockTimer_.get();
+    Clock->SetInterval(1000);
+    Clock->OnTimer = [] { nvx::RunHook(nvx::Hooks().Clock_Timer); };
+    gpsTimer_ = std::make_unique<gui::Timer>();
+    tmGPS = gpsTimer_.get();
+    tmGPS->SetInterval(500);
+    tmGPS->SetEnabled(false);
+    tmGPS->OnTimer = [] { nvx::RunHook(nvx::Hooks().tmGPS_Timer); };
+    autoPilotTimer_ = std::make_unique<gui::Timer>();
+    tmAutoPilot = autoPilotTimer_.get();
+    tmAutoPilot->SetInterval(500);
+    tmAutoPilot->SetEnabled(false);
+    tmAutoPilot->OnTimer = [] { nvx::RunHook(nvx::Hooks().tmAutoPilot_Timer); };
+}

@@ -1,0 +1,134 @@
+// The operations and windows of other subsystems that the map window NvxMap calls. Each owner
+// installs its own from an Install...Hooks() function that apps/nvx/main.cpp calls once. An empty
+// operation hook is skipped; an empty window hook opens a bare window of that name (ShowStandIn),
+// so that the command and its preconditions work before the real window exists.
+// Hook names are the names of the operations and windows they stand for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace nvx {
+
+struct MapHooks {
+    // Flight planning.
+    std::function<void()> NewPlan;
+    std::function<void()> RecalcPlan;
+    std::function<void()> SetupWaypointTable;
+    std::function<void()> UpdatePlanMenus;
+    std::function<void()> SavePlanFile;
+    std::function<void()> MenuCreateNavaid_Click;
+    std::function<void()> MenuCreateLoAlt_Click;
+    std::function<void()> MenuCreateHiAlt_Click;
+    std::function<void()> MenuNewFP_Click;
+    std::function<void()> MenuDeleteEnrouteWPs_Click;
+    std::function<void()> MenuShowRoute_Click;
+    std::function<void()> MenuAddWPs_Click;
+    std::function<void()> menuShowCoords_Click;
+    std::function<void()> menuExtTable_Click;
+    std::function<void()> menuDeleteSid_Click;
+    std::function<void()> menuDeleteStar_Click;
+    std::function<void()> ShowRouteString;
+    // (background, text of columns 0..6, text of columns 7..10), colours 0x00BBGGRR
+    std::function<void(int32_t, int32_t, int32_t)> SetTableColors;
+    std::function<void()> ShowExtendedTable;
+    std::function<void()> ShowEditTable;
+    std::function<void()> SetDeparture;
+    std::function<void()> SetDestination;
+    std::function<void()> ListMatchingWaypoints;
+    std::function<void()> DeleteSelectedWaypoint;
+    // (x, y in map units, shift state, kind text, list index)
+    std::function<void(float, float, int, const std::string&, int)> InsertNavaidWaypoint;
+    // Plan panel events.
+    std::function<void()> WPTable_Click;
+    std::function<void()> lstWP_Click;
+    std::function<void()> lstWP_DblClick;
+    std::function<void()> lstDep_Click;
+    std::function<void(int)> txtManWP_KeyPress; // key ascii
+    std::function<void()> txtManWP_Change;
+    std::function<void()> updnFL_Change;
+    std::function<void()> Aircraft;
+    std::function<void()> Fuel;
+    // Shows the plan file window with PlanDialogSaveMode set to the argument.
+    std::function<void(bool PlanDialogSaveMode)> SaveRoute;
+
+    // Simulator link and live flight.
+    std::function<void()> MenuLocal_Click;
+    std::function<void()> FSUIPC_Close;
+    std::function<void()> tmGPS_Timer;
+    std::function<void()> tmAutoPilot_Timer;
+    std::function<void()> MenuTraceActive_Click;
+    std::function<void()> menuShowAlt_Click;
+    std::function<void()> MenuReplay_Click;
+    std::function<void()> MenuTraceReset_Click;
+    // The replay's 1-based sample number (ReplayIndex), which the profile redraw reads and sets.
+    std::function<int32_t*()> ReplayIndex;
+    // Sets the live flight's PlanTimesReady flag.
+    std::function<void(bool)> PlanTimesReady;
+    // Shows (true) or hides the GPS window, creating it on first use.
+    std::function<void(bool visible)> frmGPSMM;
+    // Makes the GPS window topmost (created, not shown, when it does not exist yet).
+    std::function<void()> GpsWindowOnTop;
+
+    // Airport windows.
+    std::function<void()> APPrev;
+    std::function<void()> NvxLay;
+    std::function<void()> frmSelParking;
+
+    // Procedures and route segments.
+    std::function<void()> EdProc;
+    // Shows the SID/STAR chooser after setting to True the flags passed True (never clearing one).
+    std::function<void(bool SidRequested, bool StarRequested)> LoadSID;
+    // Shows the route segment window with SegmentSaveMode set to the argument.
+    std::function<void(bool SegmentSaveMode)> frmSaveSegment;
+
+    // Online traffic, oceanic tracks and weather.
+    std::function<void()> Clock_Timer;
+    std::function<void()> menuIvaoAirspace_Click;
+    std::function<void()> menuVatsimAirspace_Click;
+    std::function<void()> menuVatsimAircraft_Click;
+    std::function<void()> menuShowAll_Click;
+    std::function<void()> menuShowApproach_Click;
+    std::function<void()> menuShowTower_Click;
+    std::function<void()> menuShowGround_Click;
+    std::function<void()> menuShowDelivery_Click;
+    std::function<void()> menuShowFSS_Click;
+    std::function<void()> menuDownloadIVAO_Click;
+    std::function<void()> menuDownloadVatSim_Click;
+    std::function<void()> menuNatrackRoutes_Click;
+    std::function<void()> menuPacotRoutes_Click;
+    std::function<void()> menuDownloadNATrack_Click;
+    std::function<void()> menuDownloadPacot_Click;
+    std::function<void()> menuDownloadWx_Click;
+    std::function<void()> ReadMetarData;
+    std::function<void()> MatchVatsimCentresToFirs;
+
+    // Settings, logbook, user waypoints, search.
+    std::function<void()> NvxPrefnew;
+    std::function<void()> frmLogbook;
+    std::function<void()> frmUser;
+    std::function<void()> frmFind;
+    // Shows the About window, then sets its two labels.
+    std::function<void(const std::string& lblAbout1, const std::string& lblAbout2)> About;
+    std::function<void()> WriteLogbookEntry;
+
+    // Flight plan printing and briefing.
+    std::function<void()> PrintFP;
+    std::function<void()> frmSID;
+};
+
+// The one set of hooks.
+MapHooks& Hooks();
+
+// Runs an operation hook; nothing when it is empty.
+void RunHook(const std::function<void()>& hook);
+// Shows a window through its hook, or the bare window named `name` when the hook is empty.
+void ShowWindowHook(const std::function<void()>& hook, std::string_view name);
+// A bare modeless window of that name: created once, registered as loaded, closed by its close box.
+void ShowStandIn(std::string_view name);
+// Hides the bare window of that name when it exists.
+void HideStandIn(std::string_view name);
+
+} // namespace nvx
