@@ -253,7 +253,7 @@ void NvxMap::Form_Load() {
             ShowNvxLL();
         }
     }
-    show();
+    // The opener shows the window (ShowNvxMap); its first resize applies the window factor.
     MenuShowRoute->setEnabled(false);
     lblRoute->hide();
     menuIvaoAirspace->setEnabled(nvx::OnlineDataPresent[nvx::kIvaoDataPresent] != 0);

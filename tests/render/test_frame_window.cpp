@@ -10,6 +10,7 @@
 #include "mapwindow/nvxmap.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
+#include "simlink/sim_state.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ TEST(NvxMapView, LoadRepaintsAndResizeRenewsTheBackBuffer) {
     DirectMapStart = 0;
     nvx::MapCenterLat = 47.5f;
     nvx::MapCenterLon = 8.5f;
+    // The load centres the map on the aircraft.
+    nvx::AircraftLat = 47.5f;
+    nvx::AircraftLon = 8.5f;
     {
         NvxMap map;
         map.Form_Load();
