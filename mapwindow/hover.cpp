@@ -7,6 +7,7 @@
 #include "mapwindow/hover_describe.h"
 #include "mapwindow/map_view.h"
 #include "online/online_hover.h"
+#include "online/online_menus.h"
 #include "online/online_tables.h"
 #include "planning/plan_table.h"
 #include "platform/gui/services.h"
@@ -74,7 +75,7 @@ void Describe(int32_t mouseX, int32_t mouseY) {
     Step([&] {
         if (ZoomEntryAt(ZoomLevel).RangeNM < 10) DescribeParking(run);
     });
-    if (IvaoAircraftShown && OnlinePilotLast > 0 && (ShowIvaoAirspace || ShowVatsimAirspace))
+    if (OnlineMenu(OnlineMenuItem::menuIvaoAircraft).checked && OnlinePilotLast > 0 && (ShowIvaoAirspace || ShowVatsimAirspace))
         Step([&] { DescribeOnlinePilots(run); });
 
     if (run.Description.size() > 2) Step([&] { DrawHoverBox(mouseX, mouseY); });

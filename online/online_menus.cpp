@@ -3,6 +3,7 @@
 #include <array>
 
 #include "mapwindow/map_view.h"
+#include "render/map_target.h"
 
 namespace nvx {
 
@@ -16,6 +17,19 @@ std::array<MenuItemState, kCount> Designed() {
     std::array<MenuItemState, kCount> m;
     m[static_cast<size_t>(OnlineMenuItem::menuIvao)].caption = "&IVAO";
     m[static_cast<size_t>(OnlineMenuItem::menuVatsim)].caption = "&VATSIM";
+    auto item = [&m](OnlineMenuItem i) -> MenuItemState& { return m[static_cast<size_t>(i)]; };
+    item(OnlineMenuItem::menuIvaoAirspace).caption = "&Show Active Controllers";
+    item(OnlineMenuItem::menuVatsimAirspace).caption = "&Show Active Controllers";
+    item(OnlineMenuItem::menuIvaoAircraft) = {"Show Static &Aircraft", true, true};
+    item(OnlineMenuItem::menuVatsimAircraft) = {"Show Static &Aircraft", true, true};
+    item(OnlineMenuItem::menuShowAll).caption = "&Show All ";
+    item(OnlineMenuItem::menuShowApproach).caption = "Show &Approach";
+    item(OnlineMenuItem::menuShowTower).caption = "Show &Tower";
+    item(OnlineMenuItem::menuShowGround).caption = "Show &Ground";
+    item(OnlineMenuItem::menuShowDelivery).caption = "Show &Delivery";
+    item(OnlineMenuItem::menuShowFSS).caption = "Show &FSS";
+    item(OnlineMenuItem::menuShowAltSpeed).caption = "Show Altitude/&Speed";
+    item(OnlineMenuItem::menuShowDepDest).caption = "Show De&parture/Destination";
     m[static_cast<size_t>(OnlineMenuItem::menuNatrackRoutes)].caption = "&Show Routes";
     m[static_cast<size_t>(OnlineMenuItem::menuPacotRoutes)].caption = "&ShowRoutes";
     m[static_cast<size_t>(OnlineMenuItem::menuShowWx)].caption = "&Show Weather";
@@ -74,6 +88,31 @@ void HideDownloadProgress() {
     DownloadLabelVisible = false;
     ShowBar.Visible = false;
     if (DownloadLabelChanged) DownloadLabelChanged();
+}
+
+namespace {
+std::string mapCaption = "Norvane";
+}
+
+std::function<void()> MapCaptionChanged;
+std::string ClockPanelCaption;
+int32_t ClockPanelColor = 0;
+std::function<void()> ClockPanelChanged;
+
+std::string MapCaption() {
+    return mapCaption;
+}
+
+void SetMapCaption(const std::string& caption) {
+    mapCaption = caption;
+    if (MapCaptionChanged) MapCaptionChanged();
+}
+
+void SetClockPanel(const std::string& caption, int32_t colour) {
+    ClockPanelCaption = caption;
+    ClockPanelColor = colour;
+    if (MapWindowView* view = MapView()) view->SetStatusCaption(0, caption);
+    if (ClockPanelChanged) ClockPanelChanged();
 }
 
 void ResetOnlineMenus() {

@@ -3,6 +3,7 @@
 // map window copies the item onto its menu. Until a window listens, the state is only kept.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,18 @@ namespace nvx {
 enum class OnlineMenuItem : int {
     menuIvao,
     menuVatsim,
+    menuIvaoAirspace,
+    menuVatsimAirspace,
+    menuIvaoAircraft,
+    menuVatsimAircraft,
+    menuShowAll,
+    menuShowApproach,
+    menuShowTower,
+    menuShowGround,
+    menuShowDelivery,
+    menuShowFSS,
+    menuShowAltSpeed,
+    menuShowDepDest,
     menuNatrackRoutes,
     menuPacotRoutes,
     menuShowWx,
@@ -41,5 +54,15 @@ extern bool DownloadLabelVisible;
 extern std::function<void()> DownloadLabelChanged;
 void ShowDownloadProgress(const std::string& caption);
 void HideDownloadProgress();
+
+// The map window's caption (the online download and the clock may overwrite it) and the clock
+// panel, element 0 of MapStatus. Kept here; the window shows them when it listens.
+std::string MapCaption();
+void SetMapCaption(const std::string& caption);
+extern std::function<void()> MapCaptionChanged;
+extern std::string ClockPanelCaption;
+extern int32_t ClockPanelColor; // 0x00BBGGRR
+void SetClockPanel(const std::string& caption, int32_t colour);
+extern std::function<void()> ClockPanelChanged;
 
 } // namespace nvx

@@ -13,7 +13,6 @@ std::string VatsimSummary;
 std::string IvaoMenuCaption = "&IVAO";
 std::string VatsimMenuCaption = "&VATSIM";
 std::function<void()> OnlineMenuCaptionsChanged;
-bool IvaoAircraftShown = true;
 
 void SetIvaoMenuCaption(const std::string& caption) {
     IvaoMenuCaption = caption;

@@ -59,9 +59,6 @@ extern std::function<void()> OnlineMenuCaptionsChanged;
 void SetIvaoMenuCaption(const std::string& caption);
 void SetVatsimMenuCaption(const std::string& caption);
 
-// Check mark of menuIvaoAircraft: network pilots are drawn and described.
-extern bool IvaoAircraftShown;
-
 // A table can hold at most this many records; further stations or pilots of a file are skipped.
 constexpr int32_t kOnlineTableLast = 32766;
 

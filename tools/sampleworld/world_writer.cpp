@@ -5,6 +5,7 @@
 
 #include "tests/support/le_bytes.h"
 #include "tools/sampleworld/nvx_ini.h"
+#include "tools/sampleworld/online_samples.h"
 
 namespace sampleworld {
 
@@ -57,6 +58,7 @@ void WriteProgramFolder(const WorldModel& w, const fs::path& program, const fs::
               FirBoundaryText(w.vatsimSectors, " VATSIM sector boundaries of the sample world"));
     WriteFile(db / "userObj.txt", UserObjectsText(w.userObjects, " user map objects of the sample world"));
     WriteFile(db / "WxStation.txt", WxStationText(w.wxStations));
+    WriteOnlineSamples(w, program);
     WriteFile(db / "AIRAC.INI", LinesText(w.airacLines));
     WriteFile(program / "map" / "worldpolygon.bin", ShapeFile(w.sources.polygons));
     WriteFile(program / "map" / "worldline.bin", ShapeFile(w.sources.lines));

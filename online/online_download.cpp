@@ -1,0 +1,261 @@
+#include "online/online_download.h"
+
+#include <cmath>
+
+#include "core/server_list.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "core/ui_utils.h"
+#include "mapwindow/map_view.h"
+#include "online/network_reader.h"
+#include "online/online_menus.h"
+#include "online/text_lines.h"
+#include "platform/gui/services.h"
+#include "platform/rt/files.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "render/map_focus.h"
+#include "render/redraw_map.h"
+
+namespace nvx {
+
+rt::Table<std::string> VatsimUrlList;
+int16_t VatsimUrlCount = 0;
+int16_t DownloadSeconds = 0;
+std::function<int32_t(int32_t, int32_t)> OnlineServerPick = [](int32_t low, int32_t high) {
+    return static_cast<int32_t>(RandomIndex(low, high));
+};
+
+const char* const kVatsimBuiltInUrls[4] = {
+    "http://www.net-flyer.net/servinfo/satnet-data.txt",
+    "http://www.klain.net/satnet-data.txt",
+    "http://fsproshop.com/servinfo/data/satnet-data.txt",
+    "http://www.yavsimtools.com/data/satnet-data.txt",
+};
+const char* const kVatsimFallbackUrl = "http://info.vroute.net/satnet-data.txt";
+
+namespace {
+
+constexpr char kTitle[] = "Norvane";
+
+struct NetworkFiles {
+    bool ivao;
+    const char* status;
+    const char* statusOld;
+    const char* list;
+    std::string* statusUrl;
+    const char* question;
+};
+
+NetworkFiles Files(bool ivao) {
+    if (ivao)
+        return {true, "\\Ivao_Status.txt", "\\ivao_Status.old", "\\URLIVAO.INI", &IvaoStatusUrl,
+                "Are you sure you want to download the current IVAO data?"};
+    return {false, "\\VatSim_Status.txt", "\\VatSim_Status.old", "\\URLVATSIM.INI", &VatsimStatusUrl,
+            "Are you sure you want to download the current VATSIM data?"};
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The lines of a status file up to its stop line: an empty line (IVAO) or "; END" (VATSIM).
+std::vector<std::string> StatusLines(bool ivao) {
+    std::vector<std::string> out;
+    for (const std::string& raw : ReadTextLines(rt::AppFile(Files(ivao).status))) {
+        const std::string line = rt::Trim(raw);
+        if (ivao ? line.empty() : line == "; END") break;
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool ReadServerList(bool ivao) {
+    const NetworkFiles f = Files(ivao);
+    const std::vector<std::string> lines = StatusLines(ivao);
+    for (const std::string& line : lines) {
+        if (!StartsWith(line, "moveto0=")) continue;
+        // Only a web address may replace the status address.
+        const std::string value = line.substr(8);
+        if (!gui::IsWebAddress(value)) continue;
+        *f.statusUrl = value;
+        HideDownloadProgress();
+        return false;
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!StartsWith(line, "url0=")) continue;
+        const std::string value = line.substr(5);
+        if (gui::IsWebAddress(value)) text += value + "\r\n";
+    }
+    rt::WriteFileAtomic(rt::AppFile(f.list), text);
+    return true;
+}
+
+// The day of an OLE date (local time).
+double Day(double oleDate) {
+    return std::floor(oleDate);
+}
+
+void CopyIgnoringErrors(const std::string& from, const std::string& to) {
+    rt::SkipOnError([&] { rt::FileCopy(from, to); });
+}
+
+void FocusAndRedraw() {
+    FocusMapOrSkip();
+    rt::SkipOnError([] { RedrawMap(); });
+}
+
+// The daily status refresh of a download command; false when the command is to end.
+bool RefreshStatus(const NetworkFiles& f) {
+    const std::string status = rt::AppFile(f.status);
+    double fileDay = -1;
+    rt::SkipOnError([&] { fileDay = Day(rt::FileDateTime(status)); });
+    if (fileDay == Day(gui::System().Now())) return true;
+    if (rt::FileExists(status))
+        CopyIgnoringErrors(status, rt::AppFile(f.statusOld));
+    else
+        CopyIgnoringErrors(rt::AppFile(f.statusOld), status);
+    if (SaveDownloadToFile(*f.statusUrl, status)) return true; // failed: the present list serves
+    bool rewritten = true;
+    rt::SkipOnError([&] { rewritten = ReadServerList(f.ivao); });
+    if (rewritten) return true;
+    gui::MsgBox("Error downloading file, try again!", gui::vbOKOnly, kTitle);
+    return false;
+}
+
+void DownloadCommand(bool ivao) {
+    const NetworkFiles f = Files(ivao);
+    const int answer = gui::MsgBox(std::string("   Make sure that you are connected with the Internet!\r") + f.question,
+                                   gui::vbYesNo, kTitle);
+    if (answer != gui::vbYes) {
+        FocusMapOrSkip();
+        return;
+    }
+    {
+        gui::WaitCursor wait;
+        ShowDownloadProgress(DownloadLabelCaption.empty() ? "Downloading file from Server: " : DownloadLabelCaption);
+        if (!RefreshStatus(f)) {
+            HideDownloadProgress();
+            FocusMapOrSkip();
+            return;
+        }
+        rt::SkipOnError([&] {
+            if (ivao)
+                LoadIvaoUrlList();
+            else
+                LoadVatsimUrlList();
+        });
+        ShowIvaoAirspace = ivao;
+        ShowVatsimAirspace = !ivao;
+        SetMenuChecked(ivao ? OnlineMenuItem::menuVatsimAirspace : OnlineMenuItem::menuIvaoAirspace, false);
+    }
+    DownloadOnlineData(true);
+    DownloadSeconds = 0;
+}
+
+} // namespace
+
+bool ReadIvaoServerList() {
+    return ReadServerList(true);
+}
+
+bool ReadVatsimServerList() {
+    return ReadServerList(false);
+}
+
+void LoadVatsimUrlList() {
+    const std::string path = rt::AppFile("\\URLVATSIM.INI");
+    if (!rt::FileExists(path)) {
+        std::string text;
+        for (const char* url : kVatsimBuiltInUrls) text += std::string(url) + "\r\n";
+        rt::WriteFileAtomic(path, text);
+    }
+    VatsimUrlList.redim(0);
+    VatsimUrlCount = 0;
+    for (const std::string& raw : ReadTextLines(path)) {
+        const std::string line = rt::Trim(raw);
+        if (line.empty() || VatsimUrlCount >= 32767) continue;
+        ++VatsimUrlCount;
+        VatsimUrlList.redimPreserve(VatsimUrlCount);
+        VatsimUrlList[VatsimUrlCount] = line;
+    }
+    if (VatsimUrlCount == 0) {
+        VatsimUrlList.redim(1);
+        VatsimUrlList[1] = kVatsimFallbackUrl;
+        VatsimUrlCount = 1;
+    }
+}
+
+void menuDownloadIVAO_Click() {
+    DownloadCommand(true);
+}
+
+void menuDownloadVatSim_Click() {
+    DownloadCommand(false);
+}
+
+void DownloadOnlineData(bool manual) {
+    const bool ivao = ShowIvaoAirspace;
+    if (!ivao && !ShowVatsimAirspace) return;
+    // A VATSIM download without a command before it takes the list file as the command would.
+    if (!ivao && VatsimUrlCount < 1) rt::SkipOnError([] { LoadVatsimUrlList(); });
+    const rt::Table<std::string>& list = ivao ? IvaoUrlList : VatsimUrlList;
+    const int32_t count = ivao ? IvaoUrlCount : VatsimUrlCount;
+    const std::string txt = rt::AppFile(ivao ? "\\database\\nvx_ivao.txt" : "\\database\\nvx_vatsim.txt");
+    const std::string old = rt::AppFile(ivao ? "\\database\\nvx_ivao.old" : "\\database\\nvx_vatsim.old");
+    const std::string target = ivao ? rt::AppFile("\\database\\nvx_ivao.ori") : txt;
+
+    const std::string caption = MapCaption();
+    bool ok = false;
+    {
+        gui::WaitCursor wait;
+        if (manual)
+            ShowDownloadProgress(DownloadLabelCaption);
+        else
+            SetMapCaption("downloading online data...");
+        if (rt::FileExists(txt))
+            CopyIgnoringErrors(txt, old);
+        else if (ivao)
+            CopyIgnoringErrors(old, txt);
+        for (int attempt = 1; attempt <= kDownloadAttempts && count >= 1; ++attempt) {
+            const int32_t index = count > 1 ? OnlineServerPick(1, count) : 1;
+            if (manual) ShowDownloadProgress("Downloading file from Server: " + rt::Str(index));
+            std::string url;
+            rt::SkipOnError([&] { url = list[index]; });
+            const bool failed = SaveDownloadToFile(url, target);
+            int64_t size = 0;
+            rt::SkipOnError([&] { size = rt::FileLen(target); });
+            // An answer of 4096 bytes or less is an error page, never a data file.
+            if (!failed && size >= kSmallestDataFile) {
+                ok = true;
+                break;
+            }
+        }
+        HideDownloadProgress();
+        SetMapCaption(caption);
+    }
+    if (!ok) {
+        if (manual) {
+            gui::MsgBox("Error downloading file!", gui::vbOKOnly, kTitle);
+            FocusMapOrSkip();
+        }
+        CopyIgnoringErrors(old, txt);
+        if (ivao) rt::SkipOnError([&] { rt::Kill(target); });
+        return;
+    }
+    FocusMapOrSkip();
+    if (ivao) {
+        rt::SkipOnError([] { ConvertIvaoLineEnds(); });
+        ReadIvaoData();
+    } else {
+        ReadVatsimData();
+    }
+    const OnlineMenuItem item = ivao ? OnlineMenuItem::menuIvaoAirspace : OnlineMenuItem::menuVatsimAirspace;
+    SetMenuChecked(item, true);
+    SetMenuEnabled(item, true);
+    rt::SkipOnError([] { RedrawMap(); });
+}
+
+} // namespace nvx

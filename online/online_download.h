@@ -1,0 +1,42 @@
+// Download of the networks' data files: the two download commands with the daily status refresh,
+// the server lists taken from the status files, and DownloadOnlineData with its retries, the .old
+// copies and the undo after a failure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/rt/table.h"
+
+namespace nvx {
+
+extern rt::Table<std::string> VatsimUrlList; // entries 1..VatsimUrlCount
+extern int16_t VatsimUrlCount;
+// Seconds since the last online download (the clock counts them).
+extern int16_t DownloadSeconds;
+
+// The server index for an attempt, low..high inclusive; tests put in their own generator.
+extern std::function<int32_t(int32_t low, int32_t high)> OnlineServerPick;
+
+// The status file's servers into URLIVAO.INI / URLVATSIM.INI. False when the status file names a
+// new status address (kept in the setting; the list file stays as it was).
+bool ReadIvaoServerList();
+bool ReadVatsimServerList();
+// URLVATSIM.INI into VatsimUrlList (created from the built-in addresses when missing).
+void LoadVatsimUrlList();
+// The built-in VATSIM data servers and the fallback when the list file holds none.
+extern const char* const kVatsimBuiltInUrls[4];
+extern const char* const kVatsimFallbackUrl;
+
+void menuDownloadIVAO_Click();
+void menuDownloadVatSim_Click();
+// Downloads the shown network's data file (up to 8 attempts), keeps the previous one as .old,
+// reads it and repaints; manual shows the progress and the failure message.
+void DownloadOnlineData(bool manual);
+
+// Answers of this size or smaller are error pages, not data files.
+constexpr int64_t kSmallestDataFile = 4097;
+constexpr int kDownloadAttempts = 8;
+
+} // namespace nvx

@@ -1,0 +1,157 @@
+// Online downloads against a small HTTP server on 127.0.0.1: attempts, the size rule, the server
+// choice, the .old rotation and undo, the daily status refresh and the server lists.
+#include "core/server_list.h"
+#include "core/settings.h"
+#include "mapwindow/map_view.h"
+#include "online/online_download.h"
+#include "online/online_menus.h"
+#include "platform/rt/files.h"
+#include "tests/online/online_fixture.h"
+#include "tests/support/local_http_server.h"
+#include "tests/support/online_writers.h"
+
+namespace nvx::test {
+namespace {
+
+using testsupport::LocalHttpServer;
+
+std::string DataFile(bool ivao, int pilots) {
+    testsupport::NetFile f;
+    f.ivao = ivao;
+    for (int i = 0; i < pilots; ++i) {
+        testsupport::NetClient c;
+        c.callsign = "P" + std::to_string(i);
+        c.groundSpeed = 300;
+        c.departure = "EDDF";
+        c.destination = "EGLL";
+        f.clients.push_back(c);
+    }
+    return testsupport::NetDataFileText(f);
+}
+
+class Download : public OnlineFixture {
+  protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        ASSERT_TRUE(server.Running());
+        ResetOnlineMenus();
+        system.now = 40000; // 2009-07-06
+        ShowIvaoAirspace = ShowVatsimAirspace = false;
+        OnlineServerPick = [this](int32_t low, int32_t high) {
+            picks.push_back({low, high});
+            return high;
+        };
+    }
+    void TearDown() override {
+        ShowIvaoAirspace = ShowVatsimAirspace = false;
+        VatsimUrlCount = 0;
+        OnlineFixture::TearDown();
+    }
+    void Servers(bool ivao, const std::vector<std::string>& paths) {
+        rt::Table<std::string>& list = ivao ? IvaoUrlList : VatsimUrlList;
+        list.redim(static_cast<long long>(paths.size()));
+        for (size_t i = 0; i < paths.size(); ++i) list[static_cast<long long>(i) + 1] = server.Url(paths[i]);
+        (ivao ? IvaoUrlCount : VatsimUrlCount) = static_cast<int16_t>(paths.size());
+    }
+
+    LocalHttpServer server{40};
+    gui::FakeSystem system;
+    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
+    std::vector<std::pair<int32_t, int32_t>> picks;
+};
+
+TEST_F(Download, SmallAnswersEveryTimeUndoTheDownload) {
+    const std::string previous = DataFile(false, 60);
+    folder.Put("database/nvx_vatsim.txt", previous);
+    Servers(false, {"/a"});
+    server.Script("/a", {{200, std::string(4096, 'x')}});
+    ShowVatsimAirspace = true;
+    DownloadOnlineData(true);
+    EXPECT_EQ(server.Hits("/a"), kDownloadAttempts);
+    EXPECT_TRUE(picks.empty()); // one address: no draw
+    EXPECT_EQ(Message(), "Error downloading file!");
+    EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous);
+    EXPECT_EQ(OnlinePilotLast, -1); // nothing read
+}
+
+TEST_F(Download, RetriesUntilADataFileThenReadsIt) {
+    folder.Put("database/nvx_vatsim.txt", "previous");
+    Servers(false, {"/a", "/b", "/c"});
+    server.Script("/c", {{404, "gone"}, {200, "tiny"}, {200, DataFile(false, 60)}});
+    ShowVatsimAirspace = true;
+    DownloadOnlineData(false);
+    EXPECT_TRUE(boxes.shown.empty()) << Message();
+    EXPECT_EQ(server.Hits("/c"), 3);
+    EXPECT_EQ(picks, (std::vector<std::pair<int32_t, int32_t>>(3, {1, 3})));
+    EXPECT_EQ(folder.Get("database/nvx_vatsim.old"), "previous");
+    EXPECT_EQ(OnlinePilotLast, 59);
+    EXPECT_TRUE(OnlineMenu(OnlineMenuItem::menuVatsimAirspace).checked);
+}
+
+TEST_F(Download, IvaoFailureDeletesTheRawFileAndRestoresTheData) {
+    folder.Put("database/nvx_ivao.old", "older");
+    Servers(true, {"/i"});
+    server.Script("/i", {{500, "down"}});
+    ShowIvaoAirspace = true;
+    DownloadOnlineData(false);
+    EXPECT_TRUE(boxes.shown.empty()); // the automatic download is silent
+    EXPECT_EQ(folder.Get("database/nvx_ivao.txt"), "older");
+    EXPECT_FALSE(folder.Exists("database/nvx_ivao.ori"));
+
+    server.Script("/i", {{200, DataFile(true, 60)}});
+    DownloadOnlineData(false);
+    EXPECT_EQ(OnlinePilotLast, 59);
+    EXPECT_FALSE(folder.Exists("database/nvx_ivao.ori"));
+    EXPECT_EQ(folder.Get("database/nvx_ivao.old"), "older");
+}
+
+TEST_F(Download, StatusRefreshOncePerDayAndItsServerList) {
+    VatsimStatusUrl = server.Url("/status");
+    server.Script("/status", {{200, "; status\nurl0=" + server.Url("/d") + "\n\nurl0=ftp://bad.example/x\n   url0=" +
+                                         server.Url("/d") + "\nURL0=http://no\n; END\nurl0=http://after\n"}});
+    server.Script("/d", {{200, DataFile(false, 60)}});
+    boxes.Script({gui::vbYes});
+    menuDownloadVatSim_Click();
+    EXPECT_EQ(server.Hits("/status"), 1);
+    EXPECT_EQ(folder.Get("URLVATSIM.INI"), server.Url("/d") + "\r\n" + server.Url("/d") + "\r\n");
+    EXPECT_EQ(VatsimUrlCount, 2);
+    EXPECT_TRUE(ShowVatsimAirspace);
+    EXPECT_EQ(OnlinePilotLast, 59);
+    EXPECT_EQ(DownloadSeconds, 0);
+
+    // The same day (by date, not by text): no second status transfer.
+    system.now = rt::FileDateTime(folder.Path("VatSim_Status.txt"));
+    boxes.Script({gui::vbYes});
+    menuDownloadVatSim_Click();
+    EXPECT_EQ(server.Hits("/status"), 1);
+    EXPECT_EQ(server.Hits("/d"), 2);
+}
+
+TEST_F(Download, MovedStatusFileEndsTheCommand) {
+    IvaoStatusUrl = server.Url("/status");
+    folder.Put("URLIVAO.INI", "http://kept.example/whazzup.txt\r\n");
+    server.Script("/status", {{200, "moveto0=file:///etc/passwd\nmoveto0=http://new.example/status.txt\nurl0=http://x\n"}});
+    boxes.Script({gui::vbYes});
+    menuDownloadIVAO_Click();
+    EXPECT_EQ(Message(1), "Error downloading file, try again!");
+    EXPECT_EQ(IvaoStatusUrl, "http://new.example/status.txt"); // only a web address is taken
+    EXPECT_EQ(folder.Get("URLIVAO.INI"), "http://kept.example/whazzup.txt\r\n");
+    EXPECT_FALSE(ShowIvaoAirspace);
+
+    boxes.Script({gui::vbNo});
+    menuDownloadIVAO_Click(); // No: nothing happens
+    EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
+TEST_F(Download, EmptyListFileGivesTheFallback) {
+    folder.Put("URLVATSIM.INI", "\r\n   \r\n");
+    LoadVatsimUrlList();
+    ASSERT_EQ(VatsimUrlCount, 1);
+    EXPECT_EQ(VatsimUrlList[1], kVatsimFallbackUrl);
+    QFile::remove(QString::fromStdString(folder.Path("URLVATSIM.INI")));
+    LoadVatsimUrlList();
+    EXPECT_EQ(VatsimUrlCount, 4);
+}
+
+} // namespace
+} // namespace nvx::test

@@ -1,0 +1,47 @@
+// A small HTTP server on 127.0.0.1 for tests: an ephemeral port, a thread that answers each
+// request from a script by path, at most maxRequests requests, stopped when destroyed.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class LocalHttpServer {
+  public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+    };
+    explicit LocalHttpServer(int maxRequests = 64);
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    bool Running() const { return listenFd_ >= 0; }
+    // "http://127.0.0.1:PORT" + path.
+    std::string Url(const std::string& path) const;
+    // Answers for a path in turn; the last one repeats. Unknown paths get 404.
+    void Script(const std::string& path, std::vector<Answer> answers);
+    int Hits(const std::string& path) const;
+
+  private:
+    void Serve();
+    void Handle(int fd);
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    int maxRequests_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::map<std::string, std::deque<Answer>> answers_;
+    std::map<std::string, int> hits_;
+    std::thread thread_;
+};
+
+} // namespace testsupport
