@@ -59,7 +59,7 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
     EXPECT_NE(output.find("Finished! "), std::string::npos) << "the import ran\n" << output;
     const std::string log = ReadText(program / "NVX_Info.LOG");
     EXPECT_EQ(CountOf(log, " > "), 26u) << "one line per loaded file\n" << log;
-    EXPECT_EQ(CountOf(log, " >  0\r\n"), 2u) << "only the two online data files are empty\n" << log;
+    EXPECT_EQ(CountOf(log, " >  0\r\n"), 0u) << "no file is empty (the sample world has online data)\n" << log;
     for (const char* file : {"database/FS09/Airport.nvx", "map/worldpolygon.bin", "map/worldline.bin"})
         EXPECT_NE(log.find(file), std::string::npos) << file << "\n" << log;
 
