@@ -42,10 +42,10 @@ std::optional<nvx::AircraftType> ReadAircraft(rt::File& f) {
     a.DescentRate = num(9);
     a.DescentSpeed = num(10);
     a.CruiseSpeed = num(11);
-    a.CruiseFlightLevel = num(12);
+    a.CruiseFL = num(12);
     a.ApproachSpeed = num(13);
-    a.MinRunwayLengthFt = num(14);
-    a.MaxRangeNm = num(15);
+    a.MinRunway = num(14);
+    a.MaxRange = num(15);
     return a;
 }
 
@@ -87,7 +87,7 @@ void LoadAircraftList() {
     if (!first.found) nvx::CurrentAircraft.Id = 0;
     Search second = FindAircraft(path, nvx::CurrentAircraft.Id);
     if (second.found) nvx::CurrentAircraft = std::move(*second.found);
-    nvx::CurrentAircraft.MinRunwayLengthFt = MinRunwayForApproach(nvx::CurrentAircraft.ApproachSpeed);
+    nvx::CurrentAircraft.MinRunway = MinRunwayForApproach(nvx::CurrentAircraft.ApproachSpeed);
     // A broken aircraft file must not stop the start-up: say so and go on with the fallback.
     if (first.failed || second.failed)
         gui::MsgBox(kAircraftReadErrorText, gui::vbOKOnly | gui::vbExclamation, "Norvane");

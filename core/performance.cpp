@@ -55,7 +55,7 @@ int16_t DescentMinutes(int32_t elevationFt, double altitudeFt) {
 }
 
 int32_t FitCruiseAltitude() {
-    int32_t start = CurrentAircraft.CruiseFlightLevel * 100;
+    int32_t start = CurrentAircraft.CruiseFL * 100;
     int32_t departureElevation = ElevationOf(DepartureAirportIndex);
     int32_t destinationElevation = ElevationOf(DestinationAirportIndex);
     int32_t floorLimit = departureElevation + 2000;
@@ -85,9 +85,9 @@ FuelFigures CalcFuelFigures() {
     FuelFigures fuel;
     const AircraftType& ac = CurrentAircraft;
     // Without a cruise speed, range or maximum weight there is no fuel flow: every figure is 0.
-    if (ac.CruiseSpeed == 0 || ac.MaxRangeNm == 0 || ac.MaxWeight == 0) return fuel;
+    if (ac.CruiseSpeed == 0 || ac.MaxRange == 0 || ac.MaxWeight == 0) return fuel;
 
-    float endurance = Sng(static_cast<double>(ac.MaxRangeNm) / ac.CruiseSpeed);
+    float endurance = Sng(static_cast<double>(ac.MaxRange) / ac.CruiseSpeed);
     float fuelFlow = Sng(ac.MaxFuel / static_cast<double>(endurance));
     float weightFactor = Sng(fuelFlow * 100.0 / ac.MaxWeight);
     weightFactor = Sng(weightFactor + 1.0);

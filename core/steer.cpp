@@ -15,14 +15,14 @@ float GetSteerCourse() {
     bool direct = DistanceToActiveWaypoint <= kLookAheadNm ||
                   W.LegDistance - TurnAnticipationDistance / 2.0 <= DistanceToActiveWaypoint;
     if (direct) {
-        float c = RhumbCourse(AircraftLat, AircraftLon, W.Lat, W.Lon);
+        float c = RhumbCourse(AircraftLat, AircraftLon, W.Latitude, W.Longitude);
         float h = NormalizeHeading(c - SimMagVar);
         if (h == 360) h = 0;
         return h;
     }
     const PlanWaypoint& V = PlanWaypoints[ActiveWaypointIndex - 1];
-    float d = Sng(RhumbDistance(V.Lat, V.Lon, AircraftLat, AircraftLon));
-    GeoPoint P = GreatCirclePoint(V.Lat, V.Lon, W.Lat, W.Lon, d + 4.0);
+    float d = Sng(RhumbDistance(V.Latitude, V.Longitude, AircraftLat, AircraftLon));
+    GeoPoint P = GreatCirclePoint(V.Latitude, V.Longitude, W.Latitude, W.Longitude, d + 4.0);
     // Here a heading of exactly 360 stays 360.
     return NormalizeHeading(RhumbCourse(AircraftLat, AircraftLon, P.Lat, P.Lon) - SimMagVar);
 }

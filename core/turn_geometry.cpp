@@ -29,9 +29,9 @@ TurnGeometry CalcTurn(float lat, float lon, float H, int32_t waypointIndex, bool
     TurnGeometry g;
     float C = 0;
     if (departure)
-        Step([&] { C = RhumbCourse(lat, lon, W().Lat, W().Lon); });
+        Step([&] { C = RhumbCourse(lat, lon, W().Latitude, W().Longitude); });
     else
-        Step([&] { C = RhumbCourse(W().Lat, W().Lon, lat, lon); });
+        Step([&] { C = RhumbCourse(W().Latitude, W().Longitude, lat, lon); });
     float diff = 0;
     Step([&] { diff = AngleDifference(C, H); });
     if (diff <= kStraightLimitDeg) {
@@ -49,8 +49,8 @@ TurnGeometry CalcTurn(float lat, float lon, float H, int32_t waypointIndex, bool
     Step([&] { right = ProjectPosition(lat, lon, NormalizeHeading(H + 90), R); });
     Step([&] { left = ProjectPosition(lat, lon, NormalizeHeading(H - 90), R); });
     float dRight = 0, dLeft = 0;
-    Step([&] { dRight = Sng(RhumbDistance(right.Lat, right.Lon, W().Lat, W().Lon)); });
-    Step([&] { dLeft = Sng(RhumbDistance(left.Lat, left.Lon, W().Lat, W().Lon)); });
+    Step([&] { dRight = Sng(RhumbDistance(right.Lat, right.Lon, W().Latitude, W().Longitude)); });
+    Step([&] { dLeft = Sng(RhumbDistance(left.Lat, left.Lon, W().Latitude, W().Longitude)); });
     GeoPoint centre;
     if (dRight < dLeft) {
         centre = right;
@@ -65,18 +65,18 @@ TurnGeometry CalcTurn(float lat, float lon, float H, int32_t waypointIndex, bool
     g.CentreLon = centre.Lon;
 
     float D = 0, T = 0, A = 0, B = 0, tangentCourse = 0;
-    Step([&] { D = Sng(RhumbDistance(centre.Lat, centre.Lon, W().Lat, W().Lon)); });
+    Step([&] { D = Sng(RhumbDistance(centre.Lat, centre.Lon, W().Latitude, W().Longitude)); });
     double square = static_cast<double>(D) * D - static_cast<double>(R) * R;
     T = square >= 0 ? Sng(std::sqrt(square)) : 0;
     // W on or inside the circle (T = 0) divides by zero: the angle stays 0.
     Step([&] { A = Sng(vbmath::Atn(Div(R, T)) * (180 / kPi)); });
-    Step([&] { B = RhumbCourse(W().Lat, W().Lon, centre.Lat, centre.Lon); });
+    Step([&] { B = RhumbCourse(W().Latitude, W().Longitude, centre.Lat, centre.Lon); });
     bool plus = departure == TurnRight;
     Step([&] {
         tangentCourse = Sng(NormalizeHeading(plus ? B + static_cast<double>(A) : B - static_cast<double>(A)));
     });
     GeoPoint tangent;
-    Step([&] { tangent = ProjectPosition(W().Lat, W().Lon, tangentCourse, T); });
+    Step([&] { tangent = ProjectPosition(W().Latitude, W().Longitude, tangentCourse, T); });
     g.TangentLat = tangent.Lat;
     g.TangentLon = tangent.Lon;
     Step([&] { g.TangentRadial = RhumbCourse(centre.Lat, centre.Lon, tangent.Lat, tangent.Lon); });

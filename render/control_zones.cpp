@@ -168,10 +168,10 @@ void CheckRouteControlZones() {
         for (int32_t z = 0; z <= AirspaceCount; ++z) {
             const AirspaceRecord& zone = AirspaceTable[z];
             if (zone.Kind != kControlZoneKind) continue;
-            const double toZone = RhumbDistance(from.Lat, from.Lon, zone.RefLat, zone.RefLon);
-            const double legLength = RhumbDistance(from.Lat, from.Lon, to.Lat, to.Lon);
+            const double toZone = RhumbDistance(from.Latitude, from.Longitude, zone.RefLat, zone.RefLon);
+            const double legLength = RhumbDistance(from.Latitude, from.Longitude, to.Latitude, to.Longitude);
             if (!(toZone < 3 * legLength)) continue;
-            if (!CrossesZone(from.Lon, from.Lat, to.Lon, to.Lat, zone)) continue;
+            if (!CrossesZone(from.Longitude, from.Latitude, to.Longitude, to.Latitude, zone)) continue;
             AppendRouteHit(z, w);
             MarkControlZoneRows(w);
         }

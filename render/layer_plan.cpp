@@ -36,15 +36,15 @@ bool InWidenedView(float lat, float lon) {
 }
 
 int16_t VorTypeOf(const PlanWaypoint& w) {
-    if (w.NavaidIndex < 0 || w.NavaidIndex > VorCount || w.NavaidIndex > VorTable.upperBound())
+    if (w.TableIndex < 0 || w.TableIndex > VorCount || w.TableIndex > VorTable.upperBound())
         return kPlainVor;
-    return VorTable[w.NavaidIndex].TypeCode;
+    return VorTable[w.TableIndex].TypeCode;
 }
 
 void DrawPlanWaypoint(gui::Surface& map, const PlanWaypoint& w, int range) {
-    if (!InWidenedView(w.Lat, w.Lon)) return;
-    Nav.sngCenterX = float(LonToMapX(w.Lon, w.Lat));
-    Nav.sngCenterY = float(LatToMapY(w.Lat));
+    if (!InWidenedView(w.Latitude, w.Longitude)) return;
+    Nav.sngCenterX = float(LonToMapX(w.Longitude, w.Latitude));
+    Nav.sngCenterY = float(LatToMapY(w.Latitude));
     Nav.sngFrequency = w.Frequency;
     Nav.sngMagVar = w.MagVar;
     Nav.strName = w.Name.raw();
@@ -97,8 +97,8 @@ void DrawPlanWaypoint(gui::Surface& map, const PlanWaypoint& w, int range) {
         rt::SkipOnError([&] {
             const std::string ident = rt::Trim(w.Ident.raw());
             const int32_t half = rt::CLng(map.TextWidth(ident) / 2);
-            map.SetCurrentX(float(LonToMapX(w.Lon, w.Lat) - half));
-            map.SetCurrentY(float(LatToMapY(w.Lat) + labelOffset));
+            map.SetCurrentX(float(LonToMapX(w.Longitude, w.Latitude) - half));
+            map.SetCurrentY(float(LatToMapY(w.Latitude) + labelOffset));
             map.Print(ident);
         });
     }

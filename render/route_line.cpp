@@ -90,7 +90,7 @@ void DrawRoute() {
             }
             const PlanWaypoint& from = PlanWaypoints[i - 1];
             const PlanWaypoint& to = PlanWaypoints[i];
-            DrawRouteSegment(from.Lat, from.Lon, to.Lat, to.Lon, to.LegDistance);
+            DrawRouteSegment(from.Latitude, from.Longitude, to.Latitude, to.Longitude, to.LegDistance);
         }
     }
     if (ApproachRunwaySet) DrawRouteLegs();
@@ -101,21 +101,21 @@ void DrawRouteLegs() {
     const int last = PlanLastIndex;
     const PlanWaypoint& before = PlanWaypoints[last - 1];
     const GeoPoint f = ProjectPositionBack(ApproachRunwayLat, ApproachRunwayLon, ApproachRunwayHeading, 10);
-    const double d = RhumbDistance(f.Lat, f.Lon, before.Lat, before.Lon);
+    const double d = RhumbDistance(f.Lat, f.Lon, before.Latitude, before.Longitude);
     if (d <= 10) {
-        map.Line(float(X(before.Lon, before.Lat)), float(Y(before.Lat)),
+        map.Line(float(X(before.Longitude, before.Latitude)), float(Y(before.Latitude)),
                  float(X(ApproachRunwayLon, ApproachRunwayLat)), float(Y(ApproachRunwayLat)));
         return;
     }
     const PlanWaypoint& dest = PlanWaypoints[last];
-    const float course = RhumbCourse(f.Lat, f.Lon, dest.Lat, dest.Lon);
+    const float course = RhumbCourse(f.Lat, f.Lon, dest.Latitude, dest.Longitude);
     const TurnGeometry turn = CalcArrivalTurn(f.Lat, f.Lon, course);
     // Left so when the procedure ends.
     map.SetDrawWidth(1);
     map.SetForeColor(ColorRoute);
     map.Line(float(X(ApproachRunwayLon, ApproachRunwayLat)), float(Y(ApproachRunwayLat)),
              float(X(f.Lon, f.Lat)), float(Y(f.Lat)));
-    map.Line(float(X(before.Lon, before.Lat)), float(Y(before.Lat)),
+    map.Line(float(X(before.Longitude, before.Latitude)), float(Y(before.Latitude)),
              float(X(turn.TangentLon, turn.TangentLat)), float(Y(turn.TangentLat)));
     const double cx = X(turn.CentreLon, turn.CentreLat);
     const double cy = Y(turn.CentreLat);
@@ -141,8 +141,8 @@ void DrawActiveWaypoint() {
     Nav.intRadius = 400;
     if (RangeNM() < 1000) {
         const PlanWaypoint& w = PlanWaypoints[ActiveWaypointIndex];
-        Nav.sngCenterX = float(X(w.Lon, w.Lat));
-        Nav.sngCenterY = float(Y(w.Lat));
+        Nav.sngCenterX = float(X(w.Longitude, w.Latitude));
+        Nav.sngCenterY = float(Y(w.Latitude));
         Nav.DrawAsActiveWP();
     }
     map.SetFillStyle(fill);

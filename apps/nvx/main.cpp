@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
 #include "online/online_install.h"
+#include "planning/plan_state.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     SetCommandLineArguments(argc, argv);
     ArmQuitTimer();
     nvx::InstallOnlineLayers();
+    nvx::InstallPlanningHooks();
     Intro();
     g_startupDone = true;
     return QApplication::exec();

@@ -17,12 +17,12 @@ class Performance : public ::testing::Test {
         CurrentAircraft.DescentSpeed = 250;
         CurrentAircraft.DescentRate = 2000;
         CurrentAircraft.CruiseSpeed = 250;
-        CurrentAircraft.MaxRangeNm = 1000;
+        CurrentAircraft.MaxRange = 1000;
         CurrentAircraft.MaxFuel = 4000;
         CurrentAircraft.MaxWeight = 50000;
         CurrentAircraft.EmptyWeight = 30000;
         CurrentAircraft.Load = 5000;
-        CurrentAircraft.CruiseFlightLevel = 300;
+        CurrentAircraft.CruiseFL = 300;
         AirportTable.redim(50);
         AirportTable[0].ElevationFt = 0;
         AirportTable[1].ElevationFt = 0;
@@ -82,7 +82,7 @@ TEST_F(Performance, FitCruiseAltitude) {
     RouteTotalDistance = 1000;
     EXPECT_EQ(FitCruiseAltitude(), 30000) << "long route keeps the cruise altitude";
 
-    CurrentAircraft.CruiseFlightLevel = 355;
+    CurrentAircraft.CruiseFL = 355;
     RouteTotalDistance = 120;
     int32_t fitted = FitCruiseAltitude();
     EXPECT_EQ((35500 - fitted) % 1000, 0) << "steps of 1000 ft from FL355";

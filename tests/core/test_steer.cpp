@@ -11,8 +11,8 @@ namespace {
 
 nvx::PlanWaypoint Waypoint(float lat, float lon, float legDistanceNm) {
     nvx::PlanWaypoint w;
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Latitude = lat;
+    w.Longitude = lon;
     w.LegDistance = legDistanceNm;
     return w;
 }

@@ -10,8 +10,8 @@ namespace {
 
 nvx::PlanWaypoint Waypoint(float lat, float lon, float legDistanceNm) {
     nvx::PlanWaypoint w;
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Latitude = lat;
+    w.Longitude = lon;
     w.LegDistance = legDistanceNm;
     return w;
 }
@@ -74,7 +74,7 @@ TEST_F(TurnFixture, DepartureRightAndLeft) {
         EXPECT_NEAR(g.TangentRadial, RhumbCourse(g.CentreLat, g.CentreLon, g.TangentLat, g.TangentLon), 1e-4);
         // The line from the tangent point to the waypoint is at right angles to the radial.
         float toWaypoint =
-            RhumbCourse(g.TangentLat, g.TangentLon, PlanWaypoints[1].Lat, PlanWaypoints[1].Lon);
+            RhumbCourse(g.TangentLat, g.TangentLon, PlanWaypoints[1].Latitude, PlanWaypoints[1].Longitude);
         EXPECT_NEAR(AngleDifference(toWaypoint, g.TangentRadial), 90, 1) << r.name;
     }
 }
@@ -94,8 +94,8 @@ TEST_F(TurnFixture, WaypointInsideTheCircle) {
     WaypointAt(1, 90, 1);
     TurnGeometry g = CalcDepartureTurn(kLat, kLon, 0);
     EXPECT_TRUE(TurnRight);
-    EXPECT_EQ(g.TangentLat, PlanWaypoints[1].Lat);
-    EXPECT_EQ(g.TangentLon, PlanWaypoints[1].Lon);
+    EXPECT_EQ(g.TangentLat, PlanWaypoints[1].Latitude);
+    EXPECT_EQ(g.TangentLon, PlanWaypoints[1].Longitude);
 }
 
 TEST_F(TurnFixture, ArrivalTurn) {
@@ -117,7 +117,7 @@ TEST_F(TurnFixture, ArrivalTurn) {
         EXPECT_NEAR(RhumbDistance(g.CentreLat, g.CentreLon, g.TangentLat, g.TangentLon), g.Radius, 0.02)
             << r.name;
         float fromWaypoint =
-            RhumbCourse(PlanWaypoints[1].Lat, PlanWaypoints[1].Lon, g.TangentLat, g.TangentLon);
+            RhumbCourse(PlanWaypoints[1].Latitude, PlanWaypoints[1].Longitude, g.TangentLat, g.TangentLon);
         EXPECT_NEAR(AngleDifference(fromWaypoint, g.TangentRadial), 90, 1) << r.name;
     }
     WaypointAt(1, 270, 30);

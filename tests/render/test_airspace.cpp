@@ -396,7 +396,7 @@ class RouteCheckTest : public AirspaceHelperTest {
     }
     static void SetWaypoint(int k, float lat, float lon, const char* name) {
         PlanWaypoints[k] = PlanWaypoint{};
-        PlanWaypoints[k].Lat = lat, PlanWaypoints[k].Lon = lon;
+        PlanWaypoints[k].Latitude = lat, PlanWaypoints[k].Longitude = lon;
         PlanWaypoints[k].Name = name;
     }
     gui::FakeSystem system_;

@@ -170,8 +170,8 @@ class RouteTest : public ::testing::Test {
         w.Kind = kind;
         w.Ident = ident;
         w.Name = "NAME";
-        w.Lat = lat;
-        w.Lon = lon;
+        w.Latitude = lat;
+        w.Longitude = lon;
         return w;
     }
     std::vector<Call> Prints() const { return view_.map.CallsOf("Print"); }
@@ -651,7 +651,7 @@ TEST_F(RouteTest, PlanWaypointKindsSymbolsAndLabels) {
     for (const Row& r : rows) {
         PlanWaypoints[0] = Waypoint("Fix", "DEP", 50, 10);
         PlanWaypoints[1] = Waypoint(r.kind, " KLX  ", 50.5f, 10.5f);
-        PlanWaypoints[1].NavaidIndex = 0;
+        PlanWaypoints[1].TableIndex = 0;
         PlanLastIndex = 1;
         view_.map.SetFillStyle(gui::kFillSolid);
         view_.map.ClearCalls();
@@ -709,7 +709,7 @@ TEST_F(RouteTest, PlanWaypointGatesWindowAndRange) {
 TEST_F(RouteTest, PlanVorWithoutATableEntryStillShows) {
     FlightPlanFiled = true;
     PlanWaypoints[1] = Waypoint("VOR", "XYZ", 50, 10);
-    PlanWaypoints[1].NavaidIndex = 5000;
+    PlanWaypoints[1].TableIndex = 5000;
     PlanLastIndex = 1;
     DrawPlanWaypoints();
     ASSERT_EQ(Prints().size(), 1u);

@@ -92,10 +92,10 @@ TEST_F(AircraftListTest, SelectsTheNamedIdElseIdZero) {
     EXPECT_EQ(nvx::CurrentAircraft.DescentRate, 800);
     EXPECT_EQ(nvx::CurrentAircraft.DescentSpeed, 120);
     EXPECT_EQ(nvx::CurrentAircraft.CruiseSpeed, 200);
-    EXPECT_EQ(nvx::CurrentAircraft.CruiseFlightLevel, 60);
+    EXPECT_EQ(nvx::CurrentAircraft.CruiseFL, 60);
     EXPECT_EQ(nvx::CurrentAircraft.ApproachSpeed, 121);
-    EXPECT_EQ(nvx::CurrentAircraft.MinRunwayLengthFt, 7000) << "derived from the approach speed, not read";
-    EXPECT_EQ(nvx::CurrentAircraft.MaxRangeNm, 1000);
+    EXPECT_EQ(nvx::CurrentAircraft.MinRunway, 7000) << "derived from the approach speed, not read";
+    EXPECT_EQ(nvx::CurrentAircraft.MaxRange, 1000);
 
     Select(1);
     EXPECT_EQ(nvx::CurrentAircraft.Name, "Jet, heavy") << "a quoted name keeps its comma";
@@ -103,7 +103,7 @@ TEST_F(AircraftListTest, SelectsTheNamedIdElseIdZero) {
     Select(99);
     EXPECT_EQ(nvx::CurrentAircraft.Id, 0);
     EXPECT_EQ(nvx::CurrentAircraft.Name, "Cub");
-    EXPECT_EQ(nvx::CurrentAircraft.MinRunwayLengthFt, 3500);
+    EXPECT_EQ(nvx::CurrentAircraft.MinRunway, 3500);
 }
 
 TEST_F(AircraftListTest, IdTextRoundsHalfToEven) {
@@ -122,7 +122,7 @@ TEST_F(AircraftListTest, MissingFileOrNoIdZeroKeepsTheRecordWithIdZero) {
     LoadAircraftList(); // no file at all
     EXPECT_EQ(nvx::CurrentAircraft.Id, 0);
     EXPECT_EQ(nvx::CurrentAircraft.Name, "kept");
-    EXPECT_EQ(nvx::CurrentAircraft.MinRunwayLengthFt, 10000);
+    EXPECT_EQ(nvx::CurrentAircraft.MinRunway, 10000);
 
     // A file that ends inside an aircraft: the partial one is not a type of the list.
     Put("user/aircraft.nvx", AircraftLine("3", "Full", 100) + "7,Partial,300,140\r\n");
