@@ -328,8 +328,8 @@ void EdProc::VORList_Click() {
         Preview.RefWaypointKind = rt::Trim(w.Kind.str());
         ProcRefCode = w.Ident.str();
         ProcRefName = w.Name.str();
-        ProcRefLat = w.Lat;
-        ProcRefLon = w.Lon;
+        ProcRefLat = w.Latitude;
+        ProcRefLon = w.Longitude;
         ProcRefFreq = w.Frequency;
         ProcWaypointIndex = static_cast<int16_t>(i);
         break;

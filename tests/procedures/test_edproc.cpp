@@ -62,8 +62,8 @@ void SetPlan(std::vector<std::pair<const char*, const char*>> points) {
         w.Kind = points[i].first;
         w.Ident = points[i].second;
         w.Name = std::string(points[i].second) + " POINT";
-        w.Lat = 50 + 0.1f * static_cast<float>(i);
-        w.Lon = 8;
+        w.Latitude = 50 + 0.1f * static_cast<float>(i);
+        w.Longitude = 8;
         PlanWaypoints[static_cast<long long>(i)] = w;
     }
     PlanLastIndex = static_cast<int16_t>(points.size() - 1);
