@@ -256,6 +256,17 @@ TEST_F(EdProcTest, SaveAppendsRecordsAndPlacingAfterASaveDoesNotAsk) {
     EXPECT_TRUE(ShowHoldingPattern);
 }
 
+TEST_F(EdProcTest, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
+    dir.Put("user", "a file where the folder should be");
+    EdProcWindow().MenuSave_Click();
+    ProcSaveIfLoaded()->ButtonOK_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind("The procedure file could not be written!", 0), 0u);
+    EXPECT_EQ(boxes.shown[0].style, gui::vbCritical);
+    EXPECT_FALSE(ProcSaved);
+    EXPECT_NE(ProcSaveIfLoaded(), nullptr);
+}
+
 struct Stored {
     const char* name;
     const char* ident;
