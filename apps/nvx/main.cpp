@@ -11,6 +11,7 @@
 #include "mapwindow/nvxmap.h"
 #include "online/online_install.h"
 #include "planning/plan_state.h"
+#include "settings/settings_hooks.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     ArmQuitTimer();
     nvx::InstallOnlineLayers();
     nvx::InstallPlanningHooks();
+    nvx::InstallSettingsHooks();
     Intro();
     g_startupDone = true;
     return QApplication::exec();

@@ -1,0 +1,56 @@
+#include "settings/settings_hooks.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "mapwindow/map_hooks.h"
+#include "mapwindow/nvxmap.h"
+#include "procedures/edproc.h"
+#include "settings/about.h"
+#include "settings/frmfind.h"
+#include "settings/frmuser.h"
+#include "settings/logbook.h"
+#include "settings/logbook_window.h"
+#include "settings/nvxprefnew.h"
+
+namespace nvx {
+
+void InstallSettingsHooks() {
+    MapHooks& h = Hooks();
+    h.EdProc = [] { ShowEdProc(); };
+    h.NvxPrefnew = [] { ShowNvxPrefnew(); };
+    h.frmLogbook = [] { ShowLogbookWindow(); };
+    h.frmUser = [] { ShowFrmUser(); };
+    h.frmFind = [] { ShowFrmFind(); };
+    h.About = [](const std::string& about1, const std::string& about2) { ShowAbout(about1, about2); };
+
+    // A placed holding pattern switches the map's procedure display on.
+    CheckMenuDisplayProc = [] {
+        if (NvxMap* map = MapIfLoaded()) {
+            map->MenuDisplayProc->setEnabled(true);
+            map->MenuDisplayProc->setChecked(true);
+        }
+    };
+    // Each logged flight disarms the automatic log until the user arms it again.
+    DisarmAutoLog = [] {
+        if (NvxMap* map = MapIfLoaded()) {
+            map->menuAutolog->setChecked(false);
+            map->cmdLogBook->setStyleSheet("color: #808080");
+        }
+    };
+    // The background colour also reaches the profile picture and the replay labels.
+    ApplyBackColorToMapExtras = [](int32_t colour) {
+        NvxMap* map = MapIfLoaded();
+        if (!map) return;
+        map->pctVert->Surface().SetBackColor(colour);
+        const QString css = QString("background-color: #%1%2%3")
+                                .arg(colour & 0xFF, 2, 16, QChar('0'))
+                                .arg((colour >> 8) & 0xFF, 2, 16, QChar('0'))
+                                .arg((colour >> 16) & 0xFF, 2, 16, QChar('0'));
+        for (QLabel* l : {map->lblRecCourse, map->lblRecPitch, map->lblRecBank, map->lblRecAlt,
+                          map->lblRecAGL, map->lblRecTime, map->lblRecSpeed, map->lblRecLat, map->lblRecLon})
+            l->setStyleSheet(css);
+    };
+}
+
+} // namespace nvx
