@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "core/coord_text.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
@@ -39,7 +41,8 @@ frmFind::frmFind() {
     setObjectName("frmFind");
     setWindowTitle("Norvane - Find Object");
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedSize(4500 / 15, 3045 / 15);
+    // The host's font is wider than the original's: the option column gets room for its captions.
+    setFixedSize(5100 / 15, 3045 / 15);
     txtFind = new QLineEdit(this);
     txtFind->setGeometry(Twips(1590, 120, 1500, 345));
     QFont bold = txtFind->font();
@@ -65,7 +68,7 @@ frmFind::frmFind() {
                 {&optJet, "Jetway", 2650, 800}};
     for (const Opt& o : opts) {
         *o.member = new QRadioButton(o.caption, this);
-        (*o.member)->setGeometry(Twips(3285, o.top, o.width, 255));
+        (*o.member)->setGeometry(Twips(3285, o.top, std::max(o.width, 1750), 255));
         // Selecting another kind empties the list, nothing else.
         connect(*o.member, &QRadioButton::toggled, this, [this](bool on) {
             if (on) lstFind->Clear();

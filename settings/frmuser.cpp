@@ -77,6 +77,7 @@ frmUser::frmUser() {
     auto* g = new QGridLayout(Frame1);
     lstWP = new gui::ListBox(Frame1);
     lstWP->setObjectName("lstWP");
+    lstWP->setMinimumWidth(220);
     g->addWidget(lstWP, 0, 0, 6, 1);
     optSort[0] = new QRadioButton("by ICAO", Frame1);
     optSort[1] = new QRadioButton("by Name", Frame1);
