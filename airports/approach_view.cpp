@@ -1,0 +1,154 @@
+// The approach view AppBox of the runway window: the profile of the chosen destination runway end
+// in 7000 x 2400 view units, drawn after every runway choice.
+#include <array>
+#include <exception>
+
+#include "airports/airport_diagram.h"
+#include "airports/approach_profile.h"
+#include "airports/nvxlay.h"
+#include "core/db_tables.h"
+#include "core/geodesy.h"
+#include "core/units.h"
+#include "core/settings.h"
+#include "planning/plan_table.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
+
+namespace {
+
+template <class F> void Skip(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+int32_t NvxLay::ConvX2Pixel(float length) const {
+    return nvx::UnitsToPixelX(AppBox->Surface(), length);
+}
+
+int32_t NvxLay::ConvY2Pixel(float length) const {
+    return nvx::UnitsToPixelY(AppBox->Surface(), length);
+}
+
+void NvxLay::DrawApproach() {
+    Skip([this] { AppBox->Surface().Cls(); });
+    Skip([this] { DrawRwySymbol(); });
+    Skip([this] { DrawLines(); });
+}
+
+void NvxLay::DrawRwySymbol() {
+    gui::ImageSurface& s = AppBox->Surface();
+    const bool fromLeft = FinalCourse <= 180;
+    const float x = fromLeft ? s.Width() - 550 : 0; // the picture's outer width in twips
+    const std::string label = std::to_string(RunwayElevation) + "'";
+    float labelX = 0;
+    Skip([&] {
+        const float w = s.TextWidth(label);
+        labelX = fromLeft ? x - (600 - w) / 2 : x + (600 - w) / 2;
+    });
+    Skip([&] { s.SetForeColor(ColorRunway); });
+    Skip([&] { s.SetDrawStyle(gui::kDrawSolid); });
+    Skip([&] { s.SetFillColor(ColorRoute); });
+    Skip([&] { s.SetFillStyle(gui::kFillSolid); });
+    // Converted with the departure picture's scale on purpose: the symbol then sits just below
+    // the touchdown point of the glide path.
+    Skip([&] {
+        const gui::Surface& dep = DepLayout->Surface();
+        auto px = [&](float v) { return nvx::UnitsToPixelX(dep, v); };
+        auto py = [&](float v) { return nvx::UnitsToPixelY(dep, v); };
+        const std::array<gui::PixelPoint, 4> corners{
+            {{px(x), py(2350)}, {px(x + 600), py(2350)}, {px(x + 600), py(2480)}, {px(x), py(2480)}}};
+        s.Polygon(corners);
+    });
+    Skip([&] {
+        s.SetCurrentX(labelX);
+        s.SetCurrentY(2050);
+        s.Print(label);
+    });
+}
+
+void NvxLay::GetNDBDistance() {
+    const nvx::GeoPoint t = nvx::ProjectPositionBack(ApproachRunwayLat, ApproachRunwayLon, FinalCourse,
+                                                     nvx::FeetToNm(RunwayLength / 2.0));
+    ThresholdLat = t.Lat;
+    ThresholdLon = t.Lon;
+    NdbDistance = static_cast<float>(
+        nvx::RhumbDistance(ApproachNdb.NdbLat, ApproachNdb.NdbLon, ThresholdLat, ThresholdLon));
+}
+
+void NvxLay::GetVORLatLon() {
+    Skip([this] {
+        VorFound = false;
+        double best = 10;
+        for (int32_t i = 0; i <= nvx::VorCount; ++i) {
+            const nvx::VorEntry& v = nvx::VorTable[i];
+            const double d = nvx::RhumbDistance(v.Latitude, v.Longitude, ApproachRunwayLat, ApproachRunwayLon);
+            if (d < 3 && d < best) {
+                VorFound = true;
+                VorLat = v.Latitude;
+                VorLon = v.Longitude;
+                VorIdent = rt::Trim(v.Ident.view());
+                best = d;
+            }
+        }
+        if (!VorFound) return;
+        const nvx::GeoPoint fix = nvx::ProjectPositionBack(ApproachRunwayLat, ApproachRunwayLon, FinalCourse,
+                                                           nvx::FinalFixDistanceNm());
+        VorDme = static_cast<float>(nvx::RhumbDistance(fix.Lat, fix.Lon, VorLat, VorLon));
+    });
+}
+
+void NvxLay::DrawMarker(float x, float y) {
+    gui::ImageSurface& s = AppBox->Surface();
+    const int32_t px = ConvX2Pixel(x), py = ConvY2Pixel(y);
+    const std::array<gui::PixelPoint, 5> corners{
+        {{px, py}, {px - 8, py - 40}, {px - 8, py - 80}, {px + 8, py - 80}, {px + 8, py - 40}}};
+    s.SetDrawStyle(gui::kDrawSolid);
+    s.SetFillColor(ColorRunway);
+    s.SetFillStyle(gui::kFillUpwardDiagonal);
+    s.Polygon(corners);
+}
+
+void NvxLay::DrawNDB(float x, float y) {
+    gui::ImageSurface& s = AppBox->Surface();
+    const int32_t px = ConvX2Pixel(x), py = ConvY2Pixel(y);
+    const std::array<gui::PixelPoint, 5> corners{
+        {{px, py}, {px - 2, py - 10}, {px - 2, py - 80}, {px + 2, py - 80}, {px + 2, py - 10}}};
+    s.SetDrawStyle(gui::kDrawSolid);
+    s.SetFillColor(ColorRunway);
+    s.SetFillStyle(gui::kFillSolid);
+    s.Polygon(corners);
+}
+
+void NvxLay::DrawLines() {
+    if (ApproachNdb.NdbFrequency > 0) Skip([this] { GetNDBDistance(); });
+    GetVORLatLon();
+
+    nvx::ApproachProfile g = nvx::ScreenApproachProfile(AppBox->Surface(), FinalCourse);
+    g.DrawNdb = [this](float x, float y) { DrawNDB(x, y); };
+    g.DrawMarker = [this](float x, float y) { DrawMarker(x, y); };
+
+    nvx::ApproachInputs in;
+    in.FinalCourse = FinalCourse;
+    in.RunwayLat = ApproachRunwayLat;
+    in.RunwayLon = ApproachRunwayLon;
+    in.RunwayElevation = RunwayElevation;
+    in.RunwayLength = RunwayLength;
+    in.Ils = ApproachIls;
+    in.Ndb = ApproachNdb;
+    in.Markers = ApproachMarkers;
+    in.NdbDistance = NdbDistance;
+    in.VorFound = VorFound;
+    in.VorIdent = VorIdent;
+    in.VorDme = VorDme;
+    in.MagVar = nvx::DestinationMagVar;
+    Skip([&] {
+        const nvx::GeoPoint t = nvx::ThresholdOf(in);
+        ThresholdLat = t.Lat;
+        ThresholdLon = t.Lon;
+    });
+    nvx::DrawApproachProfile(g, in);
+}
