@@ -625,3 +625,33 @@ TEST_F(LayoutTest, InformationSheetOnPaper) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutTest, SheetPrintsNothingWhenCancelledOrEmpty) {
+    nvx::AirportEntry& a = AddAirport(0, "No Parking Field", 50, 8);
+    AddRunway(a, "09", "27", 90);
+    APPrev& w = AirportInformation();
+    w.lstAirport->AddItem("No Parking Field (TEST)");
+    w.lstAirport->SetItemData(0, 0);
+    w.lstAirport->SetListIndex(0);
+    gui::RecordingSurface paper;
+    gui::SetPrinter(&paper);
+
+    dialogs.printerAnswers = {false};
+    w.cmdPrint_Click();
+    EXPECT_TRUE(paper.Calls().empty()) << "a cancelled dialog prints nothing";
+    EXPECT_FALSE(w.isHidden()) << "the window comes back";
+
+    // Only the parking page asked for an airport without parking positions: an empty job.
+    w.chckAPInfo->SetValue(0);
+    w.chckParkPos->SetValue(1);
+    dialogs.printerAnswers = {true};
+    w.cmdPrint_Click();
+    EXPECT_TRUE(paper.CallsOf("Print").empty());
+    EXPECT_TRUE(paper.CallsOf("NewPage").empty());
+    EXPECT_EQ(paper.CallsOf("EndDoc").size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+} // namespace
