@@ -1,0 +1,158 @@
+// Every airport of the sample world (region size, real geography) through the airport windows:
+// the information window and its sheet, the runway window and its page, the parking picker.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+
+#include "airports/apprev.h"
+#include "airports/frm_sel_parking.h"
+#include "airports/nvxlay.h"
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/loaded_windows.h"
+#include "core/settings.h"
+#include "planning/plan_table.h"
+#include "platform/gui/image_surface.h"
+#include "platform/gui/printer_surface.h"
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "simlink/sim_state.h"
+
+namespace {
+
+std::string BinDir() {
+    const char* dir = std::getenv("NVX_BIN_DIR");
+    if (dir && *dir) return dir;
+    return (QCoreApplication::applicationDirPath() + "/../bin").toStdString();
+}
+
+bool RunTool(const QString& program, const QStringList& args, const QString& home = {}) {
+    QProcess p;
+    if (!home.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NVX_HOME", home);
+        p.setProcessEnvironment(env);
+    }
+    p.start(program, args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+struct ThrowingFailure : nvx::LoadFailure {
+    void missingFile(const std::string& message) override { throw nvx::DatabaseLoadFailed(message); }
+};
+
+class SampleWorldAirports : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const QString bin = QString::fromStdString(BinDir());
+        if (!QFileInfo::exists(bin + "/nvx-sampleworld") || !QFileInfo::exists(bin + "/nvx-import"))
+            GTEST_SKIP() << "the sample world tools are not built";
+        ASSERT_TRUE(dir.isValid());
+        const QString world = dir.path();
+        ASSERT_TRUE(RunTool(bin + "/nvx-sampleworld", {"--size", "region", "--out", world}));
+        ASSERT_TRUE(RunTool(bin + "/nvx-import", {"--sim", world + "/fs9"}, world + "/program"));
+        rt::SetAppPathForTesting((world + "/program").toStdString());
+        DatabaseFolder = "\\database\\FS09\\";
+        nvx::SilentProgress progress;
+        ThrowingFailure failure;
+        nvx::LoadDatabase(progress, failure);
+        rt::CloseAll();
+        WindowLoaded("NvxIntro", [] { WindowUnloaded("NvxIntro"); });
+    }
+    void TearDown() override {
+        gui::SetPrinter(nullptr);
+        UnloadAPPrev();
+        UnloadNvxLay();
+        UnloadFrmSelParking();
+        ForgetWindow("NvxIntro");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rt::SetAppPathForTesting("");
+    }
+
+    QTemporaryDir dir;
+    gui::FakeMessageBoxes boxes;
+    gui::FakeSystem system;
+    gui::FakeDialogs dialogs;
+    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
+    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
+    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
+};
+
+TEST_F(SampleWorldAirports, EveryAirportShowsInEveryWindow) {
+    ASSERT_GT(nvx::AirportCount, 10) << "the region world has airports";
+    APPrev& info = AirportInformation();
+    info.chckParkPos->SetValue(1);
+    int withParking = 0, withRunways = 0;
+    for (int32_t i = 0; i <= nvx::AirportCount; ++i) {
+        const nvx::AirportEntry& a = nvx::AirportTable[i];
+        SCOPED_TRACE(rt::Trim(a.Ident.view()));
+        info.lstAirport->Clear();
+        info.lstAirport->AddItem(rt::Trim(a.Name.view()));
+        info.lstAirport->SetItemData(0, i);
+        info.lstAirport->SetListIndex(0);
+        ASSERT_EQ(info.ShownAirportIndex, i);
+        EXPECT_FALSE(info.lblAPName->text().isEmpty());
+        const int ends = info.grdRunways->Rows();
+        EXPECT_GE(ends, 8);
+        if (a.RunwayCount > 0) {
+            ++withRunways;
+            EXPECT_EQ(rt::Left(info.grdRunways->TextMatrix(1, 0), 3) == "Rwy" ||
+                          rt::Left(info.grdRunways->TextMatrix(1, 0), 4) == "Heli",
+                      true);
+        }
+        withParking += a.ParkingCount > 0;
+
+        nvx::DepartureAirportIndex = nvx::DestinationAirportIndex = i;
+        nvx::DepartureSet = nvx::DestinationSet = true;
+        NvxLay& lay = RunwayWindow();
+        EXPECT_EQ(lay.ComboRwy->ListCount(), 2 * a.RunwayCount);
+        // Each end of the destination draws its approach.
+        for (int e = 0; e < lay.ComboRwy->ListCount(); ++e)
+            lay.ComboRwy->SetListIndex(e);
+        UnloadNvxLay();
+
+        nvx::AircraftLat = a.Lat;
+        nvx::AircraftLon = a.Lon;
+        ShowFrmSelParking();
+        frmSelParking* picker = ParkingPickerIfLoaded();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_GE(picker->lstAirport->ListCount(), 1);
+        UnloadFrmSelParking();
+    }
+    EXPECT_GT(withRunways, 0);
+    EXPECT_GT(withParking, 0);
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // Both printed pages for the last airport with parking positions and runways.
+    for (int32_t i = nvx::AirportCount; i >= 0; --i) {
+        const nvx::AirportEntry& a = nvx::AirportTable[i];
+        if (a.ParkingCount == 0 || a.RunwayCount == 0) continue;
+        info.lstAirport->Clear();
+        info.lstAirport->AddItem("x");
+        info.lstAirport->SetItemData(0, i);
+        info.lstAirport->SetListIndex(0);
+        gui::RecordingSurface paper;
+        gui::SetPrinter(&paper);
+        dialogs.printerAnswers = {true, true};
+        info.cmdPrint_Click();
+        EXPECT_EQ(paper.CallsOf("NewPage").size(), 1u);
+        nvx::DepartureAirportIndex = nvx::DestinationAirportIndex = i;
+        RunwayWindow().ButtonPrint_Click();
+        EXPECT_EQ(paper.CallsOf("EndDoc").size(), 2u);
+        EXPECT_TRUE(boxes.shown.empty());
+        gui::SetPrinter(nullptr);
+        break;
+    }
+}
+
+} // namespace
