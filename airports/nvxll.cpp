@@ -15,6 +15,7 @@
 #include "core/loaded_windows.h"
 #include "core/magvar.h"
 #include "core/startup_state.h"
+#include "mapwindow/map_hooks.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/plan_table.h"
@@ -149,6 +150,8 @@ std::string NvxLL::MatchText(int32_t airportIndex) const {
 
 void NvxLL::Form_Load() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Choosing airports for a plan starts a new one.
+    if (AirportListPlanMode && nvx::FlightPlanFiled) nvx::RunHook(nvx::Hooks().NewPlan);
     optDepart->setVisible(AirportListPlanMode);
     optDestination->setVisible(AirportListPlanMode);
     cmdClose->setText(AirportListStartup ? "Exit" : "Close");
@@ -208,23 +211,25 @@ void NvxLL::lstAirport_DblClick() {
 }
 
 void NvxLL::cmdSelect_Click() {
+    // Nothing chosen (the list can be emptied under an enabled button): nothing to use.
+    const int chosen = lstAirport->ListIndex();
+    if (chosen < 0) return;
     AirportListStartup = false;
     cmdClose->setText("Close");
-    // No entry chosen: nothing to use, so the indexes keep their values.
-    const int chosen = lstAirport->ListIndex();
     if (AirportListPlanMode) {
-        // The plan's own SetDeparture/SetDestination come with the planning windows.
         if (optDepart->isChecked()) {
-            Step([&] {
-                if (chosen >= 0) nvx::DepartureAirportIndex = lstAirport->ItemData(chosen);
-            });
+            Step([&] { nvx::DepartureAirportIndex = lstAirport->ItemData(chosen); });
+            Step([] { nvx::RunHook(nvx::Hooks().SetDeparture); });
             optDestination->setChecked(true);
         } else {
-            Step([&] {
-                if (chosen >= 0) nvx::DestinationAirportIndex = lstAirport->ItemData(chosen);
-            });
+            Step([&] { nvx::DestinationAirportIndex = lstAirport->ItemData(chosen); });
+            Step([] { nvx::RunHook(nvx::Hooks().SetDestination); });
             optDepart->setChecked(true);
         }
+        // The departure row is in the plan: the destination can be chosen next.
+        Step([this] {
+            if (NvxMap* map = MapIfLoaded(); map && map->WPTable->Rows() >= 2) optDestination->setVisible(true);
+        });
         return;
     }
     Step([this] { GotoAirport(); });
@@ -233,6 +238,12 @@ void NvxLL::cmdSelect_Click() {
         if (!MapIfLoaded()) ShowNvxMap();
     });
     Step([] { nvx::RedrawMap(); });
+    Step([] {
+        if (NvxMap* map = MapIfLoaded()) {
+            map->menuShowAlt->setEnabled(false);
+            map->MenuTraceReset->setEnabled(false);
+        }
+    });
     Step([] { nvx::FocusMap(); });
 }
 
@@ -269,6 +280,15 @@ void NvxLL::cmdClose_Click() {
         return;
     }
     AirportListPlanMode = false;
+    // Without both ends in the plan there is no route to build and no procedure to add.
+    NvxMap* map = MapIfLoaded();
+    if (map && map->WPTable->Rows() < 3) {
+        for (QWidget* w : {static_cast<QWidget*>(map->cmdCreateFP), static_cast<QWidget*>(map->cmdLoAlt),
+                           static_cast<QWidget*>(map->cmdHiAlt)})
+            w->setEnabled(false);
+        map->MenuOpenSid->setEnabled(false);
+        map->MenuOpenStar->setEnabled(false);
+    }
 }
 
 void NvxLL::closeEvent(QCloseEvent* e) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "airports/airports_hooks.h"
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
 #include "online/online_install.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     nvx::InstallOnlineLayers();
     nvx::InstallPlanningHooks();
     nvx::InstallSettingsHooks();
+    InstallAirportsHooks();
     Intro();
     g_startupDone = true;
     return QApplication::exec();

@@ -17,6 +17,7 @@
 #include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/startup_state.h"
+#include "mapwindow/map_hooks.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/plan_table.h"
@@ -440,6 +441,140 @@ TEST_F(FinderTest, GotoAirportWithoutAMatchKeepsTheAircraftAndTurnsWestLongitude
     EXPECT_EQ(nvx::MagVarCellLat, 32);
     EXPECT_EQ(nvx::MagVarCellLon, 262) << "floor(-97.5) = -98, then + 360";
     EXPECT_EQ(AirportFinderIfLoaded(), nullptr);
+}
+
+// Plan-mode steps reach the planning operations through the map window's hooks.
+class FinderPlanTest : public FinderTest {
+  protected:
+    void SetUp() override {
+        FinderTest::SetUp();
+        saved = nvx::Hooks();
+        nvx::Hooks().NewPlan = [this] { calls.push_back("NewPlan"); };
+        nvx::Hooks().SetDeparture = [this] { calls.push_back("SetDeparture " + std::to_string(nvx::DepartureAirportIndex)); };
+        nvx::Hooks().SetDestination = [this] {
+            calls.push_back("SetDestination " + std::to_string(nvx::DestinationAirportIndex));
+        };
+        nvx::FlightPlanFiled = false;
+    }
+    void TearDown() override {
+        nvx::Hooks() = saved;
+        nvx::FlightPlanFiled = false;
+        // The map's unload takes the other windows with it: the finder goes first.
+        try {
+            UnloadNvxLL();
+            if (MapIfLoaded()) UnloadNvxMap();
+        } catch (const gui::ProgramEnded&) {
+        }
+        qunsetenv("NVX_HOME");
+        FinderTest::TearDown();
+    }
+    // The map window, loaded over a scratch program folder.
+    NvxMap& Map() {
+        qputenv("NVX_HOME", QByteArray::fromStdString(home.Root()));
+        return MapWindow();
+    }
+
+    ScratchFolder home;
+    nvx::MapHooks saved;
+    Strings calls;
+};
+
+TEST_F(FinderPlanTest, LoadStartsANewPlanOnlyWhenOneIsFiledInPlanMode) {
+    struct Row {
+        const char* name;
+        bool planMode, filed;
+        Strings calls;
+    } rows[] = {{"plan mode, filed", true, true, {"NewPlan"}},
+                {"plan mode, nothing filed", true, false, {}},
+                {"go-to mode, filed", false, true, {}}};
+    for (const Row& r : rows) {
+        calls.clear();
+        AirportListPlanMode = r.planMode;
+        nvx::FlightPlanFiled = r.filed;
+        AirportFinder();
+        EXPECT_EQ(calls, r.calls) << r.name;
+        UnloadNvxLL();
+    }
+}
+
+TEST_F(FinderPlanTest, SelectSetsTheEndsThroughThePlanOperations) {
+    AirportListPlanMode = true;
+    NvxLL& f = AirportFinder();
+    f.lstAirport->SetListIndex(2); // airport 0
+    f.cmdSelect_Click();
+    f.lstAirport->SetListIndex(0); // airport 1
+    f.cmdSelect_Click();
+    EXPECT_EQ(calls, (Strings{"SetDeparture 0", "SetDestination 1"}));
+}
+
+TEST_F(FinderPlanTest, SelectWithNothingChosenDoesNothing) {
+    AirportListPlanMode = true;
+    AirportListStartup = true;
+    NvxLL& f = AirportFinder();
+    f.lstAirport->SetListIndex(-1);
+    f.cmdSelect_Click();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(f.optDepart->isChecked()) << "the next Select still sets the departure";
+    EXPECT_TRUE(AirportListStartup);
+
+    AirportListPlanMode = false;
+    f.cmdSelect_Click();
+    EXPECT_EQ(AirportFinderIfLoaded(), &f) << "go-to mode stays open with nothing to go to";
+    EXPECT_EQ(nvx::AircraftLat, 1.0f);
+}
+
+TEST_F(FinderPlanTest, CloseDisablesTheRouteCommandsUntilBothEndsAreInThePlan) {
+    ASSERT_TRUE(home.Valid());
+    NvxMap& map = Map();
+    struct Row {
+        const char* name;
+        int rows;
+        bool enabledAfter;
+    } rows[] = {{"departure only", 2, false}, {"both ends", 3, true}};
+    for (const Row& r : rows) {
+        for (QWidget* w : {static_cast<QWidget*>(map.cmdCreateFP), static_cast<QWidget*>(map.cmdLoAlt),
+                           static_cast<QWidget*>(map.cmdHiAlt)})
+            w->setEnabled(true);
+        map.MenuOpenSid->setEnabled(true);
+        map.MenuOpenStar->setEnabled(true);
+        map.WPTable->SetRows(r.rows);
+        AirportListPlanMode = true;
+        AirportFinder().cmdClose_Click();
+        EXPECT_FALSE(AirportListPlanMode) << r.name;
+        EXPECT_EQ(map.cmdCreateFP->isEnabled(), r.enabledAfter) << r.name;
+        EXPECT_EQ(map.cmdLoAlt->isEnabled(), r.enabledAfter) << r.name;
+        EXPECT_EQ(map.cmdHiAlt->isEnabled(), r.enabledAfter) << r.name;
+        EXPECT_EQ(map.MenuOpenSid->isEnabled(), r.enabledAfter) << r.name;
+        EXPECT_EQ(map.MenuOpenStar->isEnabled(), r.enabledAfter) << r.name;
+    }
+}
+
+TEST_F(FinderPlanTest, GoToSelectDisablesAltitudeAndTraceReset) {
+    ASSERT_TRUE(home.Valid());
+    NvxMap& map = Map();
+    map.menuShowAlt->setEnabled(true);
+    map.MenuTraceReset->setEnabled(true);
+    NvxLL& f = AirportFinder();
+    f.lstAirport->SetListIndex(2);
+    f.cmdSelect_Click();
+    EXPECT_EQ(nvx::AircraftLat, 50.03f);
+    EXPECT_FALSE(map.menuShowAlt->isEnabled());
+    EXPECT_FALSE(map.MenuTraceReset->isEnabled());
+}
+
+TEST_F(FinderPlanTest, PlanRowsShowTheDestinationOption) {
+    ASSERT_TRUE(home.Valid());
+    NvxMap& map = Map();
+    AirportListPlanMode = true;
+    NvxLL& f = AirportFinder();
+    f.optDestination->hide();
+    map.WPTable->SetRows(1);
+    f.lstAirport->SetListIndex(2);
+    f.cmdSelect_Click();
+    EXPECT_FALSE(f.optDestination->isVisibleTo(&f)) << "no plan row yet";
+    map.WPTable->SetRows(2);
+    f.cmdSelect_Click();
+    EXPECT_TRUE(f.optDestination->isVisibleTo(&f));
 }
 
 } // namespace
