@@ -24,10 +24,13 @@ void MsgHook::Unhook() {
 
 bool MsgHook::eventFilter(QObject* watched, QEvent* e) {
     if (watched == window_ && e->type() == QEvent::Wheel) {
-        // Only the vertical wheel is the message the zoom asks for; a tilt or a touchpad phase
-        // without vertical travel is another message.
-        const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
-        if (delta != 0 && Before) Before(delta);
+        // Only the vertical wheel is the message the zoom asks for: a tilt, or the start or end
+        // of a touchpad gesture without vertical travel, is another message.
+        const auto* wheel = static_cast<QWheelEvent*>(e);
+        const QPoint angle = wheel->angleDelta();
+        const bool tilt = angle.x() != 0 && angle.y() == 0;
+        const bool gestureEdge = wheel->phase() != Qt::NoScrollPhase && angle.y() == 0;
+        if (!tilt && !gestureEdge && Before) Before(angle.y());
     }
     // Never cancelled: the picture still gets the wheel.
     return false;
@@ -44,8 +47,28 @@ void NvxMap::InstallWheelHook() {
 }
 
 void NvxMap::Msg_Before(int wheelDelta) {
+    // A message without travel zooms in, as a notch away from the user does.
+    if (wheelDelta == 0) {
+        WheelStep(/*zoomIn=*/true);
+        return;
+    }
+    // A fine wheel or touchpad sends parts of a notch: one level per full notch of 120, and a
+    // turn back starts counting afresh.
+    if ((wheelDelta > 0) != (wheelTravel_ > 0)) wheelTravel_ = 0;
+    wheelTravel_ += wheelDelta;
+    while (wheelTravel_ >= kWheelNotch) {
+        wheelTravel_ -= kWheelNotch;
+        WheelStep(/*zoomIn=*/true);
+    }
+    while (wheelTravel_ <= -kWheelNotch) {
+        wheelTravel_ += kWheelNotch;
+        WheelStep(/*zoomIn=*/false);
+    }
+}
+
+void NvxMap::WheelStep(bool zoomIn) {
     // At either end of the table the wheel does nothing and shows nothing.
-    if (wheelDelta >= 0) {
+    if (zoomIn) {
         if (ZoomLevel >= 1) SetZoom(ZoomLevel - 1, /*manual=*/true);
     } else if (ZoomLevel < 20) {
         SetZoom(ZoomLevel + 1, /*manual=*/true);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QWheelEvent>
 
+#include <vector>
+
 #include "map_fixture.h"
 
 namespace {
@@ -42,7 +44,7 @@ TEST_F(WheelTest, StepsOneLevelPerMessageAndStopsSilentlyAtTheEnds) {
     } const cases[] = {
         {"away from the user zooms in", 8, 120, 7},
         {"toward the user zooms out", 8, -120, 9},
-        {"a small touchpad step still counts", 8, 15, 7},
+        {"a message without travel zooms in", 8, 0, 7},
         {"level 0 stays without a message", 0, 120, 0},
         {"level 1 reaches 0", 1, 120, 0},
         {"level 20 stays without a message", 20, -120, 20},
@@ -57,6 +59,28 @@ TEST_F(WheelTest, StepsOneLevelPerMessageAndStopsSilentlyAtTheEnds) {
         EXPECT_EQ(ZoomLevel, c.expectedLevel);
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(map->menuAutozoom->isChecked(), c.startLevel == c.expectedLevel);
+    }
+}
+
+TEST_F(WheelTest, FineStepsAddUpToOneLevelPerNotch) {
+    Reload(1);
+    struct Case {
+        const char* name;
+        std::vector<int> deltas;
+        int expectedLevel;
+    } const cases[] = {
+        {"seven eighths of a notch: nothing yet", {15, 15, 15, 15, 15, 15, 15}, 8},
+        {"eight eighths: one level", {15, 15, 15, 15, 15, 15, 15, 15}, 7},
+        {"one message of three notches: three levels", {360}, 5},
+        {"a turn back starts afresh", {100, -60, -60}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZoomLevel = 8;
+        map->wheelTravel_ = 0;
+        for (int d : c.deltas)
+            Wheel(d);
+        EXPECT_EQ(ZoomLevel, c.expectedLevel);
     }
 }
 
