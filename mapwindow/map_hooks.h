@@ -63,8 +63,6 @@ struct MapHooks {
     std::function<void()> menuShowAlt_Click;
     std::function<void()> MenuReplay_Click;
     std::function<void()> MenuTraceReset_Click;
-    // The replay's 1-based sample number (ReplayIndex), which the profile redraw reads and sets.
-    std::function<int32_t*()> ReplayIndex;
     // Sets the live flight's PlanTimesReady flag.
     std::function<void(bool)> PlanTimesReady;
     // Shows (true) or hides the GPS window, creating it on first use.

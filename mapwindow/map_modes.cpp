@@ -18,6 +18,7 @@
 #include "planning/plan_table.h"
 #include "platform/gui/services.h"
 #include "render/map_focus.h"
+#include "simlink/replay.h"
 #include "simlink/sim_state.h"
 
 namespace {
@@ -102,6 +103,10 @@ void NvxMap::SetTopmost(bool topmost) {
 }
 
 void NvxMap::LayoutToggleButtons() {
+    LayoutToggleButtons(Map->height() * kTwipsPerPixel);
+}
+
+void NvxMap::LayoutToggleButtons(int mapHeightTwips) {
     struct Place {
         QWidget* control;
         int oneColumnTop;
@@ -125,7 +130,7 @@ void NvxMap::LayoutToggleButtons() {
     for (const auto& [control, top] : fixed)
         place(control, 30, top);
     const int threshold = btnReducedWindow->Value() ? kOneColumnHeightReduced : kOneColumnHeight;
-    const bool twoColumns = Map->height() * kTwipsPerPixel < threshold;
+    const bool twoColumns = mapHeightTwips < threshold;
     for (const Place& p : movable)
         place(p.control, twoColumns ? 460 : 30, twoColumns ? p.twoColumnTop : p.oneColumnTop);
     if (twoColumns)
@@ -207,28 +212,7 @@ void NvxMap::updnFL_UpClick() {
     FLBox->setText(QString::number(level));
 }
 
+// The replay draws the profile and places the marker.
 void NvxMap::updnMaxVert_MouseUp(int, int, float, float) {
-    DrawVerticalProfile();
-    MapTakesFocus();
-}
-
-void NvxMap::DrawVerticalProfile() {
-    int32_t& replayIndex = nvx::Hooks().ReplayIndex ? *nvx::Hooks().ReplayIndex() : replayIndexStandIn_;
-    if (replayIndex == 0) replayIndex = 1;
-    gui::Surface& s = pctVert->Surface();
-    s.Cls();
-    s.SetForeColor(static_cast<gui::Color>(ColorOwnAircraft));
-    const float w = s.ScaleWidth(), h = s.ScaleHeight();
-    // The spinner's lowest value is one step: the top is never 0.
-    const float top = float(updnMaxVert->Value());
-    const int32_t n = std::min<int32_t>(nvx::RecordingCount, static_cast<int32_t>(nvx::RecordingSamples.size()));
-    auto altitude = [](int32_t i) { return float(nvx::RecordingSamples[i].Altitude); };
-    for (int32_t i = 1; i <= n - 1; ++i)
-        s.Line(float(i - 1) * w / float(n - 1), h - h * altitude(i - 1) / top, float(i) * w / float(n - 1),
-               h - h * altitude(i) / top);
-    if (replayIndex - 1 < n) {
-        const float markerH = float(shpPlane->height() * kTwipsPerPixel);
-        const float y = (h - markerH / 4) - h * altitude(replayIndex - 1) / top;
-        shpPlane->move(shpPlane->x(), int(y) / kTwipsPerPixel);
-    }
+    simlink::updnMaxVert_MouseUp();
 }

@@ -13,6 +13,7 @@ add_library(nvx_mapwindow STATIC
   map_commands.cpp
   map_display.cpp
   map_modes.cpp
+  map_sector.cpp
   map_zoom.cpp
   map_mouse.cpp
   map_keys.cpp
@@ -23,4 +24,4 @@ add_library(nvx_mapwindow STATIC
 )
 target_include_directories(nvx_mapwindow PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(nvx_mapwindow PUBLIC nvx_maphooks nvx_hover nvx_render nvx_mapview nvx_core nvx_coreui nvx_core_loader nvx_simstate nvx_core_settings nvx_core_log
-  nvx_airports nvx_procedures nvx_gui nvx_rt Qt6::Widgets)
+  nvx_airports nvx_simlive nvx_procedures nvx_gui nvx_rt Qt6::Widgets)

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QFrame>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cmath>
 
@@ -59,6 +61,8 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     pnlButton = new QFrame(client);
     pnlButton->setObjectName("pnlButton");
     static_cast<QFrame*>(pnlButton)->setFrameShape(QFrame::Panel);
+    // The bar is cut at the window's edge, as in the design: its buttons set no minimum width.
+    pnlButton->setMinimumWidth(1);
     rows->addWidget(pnlButton);
     Map = new gui::PictureBox(client);
     Map->setObjectName("Map");
@@ -105,9 +109,21 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     Map->MouseMove = [this](int b, int sh, float x, float y) { Map_MouseMove(b, sh, x, y); };
     Map->MouseUp = [this](int b, int sh, float x, float y) { Map_MouseUp(b, sh, x, y); };
     Map->DblClick = [this] { Map_DblClick(); };
+    BoundByScreen();
+}
+
+// The picture and its back buffer follow the window's size: a window stretched far beyond the
+// desktop would take gigabytes for pixels nobody sees.
+void NvxMap::BoundByScreen() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QSize desktop = s->virtualSize();
+    setMaximumSize(desktop);
+    Map->setMaximumSize(desktop);
 }
 
 NvxMap::~NvxMap() {
+    nvx::HoverDrawAtcSector = nullptr;
     nvx::MapReady = false;
     if (nvx::MapView() == this) nvx::SetMapView(nullptr);
     nvx::SetMapPicture(nullptr);
@@ -216,6 +232,9 @@ void NvxMap::Form_Load() {
     SetMapMenuStateProvider([this] { return MenuState(); });
     nvx::SetMapView(this);
     nvx::InstallLayers();
+    nvx::HoverDrawAtcSector = [this](int32_t index, int16_t network) {
+        DrawAtcSector(index, static_cast<uint8_t>(network));
+    };
     SetButtons();
     BuildZoomTable();
     nvx::RunHook(nvx::Hooks().SetupWaypointTable);

@@ -214,8 +214,12 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     // dropping it removes the hook.
     std::unique_ptr<MsgHook> Msg;
     void InstallWheelHook();
-    // One zoom level per wheel message: in for a delta of 0 or more, out for a negative one.
+    // One zoom level per notch (120) of wheel travel, summed over messages: in for travel away
+    // from the user and for a message of delta 0, out toward the user.
     void Msg_Before(int wheelDelta);
+    void WheelStep(bool zoomIn);
+    static constexpr int kWheelNotch = 120;
+    int wheelTravel_ = 0;
 
     // Measuring (map_measure.cpp).
     gui::ToggleButton* rbnMeasure = nullptr;
@@ -258,6 +262,12 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void btnReducedWindow_Click();
     void MenuOnTop_Click();
     void LayoutToggleButtons();
+    // The fifteen menu bar entries in the order the reduced window hides them.
+    QList<QAction*> BarMenusInOrder() const;
+    // The same for a map of that height (twips).
+    void LayoutToggleButtons(int mapHeightTwips);
+    // Outline of a hovered airspace (online 0) or online sector in the highlight colour (map_sector.cpp).
+    void DrawAtcSector(int32_t index, uint8_t online);
     // Spinners (map_modes.cpp).
     void updnFL_DownClick();
     void updnFL_UpClick();
@@ -396,6 +406,9 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void SetMapFocus() override;
     void ActivateForeignWindow(int32_t handle) override;
 
+    // Largest window and picture: the virtual desktop.
+    void BoundByScreen();
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -434,14 +447,9 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     // PlanTimesReady off, candidate list emptied, FocusMap: the start of every route button.
     void PrepareRouteCommand();
     // Window modes (map_modes.cpp).
-    // The fifteen menu bar entries in the order the reduced window hides them.
-    QList<QAction*> BarMenusInOrder() const;
     int ReducedHeightChangePx() const;
     void SetTopmost(bool topmost);
     void SetOuterSizeTwips(int widthTwips, int heightTwips);
-    void DrawVerticalProfile();
-    // Stands in for the replay's sample number until the replay installs its own.
-    int32_t replayIndexStandIn_ = 0;
     void ShowSegmentWindow(bool save);
     void ShowPlanFileWindow(bool save);
     std::unique_ptr<gui::Timer> mousePosTimer_, clockTimer_, gpsTimer_, autoPilotTimer_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QLabel>
 #include <QMenuBar>
@@ -234,6 +236,21 @@ TEST(MapWindowDesign, ControlsAndTimersExistUnderTheirNames) {
     EXPECT_FALSE(map.tmGPS->Enabled());
     EXPECT_EQ(map.tmAutoPilot->Interval(), 500);
     EXPECT_FALSE(map.tmAutoPilot->Enabled());
+}
+
+TEST_F(MapWindowTest, HugeResizeKeepsThePictureWithinTheDesktop) {
+    const QSize desktop = map->screen()->virtualSize();
+    map->resize(32000, 32000);
+    QApplication::processEvents();
+    nvx::RedrawMap();
+    EXPECT_LE(map->width(), desktop.width());
+    EXPECT_LE(map->height(), desktop.height());
+    EXPECT_LE(map->Map->Surface().PixelWidth(), desktop.width());
+    EXPECT_LE(map->Map->Surface().PixelHeight(), desktop.height());
+    // The back buffer takes the outer size: the picture's plus the frame.
+    const QSize frame = map->frameGeometry().size() - map->size();
+    EXPECT_LE(map->VMap[0].PixelWidth(), desktop.width() + frame.width());
+    EXPECT_LE(map->VMap[0].PixelHeight(), desktop.height() + frame.height());
 }
 
 } // namespace
