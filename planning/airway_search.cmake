@@ -9,7 +9,8 @@ target_link_libraries(nvx_airway_search PUBLIC nvx_core nvx_gui nvx_rt)
 add_library(nvx_routes STATIC
   airway_routes.cpp
   sid_star_insert.cpp
+  routing_install.cpp
 )
 target_include_directories(nvx_routes PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(nvx_routes PUBLIC nvx_airway_search nvx_sidstar_files nvx_planning nvx_render nvx_mapview
-  nvx_core_settings nvx_core nvx_gui nvx_rt)
+  nvx_core_settings nvx_core nvx_gui nvx_rt nvx_mapwindow)

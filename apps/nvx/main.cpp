@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
 #include "online/online_install.h"
+#include "planning/routing_install.h"
 #include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     SetCommandLineArguments(argc, argv);
     ArmQuitTimer();
     nvx::InstallOnlineLayers();
+    nvx::InstallRoutingHooks();
     nvx::InstallPlanningHooks();
     nvx::InstallSettingsHooks();
     InstallAirportsHooks();
