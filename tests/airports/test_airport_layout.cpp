@@ -655,3 +655,43 @@ TEST_F(LayoutTest, SheetPrintsNothingWhenCancelledOrEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+// yMin of the first word in the bounding-box output, in points.
+double WordY(const QString& bbox, const QString& word) {
+    QRegularExpression re("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) +
+                          "</word>");
+    const auto m = re.match(bbox);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+TEST_F(RunwayWindowTest, LayoutPageOnPaper) {
+    NvxLay& w = RunwayWindow();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = QDir(dir.path()).filePath("layout.pdf");
+    gui::PrinterSurface paper;
+    paper.SetPdfOutput(pdf.toStdString());
+    gui::SetPrinter(&paper);
+    dialogs.printerAnswers = {true};
+    w.ButtonPrint_Click();
+    gui::SetPrinter(nullptr);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    const QString bbox = PdfText(pdf);
+    EXPECT_TRUE(bbox.contains(">Approach<")) << bbox.toStdString();
+    EXPECT_TRUE(bbox.contains(">(Testville/Testland)<"));
+    // The approach caption stands at 6900 of the 10620 units down the printable area.
+    const double height = QRegularExpression("<page width=\"[0-9.]+\" height=\"([0-9.]+)\"")
+                              .match(bbox)
+                              .captured(1)
+                              .toDouble();
+    const double caption = WordY(bbox, "27");
+    ASSERT_GT(height, 0);
+    EXPECT_GT(caption, height * 0.55);
+    EXPECT_LT(caption, height * 0.75);
+}
+
+} // namespace
