@@ -147,6 +147,11 @@ void DrawDiagramAprons(const ScreenDiagram& d) {
 
 void DrawDiagramRunways(const ScreenDiagram& d, int32_t airportIndex, int32_t outlineColor, bool setFillStyle) {
     const AirportEntry& a = AirportTable[airportIndex];
+    // Nav must not keep pointing at a picture that goes with its window.
+    struct RestoreTarget {
+        gui::Surface* before = Nav.objTarget;
+        ~RestoreTarget() { Nav.objTarget = before; }
+    } restore;
     Nav.objTarget = d.Picture;
     Nav.lngColor = outlineColor;
     if (setFillStyle) Nav.intFillStyle = 1;

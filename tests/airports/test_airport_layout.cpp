@@ -30,6 +30,7 @@
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/navaid.h"
@@ -692,6 +693,33 @@ TEST_F(RunwayWindowTest, LayoutPageOnPaper) {
     ASSERT_GT(height, 0);
     EXPECT_GT(caption, height * 0.55);
     EXPECT_LT(caption, height * 0.75);
+}
+
+} // namespace
+
+namespace {
+
+// A printer that refuses the text, as a failing driver would.
+class RefusingPrinter : public gui::RecordingSurface {
+  protected:
+    void OnCall(const char* op, std::initializer_list<double> args, std::string_view text) override {
+        RecordingSurface::OnCall(op, args, text);
+        if (std::string_view(op) == "Print") rt::Raise(rt::kErrPrinter, "refused");
+    }
+};
+
+TEST_F(RunwayWindowTest, PrinterFailureEndsTheJobAndSaysSo) {
+    NvxLay& w = RunwayWindow();
+    RefusingPrinter paper;
+    gui::SetPrinter(&paper);
+    dialogs.printerAnswers = {true};
+    w.ButtonPrint_Click();
+    EXPECT_EQ(paper.CallsOf("EndDoc").size(), 1u);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Printer failure");
+    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
+    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(RunwayWindowIfLoaded(), &w) << "the window stays open";
 }
 
 } // namespace
