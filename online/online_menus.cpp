@@ -99,7 +99,10 @@ std::string ClockPanelCaption;
 int32_t ClockPanelColor = 0;
 std::function<void()> ClockPanelChanged;
 
+std::function<std::string()> MapCaptionSource;
+
 std::string MapCaption() {
+    if (MapCaptionSource) return MapCaptionSource();
     return mapCaption;
 }
 

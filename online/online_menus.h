@@ -58,6 +58,8 @@ void HideDownloadProgress();
 // The map window's caption (the online download and the clock may overwrite it) and the clock
 // panel, element 0 of MapStatus. Kept here; the window shows them when it listens.
 std::string MapCaption();
+// Where MapCaption reads the window's present caption; unset: the last caption set here.
+extern std::function<std::string()> MapCaptionSource;
 void SetMapCaption(const std::string& caption);
 extern std::function<void()> MapCaptionChanged;
 extern std::string ClockPanelCaption;

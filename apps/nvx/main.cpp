@@ -10,7 +10,7 @@
 #include "airports/airports_hooks.h"
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
-#include "online/online_install.h"
+#include "online/online_window.h"
 #include "planning/routing_install.h"
 #include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     SetCommandLineArguments(argc, argv);
     ArmQuitTimer();
-    nvx::InstallOnlineLayers();
+    nvx::InstallOnlineHooks();
     nvx::InstallRoutingHooks();
     nvx::InstallPlanningHooks();
     nvx::InstallSettingsHooks();
