@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/text_utils.h"
 #include "mapwindow/nvxmap.h"
+#include "online/track_layers.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
 #include "render/map_focus.h"
@@ -50,6 +51,7 @@ void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
         return;
     }
     if (Button == 2) nvx::FocusMapOrSkip();
+    if (Button == 2 && nvx::TrackRightClick(pnlFlightplan->isVisible(), X, Y)) return;
     if (rbnMeasure->Value()) return MeasureStart(X, Y);
 
     gui::Surface& s = Map->Surface();

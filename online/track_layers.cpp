@@ -9,6 +9,8 @@
 #include "mapwindow/map_view.h"
 #include "online/oceanic_tracks.h"
 #include "online/online_menus.h"
+#include "planning/plan_table.h"
+#include "planning/plan_view.h"
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
@@ -141,10 +143,6 @@ void DrawPacotTracks() {
     DrawTracks(PacotTracks, PacotTrackLast, true);
 }
 
-namespace {
-int32_t InsertionPoint = -1;
-}
-
 int16_t HitTestNatTrack(float x, float y) {
     if (!NatTracksShown) return -1;
     const int16_t hit = HitTrack(NatTracks, NatTrackLast, x, y);
@@ -157,6 +155,13 @@ int16_t HitTestPacotTrack(float x, float y) {
     const int16_t hit = HitTrack(PacotTracks, PacotTrackLast, x, y);
     if (hit >= 0) PacotTrackToRoute(hit, InsertionPoint);
     return hit;
+}
+
+bool TrackRightClick(bool planPanelShown, float x, float y) {
+    if (!planPanelShown || !PlanRoutable) return false;
+    if (PlanView().WPTable().RowSel() <= 0) InsertionPoint = PlanLastIndex - StarPointsInPlan - 1;
+    if (HitTestNatTrack(x, y) >= 0) return true;
+    return HitTestPacotTrack(x, y) >= 0;
 }
 
 void menuNatrackRoutes_Click() {

@@ -15,6 +15,9 @@ void DrawPacotTracks();
 // answer: a hidden layer's track is not taken into the plan.
 int16_t HitTestNatTrack(float x, float y);
 int16_t HitTestPacotTrack(float x, float y);
+// A right click on the map while the plan panel is shown and the plan has both airports: with no
+// plan row selected the points go in before the STAR points; true when a track took the click.
+bool TrackRightClick(bool planPanelShown, float x, float y);
 // Inserts the track's points after row insertAt, advancing insertAt past them. False when the
 // plan cannot take them (a message says so).
 bool NatTrackToRoute(int16_t track, int32_t& insertAt);

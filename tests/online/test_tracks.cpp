@@ -226,7 +226,8 @@ TEST_F(TrackLayers, DrawsLinesSymbolsAndLabels) {
 
 TEST_F(TrackLayers, HitTestBoundsAndShownLayerOnly) {
     const float x = LonToMapX(-31, 51), y = LatToMapY(51);
-    EXPECT_EQ(HitTestNatTrack(x, y), -1); // the layer is hidden
+    NatTracks[0].LastPoint = NatTracks[1].LastPoint = -1; // nothing to insert here
+    EXPECT_EQ(HitTestNatTrack(x, y), -1);                 // the layer is hidden
     NatTracksShown = true;
     EXPECT_EQ(HitTestNatTrack(x + 99, y - 99), 0); // the lower index wins
     EXPECT_EQ(HitTestNatTrack(x + 100, y), -1);
