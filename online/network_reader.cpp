@@ -6,6 +6,7 @@
 
 #include "core/db_tables.h"
 #include "online/fir_matching.h"
+#include "online/online_menus.h"
 #include "online/text_lines.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -314,9 +315,9 @@ void ReadNetwork(const NetworkFiles& files) {
     }
     if (ok) {
         if (ivao)
-            SetIvaoMenuCaption("&IVAO    " " - " + summary);
+            SetMenuCaption(OnlineMenuItem::menuIvao, "&IVAO    " " - " + summary);
         else
-            SetVatsimMenuCaption("&VATSIM - " + summary);
+            SetMenuCaption(OnlineMenuItem::menuVatsim, "&VATSIM - " + summary);
         return;
     }
     gui::MsgBox(files.message, gui::vbOKOnly, kTitle);
@@ -324,9 +325,9 @@ void ReadNetwork(const NetworkFiles& files) {
         if (!rt::FileExists(rt::AppFile(files.dataFile))) rt::FileCopy(rt::AppFile(files.oldFile), rt::AppFile(files.dataFile));
     });
     if (ivao)
-        SetIvaoMenuCaption("&IVAO");
+        SetMenuCaption(OnlineMenuItem::menuIvao, "&IVAO");
     else
-        SetVatsimMenuCaption("&VATSIM");
+        SetMenuCaption(OnlineMenuItem::menuVatsim, "&VATSIM");
 }
 
 } // namespace

@@ -10,19 +10,6 @@ std::vector<OnlinePilotRecord> OnlinePilots;
 int32_t OnlinePilotLast = -1;
 std::string IvaoSummary;
 std::string VatsimSummary;
-std::string IvaoMenuCaption = "&IVAO";
-std::string VatsimMenuCaption = "&VATSIM";
-std::function<void()> OnlineMenuCaptionsChanged;
-
-void SetIvaoMenuCaption(const std::string& caption) {
-    IvaoMenuCaption = caption;
-    if (OnlineMenuCaptionsChanged) OnlineMenuCaptionsChanged();
-}
-
-void SetVatsimMenuCaption(const std::string& caption) {
-    VatsimMenuCaption = caption;
-    if (OnlineMenuCaptionsChanged) OnlineMenuCaptionsChanged();
-}
 
 std::vector<OnlineAtcRecord>& StationTable(Network net, StationKind kind) {
     const bool ivao = net == Network::Ivao;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,17 +46,10 @@ extern std::vector<OnlineAtcRecord> VatsimTwrStations, VatsimGndStations, Vatsim
 extern std::vector<OnlinePilotRecord> OnlinePilots;
 extern int32_t OnlinePilotLast;
 
-// "05.03.2008-14:32 h / ATC:12 - Pilots:340"; never cleared.
+// "05.03.2008-14:32 h / ATC:12 - Pilots:340"; never cleared. A good read shows it in the
+// network's menu caption (online_menus.h).
 extern std::string IvaoSummary;
 extern std::string VatsimSummary;
-
-// Captions of the menu items menuIvao and menuVatsim; the readers set them and then call
-// OnlineMenuCaptionsChanged (the map window copies them onto its menu).
-extern std::string IvaoMenuCaption;
-extern std::string VatsimMenuCaption;
-extern std::function<void()> OnlineMenuCaptionsChanged;
-void SetIvaoMenuCaption(const std::string& caption);
-void SetVatsimMenuCaption(const std::string& caption);
 
 // A table can hold at most this many records; further stations or pilots of a file are skipped.
 constexpr int32_t kOnlineTableLast = 32766;

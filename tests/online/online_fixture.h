@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/db_tables.h"
+#include "online/online_menus.h"
 #include "online/online_tables.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"
@@ -23,8 +24,7 @@ inline void EmptyOnlineTables() {
     VatsimFirLast = -1;
     IvaoSummary.clear();
     VatsimSummary.clear();
-    IvaoMenuCaption = "&IVAO";
-    VatsimMenuCaption = "&VATSIM";
+    ResetOnlineMenus();
 }
 
 inline void AddTestAirport(const std::string& ident, float lat, float lon, const std::string& city = "City",

@@ -88,7 +88,7 @@ TEST_P(NetworkReader, VatsimFileLoadsStationsPilotsSectorsAndSummary) {
     EXPECT_EQ(OnlinePilots[0].GroundSpeed, 450);
     EXPECT_EQ(OnlinePilots[0].Destination, "EGLL");
     EXPECT_EQ(VatsimSummary, "05.03.2008-14:32 h / ATC:10 - Pilots:2");
-    EXPECT_EQ(VatsimMenuCaption, "&VATSIM - 05.03.2008-14:32 h / ATC:10 - Pilots:2");
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuVatsim).caption, "&VATSIM - 05.03.2008-14:32 h / ATC:10 - Pilots:2");
 }
 
 TEST_P(NetworkReader, IvaoFileWithSectionsAfterTheClients) {
@@ -139,7 +139,7 @@ TEST_P(NetworkReader, IvaoFileWithSectionsAfterTheClients) {
     EXPECT_TRUE(IvaoFirTable[2].IvaoActive); // claimed through XXXX_CTR's last field
     EXPECT_TRUE(IvaoFirTable[3].IvaoActive);
     EXPECT_EQ(OnlinePilotLast, 1);
-    EXPECT_EQ(IvaoMenuCaption, "&IVAO     - 05.03.2008-14:32 h / ATC:7 - Pilots:2");
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuIvao).caption, "&IVAO     - 05.03.2008-14:32 h / ATC:7 - Pilots:2");
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, NetworkReader, ::testing::Values("\r\n", "\n"),
@@ -187,7 +187,7 @@ TEST_F(OnlineFixture, OnePilotFailsTheReadAndKeepsTheSectorsDark) {
     EXPECT_EQ(VatsimCtrLast, 0); // what was read stays
     EXPECT_FALSE(VatsimFirTable[0].VatsimActive);
     EXPECT_EQ(VatsimSummary, "05.03.2008-14:32 h"); // the new time stamp, no counts
-    EXPECT_EQ(VatsimMenuCaption, "&VATSIM");
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuVatsim).caption, "&VATSIM");
 }
 
 TEST_F(OnlineFixture, ColonFieldFailureAndRestoreOfThePreviousCopy) {
@@ -200,7 +200,7 @@ TEST_F(OnlineFixture, ColonFieldFailureAndRestoreOfThePreviousCopy) {
     ReadVatsimData();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(OnlinePilotLast, 1);
-    EXPECT_EQ(VatsimMenuCaption, "&VATSIM");
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuVatsim).caption, "&VATSIM");
     EXPECT_NE(folder.Get("database/nvx_vatsim.txt"), folder.Get("database/nvx_vatsim.old")); // never overwritten
 
     QFile::remove(QString::fromStdString(folder.Path("database/nvx_vatsim.txt")));
