@@ -140,12 +140,19 @@ NvxPrefnew::NvxPrefnew() {
     auto* dg = new QGridLayout(display);
     SSFrame1 = new QGroupBox("Latitude/Longitude Lines", display);
     auto* lines = new QGridLayout(SSFrame1);
-    const char* const samples[4] = {"________", "_ _ _ _ _", "..........", "_ . _ . _"};
+    const int16_t styles[4] = {gui::kDrawSolid, gui::kDrawDash, gui::kDrawDot, gui::kDrawDashDot};
     for (int i = 0; i < 4; ++i) {
         OptionLine[i] = new QRadioButton(SSFrame1);
         OptionLine[i]->setObjectName(QString("OptionLine%1").arg(i));
         lines->addWidget(OptionLine[i], i, 0);
-        lines->addWidget(new QLabel(samples[i], SSFrame1), i, 1);
+        // The sample line in the style the map draws the grid with.
+        auto* sample = new gui::PictureBox(SSFrame1);
+        sample->setFixedSize(90, 12);
+        gui::Surface& s = sample->Surface();
+        s.SetBackColor(0xFFFFFF);
+        s.SetDrawStyle(styles[i]);
+        s.Line(0, 90, 1350, 90, gui::kBlack);
+        lines->addWidget(sample, i, 1);
         connect(OptionLine[i], &QRadioButton::clicked, this, [this, i] { OptionLine_Click(i); });
     }
     dg->addWidget(SSFrame1, 0, 0, 3, 1);
