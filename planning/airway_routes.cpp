@@ -144,15 +144,12 @@ void CreateAirwayRoute(const std::string& airwayClass, int32_t& i) {
 
     const PlanWaypoint& w = PlanWaypoints[i];
     const IntersectionEntry& e = IntersectionTable[entry];
+    bool replaceWaypoint = false;
     bool skipEntry = false;
     if (rt::UCase(rt::Trim(w.Ident.str())) == rt::UCase(rt::Trim(e.Ident.str())) &&
         RhumbDistance(w.Latitude, w.Longitude, e.Latitude, e.Longitude) < 1) {
-        if (w.Role == kRoleEnroute) {
-            DeleteWaypoint(i, false);
-            --i;
-        } else if (w.Role == kRoleSid) {
-            skipEntry = true;
-        }
+        replaceWaypoint = w.Role == kRoleEnroute;
+        skipEntry = w.Role == kRoleSid;
     }
     const PlanWaypoint& target = PlanWaypoints[i + 1];
     const int32_t last = FindAirwayPath(entry, airwayClass, target.Latitude, target.Longitude, radius);
@@ -161,6 +158,12 @@ void CreateAirwayRoute(const std::string& airwayClass, int32_t& i) {
                         "Choose different airway intersection manually!",
                     gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
         return;
+    }
+    // The waypoint the chain's first intersection replaces goes only once a chain is found: a
+    // failed search leaves the plan as it was.
+    if (replaceWaypoint) {
+        DeleteWaypoint(i, false);
+        --i;
     }
     AltitudeCheck check;
     int32_t p = i;

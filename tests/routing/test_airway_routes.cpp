@@ -185,6 +185,25 @@ TEST_F(RouteCommandTest, NoChainNamesTheEntryIntersection) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "No airway routing possible from A1!!\rChoose different airway intersection manually!");
     EXPECT_EQ(PlanLastIndex, 1);
+
+    // An enroute waypoint at the entry intersection stays when no chain is found.
+    Plan({Wp("", "EDDF", 50.0f, 8.0f, kRoleDeparture), Wp("Int", "A1", 50.0f, 8.5f, kRoleEnroute, 1, "J"),
+          Wp("", "EDDM", 50.0f, 12.0f, kRoleDestination)});
+    InsertionPoint = 1;
+    CreateAirwayRoute("J", InsertionPoint);
+    EXPECT_EQ(InsertionPoint, 1);
+    EXPECT_EQ(Idents(), (std::vector<std::string>{"EDDF", "A1", "EDDM"}));
+}
+
+TEST_F(RouteCommandTest, AnEnrouteWaypointAtTheEntryIsReplacedByTheChainsFirstIntersection) {
+    EastboundAirway();
+    Plan({Wp("", "EDDF", 50.0f, 8.0f, kRoleDeparture), Wp("Int", "A2", 50.0f, 9.0f, kRoleEnroute, 2, "X"),
+          Wp("", "EDDM", 50.0f, 12.0f, kRoleDestination)});
+    InsertionPoint = 1;
+    CreateAirwayRoute("J", InsertionPoint);
+    EXPECT_EQ(InsertionPoint, 0);
+    EXPECT_EQ(Idents(), (std::vector<std::string>{"EDDF", "A2", "A3", "A4", "A5", "A6", "A7", "EDDM"}));
+    EXPECT_EQ(PlanWaypoints[1].Airway.str(), "");
 }
 
 TEST_F(RouteCommandTest, GapsBetweenIntersectionsAreFilled) {
