@@ -325,8 +325,14 @@ TEST_F(LayoutTest, ScreenProfileOfTheWorkedExample) {
     ProfileRun run;
     nvx::ApproachInputs in = Inputs(87, 3);
     in.MagVar = 2;
+    in.VorFound = true;
+    in.VorIdent = "ABC";
+    in.VorDme = 6.26f;
     nvx::DrawApproachProfile(run.Screen(87), in);
     const Strings texts = Texts(run.view);
+    const auto* dme = PrintOf(run.view, "D6.3 ABC VOR");
+    ASSERT_NE(dme, nullptr) << run.view.Dump();
+    EXPECT_EQ(dme->state.currentY, 100);
     EXPECT_TRUE(Contains(texts, "1605'")) << run.view.Dump();
     EXPECT_TRUE(Contains(texts, "5.0"));
     EXPECT_TRUE(Contains(texts, "085\xB0"));
