@@ -176,6 +176,21 @@ TEST_F(LogbookWindowTest, EmptyLogbookDoesNotOpen) {
     EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
 }
 
+TEST_F(LogbookWindowTest, DamagedLogbookShowsNothingAndIsNotRewritten) {
+    std::string damaged = testsupport::LogbookFileBytes({LogbookFixture{}});
+    testsupport::PutU32(damaged, 0, 9);
+    dir.Put("user/Logbook.nvx", damaged);
+    ShowLogbookWindow();
+    frmLogbook* w = LogbookWindowIfLoaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.shown.back().text, "The logbook file is damaged and cannot be read!");
+    EXPECT_EQ(w->grdLogbook->Rows(), 1);
+    EXPECT_EQ(Label(w->lblTotalFlightTime), "Total Flight Time: 0 hours 0 min");
+    w->cmdDelete_Click(); // nothing to delete
+    UnloadLogbookWindow();
+    EXPECT_EQ(Log(), damaged);
+}
+
 TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     LogbookFixture midnight;
     midnight.departure = "EDDF";
