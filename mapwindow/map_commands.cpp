@@ -18,6 +18,8 @@
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "render/map_focus.h"
+#include "simlink/live_link.h"
+#include "simlink/replay.h"
 
 namespace {
 
@@ -139,7 +141,7 @@ void NvxMap::cmdParking_Click() {
 }
 
 void NvxMap::cmdTracing_Click() {
-    MenuTraceActive_Click();
+    simlink::cmdTracing_Click();
 }
 
 // --- menus -----------------------------------------------------------------------------------
@@ -289,7 +291,7 @@ void NvxMap::MenuAbout_Click() {
 // --- items whose work another subsystem does ---------------------------------------------------
 
 void NvxMap::MenuLocal_Click() {
-    nvx::RunHook(nvx::Hooks().MenuLocal_Click);
+    simlink::MenuLocal_Click();
 }
 void NvxMap::MenuNewFP_Click() {
     nvx::RunHook(nvx::Hooks().MenuNewFP_Click);
@@ -322,10 +324,10 @@ void NvxMap::menuDeleteStar_Click() {
     nvx::RunHook(nvx::Hooks().menuDeleteStar_Click);
 }
 void NvxMap::MenuReplay_Click() {
-    nvx::RunHook(nvx::Hooks().MenuReplay_Click);
+    simlink::MenuReplay_Click();
 }
 void NvxMap::MenuTraceReset_Click() {
-    nvx::RunHook(nvx::Hooks().MenuTraceReset_Click);
+    simlink::MenuTraceReset_Click();
 }
 void NvxMap::menuDownloadNATrack_Click() {
     nvx::RunHook(nvx::Hooks().menuDownloadNATrack_Click);

@@ -19,6 +19,7 @@
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/map_measure.h"
 #include "mapwindow/nvxmap.h"
+#include "simlink/live_link.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ void NvxMap::CreateControls() {
     tmGPS = gpsTimer_.get();
     tmGPS->SetInterval(500);
     tmGPS->SetEnabled(false);
-    tmGPS->OnTimer = [] { nvx::RunHook(nvx::Hooks().tmGPS_Timer); };
+    tmGPS->OnTimer = [] { simlink::tmGPS_Timer(); };
     autoPilotTimer_ = std::make_unique<gui::Timer>();
     tmAutoPilot = autoPilotTimer_.get();
     tmAutoPilot->SetInterval(500);

@@ -17,6 +17,7 @@
 #include "render/control_zones.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
+#include "simlink/replay.h"
 
 namespace {
 
@@ -256,10 +257,10 @@ void NvxMap::HookOrTick(const std::function<void()>& hook, QAction* item) {
 }
 
 void NvxMap::MenuTraceActive_Click() {
-    HookOrTick(nvx::Hooks().MenuTraceActive_Click, MenuTraceActive);
+    simlink::MenuTraceActive_Click();
 }
 void NvxMap::menuShowAlt_Click() {
-    HookOrTick(nvx::Hooks().menuShowAlt_Click, menuShowAlt);
+    simlink::menuShowAlt_Click();
 }
 void NvxMap::menuVatsimAircraft_Click() {
     HookOrTick(nvx::Hooks().menuVatsimAircraft_Click, menuVatsimAircraft);

@@ -55,14 +55,7 @@ struct MapHooks {
     std::function<void(bool PlanDialogSaveMode)> SaveRoute;
 
     // Simulator link and live flight.
-    std::function<void()> MenuLocal_Click;
-    std::function<void()> FSUIPC_Close;
-    std::function<void()> tmGPS_Timer;
     std::function<void()> tmAutoPilot_Timer;
-    std::function<void()> MenuTraceActive_Click;
-    std::function<void()> menuShowAlt_Click;
-    std::function<void()> MenuReplay_Click;
-    std::function<void()> MenuTraceReset_Click;
     // Sets the live flight's PlanTimesReady flag.
     std::function<void(bool)> PlanTimesReady;
     // Shows (true) or hides the GPS window, creating it on first use.

@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 
 #include "core/settings.h"
+#include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
+#include "simlink/replay.h"
+#include "simlink/sim_state.h"
 #include "platform/gui/keys.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
@@ -57,16 +60,22 @@ void NvxMap::Form_KeyDown(int KeyCode, int Shift) {
         nvx::HighlightIdent.clear();
         nvx::RedrawMap();
         break;
-    // The waypoint search (Enter), the waypoint deletion (Delete) and the replay steps (Up, Down)
-    // belong to the plan and replay code; here they only give the focus back.
     case kKeyEnter:
+        nvx::RunHook(nvx::Hooks().ListMatchingWaypoints);
+        break;
     case kKeyDelete:
+        nvx::RunHook(nvx::Hooks().DeleteSelectedWaypoint);
+        break;
     case kKeyUp:
     case kKeyDown:
+        if (!nvx::ReplayMode) break;
+        simlink::ReplayStep(KeyCode);
         break;
     default:
         return;
     }
+    // The repaint of a key removed the replayed aircraft: draw it again.
+    if (nvx::ReplayMode) simlink::RedrawReplayedAircraft();
     try {
         nvx::FocusMap();
     } catch (const std::exception&) {

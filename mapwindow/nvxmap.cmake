@@ -14,6 +14,7 @@ add_library(nvx_mapwindow STATIC
   map_display.cpp
   map_modes.cpp
   map_sector.cpp
+  map_live.cpp
   map_zoom.cpp
   map_mouse.cpp
   map_keys.cpp

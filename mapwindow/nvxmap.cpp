@@ -32,7 +32,9 @@
 #include "core/db_tables.h"
 #include "mapwindow/map_hooks.h"
 #include "planning/plan_table.h"
+#include "simlink/live_window.h"
 #include "simlink/sim_state.h"
+#include "simlink/sim_values.h"
 
 namespace {
 
@@ -123,6 +125,7 @@ void NvxMap::BoundByScreen() {
 }
 
 NvxMap::~NvxMap() {
+    RemoveLiveWindow();
     nvx::HoverDrawAtcSector = nullptr;
     nvx::MapReady = false;
     if (nvx::MapView() == this) nvx::SetMapView(nullptr);
@@ -231,6 +234,7 @@ void NvxMap::Form_Load() {
     MapStatus[4]->setText(rt::ToUnicode(nvx::CurrentAircraft.Name));
     SetMapMenuStateProvider([this] { return MenuState(); });
     nvx::SetMapView(this);
+    InstallLiveWindow();
     nvx::InstallLayers();
     nvx::HoverDrawAtcSector = [this](int32_t index, int16_t network) {
         DrawAtcSector(index, static_cast<uint8_t>(network));
@@ -469,7 +473,7 @@ void NvxMap::ActivateForeignWindow(int32_t) {}
 
 void NvxMap::Form_Unload() {
     tmrMousePos->SetEnabled(false);
-    if (nvx::SimConnected) nvx::RunHook(nvx::Hooks().FSUIPC_Close);
+    if (nvx::SimConnected) simlink::Link().FSUIPC_Close();
     Msg.reset();
     // A minimised window is kept as maximised: the next start never opens minimised.
     MapWindowState = (isMinimized() || isMaximized()) ? 2 : 0;
@@ -486,7 +490,7 @@ void NvxMap::MenuExit_Click() {
                                      ? "Are you sure you want to exit without saving flight plan?"
                                      : std::string("Are you sure you want to exit ") + "Norvane" + "?";
     if (gui::MsgBox(question, gui::vbYesNo, "Norvane") != gui::vbYes) return;
-    if (nvx::SimConnected) nvx::RunHook(nvx::Hooks().FSUIPC_Close);
+    if (nvx::SimConnected) simlink::Link().FSUIPC_Close();
     tmGPS->SetEnabled(false);
     UnloadWindow("frmGPSMM");
     // The unload saves the settings, unloads the start window, closes every file and ends.

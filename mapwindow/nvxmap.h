@@ -31,6 +31,9 @@ class QMenu;
 class QWidget;
 class MeasureLine;
 class UpDown;
+namespace simlink {
+class LiveWindow;
+}
 
 class NvxMap : public QMainWindow, public nvx::MapWindowView {
   public:
@@ -301,6 +304,8 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void MenuShowSym_Click();
     void MenuDisplayProc_Click();
     void MenuGPSWindow_Click();
+    // Shows or hides the GPS window through its hook.
+    void ShowGpsWindow(bool visible);
     void menuAutolog_Click();
     void cmdLogBook_Click();
     void menuCheckControlzone_Click();
@@ -406,6 +411,11 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void SetMapFocus() override;
     void ActivateForeignWindow(int32_t handle) override;
 
+    // The live flight's view of this window (map_live.cpp), installed at load.
+    void InstallLiveWindow();
+    void RemoveLiveWindow();
+    std::unique_ptr<simlink::LiveWindow> liveWindow_;
+
     // Largest window and picture: the virtual desktop.
     void BoundByScreen();
 
@@ -439,8 +449,6 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void TickAndRepaint(QAction* item);
     void TickOnly(QAction* item);
     void HookOrTick(const std::function<void()>& hook, QAction* item);
-    // Shows or hides the GPS window through its hook.
-    void ShowGpsWindow(bool visible);
     void SetTableColors(gui::Color back, gui::Color fore0to6, gui::Color fore7to10);
     // Commands (map_commands.cpp): the map takes the focus (a hidden map cannot, which is skipped).
     void MapTakesFocus();

@@ -12,7 +12,9 @@
 
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
+#include "airports/nvxll.h"
 #include "core/projection.h"
+#include "core/startup_state.h"
 #include "core/ui_utils.h"
 #include "map_fixture.h"
 #include "mapwindow/hover.h"
@@ -102,6 +104,38 @@ TEST_F(MapLifeTest, ClosingSavesMaximisedForMinimisedAndMaximised) {
         EXPECT_NE(scratch.Get("nvx.ini").find("MAPWIN=" + std::to_string(r.saved)), std::string::npos);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Records whether the map was ready when a message was shown.
+class ReadinessBoxes : public gui::FakeMessageBoxes {
+  public:
+    std::vector<bool> readyAtShow;
+    int Show(std::string_view text, int style, std::string_view title) override {
+        readyAtShow.push_back(nvx::MapReady);
+        return FakeMessageBoxes::Show(text, style, title);
+    }
+};
+
+TEST_F(MapLifeTest, StartupConnectRunsBeforeTheMapIsReadyAndFailsToTheFinder) {
+    ReadinessBoxes probe;
+    gui::ServiceOverride<gui::MessageBoxService> probeOverride{&gui::SetMessageBoxes, &probe};
+    DirectMapStart = 1;
+    AirportListStartup = false;
+    nvx::CurrentAircraft.Name = "Cessna 172";
+    SimIsFsx = true;
+    NvxMap& map = MapWindow();
+    EXPECT_FALSE(nvx::SimConnected);
+    ASSERT_FALSE(probe.readyAtShow.empty()) << "the failed connection reports";
+    EXPECT_FALSE(probe.readyAtShow[0]);
+    EXPECT_TRUE(nvx::MapReady);
+    EXPECT_TRUE(AirportListStartup);
+    EXPECT_TRUE(IsWindowLoaded("NvxLL"));
+    EXPECT_EQ(map.MapStatus[4]->text(), "Cessna 172");
+    EXPECT_EQ(map.MapStatus[2]->toolTip(), "Magnetic Variation FS X Data");
+    UnloadNvxLL();
+    AirportListStartup = false;
+    DirectMapStart = 0;
+    SimIsFsx = false;
 }
 
 // --- modes ----------------------------------------------------------------------------------
