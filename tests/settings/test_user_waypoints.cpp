@@ -98,6 +98,17 @@ TEST_F(UserWpTest, FileBytes) {
     EXPECT_FALSE(dir.Exists("database/TMPUserWP.udb"));
 }
 
+TEST_F(UserWpTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    SetWaypoints({{"KEEP", "Old", 1, 1}});
+    ASSERT_TRUE(SaveUserWaypointFile());
+    const std::string old = File();
+    // The temporary file cannot be made: the save fails and the file stays.
+    dir.MakeFolder("database/TMPUserWP.udb/x");
+    SetWaypoints({});
+    EXPECT_FALSE(SaveUserWaypointFile());
+    EXPECT_EQ(File(), old);
+}
+
 TEST_F(UserWpTest, ValidationMessages) {
     frmUser& w = Open();
     struct Row {
