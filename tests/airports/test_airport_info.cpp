@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <cmath>
 #include <string>
@@ -107,6 +108,7 @@ void SetFrequencies(nvx::AirportEntry& a, const std::vector<std::pair<uint8_t, f
 void ClearWorld() {
     nvx::AirportTable.redim(20);
     nvx::AirportCount = -1;
+    nvx::RegionCount = nvx::CountryCount = nvx::StateCount = nvx::CityCount = -1;
     nvx::NdbTable.redim(0);
     nvx::NdbCount = -1;
     nvx::TaxiCount = 0;
@@ -364,6 +366,46 @@ TEST_F(ParkingPickerTest, UnknownCodesListEmptyNames) {
     SetParking(a, {Spot(38, 4, 14), Spot(-1, 5, -2)});
     EXPECT_EQ(ParkingItemText(0, 0), " 4  ");
     EXPECT_EQ(ParkingItemText(0, 1), " 5  ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AirportInfoTest, LoadRunsTheRememberedCascadeAndShowsTheFirstAirport) {
+    nvx::RegionTable.redim(0);
+    nvx::RegionTable[0] = "Europe";
+    nvx::RegionCount = 0;
+    nvx::CountryTable.redim(0);
+    nvx::CountryTable[0] = {"Testland", "Europe"};
+    nvx::CountryCount = 0;
+    nvx::StateTable.redim(0);
+    nvx::StateCount = -1;
+    nvx::CityTable.redim(0);
+    nvx::CityTable[0] = {"Testville", "", "Testland"};
+    nvx::CityCount = 0;
+    SetRunways(AddAirport(0, "ZULU", "Zulu Field", 10, 10, 5, 0), {{"09", "27", 90}});
+    SetRunways(AddAirport(1, "ALFA", "Alfa Field", 10.1f, 10, 7, 0), {{"18", "36", 180}});
+    RegionIndex = 0;
+    CountryIndex = 0;
+    StateIndex = -1;
+    CityIndex = 0;
+
+    APPrev& w = AirportInformation();
+    ASSERT_EQ(w.lstAirport->ListCount(), 2);
+    EXPECT_EQ(w.lstAirport->List(0), "Alfa Field (ALFA)");
+    EXPECT_EQ(w.ShownAirportIndex, 1) << "the list's first entry is shown at once";
+    EXPECT_EQ(rt::FromUnicode(w.lblAPName->text()), "ALFA   Alfa Field");
+    EXPECT_EQ(w.grdRunways->TextMatrix(1, 0), "Rwy 18   ");
+
+    // Enter runs the identifier search, which lists the city again and shows its first airport.
+    w.txtICAO->setText("zulu");
+    w.Form_KeyDown(13);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(w.ShownAirportIndex, 1);
+    w.lstAirport->SetListIndex(1);
+    EXPECT_EQ(w.ShownAirportIndex, 0);
+    EXPECT_EQ(w.grdRunways->TextMatrix(2, 0), "Rwy 27   ");
 }
 
 } // namespace
