@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 
 #include <array>
 
@@ -21,6 +22,7 @@
 #include "online/online_menus.h"
 #include "online/track_layers.h"
 #include "online/weather_layer.h"
+#include "render/map_target.h"
 #include "platform/rt/text.h"
 
 namespace nvx {
@@ -57,10 +59,18 @@ QAction* ActionOf(NvxMap& m, OnlineMenuItem item) {
     return nullptr;
 }
 
-NvxMap* connected = nullptr;
+// Guarded: a window destroyed and another made at the same address is connected anew.
+QPointer<NvxMap> connected;
+
+// The loaded map window: the program's one instance, or the window that installed itself as the
+// renderer's view.
+NvxMap* Window() {
+    if (NvxMap* m = MapIfLoaded()) return m;
+    return dynamic_cast<NvxMap*>(MapView());
+}
 
 void Push(OnlineMenuItem item) {
-    NvxMap* m = MapIfLoaded();
+    NvxMap* m = Window();
     if (!m) return;
     QAction* a = ActionOf(*m, item);
     if (!a) return;
@@ -80,7 +90,7 @@ void Pull(OnlineMenuItem item, QAction* a) {
 }
 
 void ConnectWindow() {
-    NvxMap* m = MapIfLoaded();
+    NvxMap* m = Window();
     if (!m || m == connected) return;
     connected = m;
     for (int i = 0; i < static_cast<int>(OnlineMenuItem::Count); ++i) {
@@ -93,7 +103,7 @@ void ConnectWindow() {
 }
 
 void ShowLabel() {
-    NvxMap* m = MapIfLoaded();
+    NvxMap* m = Window();
     if (!m || !m->lblDownLoad) return;
     QLabel* label = m->lblDownLoad;
     label->setText(rt::ToUnicode(DownloadLabelCaption));
@@ -146,14 +156,14 @@ void InstallOnlineHooks() {
 
     OnlineMenuChanged = [](OnlineMenuItem item) { Push(item); };
     MapCaptionSource = [] {
-        NvxMap* m = MapIfLoaded();
+        NvxMap* m = Window();
         return m ? rt::FromUnicode(m->windowTitle()) : std::string("Norvane");
     };
     MapCaptionChanged = [] {
-        if (NvxMap* m = MapIfLoaded()) m->setWindowTitle(rt::ToUnicode(MapCaption()));
+        if (NvxMap* m = Window()) m->setWindowTitle(rt::ToUnicode(MapCaption()));
     };
     ClockPanelChanged = [] {
-        NvxMap* m = MapIfLoaded();
+        NvxMap* m = Window();
         if (!m || !m->MapStatus[0]) return;
         QPalette p = m->MapStatus[0]->palette();
         p.setColor(QPalette::WindowText, ToQ(ClockPanelColor));

@@ -1,5 +1,6 @@
 // The networks' status files as the server list reader takes them, and the station list.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "online/metar.h"
