@@ -4,3 +4,11 @@ add_library(nvx_sidstar_files STATIC
 )
 target_include_directories(nvx_sidstar_files PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(nvx_sidstar_files PUBLIC nvx_core nvx_plantable nvx_rt)
+
+# The SID/STAR chooser window.
+add_library(nvx_sidstar_chooser STATIC
+  load_sid.cpp
+)
+target_include_directories(nvx_sidstar_chooser PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(nvx_sidstar_chooser PUBLIC nvx_sidstar_files nvx_routes nvx_mapwindow nvx_render nvx_core_settings
+  nvx_core nvx_gui nvx_rt Qt6::Widgets)

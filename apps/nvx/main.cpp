@@ -12,6 +12,7 @@
 #include "mapwindow/nvxmap.h"
 #include "online/online_window.h"
 #include "planning/routing_install.h"
+#include "procedures/load_sid.h"
 #include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     ArmQuitTimer();
     nvx::InstallOnlineHooks();
     nvx::InstallRoutingHooks();
+    nvx::InstallSidStarChooserHooks();
     nvx::InstallPlanningHooks();
     nvx::InstallSettingsHooks();
     InstallAirportsHooks();
