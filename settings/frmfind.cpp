@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <exception>
 
 #include "core/coord_text.h"
 #include "core/db_tables.h"
@@ -115,6 +116,15 @@ std::string frmFind::SearchText() const {
 }
 
 void frmFind::cmdFind_Click() {
+    // A record that points outside its table (an airway end beyond the intersections) ends the
+    // search there rather than the program.
+    try {
+        RunSearches();
+    } catch (const std::exception&) {
+    }
+}
+
+void frmFind::RunSearches() {
     if (optAP->isChecked()) FindAirport();
     if (optVOR->isChecked()) FindVor();
     if (optNDB->isChecked()) FindNdb();
@@ -264,36 +274,38 @@ void frmFind::lstFind_Click() {
         MapCenterLat = lat;
         MapCenterLon = lon;
     };
-    if (record) {
-        switch (HighlightKind) {
-        case 1:
-        case 4:
-            centre(AirportTable[i].Lat, AirportTable[i].Lon);
-            break;
-        case 2:
-            centre(VorTable[i].Latitude, VorTable[i].Longitude);
-            break;
-        case 3:
-            centre(NdbTable[i].Latitude, NdbTable[i].Longitude);
-            break;
-        case 5:
-            centre(IntersectionTable[i].Latitude, IntersectionTable[i].Longitude);
-            break;
-        case 6:
-            centre(FixTable[i].Latitude, FixTable[i].Longitude);
-            break;
-        case 7:
-        case 8: {
-            const AirwaySegmentRecord& s = (HighlightKind == 8 ? JetTable : VictorTable)[i];
-            const IntersectionEntry& first = IntersectionTable[s.FirstId];
-            centre(first.Latitude, first.Longitude);
-            HighlightIdent = s.Airway.raw();
-            break;
+    if (record) try {
+            switch (HighlightKind) {
+            case 1:
+            case 4:
+                centre(AirportTable[i].Lat, AirportTable[i].Lon);
+                break;
+            case 2:
+                centre(VorTable[i].Latitude, VorTable[i].Longitude);
+                break;
+            case 3:
+                centre(NdbTable[i].Latitude, NdbTable[i].Longitude);
+                break;
+            case 5:
+                centre(IntersectionTable[i].Latitude, IntersectionTable[i].Longitude);
+                break;
+            case 6:
+                centre(FixTable[i].Latitude, FixTable[i].Longitude);
+                break;
+            case 7:
+            case 8: {
+                const AirwaySegmentRecord& s = (HighlightKind == 8 ? JetTable : VictorTable)[i];
+                const IntersectionEntry& first = IntersectionTable[s.FirstId];
+                centre(first.Latitude, first.Longitude);
+                HighlightIdent = s.Airway.raw();
+                break;
+            }
+            default:
+                break;
+            }
+        } catch (const std::exception&) {
+            // No position for a damaged record: the map stays where it is.
         }
-        default:
-            break;
-        }
-    }
     RedrawMap();
     UnloadFrmFind();
     FocusMapOrSkip();

@@ -45,6 +45,7 @@ class frmFind : public QWidget {
     void closeEvent(class QCloseEvent* e) override;
 
   private:
+    void RunSearches();
     std::string SearchText() const;
     void FindAirway(bool jet);
 };

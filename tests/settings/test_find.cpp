@@ -172,6 +172,16 @@ TEST_F(FindTest, MessageLineKeepsTheMapAndTheEarlierHighlight) {
     EXPECT_EQ(FindWindowIfLoaded(), nullptr);
 }
 
+TEST_F(FindTest, AnAirwayEndOutsideTheIntersectionsDoesNotEndTheProgram) {
+    VictorTable[0].FirstId = 50000;
+    frmFind& w = Open();
+    w.optVictor->setChecked(true);
+    w.txtFind->setText("V1");
+    w.cmdFind_Click();
+    EXPECT_EQ(w.lstFind->ListCount(), 0);
+    EXPECT_NE(FindWindowIfLoaded(), nullptr);
+}
+
 TEST_F(FindTest, KindsFollowTheLayersAndCancelClears) {
     view.checked[static_cast<int>(MapMenu::MenuNDB)] = false;
     frmFind& w = Open();
