@@ -55,7 +55,7 @@ void Describe(int32_t mouseX, int32_t mouseY) {
     StartHoverRun(run);
     HoverDescribed = true;
 
-    // The kinds in their fixed order. AI traffic has no table yet and is not searched.
+    // The kinds in their fixed order.
     if (MenuChecked(MapMenu::menuAirport) || ShowIdentLabels != 0) Step([&] { DescribeAirport(run); });
     if (ShowIvaoAirspace) Step([&] { DescribeIvaoStations(run); });
     if (ShowIvaoAirspace) Step([&] { DescribeIvaoCentreSectors(run); });
@@ -75,6 +75,7 @@ void Describe(int32_t mouseX, int32_t mouseY) {
     Step([&] {
         if (ZoomEntryAt(ZoomLevel).RangeNM < 10) DescribeParking(run);
     });
+    if (HoverDescribeAiTraffic) Step([&] { HoverDescribeAiTraffic(run); });
     if (OnlineMenu(OnlineMenuItem::menuIvaoAircraft).checked && OnlinePilotLast > 0 && (ShowIvaoAirspace || ShowVatsimAirspace))
         Step([&] { DescribeOnlinePilots(run); });
 

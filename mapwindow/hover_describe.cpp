@@ -95,6 +95,8 @@ void AddHoverSeparator(const HoverRun& run) {
     if (run.Found) AddHoverLineUnmeasured(" ");
 }
 
+std::function<void(HoverRun&)> HoverDescribeAiTraffic;
+
 bool HoverHit(const HoverRun& run, float lat, float lon, int32_t tolX, int32_t tolY) {
     return std::fabs(LonToMapX(lon, lat) - run.mouseX) < tolX && std::fabs(LatToMapY(lat) - run.mouseY) < tolY;
 }

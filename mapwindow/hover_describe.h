@@ -83,5 +83,7 @@ void DescribeUserWaypoint(HoverRun& run);  // the first user waypoint
 // Every shown airspace by reference point; with an online airspace display on, control zones only.
 void DescribeAirspaces(HoverRun& run, bool onlineAirspaceShown);
 void DescribeParking(HoverRun& run); // every parking position (tolerance 75)
+// The simulator's AI traffic, installed by the simulator link; unset: not described.
+extern std::function<void(HoverRun&)> HoverDescribeAiTraffic;
 
 } // namespace nvx

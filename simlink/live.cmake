@@ -10,5 +10,6 @@ target_sources(nvx_simlive PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/recording_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/traffic_hover.cpp
 )
 target_link_libraries(nvx_simlive PUBLIC Qt6::Widgets)

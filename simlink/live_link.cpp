@@ -190,7 +190,6 @@ void tmGPS_Timer() {
   });
   if (g_window) Step([] { g_window->PrintAircraftReadout(); });
   Step([] { PollSimulator(); });
-  if (!SimConnected) return;  // the poll lost the link
   Step([] { ShowFSPosition(); });
 }
 

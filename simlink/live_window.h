@@ -29,6 +29,7 @@ enum class LiveItem : int {
   menuAutozoom,
   MenuCtrz,
   MenuViolation,
+  MenuAi,      // AI traffic shown (menu of the GPS menu)
   btnAI,       // checked = the button is down
   cmdTracing,  // enabled state only; its colour is set apart
   Count

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 
+#include "core/db_tables.h"
+#include "core/projection.h"
 #include "core/settings.h"
 #include "mapwindow/map_view.h"
 #include "planning/plan_table.h"
@@ -18,6 +21,7 @@
 #include "render/map_target.h"
 #include "simlink/live_link.h"
 #include "simlink/sim_state.h"
+#include "simlink/traffic_hover.h"
 #include "tests/simlink/live_fixture.h"
 
 namespace simlink {
@@ -355,6 +359,71 @@ TEST_F(LiveTest, OffsetFaultsDropsAndReconnectionsAreSurvived) {
   tmGPS_Timer();
   EXPECT_TRUE(SimConnected);
   MenuLocal_Click();
+}
+
+TEST_F(LiveTest, HoverDescribesTheFirstAirborneAndGroundAircraftWithTheirAirports) {
+  AirportTable.redim(1);
+  AirportTable[0].Ident = "EDDF";
+  AirportTable[0].Name = "Frankfurt Airport";
+  AirportTable[0].City = "Frankfurt";
+  AirportTable[0].Country = "Germany";
+  AirportTable[1].Ident = "LSZH";
+  AirportTable[1].Name = "Zurich Airport";
+  AirportTable[1].City = "Zurich";
+  AirportTable[1].Country = "Switzerland";
+  AirportCount = 1;
+  auto route = [](const char* eight) {
+    TrafficRouteEntry r;
+    std::memcpy(&r.Bytes[8], eight, 8);
+    return r;
+  };
+  AirborneTrafficSlots = 2;
+  AirborneTraffic.redim(1);
+  AirborneTrafficRoutes.redim(1);
+  AirborneTraffic[0].Lat = 47, AirborneTraffic[0].Lon = 8;  // under the mouse: the first is described
+  AirborneTraffic[1].Lat = 47, AirborneTraffic[1].Lon = 8;
+  AirborneTrafficRoutes[0] = route("EDD\0LSZH");
+  AirborneTrafficRoutes[1] = route("LSZHEDDF");
+  GroundTrafficSlots = 1;
+  GroundTraffic.redim(0);
+  GroundTrafficRoutes.redim(0);
+  GroundTraffic[0].Lat = 47, GroundTraffic[0].Lon = 8;
+  GroundTrafficRoutes[0] = route("EDDFLSZX");
+
+  HoverRun run;
+  run.mouseX = static_cast<int32_t>(LonToMapX(8, 47));
+  run.mouseY = static_cast<int32_t>(LatToMapY(47));
+  StartHoverRun(run);
+  DescribeAiTraffic(run);
+  EXPECT_EQ(HoverLineCount, 0) << "not connected: nothing";
+  SimConnected = true;
+  DescribeAiTraffic(run);
+  EXPECT_EQ(HoverLineCount, 0) << "AI menu unticked: nothing";
+  win.checked[static_cast<int>(LiveItem::MenuAi)] = true;
+  DescribeAiTraffic(run);
+  ASSERT_EQ(HoverLineCount, 6);
+  HoverLines.resize(6);
+  EXPECT_EQ(HoverLines[0], "EDD") << "the code ends at its zero byte";
+  EXPECT_EQ(HoverLines[1], "") << "no airport EDD";
+  EXPECT_EQ(HoverLines[2], "LSZH");
+  EXPECT_EQ(HoverLines[3], "Zurich Airport  Zurich  Switzerland");
+  EXPECT_EQ(HoverLines[4], "LSZX") << "the ground aircraft follows without an empty line";
+  EXPECT_EQ(HoverLines[5], "");
+  EXPECT_EQ(run.Description, "") << "no airport for the ground aircraft's destination";
+  EXPECT_FALSE(run.Found) << "the AI kinds leave Found alone";
+
+  StartHoverRun(run);
+  run.Found = true;  // something was described before: an empty line before each aircraft
+  DescribeAiTraffic(run);
+  ASSERT_EQ(HoverLineCount, 8);
+  HoverLines.resize(8);
+  EXPECT_EQ(HoverLines[0], "");
+  EXPECT_EQ(HoverLines[1], "EDD");
+  EXPECT_EQ(HoverLines[5], "");
+  EXPECT_EQ(HoverLines[6], "LSZX");
+  EXPECT_TRUE(HoverTrafficShown);
+  AirportTable.clear();
+  AirportCount = -1;
 }
 
 // The program itself: scenario, control socket, a client that never reads, and a prompt end on
