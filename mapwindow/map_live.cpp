@@ -133,6 +133,8 @@ class MapLiveWindow : public simlink::LiveWindow {
             return m_.MenuCtrz;
         case L::MenuViolation:
             return m_.MenuViolation;
+        case L::MenuAi:
+            return m_.MenuAi;
         default:
             return nullptr;
         }

@@ -19,6 +19,7 @@
 #include "platform/rt/numbers.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
+#include "simlink/replay.h"
 #include "simlink/sim_state.h"
 
 namespace {
@@ -150,6 +151,7 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
         nvx::MagVarRefLon = nvx::AircraftLon;
     }
     // The repaint has already written the new centre into the position panel MapStatus(3).
+    if (nvx::ReplayMode) simlink::ReplayMouseUp();
 }
 
 void NvxMap::Map_DblClick() {

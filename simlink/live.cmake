@@ -13,3 +13,4 @@ target_sources(nvx_simlive PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/traffic_hover.cpp
 )
 target_link_libraries(nvx_simlive PUBLIC Qt6::Widgets)
+

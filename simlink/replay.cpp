@@ -250,6 +250,13 @@ void RedrawReplayedAircraft() {
   Step([] { SetPlane(RecordingSamples[ReplayIndex].Heading); });
 }
 
+void ReplayMouseUp() {
+  if (!ReplayMode || ReplayIndex < 0 || ReplayIndex >= RecordingCount) return;
+  AircraftLat = RecordingSamples[ReplayIndex].Lat;
+  AircraftLon = RecordingSamples[ReplayIndex].Lon;
+  RedrawReplayedAircraft();
+}
+
 bool SaveRecord() {
   std::string name = RecordingFileName.empty() ? "untitled" : RecordingFileName;
   if (!IsSafeRecordingName(name)) {

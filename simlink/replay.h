@@ -28,6 +28,8 @@ void ReplayStep(int keyCode);
 void updnMaxVert_MouseUp();
 // The key handler's last step during a replay: the aircraft of the sample shown.
 void RedrawReplayedAircraft();
+// A release on the map during a replay: the aircraft back on the sample shown, redrawn.
+void ReplayMouseUp();
 
 // Writes the recording to user\RecordingFileName.rcd through a temporary file; false with a
 // message shown when it could not be written.

@@ -88,4 +88,8 @@ void DescribeAiTraffic(HoverRun& run) {
   DescribeGroundTraffic(run);
 }
 
+void InstallLiveHooks() {
+  nvx::HoverDescribeAiTraffic = [](HoverRun& run) { DescribeAiTraffic(run); };
+}
+
 }  // namespace simlink

@@ -11,5 +11,7 @@ void DescribeAirborneTraffic(nvx::HoverRun& run);
 void DescribeGroundTraffic(nvx::HoverRun& run);
 // Both kinds, gated by the connection and the AI traffic menu.
 void DescribeAiTraffic(nvx::HoverRun& run);
+// Puts DescribeAiTraffic into the map window's hover run; apps/nvx/main.cpp calls it once.
+void InstallLiveHooks();
 
 }  // namespace simlink

@@ -15,6 +15,7 @@
 #include "procedures/load_sid.h"
 #include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
+#include "simlink/traffic_hover.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     nvx::InstallPlanningHooks();
     nvx::InstallSettingsHooks();
     InstallAirportsHooks();
+    simlink::InstallLiveHooks();
     Intro();
     g_startupDone = true;
     return QApplication::exec();

@@ -60,7 +60,9 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
     peer.Poke(offset, bytes);
     return "ok";
   }
-  if (cmd == "state" && w.size() == 1) return flight ? flight->Describe() : "no flight";
+  if (cmd == "state" && w.size() == 1)
+    return (flight ? flight->Describe() : std::string("no flight")) + " clients " +
+           std::to_string(server.ClientCount()) + " exchanges " + std::to_string(peer.Exchanges());
   if (cmd == "pause" && w.size() == 2 && OnOff(w[1], on)) {
     if (flight) flight->SetPaused(on);
     else peer.PokeU16(0x0264, on ? 1 : 0);

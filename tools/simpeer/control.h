@@ -2,7 +2,7 @@
 // users look into and change the offset table, pause the flight and inject faults.
 //   peek OFFSET SIZE            -> hex bytes
 //   poke OFFSET HEXBYTES        -> ok
-//   state                       -> the flight's phase, position and fuel
+//   state                       -> the flight's phase, position and fuel, clients, exchanges
 //   pause on|off
 //   fault silent on|off         stop answering (requests are taken, never answered)
 //   fault answer N|off          answer every exchange with N instead of 1
