@@ -4,6 +4,7 @@
 #include "platform/rt/error.h"
 #include "render/map_target.h"
 #include "simlink/sim_state.h"
+#include "simlink/sim_values.h"
 
 namespace nvx {
 
@@ -16,7 +17,8 @@ MapWindowView& View() {
 } // namespace
 
 void FocusMap() {
-    if (IpcViaFs98Main) {
+    // The client knows whether the link went through the simulator's own main window.
+    if (simlink::Link().IpcViaFs98Main) {
         View().SetMapFocus();
     } else if (SimConnected && MouseZoomMode == 0) {
         View().ActivateForeignWindow(SimWindowHandle);

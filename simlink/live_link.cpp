@@ -105,7 +105,6 @@ void MenuLocal_Click() {
     FsuipcClient& link = Link();
     link.FSUIPC_ResetHandles();
     if (link.FSUIPC_Open(0, result)) {
-      IpcViaFs98Main = link.IpcViaFs98Main;
       if (IsChecked(LiveItem::MenuReplay)) {
         Check(LiveItem::MenuReplay, false);
         ReplayMode = false;
@@ -125,7 +124,6 @@ void MenuLocal_Click() {
       Enable(LiveItem::MenuGPSWindow, true);
       if (g_window) Step([] { g_window->ShowGpsWindow(g_window->Checked(LiveItem::MenuGPSWindow)); });
     } else {
-      IpcViaFs98Main = link.IpcViaFs98Main;
       gui::MsgBox("Unable to connect to Flight Simulator" + link.FsuipcErrorText, gui::vbExclamation, "Norvane");
       Check(LiveItem::MenuLocal, false);
       SimLinkOpen = false;

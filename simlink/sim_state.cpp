@@ -10,7 +10,6 @@ float SimMagVar = 0;
 
 bool SimConnected = false;
 bool SimLinkOpen = false;
-bool IpcViaFs98Main = false;
 int32_t SimWindowHandle = 0;
 
 int32_t AircraftAltitude = 0;

@@ -22,8 +22,6 @@ extern float SimMagVar;
 // True while the link to the simulator is open; SimLinkOpen is set and cleared with it.
 extern bool SimConnected;
 extern bool SimLinkOpen;
-// The link could only be opened through the simulator's own main window.
-extern bool IpcViaFs98Main;
 // The simulator's main window: receives the keyboard focus while connected.
 extern int32_t SimWindowHandle;
 

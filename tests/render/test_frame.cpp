@@ -22,6 +22,7 @@
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "simlink/sim_state.h"
+#include "simlink/sim_values.h"
 #include "tests/support/nav_writers.h"
 
 namespace nvx {
@@ -469,7 +470,7 @@ TEST(MapFocus, FirstMatchingRuleWins) {
     for (const auto& r : rows) {
         view.mapFocusCalls = 0;
         view.activatedWindows.clear();
-        IpcViaFs98Main = r.viaMain;
+        simlink::Link().IpcViaFs98Main = r.viaMain;
         SimConnected = r.connected;
         MouseZoomMode = r.mouseZoom;
         SimWindowHandle = 4242;
@@ -478,7 +479,7 @@ TEST(MapFocus, FirstMatchingRuleWins) {
         EXPECT_EQ(view.activatedWindows, r.activate ? std::vector<int32_t>{4242} : std::vector<int32_t>{})
             << r.name;
     }
-    IpcViaFs98Main = false;
+    simlink::Link().IpcViaFs98Main = false;
     SimConnected = false;
     MouseZoomMode = 0;
     view.failMapFocus = true;
