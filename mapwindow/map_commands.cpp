@@ -232,7 +232,7 @@ void NvxMap::MenuOpenFP_Click() {
 }
 
 void NvxMap::MenuSaveFP_Click() {
-    if (!nvx::FlightPlanFiled) {
+    if (nvx::PlanFolder.empty() || nvx::PlanFileName.empty() || !nvx::FlightPlanFiled) {
         Tell("No flight plan specified; use menu <save as..>!");
         return;
     }

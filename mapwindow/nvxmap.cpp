@@ -244,6 +244,7 @@ void NvxMap::Form_Load() {
     nvx::RunHook(nvx::Hooks().SetupWaypointTable);
     nvx::SetMapLabelFont();
     nvx::ApproachEndIndex = -1;
+    nvx::AutoRouteKind = 0;
     const gui::Color back = static_cast<gui::Color>(ColorMapBackground);
     pctVert->Surface().SetBackColor(back);
     for (QLabel* l : {lblRecAlt, lblRecAGL, lblRecTime, lblRecSpeed, lblRecPitch, lblRecBank, lblRecCourse,

@@ -381,6 +381,8 @@ class CommandTest : public MapWindowTest {
             UnloadWindow(w);
         nvx::Hooks().NewPlan = nullptr;
         nvx::FlightPlanFiled = false;
+        nvx::PlanFolder.clear();
+        nvx::PlanFileName.clear();
         MapWindowTest::TearDown();
     }
     ScratchFolder scratch;
@@ -405,13 +407,15 @@ TEST_F(CommandTest, RefusedCommandsSayWhyAndOpenNothing) {
         {"cmdSIDSTAR with a plan", &NvxMap::cmdSIDSTAR_Click, true, "", 0, "frmSID"},
         {"cmdLayout without a plan", &NvxMap::cmdLayout_Click, false, "You have to file a flight plan first!!",
          gui::vbExclamation, ""},
-        {"MenuSaveFP without a plan", &NvxMap::MenuSaveFP_Click, false,
+        {"MenuSaveFP without a plan, whatever the names", &NvxMap::MenuSaveFP_Click, false,
          "No flight plan specified; use menu <save as..>!", gui::vbOKOnly, ""},
         {"cmdParking on the ground only", &NvxMap::cmdParking_Click, false,
          "Available only after landing at arrival airport!", gui::vbOKOnly, ""},
         {"empty logbook", &NvxMap::menuShowLogbook_Click, false, "Logbook is still empty!", gui::vbOKOnly, ""},
     };
     scratch.Put("user/logbook.nvx", "");
+    nvx::PlanFolder = "\\dadadu\\";
+    nvx::PlanFileName = "plan.pln";
     map->WPTable->SetRows(3);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -431,6 +435,23 @@ TEST_F(CommandTest, RefusedCommandsSayWhyAndOpenNothing) {
         for (const char* w : {"Fuel", "frmSID", "NvxLay"})
             UnloadWindow(w);
     }
+}
+
+TEST_F(CommandTest, SaveWritesOnlyANamedFiledPlan) {
+    int saves = 0;
+    nvx::Hooks().SavePlanFile = [&] { ++saves; };
+    nvx::FlightPlanFiled = true;
+    nvx::PlanFolder = "\\dadadu\\";
+    nvx::PlanFileName = "";
+    map->MenuSaveFP_Click();
+    EXPECT_EQ(saves, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "No flight plan specified; use menu <save as..>!");
+    nvx::PlanFileName = "plan.pln";
+    map->MenuSaveFP_Click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    nvx::Hooks().SavePlanFile = nullptr;
 }
 
 TEST_F(CommandTest, ShowPlanStartsAnEmptyPlanAndGatesTheAirportButton) {
