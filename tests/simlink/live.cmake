@@ -6,3 +6,6 @@ nvx_test(test_recording
   SOURCES test_recording.cpp
   LIBS nvx_simlive nvx_simpeer nvx_qt_test_app)
 nvx_fuzz(NAME recording SOURCES fuzz_recording.cpp LIBS nvx_simlive)
+nvx_test(test_scenario
+  SOURCES test_scenario.cpp
+  LIBS nvx_simpeer)

@@ -426,6 +426,34 @@ TEST_F(LiveTest, HoverDescribesTheFirstAirborneAndGroundAircraftWithTheirAirport
   AirportCount = -1;
 }
 
+// Several clients at once: one that connects and never sends does not block another, and is
+// dropped after the idle time-out.
+TEST(PeerServerTest, AnIdleClientBlocksNoOtherAndIsDropped) {
+  PeerHarness h(/*listen=*/false);
+  h.server.idleTimeout = std::chrono::milliseconds(400);
+  h.Start();
+  const int idle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", h.path.c_str());
+  ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  IpcResult result = IpcResult::Ok;
+  Link().FSUIPC_ResetHandles();
+  ASSERT_TRUE(Link().FSUIPC_Open(0, result)) << "served beside the idle client";
+  EXPECT_EQ(h.server.ClientCount(), 2);
+  bool dropped = false;
+  for (int i = 0; i < 40 && !dropped; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    dropped = h.server.ClientCount() < 2;
+  }
+  EXPECT_TRUE(dropped) << "within 2 s";
+  char byte;
+  EXPECT_EQ(::recv(idle, &byte, 1, 0), 0) << "the idle connection was closed";
+  ::close(idle);
+  EXPECT_EQ(GetSimVersion(), simpeer::kSimFs2004) << "a dropped client is served again on its next send";
+  Link().FSUIPC_Close();
+}
+
 // The program itself: scenario, control socket, a client that never reads, and a prompt end on
 // SIGTERM.
 TEST(SimPeerProgram, ControlChannelAndPromptEndOnSigterm) {

@@ -22,10 +22,18 @@ void OnSignal(int) {
   if (g_server) g_server->Stop();
 }
 
+constexpr char kUsage[] =
+    "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
+    "                   [--timescale N] [--idle-timeout MS]\n"
+    "  --socket PATH       where nvx connects (default: $NVX_SIM_SOCKET, else the runtime folder)\n"
+    "  --sim VERSION       7 = FS2004 (default), 8 = FSX\n"
+    "  --scenario FILE     the flight to fly (tools/simpeer/scenarios/sample.scn shows every line)\n"
+    "  --control PATH      a socket taking one command per line: peek, poke, state, pause, fault ..., quit\n"
+    "  --timescale N       simulator seconds per wall-clock second (overrides the scenario's)\n"
+    "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long (30000)\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
-               "                   [--timescale N] [--idle-timeout MS]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 }  // namespace
@@ -39,7 +47,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     char* end = nullptr;
-    if (std::strcmp(argv[i], "--socket") == 0 && hasValue) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (std::strcmp(argv[i], "--socket") == 0 && hasValue) {
       path = argv[++i];
     } else if (std::strcmp(argv[i], "--scenario") == 0 && hasValue) {
       scenarioPath = argv[++i];
