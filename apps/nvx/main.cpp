@@ -13,6 +13,7 @@
 #include "online/online_window.h"
 #include "planning/routing_install.h"
 #include "procedures/load_sid.h"
+#include "procedures/save_segment.h"
 #include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
 #include "simlink/traffic_hover.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     nvx::InstallOnlineHooks();
     nvx::InstallRoutingHooks();
     nvx::InstallSidStarChooserHooks();
+    nvx::InstallSegmentHooks();
     nvx::InstallPlanningHooks();
     nvx::InstallSettingsHooks();
     InstallAirportsHooks();

@@ -1,0 +1,623 @@
+#include "procedures/save_segment.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <exception>
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/geodesy.h"
+#include "core/loaded_windows.h"
+#include "core/settings.h"
+#include "mapwindow/map_hooks.h"
+#include "planning/plan_model.h"
+#include "planning/plan_table.h"
+#include "platform/gui/services.h"
+#include "platform/rt/error.h"
+#include "platform/rt/files.h"
+#include "platform/rt/text.h"
+#include "procedures/segment_files.h"
+#include "render/map_focus.h"
+
+namespace nvx {
+
+bool SegmentSaveMode = false;
+
+namespace {
+
+frmSaveSegment* g_window = nullptr;
+constexpr int kTwipsPerPixel = 15;
+constexpr const char* kNoSegments = "No segments available!";
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+QString Q(const std::string& s) {
+    return rt::ToUnicode(s);
+}
+
+std::string S(const QString& s) {
+    return rt::FromUnicode(s);
+}
+
+void Warn(const std::string& text) {
+    gui::MsgBox(text, gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
+}
+
+std::string PlanEntryText(int32_t i) {
+    const PlanWaypoint& w = PlanWaypoints[i];
+    return rt::Trim(w.Ident.str()) + " " + rt::Trim(w.Name.str());
+}
+
+std::string Ident(int32_t airport) {
+    if (airport < 0 || airport >= static_cast<int32_t>(AirportTable.size())) return "";
+    return rt::Trim(AirportTable[airport].Ident.str());
+}
+
+} // namespace
+
+frmSaveSegment::frmSaveSegment() {
+    setObjectName("frmSaveSegment");
+    setWindowTitle("Norvane");
+    setFixedSize(6900 / kTwipsPerPixel, 7650 / kTwipsPerPixel);
+
+    fraWaypoints = new QGroupBox(this);
+    Place(fraWaypoints, 120, 60, 6660, 3900);
+    lstFpWaypoints = new gui::ListBox(fraWaypoints);
+    lstFpWaypoints->setObjectName("lstFpWaypoints");
+    Place(lstFpWaypoints, 120, 300, 2900, 3000);
+    lblArrow = new QLabel(">>>", fraWaypoints);
+    lblArrow->setObjectName("lblArrow");
+    QFont bold = lblArrow->font();
+    bold.setBold(true);
+    lblArrow->setFont(bold);
+    Place(lblArrow, 3080, 1600, 420, 255);
+    lstSegments = new gui::ListBox(fraWaypoints);
+    lstSegments->setObjectName("lstSegments");
+    Place(lstSegments, 3540, 300, 3000, 3000);
+    pctSid = new gui::PictureBox(fraWaypoints);
+    pctSid->setObjectName("pctSid");
+    Place(pctSid, 3540, 300, 3000, 3000);
+    pctSid->Surface().SetScaleMode(gui::kScaleTwips);
+    lblZoomHint = new QLabel("Zoom use +/- key", fraWaypoints);
+    Place(lblZoomHint, 3540, 3340, 3000, 255);
+
+    auto* descCaption = new QLabel("Segment Description:", this);
+    Place(descCaption, 120, 4020, 2000, 255);
+    txtSegments = new QLineEdit(this);
+    txtSegments->setObjectName("txtSegments");
+    txtSegments->setMaxLength(60);
+    Place(txtSegments, 2160, 4000, 4620, 315);
+
+    fraType = new QGroupBox("Segment Type", this);
+    Place(fraType, 120, 4440, 3240, 3060);
+    const char* captions[] = {"Enroute", "Departure ", "Arrival"};
+    const int tops[] = {600, 300, 900}; // Departure, Enroute, Arrival from the top
+    for (int k = 0; k < 3; ++k) {
+        optSegmentType[static_cast<size_t>(k)] = new QRadioButton(captions[k], fraType);
+        optSegmentType[static_cast<size_t>(k)]->setObjectName(QString("optSegmentType%1").arg(k));
+        Place(optSegmentType[static_cast<size_t>(k)], 120, tops[k], 1500, 255);
+        connect(optSegmentType[static_cast<size_t>(k)], &QRadioButton::clicked, this,
+                [this, k] { optSegmentType_Click(static_cast<int16_t>(k)); });
+    }
+    optSegmentType[0]->setChecked(true);
+    auto* apCaption = new QLabel("Airport:", fraType);
+    Place(apCaption, 1700, 300, 700, 255);
+    lblAirport = new QLabel(fraType);
+    lblAirport->setObjectName("lblAirport");
+    Place(lblAirport, 2400, 300, 800, 255);
+    auto* rwCaption = new QLabel("Runways:", fraType);
+    Place(rwCaption, 1700, 600, 800, 255);
+    lstRwys = new gui::ListBox(fraType);
+    lstRwys->setObjectName("lstRwys");
+    Place(lstRwys, 1700, 900, 1400, 2000);
+
+    fraFiles = new QGroupBox("File List", this);
+    Place(fraFiles, 3480, 4440, 3300, 2400);
+    txtSegFilename = new QLineEdit(fraFiles);
+    txtSegFilename->setObjectName("txtSegFilename");
+    txtSegFilename->setMaxLength(60);
+    Place(txtSegFilename, 120, 300, 3060, 315);
+    lstFiles = new gui::ListBox(fraFiles);
+    lstFiles->setObjectName("lstFiles");
+    Place(lstFiles, 120, 720, 3060, 2010);
+
+    cmdOK = new QPushButton("&OK", this);
+    cmdOK->setObjectName("cmdOK");
+    Place(cmdOK, 3480, 6960, 1500, 400);
+    cmdCancel = new QPushButton("&Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    Place(cmdCancel, 5280, 6960, 1500, 400);
+
+    lstFpWaypoints->Click = [this] { lstFpWaypoints_Click(); };
+    lstFiles->Click = [this] { lstFiles_Click(); };
+    lstRwys->Click = [this] { lstRwys_Click(); };
+    connect(txtSegments, &QLineEdit::textChanged, this, [this] { txtSegments_Change(); });
+    connect(txtSegFilename, &QLineEdit::textChanged, this, [this] { txtSegments_Change(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void frmSaveSegment::Form_Load() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SegmentZoom = 4000;
+    SegmentType = 0;
+    SetSegmentDialogMode();
+    if (!SegmentSaveMode) FillSegmentFileList(0);
+}
+
+void frmSaveSegment::SetSegmentDialogMode() {
+    if (SegmentSaveMode) ShowSegmentAirport(0);
+    setWindowTitle(SegmentSaveMode ? "Norvane Save Segment" : "Norvane Open Segment");
+    fraWaypoints->setTitle(SegmentSaveMode ? "Select waypoints for segment" : "Select waypoint for insertion");
+    lblArrow->setVisible(SegmentSaveMode);
+    if (SegmentSaveMode)
+        pctSid->hide();
+    else if (SegmentType != 0)
+        pctSid->show();
+    txtSegments->setEnabled(SegmentSaveMode);
+    lstSegments->setEnabled(SegmentSaveMode);
+    txtSegFilename->setEnabled(SegmentSaveMode);
+    lstFpWaypoints->Clear();
+    const int32_t first = SegmentSaveMode ? 1 : 0;
+    const int32_t last = SegmentSaveMode ? PlanLastIndex - 1 : PlanLastIndex;
+    for (int32_t i = first; i <= last; ++i) {
+        lstFpWaypoints->AddItem(PlanEntryText(i));
+        lstFpWaypoints->SetItemData(lstFpWaypoints->NewIndex(), i);
+    }
+    lstSegments->Clear();
+    txtSegments->setText("");
+    txtSegFilename->setText("");
+    if (SegmentType != 0) {
+        optSegmentType[0]->setChecked(true);
+        optSegmentType_Click(0);
+    }
+}
+
+void frmSaveSegment::optSegmentType_Click(int16_t k) {
+    SegmentType = k;
+    optSegmentType[static_cast<size_t>(k)]->setChecked(true);
+    txtSegFilename->setText("");
+    txtSegFilename->setVisible(k == 0);
+    fraFiles->setTitle(k == 0 ? "File List" : "");
+    if (k == 0)
+        Place(lstFiles, 120, 720, 3060, 2010);
+    else
+        Place(lstFiles, 120, 200, 3060, 2600);
+    lstSegments->Clear();
+    pctSid->Surface().Cls();
+    pctSid->update();
+    ShowSegmentAirport(k);
+}
+
+void frmSaveSegment::ShowSegmentAirport(int16_t type) {
+    lstRwys->Clear();
+    lstRwys->AddItem("Any");
+    if (type == 0) {
+        lblAirport->setText("Any");
+        pctSid->hide();
+    } else {
+        const int32_t airport = type == 1 ? DepartureAirportIndex : DestinationAirportIndex;
+        lblAirport->setText(Q(Ident(airport)));
+        FillRunwayList(airport);
+        if (!SegmentSaveMode) pctSid->show();
+    }
+    lstRwys->SetListIndex(0);
+    if (!SegmentSaveMode) lstRwys_Click();
+}
+
+void frmSaveSegment::FillRunwayList(int32_t airport) {
+    if (airport < 0 || airport >= static_cast<int32_t>(AirportTable.size())) return;
+    const AirportEntry& a = AirportTable[airport];
+    for (const RunwayEntry& r : a.Runways) {
+        if (r.PrimaryEnd.neverAssigned() && r.SecondaryEnd.neverAssigned()) continue;
+        lstRwys->AddItem(rt::Trim(r.PrimaryEnd.str()));
+        lstRwys->AddItem(rt::Trim(r.SecondaryEnd.str()));
+    }
+}
+
+void frmSaveSegment::lstFpWaypoints_Click() {
+    const int index = lstFpWaypoints->ListIndex();
+    if (index < 0) return;
+    const int32_t planIndex = lstFpWaypoints->ItemData(index);
+    if (SegmentSaveMode) {
+        const PlanWaypoint& w = PlanWaypoints[planIndex];
+        lstSegments->AddItem(w.Ident.raw() + " " + w.Name.raw());
+        lstSegments->SetItemData(lstSegments->NewIndex(), planIndex);
+        return;
+    }
+    if (planIndex == PlanLastIndex) {
+        gui::MsgBox("you cannot select the final waypoint for insertion!", gui::vbOKOnly, kMessageTitle);
+        lstFpWaypoints->SetListIndex(0);
+    }
+    SegmentInsertIndex = static_cast<int16_t>(lstFpWaypoints->ItemData(std::max(lstFpWaypoints->ListIndex(), 0)));
+}
+
+void frmSaveSegment::txtSegments_Change() {
+    if (lstSegments->ListIndex() >= 0) lstSegments->SetListIndex(-1);
+}
+
+void frmSaveSegment::keyPressEvent(QKeyEvent* e) {
+    int code = 0;
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Delete: code = 46; break;
+    case Qt::Key_Plus: code = keypad ? 107 : 187; break;
+    case Qt::Key_Equal: code = 187; break;
+    case Qt::Key_Minus: code = keypad ? 109 : 189; break;
+    case Qt::Key_PageDown: code = 34; break;
+    case Qt::Key_PageUp: code = 33; break;
+    default: break;
+    }
+    if (code)
+        Form_KeyDown(code);
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void frmSaveSegment::Form_KeyDown(int keyCode) {
+    if (keyCode == 46) {
+        if (lstFiles->ListIndex() >= 0) {
+            const std::string entry = lstFiles->List(lstFiles->ListIndex());
+            if (gui::MsgBox("Are you sure you want to delete this File?", gui::vbYesNo, kMessageTitle) != gui::vbYes)
+                return;
+            // Only an enroute file is a file of its own; the entry names come from the folder, but a
+            // name reaching outside it is never deleted.
+            if (SegmentType == 0 && entry != kNoSegments && !UnsafeSegmentFileName(entry)) {
+                const std::string path = EnrouteSegmentFolder() + entry + ".enr";
+                try {
+                    if (rt::FileExists(path)) rt::Kill(path);
+                } catch (const rt::Error& err) {
+                    Warn("The segment file could not be deleted!\r" + std::string(err.what()));
+                }
+            }
+            SetSegmentDialogMode();
+            if (!SegmentSaveMode) FillSegmentFileList(SegmentType);
+        } else if (lstSegments->ListIndex() >= 0) {
+            lstSegments->RemoveItem(lstSegments->ListIndex());
+        }
+        return;
+    }
+    bool changed = false;
+    if ((keyCode == 107 || keyCode == 187 || keyCode == 34) && SegmentZoom <= 20000) {
+        SegmentZoom += 500;
+        changed = true;
+    }
+    if ((keyCode == 109 || keyCode == 189 || keyCode == 33) && SegmentZoom >= 1000) {
+        SegmentZoom -= 500;
+        changed = true;
+    }
+    if (changed && pctSid->isVisible()) DrawSegmentPreview();
+}
+
+std::string frmSaveSegment::TerminalFileName(bool departure) const {
+    const int32_t i = departure ? 0 : PlanLastIndex;
+    return rt::Trim(PlanWaypoints[i].Ident.str()) + (departure ? ".dep" : ".arr");
+}
+
+void frmSaveSegment::cmdOK_Click() {
+    if (SegmentSaveMode) {
+        if (lstSegments->ListCount() == 0) return Warn("You have to select waypoints for the segment!");
+        if (rt::Trim(S(txtSegments->text())).empty()) return Warn("You have to specify a description!");
+        if (SegmentType == 0 && rt::Trim(S(txtSegFilename->text())).empty())
+            return Warn("You have to specify a file name!");
+        std::string folder, name;
+        bool written;
+        if (SegmentType == 0) {
+            name = EnrouteFileName(S(txtSegFilename->text()));
+            // The name makes a path: it must stay inside the segment folder.
+            if (UnsafeSegmentFileName(name)) return Warn("The file name must not contain a folder or \"..\"!");
+            written = WriteEnrouteSegment(folder, name);
+        } else {
+            folder = SegmentType == 1 ? DepartureSegmentFolder() : ArrivalSegmentFolder();
+            name = TerminalFileName(SegmentType == 1);
+            if (UnsafeSegmentFileName(name)) return Warn("The file name must not contain a folder or \"..\"!");
+            written = WriteTerminalSegment(folder, name);
+        }
+        if (!written) return;
+        SetSegmentDialogMode();
+        update();
+        return;
+    }
+    if (S(txtSegFilename->text()).empty()) return Warn("You have to specify a file name!");
+    if (SegmentType == 0 && lstFpWaypoints->ListIndex() < 0)
+        return Warn("You have to select a waypoint for insertion!");
+    if (SegmentType == 0) {
+        const std::string name = EnrouteFileName(S(txtSegFilename->text()));
+        if (UnsafeSegmentFileName(name)) return Warn("This is no valid enroute file");
+        InsertEnrouteSegment(EnrouteSegmentFolder(), name, SegmentInsertIndex);
+    } else {
+        const bool departure = SegmentType == 1;
+        InsertTerminalSegment(departure ? DepartureSegmentFolder() : ArrivalSegmentFolder(), TerminalFileName(departure),
+                              departure);
+    }
+    SetSegmentDialogMode();
+    FillSegmentFileList(SegmentType);
+    update();
+}
+
+void frmSaveSegment::cmdCancel_Click() {
+    UnloadSaveSegment();
+    FocusMapOrSkip();
+}
+
+namespace {
+
+std::vector<PlanWaypoint> Picked(const gui::ListBox* list) {
+    std::vector<PlanWaypoint> out;
+    for (int k = 0; k < list->ListCount(); ++k) {
+        const int32_t i = list->ItemData(k);
+        if (i >= 0 && i <= PlanLastIndex) out.push_back(PlanWaypoints[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+bool frmSaveSegment::WriteEnrouteSegment(std::string& folder, std::string& name) {
+    MakeSegmentFolders();
+    folder = EnrouteSegmentFolder();
+    try {
+        WriteEnrouteSegmentFile(folder + name, S(txtSegments->text()), Picked(lstSegments));
+    } catch (const std::exception& e) {
+        gui::MsgBox("The segment file could not be written!\r" + std::string(e.what()), gui::vbCritical, kMessageTitle);
+        return false;
+    }
+    return true;
+}
+
+bool frmSaveSegment::WriteTerminalSegment(std::string& folder, std::string& name) {
+    MakeSegmentFolders();
+    const std::string runway = lstRwys->ListIndex() >= 0 ? lstRwys->List(lstRwys->ListIndex()) : "Any";
+    try {
+        AppendTerminalSegmentFile(folder + name, S(txtSegments->text()), runway, Picked(lstSegments));
+    } catch (const std::exception& e) {
+        gui::MsgBox("The segment file could not be written!\r" + std::string(e.what()), gui::vbCritical, kMessageTitle);
+        return false;
+    }
+    return true;
+}
+
+void frmSaveSegment::FillSegmentFileList(int16_t type) {
+    if (type == 0)
+        FillEnrouteSegmentList();
+    else
+        FillTerminalSegmentList(type == 1);
+    lblZoomHint->setVisible(type > 0);
+}
+
+void frmSaveSegment::FillEnrouteSegmentList() {
+    MakeSegmentFolders();
+    lstFiles->Clear();
+    std::vector<std::string> names;
+    try {
+        names = rt::DirList(EnrouteSegmentFolder() + "*.enr");
+    } catch (const rt::Error&) {
+    }
+    for (const std::string& n : names)
+        if (n.size() >= 4 && rt::UCase(n.substr(n.size() - 4)) == ".ENR") lstFiles->AddItem(n.substr(0, n.size() - 4));
+    if (lstFiles->ListCount() == 0) lstFiles->AddItem(kNoSegments);
+}
+
+void frmSaveSegment::FillTerminalSegmentList(bool departure) {
+    MakeSegmentFolders();
+    SegmentFolder = departure ? DepartureSegmentFolder() : ArrivalSegmentFolder();
+    lstFiles->Clear();
+    const auto fields = ReadSegmentFile(SegmentFolder + TerminalFileName(departure));
+    const auto blocks = fields ? SegmentBlocks(*fields) : std::nullopt;
+    if (!blocks) {
+        lstFiles->AddItem(kNoSegments);
+        return;
+    }
+    const std::string runway = lstRwys->ListIndex() >= 0 ? lstRwys->List(lstRwys->ListIndex()) : "Any";
+    for (const SegmentBlockHead& b : *blocks)
+        if (SegmentRunwayMatches(b.Runway, runway)) lstFiles->AddItem(b.Description);
+    if (blocks->empty() || blocks->back().Description.empty()) lstFiles->AddItem(kNoSegments);
+}
+
+void frmSaveSegment::lstRwys_Click() {
+    if (SegmentSaveMode) return;
+    lstSegments->Clear();
+    txtSegFilename->setText("");
+    txtSegments->setText("");
+    FillSegmentFileList(SegmentType);
+}
+
+void frmSaveSegment::lstFiles_Click() {
+    if (SegmentSaveMode || lstFiles->ListIndex() < 0) return;
+    MakeSegmentFolders();
+    try {
+        if (SegmentType == 0) {
+            SegmentFolder = EnrouteSegmentFolder();
+            ReadEnrouteSegment();
+        } else {
+            ReadTerminalSegment(SegmentType == 1);
+        }
+    } catch (const std::exception&) {
+        // Showing ends at the first failure; what was set stays.
+    }
+}
+
+void frmSaveSegment::ReadEnrouteSegment() {
+    const std::string entry = lstFiles->List(lstFiles->ListIndex());
+    txtSegFilename->setText(Q(entry));
+    lstSegments->Clear();
+    if (UnsafeSegmentFileName(entry)) return;
+    const auto fields = ReadSegmentFile(SegmentFolder + entry + ".enr");
+    if (!fields) return;
+    if (fields->empty() || (*fields)[0] != kSegmentHeader) {
+        gui::MsgBox("This is no valid segment file", gui::vbOKOnly, kMessageTitle);
+        return;
+    }
+    const auto& f = *fields;
+    if (f.size() > 1) txtSegments->setText(Q(f[1]));
+    lstSegments->AddItem("Rwy: " + rt::Trim(f.size() > 3 ? f[3] : ""));
+    for (size_t i = 4; i < f.size(); ++i) {
+        if (f[i].rfind("WP=", 0) != 0) continue;
+        const std::string ident = i + 2 < f.size() ? f[i + 2] : "";
+        const std::string name = i + 3 < f.size() ? f[i + 3] : "";
+        lstSegments->AddItem(ident + " " + name);
+        i += 3;
+    }
+}
+
+void frmSaveSegment::ReadTerminalSegment(bool departure) {
+    SegmentFolder = departure ? DepartureSegmentFolder() : ArrivalSegmentFolder();
+    const std::string description = lstFiles->List(lstFiles->ListIndex());
+    txtSegFilename->setText(Q(description));
+    SegmentPoints.assign(1, SegmentPoint{});
+    SegmentPointCount = 0;
+    lstSegments->Clear();
+    const auto fields = ReadSegmentFile(SegmentFolder + TerminalFileName(departure));
+    const std::string runway = lstRwys->ListIndex() >= 0 ? lstRwys->List(lstRwys->ListIndex()) : "Any";
+    bool found = false;
+    SegmentWaypoints wps;
+    if (fields) wps = ReadTerminalWaypoints(*fields, description, runway, &found);
+    if (found) {
+        // The block's runway for the list line.
+        for (size_t i = 0; i + 2 < fields->size(); ++i)
+            if ((*fields)[i] == kSegmentBegin && rt::UCase(rt::Trim((*fields)[i + 1])) == rt::UCase(rt::Trim(description)) &&
+                SegmentRunwayMatches((*fields)[i + 2], runway)) {
+                lstSegments->AddItem("Rwy: " + rt::Trim((*fields)[i + 2]));
+                break;
+            }
+        for (int n = 1; n <= wps.Count; ++n) {
+            const PlanWaypoint& w = wps.Table[static_cast<size_t>(n)];
+            SegmentPoints.push_back({w.Ident.str(), w.Name.str(), w.Latitude, w.Longitude});
+        }
+        SegmentPointCount = wps.Count;
+    }
+    DrawSegmentPreview();
+}
+
+float frmSaveSegment::SegScrLat(float lat) const {
+    return static_cast<float>(1500 + (SegmentCenterLat - lat) * SegmentZoom);
+}
+
+float frmSaveSegment::SegScrLon(float lon, float lat) const {
+    return static_cast<float>(1500 - (SegmentCenterLon - lon) * std::cos(DegToRad(lat)) * SegmentZoom);
+}
+
+void frmSaveSegment::DrawSegmentPreview() {
+    gui::ImageSurface& s = pctSid->Surface();
+    s.Cls();
+    s.SetForeColor(gui::Color(ColorRoute));
+    const bool departure = SegmentType == 1;
+    const std::string airport = S(lblAirport->text());
+    SegmentPoints.resize(static_cast<size_t>(SegmentPointCount) + 2);
+    int first, last;
+    if (departure) {
+        SegmentPoints[0] = {airport, airport, DepartureLat, DepartureLon};
+        first = 0;
+        last = SegmentPointCount;
+    } else {
+        SegmentPoints[static_cast<size_t>(SegmentPointCount) + 1] = {airport, airport, DestinationLat, DestinationLon};
+        first = 1;
+        last = SegmentPointCount + 1;
+    }
+    const SegmentPoint& f = SegmentPoints[static_cast<size_t>(first)];
+    const SegmentPoint& l = SegmentPoints[static_cast<size_t>(last)];
+    SegmentCenterLat = f.Lat - (f.Lat - l.Lat) / 2;
+    SegmentCenterLon = f.Lon - (f.Lon - l.Lon) / 2;
+    float px = 0, py = 0;
+    for (int i = first; i <= last; ++i) {
+        const SegmentPoint& p = SegmentPoints[static_cast<size_t>(i)];
+        const float x = SegScrLon(p.Lon, p.Lat);
+        const float y = SegScrLat(p.Lat);
+        s.Circle(x, y, 30);
+        s.SetCurrentX(x);
+        s.SetCurrentY(y);
+        s.Print(p.Ident);
+        if (i > first) s.Line(px, py, x, y);
+        px = x;
+        py = y;
+    }
+    pctSid->update();
+    if (pctSid->isVisible()) pctSid->setFocus();
+}
+
+namespace {
+
+// Inserts table entries 1..count after position; false when a damaged file or a full plan stopped it.
+void InsertRun(const SegmentWaypoints& wps, int32_t position) {
+    if (wps.BadNumber) {
+        gui::MsgBox("This segment file is damaged: waypoint numbers must run from 1 to 500!",
+                    gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
+        return;
+    }
+    for (int j = 1; j <= wps.Count; ++j) {
+        if (!InsertWaypoint(position, wps.Table[static_cast<size_t>(j)], false)) break; // full: it said so
+        ++position;
+    }
+}
+
+} // namespace
+
+void frmSaveSegment::InsertEnrouteSegment(const std::string& folder, const std::string& name, int16_t index) {
+    const auto fields = ReadSegmentFile(folder + name);
+    if (!fields || fields->empty() || (*fields)[0] != kSegmentHeader) {
+        gui::MsgBox("This is no valid enroute file", gui::vbOKOnly, kMessageTitle);
+        return;
+    }
+    if (index >= 0 && index < PlanLastIndex) InsertRun(ReadEnrouteWaypoints(*fields), index);
+    RefreshPlanRows(1);
+    RecalcAndRedraw();
+}
+
+void frmSaveSegment::InsertTerminalSegment(const std::string& folder, const std::string& name, bool departure) {
+    const int32_t position = departure ? 0 : PlanLastIndex - 1;
+    const auto fields = ReadSegmentFile(folder + name);
+    const std::string runway = lstRwys->ListIndex() >= 0 ? lstRwys->List(lstRwys->ListIndex()) : "Any";
+    const std::string description = lstFiles->ListIndex() >= 0 ? lstFiles->List(lstFiles->ListIndex()) : "";
+    if (fields && position >= 0) InsertRun(ReadTerminalWaypoints(*fields, description, runway), position);
+    RefreshPlanRows(1);
+    RecalcAndRedraw();
+}
+
+void frmSaveSegment::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    UnloadSaveSegment();
+}
+
+frmSaveSegment* SaveSegmentIfLoaded() {
+    return g_window;
+}
+
+void ShowSaveSegment(bool saveMode) {
+    const bool changed = g_window && saveMode != SegmentSaveMode;
+    SegmentSaveMode = saveMode;
+    if (!g_window) {
+        g_window = new frmSaveSegment();
+        WindowLoaded("frmSaveSegment", [] { UnloadSaveSegment(); });
+        g_window->Form_Load();
+    } else if (changed) {
+        // The other command while open: the window resets to the new mode.
+        g_window->SetSegmentDialogMode();
+        if (!saveMode) g_window->FillSegmentFileList(g_window->SegmentType);
+    }
+    g_window->show();
+    g_window->raise();
+}
+
+void UnloadSaveSegment() {
+    if (!g_window) return;
+    frmSaveSegment* w = g_window;
+    g_window = nullptr;
+    w->hide();
+    w->deleteLater();
+    ForgetWindow("frmSaveSegment");
+}
+
+void InstallSegmentHooks() {
+    Hooks().frmSaveSegment = [](bool saveMode) { ShowSaveSegment(saveMode); };
+}
+
+} // namespace nvx

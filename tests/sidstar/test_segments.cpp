@@ -1,0 +1,238 @@
+// Route segment files and the segment window: waypoint lines, saving departure and enroute
+// segments, listing by runway, inserting, and damaged files.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+#include "core/db_tables.h"
+#include "planning/plan_model.h"
+#include "planning/plan_rows.h"
+#include "planning/plan_state.h"
+#include "planning/plan_table.h"
+#include "planning/plan_view.h"
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/paths.h"
+#include "procedures/save_segment.h"
+#include "procedures/segment_files.h"
+#include "render/map_target.h"
+#include "tests/support/scratch_folder.h"
+
+using namespace nvx;
+
+namespace {
+
+PlanWaypoint Wp(const char* kind, const char* ident, const char* name, float lat, float lon, uint8_t role) {
+    PlanWaypoint w;
+    w.Kind = kind;
+    w.Ident = ident;
+    w.Name = name;
+    w.Latitude = lat;
+    w.Longitude = lon;
+    w.Role = role;
+    return w;
+}
+
+TEST(SegmentLines, WaypointLinesAsWritten) {
+    PlanWaypoint a = Wp("Int", "ANEKI", "ANEKI", -33.5f, 8.25f, 1);
+    a.MagVar = -1.5f;
+    PlanWaypoint b = a;
+    b.Airway = "UL610";
+    b.LowerLimit = 24500;
+    b.UpperLimit = 46000;
+    PlanWaypoint c = b;
+    c.LowerLimit = -1;
+    PlanWaypoint d = Wp("VOR", "FFM", "FRANKFURT, MAIN", 50.05f, 8.64f, 1);
+    d.Frequency = 114.2f;
+    const struct {
+        const char* what;
+        std::string line;
+        const char* expected;
+    } rows[] = {
+        {"no airway", SegmentWaypointLine(1, a, true), "WP=1,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1"},
+        {"airway and limits", SegmentWaypointLine(2, b, true),
+         "WP=2,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1,UL610,24500,46000"},
+        {"a lower limit of -1 ends after the airway", SegmentWaypointLine(3, c, true),
+         "WP=3,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1,UL610"},
+        {"terminal lines end after the role", SegmentWaypointLine(4, b, false),
+         "WP=4,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1"},
+        {"a name with a comma is quoted", SegmentWaypointLine(5, d, true),
+         "WP=5,VOR,FFM,\"FRANKFURT, MAIN\",50.0500,8.6400,114.20,0.000,1"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.line, r.expected) << r.what;
+    // The quoted name reads back as one field.
+    const auto fields = SegmentFields(std::string(rows[4].line) + "\r\n");
+    ASSERT_EQ(fields.size(), 9u);
+    EXPECT_EQ(fields[3], "FRANKFURT, MAIN");
+}
+
+TEST(SegmentLines, RunwayTestAndNames) {
+    EXPECT_TRUE(SegmentRunwayMatches(" any ", "25L"));
+    EXPECT_TRUE(SegmentRunwayMatches("25l", "ANY"));
+    EXPECT_TRUE(SegmentRunwayMatches("25L ", " 25l"));
+    EXPECT_FALSE(SegmentRunwayMatches("25L", "07"));
+    EXPECT_EQ(EnrouteFileName(" alps.enr "), "alps.enr");
+    EXPECT_EQ(EnrouteFileName("alps.ENR"), "alps.ENR.enr");
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", "C:x"}) EXPECT_TRUE(UnsafeSegmentFileName(bad)) << bad;
+    EXPECT_FALSE(UnsafeSegmentFileName("alps.enr"));
+}
+
+class SegmentWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui::SetMessageBoxes(&boxes);
+        rt::SetAppPathForTesting(folder.Root());
+        AirportTable.redim(1);
+        AirportTable[0].Ident = "EDDF";
+        AirportTable[0].Runways.redim(1);
+        AirportTable[0].Runways[0].PrimaryEnd = "07R";
+        AirportTable[0].Runways[0].SecondaryEnd = "25L";
+        AirportTable[0].Runways[1].PrimaryEnd = "18";
+        AirportTable[0].Runways[1].SecondaryEnd = "36";
+        AirportTable[1].Ident = "LOWW";
+        AirportCount = 1;
+        SetupWaypointTable();
+        NewPlan();
+        DepartureAirportIndex = 0;
+        DestinationAirportIndex = 1;
+        DepartureLat = 50.03f;
+        DepartureLon = 8.57f;
+        DestinationLat = 48.1f;
+        DestinationLon = 16.6f;
+        const std::vector<PlanWaypoint> wps{
+            Wp("", "EDDF", "FRANKFURT", 50.03f, 8.57f, kRoleDeparture), Wp("Int", "ANEKI", "ANEKI", 50.3f, 8.9f, 1),
+            Wp("VOR", "ASP", "ASPACH", 49.0f, 11.0f, 1), Wp("NDB", "RID", "RIED", 48.5f, 13.0f, 1),
+            Wp("", "LOWW", "WIEN", 48.1f, 16.6f, kRoleDestination)};
+        for (size_t i = 0; i < wps.size(); ++i) PlanWaypoints[static_cast<int32_t>(i)] = wps[i];
+        PlanLastIndex = 4;
+        RecountProcedurePoints();
+    }
+    void TearDown() override {
+        UnloadSaveSegment();
+        gui::SetMessageBoxes(nullptr);
+    }
+    std::vector<std::string> Idents() const {
+        std::vector<std::string> ids;
+        for (int32_t i = 0; i <= PlanLastIndex; ++i) ids.push_back(PlanWaypoints[i].Ident.str());
+        return ids;
+    }
+    static std::vector<std::string> Items(const gui::ListBox* l) {
+        std::vector<std::string> out;
+        for (int i = 0; i < l->ListCount(); ++i) out.push_back(l->List(i));
+        return out;
+    }
+    // Picks plan waypoints by their place in the save-mode list (plan index - 1).
+    static void Pick(frmSaveSegment* w, std::initializer_list<int> planIndexes) {
+        for (int i : planIndexes) {
+            w->lstFpWaypoints->SetListIndex(-1);
+            w->lstFpWaypoints->SetListIndex(i - 1); // raises the click
+        }
+    }
+
+    ScratchFolder folder;
+    gui::FakeMessageBoxes boxes;
+    TestMapView map;
+    TestPlanView planView;
+};
+
+TEST_F(SegmentWindowTest, SavingChecksItsInputAndAppendsDepartureBlocks) {
+    ShowSaveSegment(/*saveMode=*/true);
+    frmSaveSegment* w = SaveSegmentIfLoaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Items(w->lstFpWaypoints), (std::vector<std::string>{"ANEKI ANEKI", "ASP ASPACH", "RID RIED"}));
+    w->cmdOK_Click();
+    EXPECT_EQ(boxes.shown.back().text, "You have to select waypoints for the segment!");
+    w->optSegmentType_Click(1);
+    EXPECT_EQ(Items(w->lstRwys), (std::vector<std::string>{"Any", "07R", "25L", "18", "36"}));
+    Pick(w, {1, 1});
+    w->txtSegments->setText("   ");
+    w->cmdOK_Click();
+    EXPECT_EQ(boxes.shown.back().text, "You have to specify a description!");
+    w->txtSegments->setText("NORTH 1");
+    w->cmdOK_Click();
+    EXPECT_EQ(w->SegmentType, 0) << "reset after saving";
+    w->optSegmentType_Click(1);
+    w->lstRwys->SetListIndex(2);
+    Pick(w, {2});
+    w->txtSegments->setText("SOUTH 2");
+    w->cmdOK_Click();
+    EXPECT_EQ(folder.Get("Segments/Departures/EDDF.dep"),
+              "[NVX Segment]\r\nEDDF\r\n"
+              "\r\n[BEGIN]\r\nNORTH 1\r\nAny\r\n"
+              "WP=1,Int,ANEKI,ANEKI,50.3000,8.9000,0.00,0.000,1\r\nWP=2,Int,ANEKI,ANEKI,50.3000,8.9000,0.00,0.000,1\r\n"
+              "\r\n[BEGIN]\r\nSOUTH 2\r\n25L\r\nWP=1,VOR,ASP,ASPACH,49.0000,11.0000,0.00,0.000,1\r\n");
+
+    // Enroute: a file name is needed and must stay inside the folder.
+    Pick(w, {2, 3});
+    w->txtSegments->setText("ALPS");
+    w->cmdOK_Click();
+    EXPECT_EQ(boxes.shown.back().text, "You have to specify a file name!");
+    w->txtSegFilename->setText("../escape");
+    w->cmdOK_Click();
+    EXPECT_EQ(boxes.shown.back().text, "The file name must not contain a folder or \"..\"!");
+    w->txtSegFilename->setText("alps");
+    w->cmdOK_Click();
+    EXPECT_TRUE(folder.Exists("Segments/Enroute/alps.enr"));
+    EXPECT_FALSE(folder.Exists("escape.enr"));
+}
+
+TEST_F(SegmentWindowTest, OpenModeListsByRunwayAndInserts) {
+    folder.Put("Segments/Enroute/alps.enr", "[NVX Segment]\r\nALPS\r\nAny\r\nAny\r\n"
+                                            "WP=1,Int,AAA,A,49.5,10.0,0,0,1\r\nWP=2,Int,BBB,B,49.4,10.5,0,0,1,UN1,10000,20000\r\n"
+                                            "WP=3,Int,CCC,C,49.3,11.0,0,0,1\r\n");
+    folder.Put("Segments/Departures/EDDF.dep", "[NVX Segment]\r\nEDDF\r\n\r\n[BEGIN]\r\nNORTH 1\r\n07R\r\n"
+                                               "WP=1,Int,NNN,N,50.3,8.9,0,0,1\r\n\r\n[BEGIN]\r\nANY 1\r\nAny\r\n"
+                                               "WP=1,Int,YYY,Y,50.2,8.8,0,0,1\r\nWP=2,Int,ZZZ,Z,50.1,8.7,0,0,1\r\n");
+    ShowSaveSegment(/*saveMode=*/false);
+    frmSaveSegment* w = SaveSegmentIfLoaded();
+    EXPECT_EQ(Items(w->lstFiles), (std::vector<std::string>{"alps"}));
+    w->cmdOK_Click();
+    EXPECT_EQ(boxes.shown.back().text, "You have to specify a file name!");
+    w->lstFiles->SetListIndex(0);
+    EXPECT_EQ(Items(w->lstSegments), (std::vector<std::string>{"Rwy: Any", "AAA A", "BBB B", "CCC C"}));
+    w->cmdOK_Click();
+    EXPECT_EQ(boxes.shown.back().text, "You have to select a waypoint for insertion!");
+    w->lstFpWaypoints->SetListIndex(4);
+    EXPECT_EQ(boxes.shown.back().text, "you cannot select the final waypoint for insertion!");
+    EXPECT_EQ(w->SegmentInsertIndex, 0);
+    w->lstFpWaypoints->SetListIndex(2);
+    w->lstFiles->SetListIndex(0);
+    w->cmdOK_Click();
+    EXPECT_EQ(Idents(), (std::vector<std::string>{"EDDF", "ANEKI", "ASP", "AAA", "BBB", "CCC", "RID", "LOWW"}));
+    EXPECT_EQ(PlanWaypoints[4].Airway.str(), "UN1");
+    EXPECT_EQ(PlanWaypoints[4].LowerLimit, 10000);
+    EXPECT_EQ(PlanWaypoints[3].TableIndex, -500);
+
+    w->optSegmentType_Click(1);
+    EXPECT_EQ(Items(w->lstFiles), (std::vector<std::string>{"NORTH 1", "ANY 1"}));
+    w->lstRwys->SetListIndex(2); // 25L: only the block for any runway
+    EXPECT_EQ(Items(w->lstFiles), (std::vector<std::string>{"ANY 1"}));
+    w->lstFiles->SetListIndex(0);
+    EXPECT_EQ(w->SegmentPointCount, 2);
+    w->cmdOK_Click();
+    EXPECT_EQ(PlanWaypoints[1].Ident.str(), "YYY");
+    EXPECT_EQ(PlanWaypoints[2].Ident.str(), "ZZZ");
+}
+
+TEST_F(SegmentWindowTest, DamagedFilesChangeNothing) {
+    folder.Put("Segments/Enroute/bad.enr", "[NVX Segment]\r\nBAD\r\nAny\r\nAny\r\nWP=1,Int,AAA,A,49.5,10.0,0,0,1\r\n"
+                                           "WP=900,Int,BBB,B,49.4,10.5,0,0,1\r\n");
+    folder.Put("Segments/Enroute/foreign.enr", "hello,world\r\n");
+    ShowSaveSegment(false);
+    frmSaveSegment* w = SaveSegmentIfLoaded();
+    const auto before = Idents();
+    for (const char* name : {"bad", "foreign"}) {
+        w->txtSegFilename->setText(name);
+        w->lstFpWaypoints->SetListIndex(1);
+        w->cmdOK_Click();
+    }
+    ASSERT_GE(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[boxes.shown.size() - 2].text,
+              "This segment file is damaged: waypoint numbers must run from 1 to 500!");
+    EXPECT_EQ(boxes.shown.back().text, "This is no valid enroute file");
+    EXPECT_EQ(Idents(), before);
+}
+
+} // namespace
