@@ -93,7 +93,7 @@ const std::vector<MapMenuEntry> kMenuTable = {
     {1, K::Command, "MenuAPPrev", "&Airport Preview", 0, "", nullptr, &NvxMap::MenuAPPrev, &NvxMap::MenuAPPrev_Click},
     {1, K::Command, "MenuPref", "O&ptions", 0, "", nullptr, &NvxMap::MenuPref, &NvxMap::MenuPref_Click},
     {0, K::Submenu, "MenuGPS", "&GPS", 0, "", &NvxMap::MenuGPS, nullptr, nullptr},
-    {1, K::Command, "MenuLocal", "&Connect to FS", 0, "", nullptr, &NvxMap::MenuLocal, &NvxMap::MenuLocal_Click},
+    {1, K::Command, "MenuLocal", "&Connect to FS", kMenuTick, "", nullptr, &NvxMap::MenuLocal, &NvxMap::MenuLocal_Click},
     {1, K::Command, "MenuGPSWindow", "&GPS Window", kMenuTicked | kMenuDisabled | kMenuTick, "", nullptr, &NvxMap::MenuGPSWindow, &NvxMap::MenuGPSWindow_Click},
     {1, K::Separator, "sep11", "-", 0, "", nullptr, nullptr, nullptr},
     {1, K::Command, "MenuAi", "AI &Traffic", kMenuTick, "", nullptr, &NvxMap::MenuAi, &NvxMap::MenuAi_Click},
