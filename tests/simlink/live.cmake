@@ -9,3 +9,4 @@ nvx_fuzz(NAME recording SOURCES fuzz_recording.cpp LIBS nvx_simlive)
 nvx_test(test_scenario
   SOURCES test_scenario.cpp
   LIBS nvx_simpeer)
+nvx_fuzz(NAME scenario SOURCES fuzz_scenario.cpp LIBS nvx_simpeer)

@@ -1,0 +1,32 @@
+// The stand-in's scenario reader on arbitrary text: it either refuses with a line-numbered message
+// or gives a scenario that a flight can fly for a while.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fuzz_seeds.h"
+#include "tools/simpeer/flight.h"
+
+std::vector<std::string> NvxFuzzSeeds() {
+  return {"start 47.0 8.0 1000 90 5\ncruise 6000 240\nwaypoint 47.0 9.5\nland 47.0 10.0 1200\ntank 100 200\n",
+          "utc 23:59:50\ntimescale 4\nwind 240 18\nmagvar -2\ncom1 119.90\nweather 25 14 6 1016\n",
+          "traffic air DLH4AB 50.3 8.9 9000 200 280 EDDF LSZH\ntraffic ground CFG1 50.04 8.57 160 LEPA\n",
+          "# only a comment\n\n", "start 95 8 0 0 0\n"};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  simpeer::Scenario s;
+  std::string error;
+  if (!simpeer::ParseScenario(text, s, error)) {
+    if (error.rfind("line ", 0) != 0) std::abort();
+    return 0;
+  }
+  simpeer::SimPeer peer;
+  simpeer::Flight flight(peer, s);
+  for (int i = 0; i < 20; ++i) flight.Advance(30);
+  return 0;
+}
