@@ -8,6 +8,7 @@
 #include "core/db_tables.h"
 #include "core/settings.h"
 #include "planning/airway_routes.h"
+#include "tests/routing/route_fixture.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_state.h"
@@ -20,59 +21,18 @@ using namespace nvx;
 
 namespace {
 
-PlanWaypoint Wp(const char* kind, const char* ident, float lat, float lon, uint8_t role, int32_t tableIndex = 0,
-                const char* airwayClass = "") {
-    PlanWaypoint w;
-    w.Kind = kind;
-    w.Ident = ident;
-    w.Latitude = lat;
-    w.Longitude = lon;
-    w.Role = role;
-    w.TableIndex = tableIndex;
-    w.AirwayClass = airwayClass;
-    return w;
-}
+using test::Wp;
 
-class RouteCommandTest : public ::testing::Test {
+class RouteCommandTest : public test::RoutingFixture {
   protected:
     void SetUp() override {
-        gui::SetMessageBoxes(&boxes);
-        // The cruise level reads the two airports' elevations.
-        AirportTable.redim(1);
-        AirportCount = 1;
-        DepartureAirportIndex = 0;
-        DestinationAirportIndex = 1;
-        SetupWaypointTable();
-        NewPlan();
-        ClearTables();
+        RoutingFixture::SetUp();
         CurrentAircraft = AircraftType{};
         CurrentAircraft.CruiseFL = 350;
         CurrentAircraft.CruiseSpeed = 450;
         SectorLength = 50;
         SectorWidth = 30;
         GreatCircleMode = true;
-    }
-    void TearDown() override {
-        gui::SetMessageBoxes(nullptr);
-        ClearTables();
-    }
-    static void ClearTables() {
-        for (int32_t i = 0; i <= 40000; ++i)
-            IntersectionTable[i] = IntersectionEntry{};
-        IntersectionCount = 0;
-        VorTable.redim(-1);
-        VorCount = -1;
-        NdbTable.redim(-1);
-        NdbCount = -1;
-        PlanLastIndex = 0;
-        SidPointsInPlan = 0;
-        StarPointsInPlan = 0;
-    }
-    static void Plan(const std::vector<PlanWaypoint>& wps) {
-        for (size_t i = 0; i < wps.size(); ++i)
-            PlanWaypoints[static_cast<int32_t>(i)] = wps[i];
-        PlanLastIndex = static_cast<int16_t>(wps.size() - 1);
-        RecountProcedurePoints();
     }
     static void Node(int32_t i, const char* ident, float lat, float lon, const char* airwayClass = "J") {
         IntersectionEntry& e = IntersectionTable[i];
@@ -113,10 +73,6 @@ class RouteCommandTest : public ::testing::Test {
         for (int32_t k = 1; k < 7; ++k)
             Jet(k, k + 1, 19.3f, "UL610", k == 3 ? lowerOfThird : "FL100");
     }
-
-    gui::FakeMessageBoxes boxes;
-    TestMapView map;
-    TestPlanView planView;
 };
 
 TEST_F(RouteCommandTest, RebuildRemovesTheEnrouteWaypointsBetweenSidAndStar) {

@@ -12,6 +12,7 @@
 #include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "planning/sid_star_insert.h"
+#include "tests/routing/route_fixture.h"
 #include "platform/gui/test_doubles.h"
 #include "procedures/sid_star_files.h"
 #include "render/map_target.h"
@@ -20,36 +21,12 @@ using namespace nvx;
 
 namespace {
 
-PlanWaypoint Wp(const char* kind, const char* ident, float lat, float lon, uint8_t role) {
-    PlanWaypoint w;
-    w.Kind = kind;
-    w.Ident = ident;
-    w.Latitude = lat;
-    w.Longitude = lon;
-    w.Role = role;
-    return w;
-}
+using test::Wp;
 
-class SidStarInsertTest : public ::testing::Test {
+class SidStarInsertTest : public test::RoutingFixture {
   protected:
     void SetUp() override {
-        gui::SetMessageBoxes(&boxes);
-        // The cruise level reads the two airports' elevations.
-        AirportTable.redim(1);
-        AirportCount = 1;
-        DepartureAirportIndex = 0;
-        DestinationAirportIndex = 1;
-        SetupWaypointTable();
-        NewPlan();
-        for (int32_t i = 0; i <= 40000; ++i)
-            IntersectionTable[i] = IntersectionEntry{};
-        IntersectionCount = 0;
-        FixTable.redim(-1);
-        FixCount = -1;
-        VorTable.redim(-1);
-        VorCount = -1;
-        NdbTable.redim(-1);
-        NdbCount = -1;
+        RoutingFixture::SetUp();
         Intersection(1, "ANEKI", 50.5f, 8.5f);
         Intersection(2, "TOBAK", 49.0f, 9.0f);
         Intersection(3, "SPESA", 51.0f, 9.0f);
@@ -70,8 +47,6 @@ class SidStarInsertTest : public ::testing::Test {
               Wp("VOR", "E2", 49, 12, kRoleEnroute), Wp("", "LOWW", 48.1f, 16.6f, kRoleDestination)});
         RouteType = 0;
     }
-    void TearDown() override { gui::SetMessageBoxes(nullptr); }
-
     static void Intersection(int32_t i, const char* ident, float lat, float lon) {
         IntersectionEntry& e = IntersectionTable[i];
         e.Ident = ident;
@@ -86,12 +61,6 @@ class SidStarInsertTest : public ::testing::Test {
         FixTable[FixCount].Ident = ident;
         FixTable[FixCount].Latitude = lat;
         FixTable[FixCount].Longitude = lon;
-    }
-    static void Plan(const std::vector<PlanWaypoint>& wps) {
-        for (size_t i = 0; i < wps.size(); ++i)
-            PlanWaypoints[static_cast<int32_t>(i)] = wps[i];
-        PlanLastIndex = static_cast<int16_t>(wps.size() - 1);
-        RecountProcedurePoints();
     }
     struct Point {
         const char* kind;
@@ -115,16 +84,12 @@ class SidStarInsertTest : public ::testing::Test {
         SelectedSidStar = 1;
         SelectedSidStarName = name;
     }
-    static std::vector<std::string> Plan() {
+    static std::vector<std::string> PlanText() {
         std::vector<std::string> ids;
         for (int32_t i = 0; i <= PlanLastIndex; ++i)
             ids.push_back(rt::Trim(PlanWaypoints[i].Kind.str()) + ":" + PlanWaypoints[i].Ident.str());
         return ids;
     }
-
-    gui::FakeMessageBoxes boxes;
-    TestMapView map;
-    TestPlanView planView;
 };
 
 TEST_F(SidStarInsertTest, PointsResolveByIdentAndPositionAndUnresolvedOnesAreDropped) {
@@ -137,7 +102,7 @@ TEST_F(SidStarInsertTest, PointsResolveByIdentAndPositionAndUnresolvedOnesAreDro
                        {"N", "RID", 49.8f, 8.5f},
                        {"M", "ANEKI", 50.5f, 8.5f}});  // never inserted
     ApplySid();
-    EXPECT_EQ(Plan(), (std::vector<std::string>{":EDDF", "Int:ANEKI", "Fix:SPESA", "Int:ANEKI", "VOR:FFM", "NDB:RID",
+    EXPECT_EQ(PlanText(), (std::vector<std::string>{":EDDF", "Int:ANEKI", "Fix:SPESA", "Int:ANEKI", "VOR:FFM", "NDB:RID",
                                                 "VOR:E1", "VOR:E2", ":LOWW"}));
     EXPECT_EQ(SidPointsInPlan, 5);
     EXPECT_EQ(SidPointCount, 5);
@@ -158,7 +123,7 @@ TEST_F(SidStarInsertTest, ASecondSidReplacesTheFirstAndAStarGoesBeforeTheDestina
     ApplyStar();
     Choose("TWO", {{"N", "RID", 49.8f, 8.5f}});
     ApplySid();
-    EXPECT_EQ(Plan(), (std::vector<std::string>{":EDDF", "NDB:RID", "VOR:E1", "VOR:E2", "Fix:SPESA", "NDB:RID", ":LOWW"}));
+    EXPECT_EQ(PlanText(), (std::vector<std::string>{":EDDF", "NDB:RID", "VOR:E1", "VOR:E2", "Fix:SPESA", "NDB:RID", ":LOWW"}));
     EXPECT_EQ(SidPointsInPlan, 1);
     EXPECT_EQ(StarPointsInPlan, 2);
     EXPECT_EQ(PlanWaypoints[4].Role, kRoleStar);
@@ -184,14 +149,14 @@ TEST_F(SidStarInsertTest, DeletingAsksKeepsTheRouteTypeAndNeverTakesMoreThanItsP
     SidPointsInPlan = 7;
     boxes.Script({gui::vbYes, gui::vbYes});
     menuDeleteSid_Click();
-    EXPECT_EQ(Plan(), (std::vector<std::string>{":EDDF", "VOR:E1", "VOR:E2", "Int:ANEKI", "Int:TOBAK", "VOR:FFM", ":LOWW"}));
+    EXPECT_EQ(PlanText(), (std::vector<std::string>{":EDDF", "VOR:E1", "VOR:E2", "Int:ANEKI", "Int:TOBAK", "VOR:FFM", ":LOWW"}));
     EXPECT_EQ(RouteType, 3);
     EXPECT_EQ(SidPointCount, 0);
     EXPECT_EQ(planView.caption[static_cast<int>(PlanControl::lblSid)], "");
     EXPECT_FALSE(planView.enabled[static_cast<int>(PlanControl::menuDeleteSid)]);
     menuDeleteStar_Click();
     EXPECT_EQ(boxes.shown.back().text, "Are you sure you want to delete the STAR?");
-    EXPECT_EQ(Plan(), (std::vector<std::string>{":EDDF", "VOR:E1", "VOR:E2", ":LOWW"}));
+    EXPECT_EQ(PlanText(), (std::vector<std::string>{":EDDF", "VOR:E1", "VOR:E2", ":LOWW"}));
 }
 
 } // namespace
