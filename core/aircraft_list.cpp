@@ -18,11 +18,8 @@ int32_t MinRunwayForApproach(int32_t approachSpeedKt) {
     return 10000;
 }
 
-namespace {
-
-// The next aircraft: 16 values in file order. A file that ends inside an aircraft gives no
-// aircraft (the partial one is not a type of the list).
-std::optional<nvx::AircraftType> ReadAircraft(rt::File& f) {
+// A file that ends inside an aircraft gives no aircraft (the partial one is not a type of the list).
+std::optional<nvx::AircraftType> ReadAircraftRecord(rt::File& f) {
     std::string v[16];
     for (std::string& s : v) {
         if (f.Eof()) return std::nullopt;
@@ -49,6 +46,8 @@ std::optional<nvx::AircraftType> ReadAircraft(rt::File& f) {
     return a;
 }
 
+namespace {
+
 // The first aircraft of the file with the id, or none. A missing file lists no aircraft. A
 // record that cannot be read (a number too large for its field, an unreadable file) ends the
 // search; the aircraft before it still count.
@@ -65,7 +64,7 @@ Search FindAircraft(const std::string& path, int16_t id) {
         fileNo = rt::FreeFile();
         rt::File& f = rt::Open(fileNo, path, rt::OpenMode::Input);
         while (!f.Eof()) {
-            std::optional<nvx::AircraftType> a = ReadAircraft(f);
+            std::optional<nvx::AircraftType> a = ReadAircraftRecord(f);
             if (!a) break;
             if (a->Id == id) {
                 s.found = std::move(a);

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "planning/plan_table.h"
+#include "platform/rt/files.h"
 
 inline constexpr const char* kAircraftReadErrorText = "Error in reading aircraft properties";
 
@@ -11,3 +15,7 @@ inline constexpr const char* kAircraftReadErrorText = "Error in reading aircraft
 int32_t MinRunwayForApproach(int32_t approachSpeedKt);
 
 void LoadAircraftList();
+
+// The next type of an open aircraft file: 16 values in file order; none when the file ends inside
+// a type. Shared with the Aircraft window's reader.
+std::optional<nvx::AircraftType> ReadAircraftRecord(rt::File& f);

@@ -41,6 +41,15 @@ struct MapHooks {
     std::function<void()> DeleteSelectedWaypoint;
     // (x, y in map units, shift state, kind text, list index)
     std::function<void(float, float, int, const std::string&, int)> InsertNavaidWaypoint;
+    // The plan steps of a map press (x, y in map units, button, shift, an oceanic track took the
+    // click); true: the press ends there.
+    std::function<bool(float, float, int, int, bool)> PlanMapMouseDown;
+    // The plan leg readout lblCourseRadial for the cursor (x, y in map units).
+    std::function<void(float, float)> PlanMapMouseMove;
+    // Esc: the waypoint candidates and the plan table selection.
+    std::function<void()> PlanEscape;
+    // Ctrl+C: the route text onto the clipboard.
+    std::function<void()> CopyRouteToClipboard;
     // Plan panel events.
     std::function<void()> WPTable_Click;
     std::function<void()> lstWP_Click;

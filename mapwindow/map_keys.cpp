@@ -58,6 +58,7 @@ void NvxMap::Form_KeyDown(int KeyCode, int Shift) {
         EndMeasureMode();
         nvx::HighlightKind = 0;
         nvx::HighlightIdent.clear();
+        nvx::RunHook(nvx::Hooks().PlanEscape);
         nvx::RedrawMap();
         break;
     case kKeyEnter:
@@ -83,6 +84,8 @@ void NvxMap::Form_KeyDown(int KeyCode, int Shift) {
 }
 
 void NvxMap::keyPressEvent(QKeyEvent* e) {
+    // Ctrl+C (character code 3) copies the route text.
+    if (e->text() == QString(QChar(3))) nvx::RunHook(nvx::Hooks().CopyRouteToClipboard);
     const int code = gui::VirtualKeyCode(*e);
     if (code != 0) Form_KeyDown(code, gui::ShiftMask(static_cast<int>(e->modifiers())));
     QMainWindow::keyPressEvent(e);

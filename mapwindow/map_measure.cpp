@@ -287,6 +287,6 @@ void NvxMap::MeasurePanel_MouseDown(int index, int Button) {
         SetPanelForeColor(5, kColors[nvx::MeasurePanelMode]);
         SetStatusCaption(5, kCaptions[nvx::MeasurePanelMode]);
     }
-    // A right click on panel 4 opens the aircraft performance window, which is not built yet.
+    if (index == 4 && Button == 2) MenuAircraft_Click();
     nvx::FocusMapOrSkip();
 }

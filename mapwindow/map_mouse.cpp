@@ -13,6 +13,7 @@
 #include "core/projection.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
+#include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
 #include "online/track_layers.h"
 #include "platform/gui/services.h"
@@ -52,7 +53,10 @@ void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
         return;
     }
     if (Button == 2) nvx::FocusMapOrSkip();
-    if (Button == 2 && nvx::TrackRightClick(pnlFlightplan->isVisible(), X, Y)) return;
+    // A track label under the click takes it; the plan steps still reset the table afterwards.
+    const bool trackHit = Button == 2 && nvx::TrackRightClick(pnlFlightplan->isVisible(), X, Y);
+    if (nvx::Hooks().PlanMapMouseDown && nvx::Hooks().PlanMapMouseDown(X, Y, Button, Shift, trackHit)) return;
+    if (trackHit) return;
     if (rbnMeasure->Value()) return MeasureStart(X, Y);
 
     gui::Surface& s = Map->Surface();
@@ -81,6 +85,7 @@ void NvxMap::Map_MouseMove(int Button, int Shift, float X, float Y) {
     nvx::MapMouseX = static_cast<int32_t>(std::floor(X));
     nvx::MapMouseY = static_cast<int32_t>(std::floor(Y));
     pnlToggleButtons->setVisible(nvx::MapMouseX < 500 && nvx::MapMouseY < 13500);
+    if (nvx::Hooks().PlanMapMouseMove) nvx::Hooks().PlanMapMouseMove(X, Y);
     if (MeasureMouseMove(X, Y)) return;
     if (ZoomBoxActive) {
         Map->Surface().SetForeColor(static_cast<gui::Color>(ColorZoom));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "mapwindow/map_view.h"
+#include "planning/plan_map_view.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_table.h"
@@ -157,6 +158,7 @@ void MenuDeleteEnrouteWPs_Click() {
 void InstallPlanningHooks() {
     static PlanGridZoneView zoneView;
     SetPlanTableView(&zoneView);
+    InstallPlanMapHooks();
 }
 
 } // namespace nvx

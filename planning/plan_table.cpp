@@ -38,7 +38,6 @@ float DestinationLat = 0;
 float DestinationLon = 0;
 float DestinationMagVar = 0;
 
-bool IntersectionPickMode = false;
 
 rt::Table<ProcedurePointRef> SidPointList;
 rt::Table<ProcedurePointRef> StarPointList;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mapwindow/map_view.h"
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
 
@@ -106,8 +107,9 @@ extern float DestinationLat;
 extern float DestinationLon;
 extern float DestinationMagVar;
 
-// Map pick flags (AirportPickArmed lives with the map view state, mapwindow/map_view.h).
-extern bool IntersectionPickMode;
+// Map pick flags: AirportPickArmed and the intersection-only pick (key "I") live with the map view
+// state (mapwindow/map_view.h); planning names the latter IntersectionPickMode.
+inline bool& IntersectionPickMode = IntersectionPickOnly;
 
 // A resolved SID or STAR point.
 struct ProcedurePointRef {

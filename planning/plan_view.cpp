@@ -4,6 +4,10 @@
 
 namespace nvx {
 
+// The list handlers of the plan panel (planning/departure.h, planning/waypoint_entry.h).
+void lstDep_Click();
+void lstWP_Click();
+
 namespace {
 constexpr int kErrBadRow = 30009; // the grid's "invalid row value"
 constexpr int kErrBadCol = 30010;
@@ -173,6 +177,8 @@ TestPlanView::TestPlanView(bool install) : installed_(install) {
     height[static_cast<int>(PlanControl::pnlFlightplan)] = 2183;
     top[static_cast<int>(PlanControl::lblRoute)] = 1800;
     height[static_cast<int>(PlanControl::lblRoute)] = 255;
+    lstDep.Click = [] { lstDep_Click(); };
+    lstWP.Click = [] { lstWP_Click(); };
     if (installed_) {
         previous_ = g_view;
         g_view = this;

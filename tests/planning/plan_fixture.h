@@ -7,6 +7,10 @@
 #include <string>
 
 #include "core/db_tables.h"
+#include "core/projection.h"
+#include "core/settings.h"
+#include "render/navaid.h"
+#include "render/redraw_map.h"
 #include "mapwindow/map_view.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
@@ -87,11 +91,35 @@ class PlanFixture : public ::testing::Test {
         return s;
     }
 
+    // The map projection over the recording map picture, centred on 50N 10E.
+    void UseMapProjection() {
+        SetMapPicture(&scale_);
+        MapCenterLat = 50;
+        MapCenterLon = 10;
+        ZoomLevel = 10;
+        MapScale = ZoomTable[ZoomLevel].Scale;
+        ViewNorth = 52, ViewSouth = 48, ViewWest = 5, ViewEast = 15;
+        ViewCrossesDateLine = false;
+        ApproachRunwaySet = false;
+        Nav.objTarget = &map.map;
+    }
+    ~PlanFixture() override {
+        SetMapPicture(nullptr);
+        Nav.objTarget = nullptr;
+    }
+
     gui::FakeMessageBoxes msg;
     TestMapView map;
     TestPlanView panel;
 
   private:
+    struct Scale : MapPictureScale {
+        explicit Scale(const gui::Surface& s) : s_(s) {}
+        float ScaleWidth() const override { return s_.ScaleWidth(); }
+        float ScaleHeight() const override { return s_.ScaleHeight(); }
+        const gui::Surface& s_;
+    };
+    Scale scale_{map.map};
     gui::ServiceOverride<gui::MessageBoxService> boxes_;
 };
 

@@ -170,22 +170,7 @@ TEST_F(PlanRows, NewPlanCommandReturnsToTheEditingLayout) {
 
 // A plan built through the model is what the route layer draws.
 TEST_F(PlanRows, PlanBuiltThroughTheModelIsDrawnOnTheMap) {
-    struct Scale : MapPictureScale {
-        explicit Scale(const gui::Surface& s) : s_(s) {}
-        float ScaleWidth() const override { return s_.ScaleWidth(); }
-        float ScaleHeight() const override { return s_.ScaleHeight(); }
-        const gui::Surface& s_;
-    } scale(map.map);
-    SetMapPicture(&scale);
-    MapCenterLat = 50;
-    MapCenterLon = 10;
-    ZoomLevel = 10;
-    MapScale = ZoomTable[ZoomLevel].Scale;
-    ViewNorth = 52, ViewSouth = 48, ViewWest = 5, ViewEast = 15;
-    ViewCrossesDateLine = false;
-    ApproachRunwaySet = false;
-    Nav.objTarget = &map.map;
-
+    UseMapProjection();
     FileTwoPointPlan(50, 10, 50, 10.4f);
     int32_t position = 0;
     InsertWaypoint(position, Wpt("VOR", "A", 50.05f, 10.1f), false);
@@ -209,8 +194,6 @@ TEST_F(PlanRows, PlanBuiltThroughTheModelIsDrawnOnTheMap) {
         for (const auto& e : ends) found = found || (std::abs(e.first - x) < 1 && std::abs(e.second - y) < 1);
         EXPECT_TRUE(found) << "no leg ends at waypoint " << i << "\n" << map.map.Dump();
     }
-    SetMapPicture(nullptr);
-    Nav.objTarget = nullptr;
 }
 
 } // namespace

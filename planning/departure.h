@@ -1,0 +1,32 @@
+// Departure and destination of the plan: SetDeparture / SetDestination (their callers store the
+// airport index first: the map window's airport pick and the airport finder in plan mode), the
+// departure runway end or gate list lstDep, and the test whether an airport has SIDs or STARs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nvx {
+
+void SetDeparture();
+void SetDestination();
+// True when the departure (isSid) or destination airport has a procedure header in
+// \database\sid.nvx or \database\star.nvx.
+bool HasProcedures(bool isSid);
+void lstDep_Click();
+
+// Texts of lstDep items.
+std::string RunwayEndItemText(const std::string& designator, int16_t lengthFt);
+std::string ParkingItemText(int32_t nameCode, int32_t number);
+
+// The map's airport pick: the first airport within 200 map units of (x, y), or -1.
+int32_t AirportNearMapPoint(float x, float y);
+// Right click on the map while the plan panel shows and AirportPickArmed: picks the departure,
+// else the destination, near the click.
+void PickPlanAirport(float x, float y);
+
+// The SID and STAR chooser's request flags (cleared by SetDeparture / SetDestination).
+extern bool SidRequested;
+extern bool StarRequested;
+
+} // namespace nvx

@@ -1,0 +1,368 @@
+#include "planning/plan_map_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+#include "core/projection.h"
+#include "mapwindow/map_hooks.h"
+#include "mapwindow/nvxmap.h"
+#include "planning/aircraft_window.h"
+#include "planning/departure.h"
+#include "planning/fuel_window.h"
+#include "planning/plan_model.h"
+#include "planning/plan_rows.h"
+#include "planning/plan_state.h"
+#include "planning/plan_view.h"
+#include "planning/waypoint_entry.h"
+#include "simlink/sim_state.h"
+#include "platform/gui/services.h"
+#include "platform/rt/text.h"
+#include "render/map_focus.h"
+
+namespace nvx {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QString Q(std::string_view s) {
+    return rt::ToUnicode(s);
+}
+
+// NvxMap's plan controls; the grid and the two lists mirror the models kept here.
+class MapPlanView : public PlanWindowView {
+  public:
+    explicit MapPlanView(NvxMap& w) : w_(w) {
+        grid_.Changed = [this] { ScheduleGridSync(); };
+        dep_.Changed = [this] { SyncList(dep_, *w_.lstDep); };
+        wp_.Changed = [this] { SyncList(wp_, *w_.lstWP); };
+        dep_.Click = [] { lstDep_Click(); };
+        wp_.Click = [] { lstWP_Click(); };
+    }
+
+    PlanGrid& WPTable() override { return grid_; }
+    PlanList& List(PlanControl list) override { return list == PlanControl::lstDep ? dep_ : wp_; }
+
+    // The widget's pick reaches the model without raising Click twice.
+    void PickFromWidget(PlanControl list) {
+        gui::ListBox& box = list == PlanControl::lstDep ? *w_.lstDep : *w_.lstWP;
+        PlanList& model = List(list);
+        const int i = box.ListIndex();
+        if (i == model.ListIndex()) {
+            if (i >= 0 && model.Click) model.Click();
+            return;
+        }
+        model.SetListIndex(i);
+    }
+
+    bool Enabled(PlanControl c) const override {
+        if (QAction* a = Action(c)) return a->isEnabled();
+        if (QWidget* x = Widget(c)) return x->isEnabled();
+        return false;
+    }
+    void SetEnabled(PlanControl c, bool on) override {
+        if (QAction* a = Action(c)) a->setEnabled(on);
+        else if (QWidget* x = Widget(c)) x->setEnabled(on);
+    }
+    bool Checked(PlanControl c) const override {
+        QAction* a = Action(c);
+        return a && a->isChecked();
+    }
+    void SetChecked(PlanControl c, bool on) override {
+        if (QAction* a = Action(c)) {
+            a->setCheckable(true);
+            a->setChecked(on);
+        }
+    }
+    bool Visible(PlanControl c) const override {
+        QWidget* x = Widget(c);
+        return x && !x->isHidden();
+    }
+    void SetVisible(PlanControl c, bool on) override {
+        if (QWidget* x = Widget(c)) x->setVisible(on);
+    }
+    std::string Caption(PlanControl c) const override {
+        if (c == PlanControl::txtManWP) return rt::FromUnicode(w_.txtManWP->text());
+        if (auto* l = dynamic_cast<QLabel*>(Widget(c))) return rt::FromUnicode(l->text());
+        return {};
+    }
+    void SetCaption(PlanControl c, std::string_view text) override {
+        if (c == PlanControl::txtManWP) {
+            if (w_.txtManWP->text() != Q(text)) w_.txtManWP->setText(Q(text));
+        } else if (auto* l = dynamic_cast<QLabel*>(Widget(c))) {
+            l->setText(Q(text));
+        }
+    }
+    int Top(PlanControl c) const override {
+        QWidget* x = Widget(c);
+        return x ? x->y() * kTwipsPerPixel : 0;
+    }
+    int Height(PlanControl c) const override {
+        QWidget* x = Widget(c);
+        return x ? x->height() * kTwipsPerPixel : 0;
+    }
+    void SetHeight(PlanControl c, int twips) override {
+        if (QWidget* x = Widget(c)) x->resize(x->width(), twips / kTwipsPerPixel);
+    }
+    void SetForeColor(PlanControl c, int32_t color) override { Style(c, "color", color); }
+    void SetBackColor(PlanControl c, int32_t color) override { Style(c, "background-color", color); }
+    void FocusMapPicture() override { w_.Map->setFocus(); }
+    void SetAircraftStatus(std::string_view name) override { w_.MapStatus[4]->setText(Q(name)); }
+
+  private:
+    QAction* Action(PlanControl c) const {
+        switch (c) {
+        case PlanControl::MenuCreateNavaid: return w_.MenuCreateNavaid;
+        case PlanControl::MenuCreateLoAlt: return w_.MenuCreateLoAlt;
+        case PlanControl::MenuCreateHiAlt: return w_.MenuCreateHiAlt;
+        case PlanControl::MenuAddWPs: return w_.MenuAddWPs;
+        case PlanControl::MenuSaveFPAs: return w_.MenuSaveFPAs;
+        case PlanControl::MenuSaveFP: return w_.MenuSaveFP;
+        case PlanControl::menuOpenSegment: return w_.menuOpenSegment;
+        case PlanControl::menuSaveSegment: return w_.menuSaveSegment;
+        case PlanControl::MenuPrintPlan: return w_.MenuPrintPlan;
+        case PlanControl::MenuOpenSid: return w_.MenuOpenSid;
+        case PlanControl::MenuOpenStar: return w_.MenuOpenStar;
+        case PlanControl::menuDeleteSid: return w_.menuDeleteSid;
+        case PlanControl::menuDeleteStar: return w_.menuDeleteStar;
+        case PlanControl::MenuShowRoute: return w_.MenuShowRoute;
+        case PlanControl::menuExtTable: return w_.menuExtTable;
+        case PlanControl::menuShowCoords: return w_.menuShowCoords;
+        case PlanControl::MenuDisplayProc: return w_.MenuDisplayProc;
+        case PlanControl::MenuReplay: return w_.MenuReplay;
+        default: return nullptr;
+        }
+    }
+    QWidget* Widget(PlanControl c) const {
+        switch (c) {
+        case PlanControl::cmdCreateFP: return w_.cmdCreateFP;
+        case PlanControl::cmdLoAlt: return w_.cmdLoAlt;
+        case PlanControl::cmdHiAlt: return w_.cmdHiAlt;
+        case PlanControl::cmdAirportList: return w_.cmdAirportList;
+        case PlanControl::cmdApproach: return w_.cmdApproach;
+        case PlanControl::cmdTracing: return w_.cmdTracing;
+        case PlanControl::lblTKTime: return w_.lblTKTime;
+        case PlanControl::lblArrivalTime: return w_.lblArrivalTime;
+        case PlanControl::lblSid: return w_.lblSid;
+        case PlanControl::lblSTAR: return w_.lblSTAR;
+        case PlanControl::lblRoute: return w_.lblRoute;
+        case PlanControl::lblCourseRadial: return w_.lblCourseRadial;
+        case PlanControl::CrSpeedBox: return w_.CrSpeedBox;
+        case PlanControl::FLBox: return w_.FLBox;
+        case PlanControl::txtManWP: return w_.txtManWP;
+        case PlanControl::lstDep: return w_.lstDep;
+        case PlanControl::lstWP: return w_.lstWP;
+        case PlanControl::pnlFlightplan: return w_.pnlFlightplan;
+        case PlanControl::pctVert: return w_.pctVert;
+        default: return nullptr;
+        }
+    }
+    void Style(PlanControl c, const char* property, int32_t bgr) {
+        QWidget* x = Widget(c);
+        if (!x) return;
+        const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+        // Both colours live in one style sheet; keep the other one.
+        const char* other = std::string_view(property) == "color" ? "background-color" : "color";
+        const QVariant kept = x->property(other);
+        x->setProperty(property, colour.name());
+        QString sheet = QString("%1: %2;").arg(property, colour.name());
+        if (kept.isValid()) sheet += QString("%1: %2;").arg(other, kept.toString());
+        x->setStyleSheet(sheet);
+    }
+
+    static void SyncList(const PlanList& model, gui::ListBox& box) {
+        const auto click = std::move(box.Click);
+        box.Click = nullptr;
+        box.Clear();
+        for (int i = 0; i < model.ListCount(); ++i) {
+            box.AddItem(model.List(i));
+            box.SetItemData(box.NewIndex(), model.ItemData(i));
+        }
+        if (model.ListIndex() >= 0) box.SetListIndex(model.ListIndex());
+        box.Click = click;
+    }
+
+    // A full refresh writes thousands of cells: the widget catches up once, after the command.
+    void ScheduleGridSync() {
+        if (syncPending_) return;
+        syncPending_ = true;
+        QTimer::singleShot(0, &w_, [this] { SyncGrid(); });
+    }
+    void SyncGrid() {
+        syncPending_ = false;
+        gui::Grid& g = *w_.WPTable;
+        g.SetCols(grid_.Cols());
+        g.SetRows(grid_.Rows());
+        for (int c = 0; c < grid_.Cols(); ++c) g.setColumnWidth(c, grid_.ColWidth(c) / kTwipsPerPixel);
+        for (int r = 0; r < grid_.Rows(); ++r) {
+            for (int c = 0; c < grid_.Cols(); ++c) {
+                const PlanGrid::Cell& cell = grid_.At(r, c);
+                g.SetTextMatrix(r, c, cell.text);
+                if (r > 0) g.SetCellColors(r, c, cell.back, cell.fore);
+                if (QTableWidgetItem* item = g.item(r, c)) {
+                    const QLabel* icon = cell.picture >= 0 && cell.picture < static_cast<int>(w_.Nicon.size())
+                                             ? w_.Nicon[static_cast<size_t>(cell.picture)]
+                                             : nullptr;
+                    item->setIcon(icon ? QIcon(icon->pixmap()) : QIcon());
+                }
+            }
+        }
+        w_.WPTable->setFixedWidth(grid_.Width() / kTwipsPerPixel);
+        if (grid_.RowSel() > 0) g.selectRow(grid_.RowSel());
+        else g.clearSelection();
+        if (grid_.TopRow() > 0 && grid_.TopRow() < g.rowCount())
+            g.scrollToItem(g.item(grid_.TopRow(), 0), QAbstractItemView::PositionAtTop);
+    }
+
+    NvxMap& w_;
+    PlanGrid grid_;
+    PlanList dep_, wp_;
+    bool syncPending_ = false;
+};
+
+std::unique_ptr<MapPlanView> g_view;
+
+// The plan panel and the profile picture are dragged over the map by hand: the grabbed point stays
+// under the mouse. A press on the plan panel also switches the table's layout.
+class PanelDrag : public QObject {
+  public:
+    PanelDrag(QWidget* panel, bool switchesTable) : QObject(panel), panel_(panel), switchesTable_(switchesTable) {
+        panel->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            grab_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+            dragging_ = true;
+            if (switchesTable_) pnlFlightplan_MouseDown();
+            return false;
+        }
+        if (e->type() == QEvent::MouseMove && dragging_) {
+            const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+            QWidget* parent = panel_->parentWidget();
+            panel_->move((parent ? parent->mapFromGlobal(global) : global) - grab_);
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && dragging_) {
+            dragging_ = false;
+            FocusMapOrSkip();
+        }
+        return false;
+    }
+
+  private:
+    static void pnlFlightplan_MouseDown() {
+        PlanWindowView& v = PlanView();
+        if (v.Checked(PlanControl::menuExtTable) && v.Enabled(PlanControl::menuExtTable)) {
+            ShowEditTable();
+            v.SetChecked(PlanControl::menuExtTable, false);
+            v.SetEnabled(PlanControl::menuExtTable, false);
+        } else {
+            ShowExtendedTable();
+            v.SetChecked(PlanControl::menuExtTable, true);
+            v.SetEnabled(PlanControl::menuExtTable, true);
+        }
+        FocusMapOrSkip();
+    }
+    QWidget* panel_;
+    bool switchesTable_;
+    QPoint grab_;
+    bool dragging_ = false;
+};
+
+// Right button on the map: waypoint insertion while the plan is routable, else the airport pick.
+bool PlanMapMouseDown(float x, float y, int button, int shift, bool trackHit) {
+    if (button != 2) return false;
+    PlanWindowView& v = PlanView();
+    if (!v.Visible(PlanControl::pnlFlightplan)) return false;
+    if (PlanRoutable) {
+        // A click on an oceanic track label has inserted that track instead of a navaid.
+        PlanMapRightClick(x, y, shift, trackHit);
+        return true;
+    }
+    if (AirportPickArmed) {
+        gui::WaitCursor busy;
+        PickPlanAirport(x, y);
+    }
+    return false;
+}
+
+void PlanMapMouseMove(float x, float y) {
+    const float lat = static_cast<float>(MapYToLat(y));
+    const float lon = static_cast<float>(MapXToLon(x, lat));
+    UpdateCourseRadial(lat, lon, MapMagVar);
+}
+
+void GridClick() {
+    NvxMap* w = MapIfLoaded();
+    if (!w) return;
+    const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
+    int shift = 0;
+    if (m & Qt::ShiftModifier) shift |= 1;
+    if (m & Qt::ControlModifier) shift |= 2;
+    if (m & Qt::AltModifier) shift |= 4;
+    WPTable_MouseDown(1, shift, w->WPTable->currentRow());
+}
+
+} // namespace
+
+void BindPlanViewToMapWindow() {
+    NvxMap* w = MapIfLoaded();
+    if (!w) return;
+    SetPlanView(nullptr);
+    g_view = std::make_unique<MapPlanView>(*w);
+    SetPlanView(g_view.get());
+    new PanelDrag(w->pnlFlightplan, /*switchesTable=*/true);
+    new PanelDrag(w->pctVert, /*switchesTable=*/false);
+}
+
+void InstallPlanMapHooks() {
+    MapHooks& h = Hooks();
+    h.NewPlan = NewPlan;
+    h.SetupWaypointTable = [] {
+        BindPlanViewToMapWindow();
+        SetupWaypointTable();
+    };
+    h.UpdatePlanMenus = UpdatePlanMenus;
+    h.MenuNewFP_Click = MenuNewFP_Click;
+    h.MenuDeleteEnrouteWPs_Click = MenuDeleteEnrouteWPs_Click;
+    h.menuShowCoords_Click = menuShowCoords_Click;
+    h.menuExtTable_Click = menuExtTable_Click;
+    h.ShowRouteString = ShowRouteString;
+    h.SetTableColors = SetTableColors;
+    h.ShowExtendedTable = ShowExtendedTable;
+    h.ShowEditTable = ShowEditTable;
+    h.SetDeparture = SetDeparture;
+    h.SetDestination = SetDestination;
+    h.ListMatchingWaypoints = ListMatchingWaypoints;
+    h.DeleteSelectedWaypoint = DeleteSelectedWaypoint;
+    h.InsertNavaidWaypoint = [](float x, float y, int shift, const std::string& kind, int index) {
+        InsertNavaidWaypoint(x, y, shift, kind, index);
+    };
+    h.WPTable_Click = GridClick;
+    h.lstWP_Click = [] {
+        if (g_view) g_view->PickFromWidget(PlanControl::lstWP);
+    };
+    h.lstDep_Click = [] {
+        if (g_view) g_view->PickFromWidget(PlanControl::lstDep);
+    };
+    h.txtManWP_Change = txtManWP_Change;
+    h.PlanMapMouseDown = PlanMapMouseDown;
+    h.PlanMapMouseMove = PlanMapMouseMove;
+    h.PlanEscape = PlanEscape;
+    h.CopyRouteToClipboard = CopyRouteToClipboard;
+    h.Aircraft = ShowAircraftWindow;
+    h.Fuel = [] { ShowFuelWindow(/*fromButton=*/false); };
+}
+
+} // namespace nvx
