@@ -21,12 +21,12 @@ int16_t AircraftLastIndex = -1;
 
 namespace {
 
-// The reader takes a quoted value to its closing quote, so a quoted name keeps its commas; a
-// double quote inside a name cannot be stored and is dropped.
+// The reader takes a quoted value to its closing quote, so a quoted name keeps its commas and line
+// breaks; a double quote inside a name cannot be stored and is dropped.
 std::string NameField(const std::string& name) {
     std::string n = rt::Trim(name);
     std::erase(n, '"');
-    if (n.find(',') != std::string::npos) return "\"" + n + "\"";
+    if (n.find_first_of(",\r\n") != std::string::npos) return "\"" + n + "\"";
     return n;
 }
 

@@ -128,10 +128,7 @@ void SetDestination() {
     StarRequested = false;
 }
 
-bool HasProcedures(bool isSid) {
-    const int32_t index = isSid ? DepartureAirportIndex : DestinationAirportIndex;
-    const std::string ident = rt::UCase(rt::Trim(AirportTable[index].Ident.raw()));
-    const std::string bytes = rt::ReadWholeFile(rt::AppFile(isSid ? "\\database\\sid.nvx" : "\\database\\star.nvx"));
+bool ProcedureHeadersHold(std::string_view bytes, const std::string& ident) {
     size_t pos = 0;
     while (pos + kProcedureHeaderBytes <= bytes.size()) {
         std::string code = rt::UCase(bytes.substr(pos, 10));
@@ -141,6 +138,12 @@ bool HasProcedures(bool isSid) {
         pos += kProcedureHeaderBytes + points * kProcedurePointBytes;
     }
     return false;
+}
+
+bool HasProcedures(bool isSid) {
+    const int32_t index = isSid ? DepartureAirportIndex : DestinationAirportIndex;
+    const std::string ident = rt::UCase(rt::Trim(AirportTable[index].Ident.raw()));
+    return ProcedureHeadersHold(rt::ReadWholeFile(rt::AppFile(isSid ? "\\database\\sid.nvx" : "\\database\\star.nvx")), ident);
 }
 
 void lstDep_Click() {

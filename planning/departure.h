@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nvx {
 
@@ -13,6 +14,8 @@ void SetDestination();
 // True when the departure (isSid) or destination airport has a procedure header in
 // \database\sid.nvx or \database\star.nvx.
 bool HasProcedures(bool isSid);
+// The header scan of a whole procedure file for an airport ident (upper case, trimmed).
+bool ProcedureHeadersHold(std::string_view bytes, const std::string& ident);
 void lstDep_Click();
 
 // Texts of lstDep items.

@@ -280,6 +280,18 @@ class PanelDrag : public QObject {
     bool dragging_ = false;
 };
 
+// A press on the leg readout lblCourseRadial switches the table layout.
+class LabelClick : public QObject {
+  public:
+    explicit LabelClick(QWidget* label) : QObject(label) { label->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) lblCourseRadial_Click();
+        return false;
+    }
+};
+
 // Right button on the map: waypoint insertion while the plan is routable, else the airport pick.
 bool PlanMapMouseDown(float x, float y, int button, int shift, bool trackHit) {
     if (button != 2) return false;
@@ -324,6 +336,7 @@ void BindPlanViewToMapWindow() {
     SetPlanView(g_view.get());
     new PanelDrag(w->pnlFlightplan, /*switchesTable=*/true);
     new PanelDrag(w->pctVert, /*switchesTable=*/false);
+    new LabelClick(w->lblCourseRadial);
 }
 
 void InstallPlanMapHooks() {
@@ -361,6 +374,13 @@ void InstallPlanMapHooks() {
     h.PlanMapMouseMove = PlanMapMouseMove;
     h.PlanEscape = PlanEscape;
     h.CopyRouteToClipboard = CopyRouteToClipboard;
+    ProcedureRemovalCommands().menuDeleteSid_Click = [] { RunHook(Hooks().menuDeleteSid_Click); };
+    ProcedureRemovalCommands().menuDeleteStar_Click = [] { RunHook(Hooks().menuDeleteStar_Click); };
+    // Until the live flight code installs its own link, the map window's hook clears the flag.
+    if (!LiveLinks().ClearPlanTimesReady)
+        LiveLinks().ClearPlanTimesReady = [] {
+            if (Hooks().PlanTimesReady) Hooks().PlanTimesReady(false);
+        };
     h.Aircraft = ShowAircraftWindow;
     h.Fuel = [] { ShowFuelWindow(/*fromButton=*/false); };
 }
