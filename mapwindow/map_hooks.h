@@ -44,6 +44,9 @@ struct MapHooks {
     // The plan steps of a map press (x, y in map units, button, shift, an oceanic track took the
     // click); true: the press ends there.
     std::function<bool(float, float, int, int, bool)> PlanMapMouseDown;
+    // A right press while the user waypoint window is open: its position boxes take the point
+    // (x, y in map units); true when it did.
+    std::function<bool(float, float)> UserWaypointPick;
     // The plan leg readout lblCourseRadial for the cursor (x, y in map units).
     std::function<void(float, float)> PlanMapMouseMove;
     // Esc: the waypoint candidates and the plan table selection.

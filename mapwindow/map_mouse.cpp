@@ -41,7 +41,7 @@ void NvxMap::DrawZoomBox() {
 }
 
 void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
-    (void)Shift;
+    if (Button == 2 && nvx::Hooks().UserWaypointPick && nvx::Hooks().UserWaypointPick(X, Y)) return;
     if (Button == 2 && nvx::DirectToMode) {
         nvx::DirectToOriginLat = nvx::AircraftLat;
         nvx::DirectToOriginLon = nvx::AircraftLon;

@@ -19,9 +19,6 @@
 
 namespace nvx {
 
-bool SidRequested = false;
-bool StarRequested = false;
-
 namespace {
 
 constexpr int kParkingItemBase = 100;

@@ -28,7 +28,8 @@ int32_t AirportNearMapPoint(float x, float y);
 // else the destination, near the click.
 void PickPlanAirport(float x, float y);
 
-// The SID and STAR chooser's request flags (cleared by SetDeparture / SetDestination).
+// The SID and STAR chooser's request flags (procedures/load_sid.h owns them); SetDeparture and
+// SetDestination clear them.
 extern bool SidRequested;
 extern bool StarRequested;
 

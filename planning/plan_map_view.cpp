@@ -12,7 +12,10 @@
 
 #include <memory>
 
+#include "core/coord_text.h"
+#include "core/loaded_windows.h"
 #include "core/projection.h"
+#include "core/settings.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/aircraft_window.h"
@@ -309,6 +312,18 @@ bool PlanMapMouseDown(float x, float y, int button, int shift, bool trackHit) {
     return false;
 }
 
+constexpr float kPickMarkRadius = 50; // map units
+
+bool UserWaypointPick(float x, float y) {
+    NvxMap* w = MapIfLoaded();
+    if (!w || !IsWindowLoaded("frmUser")) return false;
+    const float lat = static_cast<float>(MapYToLat(y));
+    FormatLatText(lat);
+    FormatLonText(static_cast<float>(MapXToLon(x, lat)));
+    w->Map->Surface().Circle(x, y, kPickMarkRadius, static_cast<gui::Color>(ColorHighlight));
+    return true;
+}
+
 void PlanMapMouseMove(float x, float y) {
     const float lat = static_cast<float>(MapYToLat(y));
     const float lon = static_cast<float>(MapXToLon(x, lat));
@@ -372,6 +387,7 @@ void InstallPlanMapHooks() {
     h.txtManWP_Change = txtManWP_Change;
     h.PlanMapMouseDown = PlanMapMouseDown;
     h.PlanMapMouseMove = PlanMapMouseMove;
+    h.UserWaypointPick = UserWaypointPick;
     h.PlanEscape = PlanEscape;
     h.CopyRouteToClipboard = CopyRouteToClipboard;
     ProcedureRemovalCommands().menuDeleteSid_Click = [] { RunHook(Hooks().menuDeleteSid_Click); };
