@@ -1,5 +1,6 @@
 #include "online/metar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/db_tables.h"
@@ -28,8 +29,17 @@ constexpr char kStations[] = "\\database\\WxStation.txt";
 constexpr char kMetar[] = "\\database\\nvx_metar.txt";
 constexpr char kMetarOld[] = "\\database\\nvx_metar.old";
 
+// The number at the start of a text; digits beyond any range read as no number.
+double Num(std::string_view text) {
+    try {
+        return rt::Val(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 int16_t Whole(std::string_view text) {
-    const double v = std::nearbyint(rt::Val(text));
+    const double v = std::nearbyint(Num(text));
     if (v > 32767 || v < -32768) return 0; // garbage digits: not a value
     return static_cast<int16_t>(v);
 }
@@ -67,9 +77,9 @@ float StatuteMiles(std::string g, int wholeBefore) {
     g.resize(g.size() - 2);
     if (!g.empty() && (g[0] == 'M' || g[0] == 'P')) g.erase(0, 1);
     const size_t slash = g.find('/');
-    if (slash == std::string::npos) return static_cast<float>(rt::Val(g));
-    const double num = rt::Val(g.substr(0, slash));
-    const double den = rt::Val(g.substr(slash + 1));
+    if (slash == std::string::npos) return static_cast<float>(Num(g));
+    const double num = Num(g.substr(0, slash));
+    const double den = Num(g.substr(slash + 1));
     return static_cast<float>(wholeBefore + (den > 0 ? num / den : 0));
 }
 
@@ -105,7 +115,7 @@ void ScanGroups(MetarReport& r, const std::string& L, size_t p) {
 
         const std::string three = rt::Mid(L, s, 3);
         if (three == "RMK") return;
-        const double v4 = rt::Val(rt::Mid(L, s, 4));
+        const double v4 = Num(rt::Mid(L, s, 4));
         if (rt::Mid(L, s, 5) == "CAVOK") {
             r.Visibility = -2;
         } else if (atVisibility && (g.size() == 4 || g.find("NDV") != std::string::npos) && v4 > 1000 &&
@@ -113,13 +123,15 @@ void ScanGroups(MetarReport& r, const std::string& L, size_t p) {
             r.Visibility = v4 == 9999 ? -1 : static_cast<int16_t>(std::nearbyint(v4 / 1000));
         } else if (g.size() >= 2 && rt::Right(g, 2) == "SM") {
             r.VisibilityMiles = StatuteMiles(g, before);
-            r.Visibility = static_cast<int16_t>(10000 + std::min(9999.0f, std::floor(r.VisibilityMiles)));
+            r.Visibility = static_cast<int16_t>(10000 + std::clamp(std::floor(r.VisibilityMiles), 0.0f, 9999.0f));
         } else if (three == "CLR" || three == "SKC") {
             r.CloudText += "clear";
         } else if (three == "FEW" || three == "SCT" || three == "BKN" || three == "OVC") {
-            const double h = rt::Val(rt::Mid(L, s + 3, 3)) * 100;
+            const double h = Num(rt::Mid(L, s + 3, 3)) * 100;
             const char* word = three == "FEW" ? "few at " : three == "SCT" ? "sct at " : three == "BKN" ? "brkn at " : "ovcst at ";
-            r.CloudText += std::string(word) + " " + rt::CStr(static_cast<int32_t>(h)) + "ft ";
+            // Garbage digits ("9e9") stay within a whole number's range.
+            const double feet = std::clamp(h, -2147483648.0, 2147483647.0);
+            r.CloudText += std::string(word) + " " + rt::CStr(static_cast<int32_t>(feet)) + "ft ";
         } else if (g.find('/') != std::string::npos) {
             const size_t k = g.find('/') + 1;
             auto degrees = [&](size_t at) {
@@ -149,8 +161,13 @@ void ParseWeatherStationLines(const std::vector<std::string>& lines) {
         const size_t c1 = line.find(',');
         if (c1 == std::string::npos || c1 == 0) continue;
         const size_t c2 = line.find(',', c1 + 1);
-        const double lat = rt::Val(line.substr(c1 + 1));
-        const double lon = c2 == std::string::npos ? rt::Val(line) : rt::Val(line.substr(c2 + 1));
+        double lat = 0, lon = 0;
+        try {
+            lat = rt::Val(line.substr(c1 + 1));
+            lon = c2 == std::string::npos ? rt::Val(line) : rt::Val(line.substr(c2 + 1));
+        } catch (const std::exception&) {
+            continue; // a position beyond any range: no station
+        }
         if (std::fabs(lat) > 90 || std::fabs(lon) > 180) continue;
         MetarReport st;
         st.Ident = line.substr(0, c1);

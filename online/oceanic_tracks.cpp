@@ -119,7 +119,13 @@ void ReadNatTrackLine(OceanicTrack& t, const std::string& line) {
         p = q + 1;
         TrackPoint& slot = NewSlot(t);
         slot.Ident = token;
-        if (!ResolveNatToken(token, slot)) --t.LastPoint;
+        bool resolved = false;
+        try {
+            resolved = ResolveNatToken(token, slot);
+        } catch (const std::exception&) {
+            resolved = false; // digits beyond any range: not a point
+        }
+        if (!resolved) --t.LastPoint;
     }
 }
 
@@ -253,6 +259,18 @@ bool NextToken(PacotScan& s, std::string& token) {
     return true;
 }
 
+void AddPacificPoint(OceanicTrack& t, const std::string& token);
+
+// A token whose digits overflow every range is no point.
+void AddPacificPointOrSkip(OceanicTrack& t, const std::string& token) {
+    const int16_t before = t.LastPoint;
+    try {
+        AddPacificPoint(t, token);
+    } catch (const std::exception&) {
+        t.LastPoint = before;
+    }
+}
+
 void AddPacificPoint(OceanicTrack& t, const std::string& token) {
     if (t.LastPoint >= kTrackPointLast) return;
     TrackPoint& slot = NewSlot(t);
@@ -317,7 +335,7 @@ void ReadOaklandPart(PacotScan& s, size_t from, size_t limit) {
             if (!t) return;
             std::string token;
             while (NextToken(s, token) && !StartsWith(token, "RTS")) {
-                if (token.size() <= 8 && !token.empty()) AddPacificPoint(*t, token);
+                if (token.size() <= 8 && !token.empty()) AddPacificPointOrSkip(*t, token);
             }
             if (!FinishPacotTrack(s, *t)) --PacotTrackLast;
         }
@@ -342,7 +360,7 @@ void ReadFukuokaPart(PacotScan& s, size_t from) {
             while (NextToken(s, token)) {
                 token = rt::Trim(token);
                 if (StartsWith(token, "RCTP") || StartsWith(token, "JAPAN")) break;
-                if (token != "FLEX" && token != "ROUTE" && token != ":" && !token.empty()) AddPacificPoint(*t, token);
+                if (token != "FLEX" && token != "ROUTE" && token != ":" && !token.empty()) AddPacificPointOrSkip(*t, token);
             }
             if (!FinishPacotTrack(s, *t)) --PacotTrackLast;
         }

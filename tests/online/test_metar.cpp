@@ -52,6 +52,7 @@ TEST(MetarDecode, GroupsAsOneTable) {
         {"LSZH 121250Z 27010KT 1 1/2SM BR OVC004 M01/M02 A2990", 270, 10, 0, 10001, "ovcst at  400ft ", -1, -2, -2990},
         {"LSZH 121250Z 27010KT M1/4SM FG VV001 Q1010", 270, 10, 0, 10000, "", 0, 0, 1010},
         {"LSZH 121250Z 27010KT", 0, 0, 0, 0, "", 0, 0, 0}, // the wind as the last group is not decoded
+        {"LSZH 121250Z 27010KT -9e999SM FEW9e9 Q1013", 270, 10, 0, 10000, "few at  2147483647ft ", 0, 0, 1013}, // garbage digits
     };
     for (const Case& c : cases) {
         const MetarReport r = Decode(c.line);
@@ -75,8 +76,9 @@ TEST(MetarDecode, GroupsAsOneTable) {
 }
 
 TEST(MetarStations, ListAndForwardLookup) {
-    ParseWeatherStationLines({"EDDF,50.03,8.57", "EDDM,48.35,11.78", "  X,1", "EGLL,95,0", "EHAM 52.0 4.0", "LSZH,47.46,8.55"});
-    ASSERT_EQ(WeatherStationLast, 2); // short, bad latitude and comma-less lines dropped
+    ParseWeatherStationLines({"EDDF,50.03,8.57", "EDDM,48.35,11.78", "  X,1", "EGLL,95,0", "EHAM 52.0 4.0",
+                              "EHRD,1e999,4", "LSZH,47.46,8.55"});
+    ASSERT_EQ(WeatherStationLast, 2); // short, bad latitude, overflowing and comma-less lines dropped
     WeatherStationCursor = 0;
     EXPECT_FLOAT_EQ(FindWeatherStation("EDDM").Lat, 48.35f);
     EXPECT_EQ(FindWeatherStation("EDDF").Lat, -500); // before the cursor: not found
