@@ -198,7 +198,9 @@ class MapPlanView : public PlanWindowView {
     void ScheduleGridSync() {
         if (syncPending_) return;
         syncPending_ = true;
-        QTimer::singleShot(0, &w_, [this] { SyncGrid(); });
+        QTimer::singleShot(0, &w_, [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) SyncGrid();
+        });
     }
     void SyncGrid() {
         syncPending_ = false;
@@ -230,6 +232,7 @@ class MapPlanView : public PlanWindowView {
     PlanGrid grid_;
     PlanList dep_, wp_;
     bool syncPending_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 std::unique_ptr<MapPlanView> g_view;
@@ -349,6 +352,11 @@ void BindPlanViewToMapWindow() {
     SetPlanView(nullptr);
     g_view = std::make_unique<MapPlanView>(*w);
     SetPlanView(g_view.get());
+    // Once the window is gone the plan code goes back to the headless controls.
+    QObject::connect(w, &QObject::destroyed, [] {
+        SetPlanView(nullptr);
+        g_view.reset();
+    });
     new PanelDrag(w->pnlFlightplan, /*switchesTable=*/true);
     new PanelDrag(w->pctVert, /*switchesTable=*/false);
     new LabelClick(w->lblCourseRadial);
