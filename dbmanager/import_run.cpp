@@ -11,6 +11,7 @@
 #include "dbmanager/postprocess.h"
 #include "dbmanager/scenery_areas.h"
 #include "dbmanager/scenery_cfg.h"
+#include "platform/rt/binary.h"
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -254,6 +255,19 @@ bool ImportRun::CommitOutputs() {
     return true;
 }
 
+bool ImportRun::DatabaseHasAirports() const {
+    // The leading value of Airport.nvx is its last airport index: -1 when it holds none.
+    bool has = false;
+    rt::SkipOnError([&] {
+        rt::File f(DbPath(kDbFiles[kAirportFile].File), rt::OpenMode::BinaryRead);
+        if (f.Lof() <= 4) return;
+        const std::string head = f.ReadBytes(4);
+        const int32_t last = rt::ByteReader(head).i32();
+        has = last >= 0;
+    });
+    return has;
+}
+
 ImportResult ImportRun::Fail(const std::string& reason) {
     RestoreBackups();
     WriteLog("Import failed: " + reason + " - the old database files are kept");
@@ -327,6 +341,10 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     }
     for (auto& o : outputs_)
         if (!o->error().empty()) return Fail(o->error());
+    // A damaged scenery.cfg reads no area: empty tables must not take the place of good ones.
+    if (run_.BuilderAirports.empty() && DatabaseHasAirports())
+        return Fail("no airport was found in the scenery (" + std::to_string(cfg.SceneryAreaCount) +
+                    " scenery areas in scenery.cfg; see the log)");
 
     // Each step as the run has always done it: a step that fails ends there, the next one runs.
     auto step = [&](std::string_view name, const auto& work) {
@@ -352,7 +370,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     if (!CommitOutputs()) return Fail(failure_);
     CloseLog();
     Explain("Finished!");
-    return {ImportOutcome::Completed, {}};
+    return {ImportOutcome::Completed, {}, run_.AbandonedFiles};
 }
 
 } // namespace dbm

@@ -70,6 +70,7 @@ enum class ImportOutcome { Completed, Cancelled, Failed };
 struct ImportResult {
     ImportOutcome Outcome = ImportOutcome::Failed;
     std::string Reason; // why a run failed; empty otherwise
+    int32_t AbandonedFiles = 0; // damaged scenery files a completed run gave up on (named in the log)
 };
 
 class ImportRun {
@@ -108,6 +109,7 @@ class ImportRun {
   private:
     class Output;
     bool BackupAndCreateOutputs();
+    bool DatabaseHasAirports() const;
     bool CommitOutputs();
     void RestoreBackups();
     void FlushLog();

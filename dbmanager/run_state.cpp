@@ -70,6 +70,7 @@ void RunState::ResetForRun() {
     SeenLayerByIdent.clear();
     DoubledSet.clear();
     PolygonCounter = 0;
+    AbandonedFiles = 0;
     // A name list of an earlier run must not name airports of this one.
     Names.Clear();
 }

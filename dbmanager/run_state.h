@@ -79,6 +79,8 @@ struct RunState {
     int32_t CurrentLayer = 0;
     std::string CurrentBglName; // file name without folder
     bool InDefaultScenery = false;
+    // Damaged files the run gave up on part-way (or could not read at all).
+    int32_t AbandonedFiles = 0;
 
     // ---- builder tables ----
     std::vector<BuilderAirport> BuilderAirports; // entries 0 to LastAirportIndex()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 #include <vector>
 
 #include "dbmanager/bgl_reader.h"
@@ -30,6 +31,18 @@ std::string CanonicalNormalized(std::string_view path) {
     return Normalized(canonical.string());
 }
 
+// One key per folder however scenery.cfg spells it: the real folder when it can be had, else the
+// spelling with repeated separators folded.
+std::string FolderKey(std::string_view folder) {
+    std::string key = CanonicalNormalized(folder);
+    if (key.empty()) key = Normalized(folder);
+    key.erase(std::unique(key.begin(), key.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+              key.end());
+    while (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    return key;
+}
+
 } // namespace
 
 bool IsDefaultScenery(std::string_view folder, std::string_view defaultSceneryMarker) {
@@ -44,6 +57,9 @@ bool IsDefaultScenery(std::string_view folder, std::string_view defaultSceneryMa
 bool ReadSceneryAreas(RunState& run, const SceneryConfig& cfg, std::string_view defaultSceneryMarker,
                       const AreaHooks& hooks) {
     std::string buffer; // every file of the run read into the same room
+    // A folder named by several areas is read once, for the highest of them: reading it again
+    // would store every airport and ILS once more.
+    std::unordered_set<std::string> foldersRead;
     for (int i = static_cast<int>(cfg.SceneryAreaCount) - 1; i >= 0; --i) {
         if (hooks.onSlot) hooks.onSlot(i);
         if (static_cast<size_t>(i) >= cfg.SceneryFolder.size()) continue;
@@ -51,6 +67,11 @@ bool ReadSceneryAreas(RunState& run, const SceneryConfig& cfg, std::string_view 
         if (folder.empty()) continue;
         run.InDefaultScenery = IsDefaultScenery(folder, defaultSceneryMarker);
         if (rt::Right(Normalized(folder), 8) != "SCENERY/") continue;
+        if (!foldersRead.insert(FolderKey(folder)).second) {
+            run.WriteLog("Folder already read, area skipped: " + folder + " (layer " + std::to_string(i + 1) +
+                         ")");
+            continue;
+        }
         std::vector<std::string> names;
         try {
             names = rt::DirList(folder + "*.bgl");
@@ -63,7 +84,7 @@ bool ReadSceneryAreas(RunState& run, const SceneryConfig& cfg, std::string_view 
             run.CurrentBglName = names[n];
             if (hooks.onFile) hooks.onFile(title, names[n]);
             if (n > 0 && hooks.betweenFiles && !hooks.betweenFiles()) return false;
-            ProcessBglFile(run, folder + names[n], buffer);
+            if (ProcessBglFile(run, folder + names[n], buffer) == BglOutcome::Abandoned) ++run.AbandonedFiles;
         }
     }
     return true;

@@ -1,7 +1,7 @@
 #include "dbmanager/scenery_cfg.h"
 
 #include <cctype>
-#include <memory>
+#include <optional>
 
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -43,18 +43,85 @@ bool IsNumeric(std::string_view s) {
     return i == s.size();
 }
 
-// ACTIVE= as a truth value: TRUE or FALSE in any case, or a number (0 false). Anything else is a
-// type mismatch.
-bool TruthValue(std::string_view text) {
+// ACTIVE= as a truth value: TRUE or FALSE in any case, or a number (0 false); nothing for
+// anything else.
+std::optional<bool> TruthValue(std::string_view text) {
     std::string t = rt::UCase(rt::Trim(text));
     if (t == "TRUE") return true;
     if (t == "FALSE") return false;
-    if (!IsNumeric(t)) rt::Raise(rt::kErrTypeMismatch, "ACTIVE=" + std::string(text));
+    if (!IsNumeric(t)) return std::nullopt;
     return rt::Val(t) != 0;
 }
 
-int16_t LayerValue(const std::string& value) {
-    return rt::CInt(rt::Val(rt::Mid(value, 7)));
+// LAYER= as a 16-bit layer; nothing when the number does not fit.
+std::optional<int16_t> LayerValue(const std::string& value) {
+    try {
+        return rt::CInt(rt::Val(rt::Mid(value, 7)));
+    } catch (const rt::Error&) {
+        return std::nullopt;
+    }
+}
+
+// Text saved as UTF-16 (with or without its byte order mark) as 8-bit text: code units above
+// 255 become '?'. A UTF-8 byte order mark is dropped. Anything else is returned as it is.
+std::string EightBitText(std::string_view bytes, bool& wasUtf16) {
+    wasUtf16 = false;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    bool bigEndian = false;
+    size_t start = 0;
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+        start = 2;
+    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+        start = 2;
+        bigEndian = true;
+    } else if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0') {
+        start = 0; // a text tool that wrote no mark: "[\0G\0..."
+    } else if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0') {
+        bigEndian = true;
+    } else {
+        return std::string(bytes);
+    }
+    wasUtf16 = true;
+    std::string out;
+    out.reserve((bytes.size() - start) / 2);
+    for (size_t i = start; i + 1 < bytes.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        out += hi == 0 ? static_cast<char>(lo) : '?';
+    }
+    return out;
+}
+
+// The values of the text as "Input #" reads them (a comma or a line end ends a value, leading
+// blanks are skipped, a quoted value runs to its closing quote), except that a quote never runs
+// past the end of its line: one stray quote must not swallow the rest of the file.
+std::vector<std::string> SplitValues(std::string_view text) {
+    std::vector<std::string> values;
+    size_t i = 0;
+    const size_t n = text.size();
+    auto at = [&](size_t k) { return k < n ? static_cast<int>(static_cast<unsigned char>(text[k])) : -1; };
+    while (i < n) {
+        int c = at(i++);
+        while (c == ' ' || c == '\t')
+            c = at(i++);
+        std::string v;
+        if (c == '"') {
+            while ((c = at(i++)) != -1 && c != '"' && c != '\r' && c != '\n')
+                v += static_cast<char>(c);
+            if (c == '"') c = at(i++);
+            while (c != -1 && c != ',' && c != '\r' && c != '\n')
+                c = at(i++);
+        } else {
+            while (c != -1 && c != ',' && c != '\r' && c != '\n') {
+                v += static_cast<char>(c);
+                c = at(i++);
+            }
+        }
+        if (c == '\r' && at(i) == '\n') ++i;
+        if (c == -1) i = n;
+        values.push_back(std::move(v));
+    }
+    return values;
 }
 
 struct Block {
@@ -62,10 +129,11 @@ struct Block {
     std::string path;
     std::string title;
     bool active = false;
+    bool damaged = false; // a value of this block could not be read: the block is not stored
 };
 
 void StoreBlock(Block& b, SceneryConfig& cfg, std::string_view simFolder) {
-    if (b.layer <= 0 || !b.active || b.path.empty()) return;
+    if (b.damaged || b.layer <= 0 || !b.active || b.path.empty()) return;
     std::string folder;
     if (rt::Mid(b.path, 2, 2) == ":\\") {
         auto mapped = rt::ResolveDrivePath(b.path, simFolder);
@@ -84,35 +152,26 @@ void StoreBlock(Block& b, SceneryConfig& cfg, std::string_view simFolder) {
 
 } // namespace
 
-SceneryConfig ParseSceneryCfg(RunState& run, std::string_view simFolder) {
+SceneryConfig ParseSceneryText(RunState& run, std::string_view bytes, std::string_view simFolder) {
     SceneryConfig cfg;
-    run.WriteLog("===== start of scenery.cfg =====");
-    run.WriteLog("");
+    bool wasUtf16 = false;
+    const std::vector<std::string> values = SplitValues(EightBitText(bytes, wasUtf16));
+    if (wasUtf16) run.WriteLog("scenery.cfg is saved as UTF-16: read as such");
 
-    std::unique_ptr<rt::File> file;
-    try {
-        file = std::make_unique<rt::File>(std::string(simFolder) + "scenery.cfg", rt::OpenMode::Input);
-    } catch (const std::exception&) {
-        return cfg;
-    }
-
-    // Pass 1: echo, and the highest layer. A value that cannot be converted ends the parse with no
-    // areas.
-    try {
-        int16_t highest = 0;
-        while (!file->Eof()) {
-            std::string value = file->InputValue();
-            run.WriteLog(value);
-            if (HasKey(value, "LAYER=")) {
-                int16_t layer = LayerValue(value);
-                if (layer > highest) highest = layer;
-            }
+    // Pass 1: echo, and the highest layer. A value that cannot be read is named after its echo;
+    // it costs its own area only.
+    int16_t highest = 0;
+    for (const std::string& value : values) {
+        run.WriteLog(value);
+        if (HasKey(value, "LAYER=")) {
+            const auto layer = LayerValue(value);
+            if (!layer) run.WriteLog("!!! bad value, its area is skipped: " + value);
+            else if (*layer > highest) highest = *layer;
+        } else if (HasKey(value, "ACTIVE=") && !TruthValue(rt::Mid(value, 8))) {
+            run.WriteLog("!!! bad value, its area is skipped: " + value);
         }
-        cfg.SceneryAreaCount = highest;
-    } catch (const std::exception&) {
-        cfg.SceneryAreaCount = 0;
-        return cfg;
     }
+    cfg.SceneryAreaCount = highest;
     run.WriteLog("===== end of scenery.cfg =====");
     run.WriteLog("");
     run.WriteLog("===== now all bgl files  =====");
@@ -121,23 +180,43 @@ SceneryConfig ParseSceneryCfg(RunState& run, std::string_view simFolder) {
     cfg.SceneryFolder.assign(static_cast<size_t>(cfg.SceneryAreaCount), std::string());
     cfg.SceneryTitle.assign(static_cast<size_t>(cfg.SceneryAreaCount), std::string());
 
-    // Pass 2: blocks. A value that cannot be converted ends the parse; the slots stored so far stay.
-    try {
-        file = std::make_unique<rt::File>(std::string(simFolder) + "scenery.cfg", rt::OpenMode::Input);
-        Block b;
-        while (!file->Eof()) {
-            std::string value = file->InputValue();
-            if (HasKey(value, "LAYER=")) b.layer = LayerValue(value);
-            if (HasKey(value, "LOCAL=") && value.size() > 6) b.path = rt::Mid(value, 7);
-            if (HasKey(value, "REMOTE=") && value.size() > 7) b.path = rt::Mid(value, 8);
-            if (HasKey(value, "ACTIVE=")) b.active = TruthValue(rt::Mid(value, 8));
-            if (HasKey(value, "TITLE=")) b.title = rt::Mid(value, 7);
-            if (HasKey(value, "[AREA.")) StoreBlock(b, cfg, simFolder);
+    // Pass 2: blocks. A damaged block is not stored, and passes neither its layer nor its active
+    // state on to a following block that lacks them.
+    Block b;
+    for (const std::string& value : values) {
+        if (HasKey(value, "LAYER=")) {
+            const auto layer = LayerValue(value);
+            b.layer = layer.value_or(0);
+            if (!layer) b.damaged = true;
         }
-        StoreBlock(b, cfg, simFolder);
-    } catch (const std::exception&) {
+        if (HasKey(value, "LOCAL=") && value.size() > 6) b.path = rt::Mid(value, 7);
+        if (HasKey(value, "REMOTE=") && value.size() > 7) b.path = rt::Mid(value, 8);
+        if (HasKey(value, "ACTIVE=")) {
+            const auto active = TruthValue(rt::Mid(value, 8));
+            b.active = active.value_or(false);
+            if (!active) b.damaged = true;
+        }
+        if (HasKey(value, "TITLE=")) b.title = rt::Mid(value, 7);
+        if (HasKey(value, "[AREA.")) {
+            StoreBlock(b, cfg, simFolder);
+            b.damaged = false;
+        }
     }
+    StoreBlock(b, cfg, simFolder);
     return cfg;
+}
+
+SceneryConfig ParseSceneryCfg(RunState& run, std::string_view simFolder) {
+    run.WriteLog("===== start of scenery.cfg =====");
+    run.WriteLog("");
+    std::string bytes;
+    try {
+        bytes = rt::ReadWholeFile(std::string(simFolder) + "scenery.cfg");
+    } catch (const std::exception& e) {
+        run.WriteLog(std::string("scenery.cfg cannot be read: ") + e.what());
+        return {};
+    }
+    return ParseSceneryText(run, bytes, simFolder);
 }
 
 } // namespace dbm

@@ -22,6 +22,12 @@ struct SceneryConfig {
 // Reads simFolder & "scenery.cfg" (simFolder ends in a separator). Folders of drive paths
 // ("D:\Addons\x") map through the Wine prefix that holds simFolder when there is one; others are
 // simFolder & path. Writes the echo through run.WriteLog.
+// A value that cannot be read (a LAYER= beyond 16 bits, an ACTIVE= that is no truth value) costs
+// its own area only, with a log line; a file saved as UTF-16 is read as such; a quote never runs
+// past the end of its line. A file that cannot be read gives no areas and a log line.
 SceneryConfig ParseSceneryCfg(RunState& run, std::string_view simFolder);
+
+// The same for the bytes of the file (fuzzing, tests).
+SceneryConfig ParseSceneryText(RunState& run, std::string_view bytes, std::string_view simFolder);
 
 } // namespace dbm

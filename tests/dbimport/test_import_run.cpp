@@ -1,6 +1,10 @@
 // The import run end to end: a simulator folder made by the fixture writers, the nine files and
 // the log it leaves, and what a cancel or a failure leaves of the previous database.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -418,4 +422,104 @@ TEST(ImportRun, AirportDefinedTwiceInOneLayerIsMergedAndLogged) {
     // Their city is in City.nvx once; the Long is the last index of the three entries.
     EXPECT_EQ(GetI32(w.File("City.nvx"), 0), 2);
     EXPECT_EQ(w.File("City.nvx").size(), 4 + 120u);
+}
+
+// A damaged scenery.cfg must not replace a good database with empty tables; the damage that can be
+// read past costs only the damaged area.
+TEST(ImportRun, DamagedSceneryCfgKeepsTheOldDatabase) {
+    const std::string area2 =
+        "[Area.002]\r\nTitle=World Airports\r\nLocal=Scenery\\World\r\nLayer=2\r\nActive=TRUE\r\n";
+    const std::string onlyArea = "[Area.001]\r\nLocal=Scenery\\World\r\nLayer=1\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : area2)
+        utf16 += std::string{c, '\0'};
+    const struct Row {
+        const char* name;
+        std::string cfg;
+        bool completes;
+    } rows[] = {
+        {"a layer above 32767", onlyArea.substr(0, onlyArea.size() - 9) + "Layer=40000\r\nActive=TRUE\r\n",
+         false},
+        {"an empty file", "", false},
+        {"Active=yes", onlyArea + "Active=yes\r\n", false},
+        {"a UTF-16 file is read", utf16, true},
+        {"a stray quote before a key costs nothing", "[Area.001]\r\n\"Title=Broken\r\n" + area2, true},
+        {"a bad layer elsewhere costs its own area",
+         "[Area.001]\r\nLocal=Gone\r\nLayer=99999\r\nActive=TRUE\r\n" + area2, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        World w;
+        w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}});
+        dbm::ImportRun first;
+        ASSERT_EQ(first.Run(w.Folders()).Outcome, dbm::ImportOutcome::Completed);
+        const auto good = w.DbFolder();
+        ASSERT_EQ(GetI32(good.at("Airport.nvx"), 0), 0);
+
+        ts::WriteFile(w.sim / "scenery.cfg", r.cfg);
+        RecordingUi ui;
+        dbm::ImportRun run(&ui);
+        const dbm::ImportResult result = run.Run(w.Folders());
+        if (r.completes) {
+            EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+            EXPECT_EQ(GetI32(w.File("Airport.nvx"), 0), 0) << "the one airport is written again";
+            continue;
+        }
+        EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Failed);
+        EXPECT_NE(result.Reason.find("no airport was found in the scenery"), std::string::npos) << result.Reason;
+        EXPECT_EQ(w.DbFolder(), good) << "old files and their backups kept, nothing rotated";
+        EXPECT_EQ(ui.texts.back().rfind("Import failed!\r", 0), 0u) << ui.texts.back();
+    }
+
+    // With no previous database an empty one is still written, as the first run always did.
+    World fresh;
+    ts::WriteFile(fresh.sim / "scenery.cfg", "");
+    dbm::ImportRun run;
+    EXPECT_EQ(run.Run(fresh.Folders()).Outcome, dbm::ImportOutcome::Completed);
+}
+
+TEST(ImportRun, AbandonedFilesAreCountedInTheResult) {
+    World w;
+    const ts::Bytes good = SmallAirportFile("EDDA");
+    w.Area(1, {{"a.bgl", good}, {"b.bgl", good.substr(0, good.size() / 2)}, {"c.bgl", good.substr(0, 70)}});
+    dbm::ImportRun run;
+    const dbm::ImportResult result = run.Run(w.Folders());
+    ASSERT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+    EXPECT_EQ(result.AbandonedFiles, 2);
+}
+
+// nvx-import's exit codes, from the built program.
+TEST(ImportCommand, ExitCodes) {
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+    const std::string exe = std::string(bin) + "/nvx-import";
+    auto run = [&](const std::string& args, const fs::path& home, std::string* output) {
+        const std::string cmd = "NVX_HOME='" + home.string() + "' '" + exe + "' " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[512];
+        output->clear();
+        while (size_t n = std::fread(buf, 1, sizeof buf, p))
+            output->append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    World w;
+    const ts::Bytes good = SmallAirportFile("EDDA");
+    w.Area(1, {{"a.bgl", good}});
+    std::string out;
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 0) << out;
+
+    w.Area(1, {{"a.bgl", good}, {"b.bgl", good.substr(0, good.size() / 2)}});
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 3) << out;
+    EXPECT_NE(out.find("1 damaged scenery file was abandoned; see the log: "), std::string::npos) << out;
+    EXPECT_NE(out.find("NVXDBMGR_Airport.LOG"), std::string::npos) << out;
+
+    ts::WriteFile(w.sim / "scenery.cfg", "[Area.001]\r\nLocal=Scenery\\World\r\nLayer=40000\r\nActive=TRUE\r\n");
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 1) << out;
+    EXPECT_NE(out.find("no airport was found"), std::string::npos) << out;
+
+    EXPECT_EQ(run("--help", w.program, &out), 0);
+    EXPECT_NE(out.find("  3  completed, but damaged scenery files were abandoned"), std::string::npos) << out;
+    EXPECT_EQ(run("", w.program, &out), 2);
 }

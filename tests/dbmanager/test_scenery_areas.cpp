@@ -82,8 +82,46 @@ TEST(ReadSceneryAreas, HighestLayerFirstAndCorruptFilesSkipped) {
                             [](const std::string& l) { return l.rfind("Corrupt file abandoned: ", 0) == 0; }),
               1);
     EXPECT_TRUE(Contains(h.log, worldPath + "c.BGL"));
+    EXPECT_EQ(h.run.AbandonedFiles, 1);
     EXPECT_EQ(dbmtest::MarkerRows(h.marker).size(), 2u)
         << "a.bgl's EDDF was skipped, so its marker is dropped";
+}
+
+// Areas naming one folder (in any spelling) read it once: reading it again stored every airport
+// and ILS once more, and the ILS assignment grew with the square of the copies.
+TEST(ReadSceneryAreas, FolderNamedByManyAreasIsReadOnce) {
+    dbmtest::ScratchDir dir;
+    const char* spellings[] = {"Scenery\\World", "SCENERY\\world", "Scenery\\World\\", "Scenery\\\\World"};
+    std::string cfgText;
+    const int kAreas = 200;
+    for (int i = 1; i <= kAreas; ++i)
+        cfgText += "[Area." + std::to_string(i) + "]\nLocal=" + spellings[i % 4] + "\nLayer=" + std::to_string(i) +
+                   "\nActive=TRUE\n";
+    WriteFile(dir.path() / "scenery.cfg", cfgText);
+    BglFile f;
+    f.nameList = MakeNameList({dbmtest::Names("EDDF", "Frankfurt")});
+    BglAirport a;
+    a.ident = "EDDF";
+    f.airports = {a};
+    BglNavaid ils;
+    ils.ident = "IFRA";
+    f.navaids = {ils};
+    WriteFile(dir.path() / "Scenery" / "World" / "scenery" / "a.bgl", BuildBgl(f));
+
+    Harness h;
+    h.run.ResetForRun();
+    auto cfg = dbm::ParseSceneryCfg(h.run, dir.slash());
+    ASSERT_EQ(cfg.SceneryAreaCount, kAreas);
+    std::vector<int> read;
+    dbm::AreaHooks hooks;
+    hooks.onFile = [&](const std::string&, const std::string&) { read.push_back(h.run.CurrentLayer); };
+    EXPECT_TRUE(dbm::ReadSceneryAreas(h.run, cfg, rt::UCase(dir.slash() + "Scenery"), hooks));
+    EXPECT_EQ(read, std::vector<int>{kAreas}) << "read once, for the highest layer";
+    EXPECT_EQ(h.run.LastAirportIndex(), 0);
+    EXPECT_EQ(h.run.IlsTableCount(), 1);
+    EXPECT_EQ(std::count_if(h.log.begin(), h.log.end(),
+                            [](const std::string& l) { return l.rfind("Folder already read, area skipped: ", 0) == 0; }),
+              kAreas - 1);
 }
 
 TEST(ReadSceneryAreas, CancelBetweenFiles) {

@@ -78,16 +78,24 @@ TEST(ParseSceneryCfg, SlotsByLayer) {
          {{1, "G\\scenery\\", "G"}}},
         {"a negative layer is not stored", "[Area.001]\nLocal=A\nLayer=-3\nActive=TRUE\n", 0, {}},
         {"no LAYER= line gives no areas", "[Area.001]\nLocal=A\nActive=TRUE\n", 0, {}},
-        {"an ACTIVE= that is no truth value ends pass 2; stored slots stay",
-         "[Area.001]\nLocal=A\nLayer=1\nActive=TRUE\n[Area.002]\nLocal=B\nLayer=2\nActive=maybe\n[Area.003]"
-         "\nLocal=C\nLayer=3\n"
-         "Active=TRUE\n",
+        {"Active=yes costs its own area only",
+         "[Area.001]\nLocal=A\nLayer=1\nActive=TRUE\n[Area.002]\nLocal=B\nLayer=2\nActive=yes\n[Area.003]"
+         "\nLocal=C\nLayer=3\nActive=TRUE\n",
          3,
-         {{1, "A\\scenery\\", ""}}},
-        {"a layer beyond 16 bits ends pass 1 with no areas",
-         "[Area.001]\nLocal=A\nLayer=40000\nActive=TRUE\n",
+         {{1, "A\\scenery\\", ""}, {3, "C\\scenery\\", ""}}},
+        {"a layer beyond 16 bits costs its own area only",
+         "[Area.001]\nLocal=A\nLayer=40000\nActive=TRUE\n[Area.002]\nLocal=B\nLayer=2\nActive=TRUE\n",
+         2,
+         {{2, "B\\scenery\\", ""}}},
+        {"a damaged block passes no layer on to a block without one",
+         "[Area.001]\nLocal=A\nLayer=99999\nActive=TRUE\n[Area.002]\nLocal=B\n",
          0,
          {}},
+        {"a stray quote before a key ends at its line",
+         "[Area.001]\n\"Local=A\nLayer=1\nActive=TRUE\n[Area.002]\nLocal=B\nLayer=2\nActive=TRUE\n",
+         2,
+         {{1, "A\\scenery\\", ""}, {2, "B\\scenery\\", ""}}},
+        {"an empty file gives no areas", "", 0, {}},
     };
     for (const auto& r : rows) {
         dbmtest::ScratchDir dir;
@@ -121,10 +129,42 @@ TEST(ParseSceneryCfg, EchoToTheLog) {
                                         "===== now all bgl files  =====", ""}));
 
     dbmtest::ScratchDir bad;
-    Parsed q = Parse(bad, "Layer=1\nLayer=70000\nLocal=A\n");
-    EXPECT_EQ(q.log,
-              (std::vector<std::string>{"===== start of scenery.cfg =====", "", "Layer=1", "Layer=70000"}))
-        << "a failing conversion ends pass 1 after its value";
+    Parsed q = Parse(bad, "Layer=1\nLayer=70000\nActive=yes\n");
+    EXPECT_EQ(q.log, (std::vector<std::string>{"===== start of scenery.cfg =====", "", "Layer=1", "Layer=70000",
+                                               "!!! bad value, its area is skipped: Layer=70000", "Active=yes",
+                                               "!!! bad value, its area is skipped: Active=yes",
+                                               "===== end of scenery.cfg =====", "",
+                                               "===== now all bgl files  =====", ""}))
+        << "a bad value is named after its echo and the parse goes on";
+}
+
+// Text editors save scenery.cfg as UTF-16 now and then, with or without the byte order mark.
+TEST(ParseSceneryCfg, Utf16FileIsReadAsSuch) {
+    const std::string text = "[Area.001]\r\nTitle=Caf\xE9\r\nLocal=A\r\nLayer=1\r\nActive=TRUE\r\n";
+    auto utf16 = [&](bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : text) {
+            const char units[2] = {c, '\0'};
+            out += bigEndian ? std::string{units[1], units[0]} : std::string{units[0], units[1]};
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"little-endian with mark", utf16(false, true)},
+        {"little-endian without mark", utf16(false, false)},
+        {"big-endian with mark", utf16(true, true)},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + text},
+    };
+    for (const auto& r : rows) {
+        dbmtest::ScratchDir dir;
+        Parsed p = Parse(dir, r.bytes);
+        ASSERT_EQ(p.cfg.SceneryAreaCount, 1) << r.name;
+        EXPECT_EQ(p.cfg.SceneryFolder[0], p.sim + "A\\scenery\\") << r.name;
+        EXPECT_EQ(p.cfg.SceneryTitle[0], "Caf\xE9") << r.name;
+    }
 }
 
 TEST(ParseSceneryCfg, MissingFileGivesNoAreas) {
@@ -132,5 +172,6 @@ TEST(ParseSceneryCfg, MissingFileGivesNoAreas) {
     Harness h;
     auto cfg = dbm::ParseSceneryCfg(h.run, dir.slash());
     EXPECT_EQ(cfg.SceneryAreaCount, 0);
-    EXPECT_EQ(h.log, (std::vector<std::string>{"===== start of scenery.cfg =====", ""}));
+    ASSERT_EQ(h.log.size(), 3u);
+    EXPECT_EQ(h.log[2].rfind("scenery.cfg cannot be read: ", 0), 0u) << h.log[2];
 }

@@ -2,7 +2,7 @@
 // Rebuilds the airport database of the simulator in SIMFOLDER for the program folder (NVX_HOME,
 // else this program's folder), as the database manager's Update Airports button does: FS2004
 // into database\FS09\, FSX (fsx.exe in the folder) into database\FS10\. Prints the import log's
-// path; exits 0 when the run completed, 1 with the reason when it did not, 2 on bad usage.
+// path; the exit codes are in kHelp.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -14,26 +14,45 @@
 
 namespace {
 
+constexpr int kExitCompleted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitAbandonedFiles = 3;
+
+constexpr const char* kHelp =
+    "usage: nvx-import --sim SIMFOLDER\n"
+    "Rebuilds the airport database of the simulator in SIMFOLDER, as the database manager's\n"
+    "Update Airports button does.\n"
+    "Exit codes:\n"
+    "  0  completed\n"
+    "  1  failed or cancelled: the previous database files are kept\n"
+    "  2  bad usage\n"
+    "  3  completed, but damaged scenery files were abandoned (named in the import log)\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: nvx-import --sim SIMFOLDER\n");
-    return 2;
+    std::fputs(kHelp, stderr);
+    return kExitUsage;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kHelp, stdout);
+        return kExitCompleted;
+    }
     if (argc != 3 || std::string(argv[1]) != "--sim") return Usage();
     std::string sim = rt::ResolvePath(argv[2]);
     while (sim.size() > 1 && sim.back() == '/')
         sim.pop_back();
     if (!rt::FolderExists(sim)) {
         std::fprintf(stderr, "nvx-import: no such folder: %s\n", argv[2]);
-        return 1;
+        return kExitFailed;
     }
     // The folder check of the window: scenery.cfg makes a simulator folder, fsx.exe an FSX one.
     if (!rt::FileExists(sim + "/scenery.cfg")) {
         std::fprintf(stderr, "nvx-import: not a simulator folder (no scenery.cfg): %s\n", sim.c_str());
-        return 1;
+        return kExitFailed;
     }
     const bool fsx = rt::FileExists(sim + "/fsx.exe");
 
@@ -49,7 +68,7 @@ int main(int argc, char** argv) {
     if (result.Outcome != dbm::ImportOutcome::Completed) {
         std::fprintf(stderr, "nvx-import: import failed: %s\n",
                      result.Reason.empty() ? "cancelled" : result.Reason.c_str());
-        return 1;
+        return kExitFailed;
     }
     // Entries folded into a merged one ("#" idents) are not in Airport.nvx.
     const auto& airports = run.State().BuilderAirports;
@@ -58,5 +77,11 @@ int main(int argc, char** argv) {
     });
     std::printf("Finished! %ld airports into %s\n", written,
                 rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
-    return 0;
+    if (result.AbandonedFiles > 0) {
+        std::fprintf(stderr, "nvx-import: %d damaged scenery file%s abandoned; see the log: %s\n",
+                     result.AbandonedFiles, result.AbandonedFiles == 1 ? " was" : "s were",
+                     rt::ResolvePath(run.ImportLogPath()).c_str());
+        return kExitAbandonedFiles;
+    }
+    return kExitCompleted;
 }
