@@ -183,7 +183,7 @@ void LoadAirportRecords(std::string_view fileBytes) {
     }
     RedimFresh(AirportTable, upper + 50);
 
-    int32_t previousId = -1;
+    SkippedRecords skipped("airport.nvx");
     int32_t stored = -1;
     while (in.remaining() >= kAirportFileRecordSize) {
         int32_t id = in.i32();
@@ -198,22 +198,39 @@ void LoadAirportRecords(std::string_view fileBytes) {
         const float atis = in.f32();
         const int32_t elevation = in.i32();
         in.skip(15); // SourceFile: not kept
-        const int32_t runways = std::max(in.i32(), 0);
-        const int32_t frequencies = std::max(in.i32(), 0);
-        const int32_t ils = std::max(in.i32(), 0);
-        const int32_t parking = std::max(in.i32(), 0);
+        const int32_t runwayField = in.i32();
+        const int32_t frequencyField = in.i32();
+        const int32_t ilsField = in.i32();
+        const int32_t parkingField = in.i32();
+        const int32_t runways = std::max(runwayField, 0);
+        const int32_t frequencies = std::max(frequencyField, 0);
+        const int32_t ils = std::max(ilsField, 0);
+        const int32_t parking = std::max(parkingField, 0);
 
-        if (id == 0 && lat == 0 && lon == 0 && previousId > 0) id = -1; // a blank record
-        previousId = id;
+        // A blank record once an airport is stored: the zero-filled tail an interrupted copy
+        // leaves. Every one of them is passed over, not only the first after an airport.
+        if (id == 0 && lat == 0 && lon == 0 && stored >= 0) {
+            skipped.Blank();
+            continue;
+        }
         if (id < 0) continue;
 
         const uint64_t listBytes = static_cast<uint64_t>(runways) * kRunwayFileRecordSize +
                                    static_cast<uint64_t>(frequencies) * kFrequencyFileRecordSize +
                                    static_cast<uint64_t>(parking) * kParkingFileRecordSize +
                                    static_cast<uint64_t>(ils) * kIlsFileRecordSize;
-        if (in.remaining() < listBytes) break; // an airport cut short by the end of the file
-        if (id > AirportTable.upperBound()) {
-            in.skip(static_cast<size_t>(listBytes)); // an id the table cannot hold
+        if (in.remaining() < listBytes) { // an airport cut short by the end of the file
+            skipped.Other("the file ends inside the lists of an airport");
+            break;
+        }
+        if (id > AirportTable.upperBound()) { // an id the table cannot hold
+            skipped.Other("an airport id beyond the table the file's head sizes, skipped");
+            in.skip(static_cast<size_t>(listBytes));
+            continue;
+        }
+        if (!UsablePosition(lat, lon)) {
+            skipped.Position();
+            in.skip(static_cast<size_t>(listBytes));
             continue;
         }
 
@@ -239,6 +256,13 @@ void LoadAirportRecords(std::string_view fileBytes) {
         ReadList(in, frequencies, e.Frequencies, ReadFrequency);
         ReadList(in, parking, e.ParkingSpots, ReadParking);
         ReadList(in, ils, e.IlsEntries, ReadIls);
+    }
+    // Everything that walks the airports walks 0 to AirportCount: never beyond the table, even
+    // when a damaged file repeats ids.
+    if (stored > AirportTable.upperBound()) {
+        skipped.Other(std::to_string(stored + 1) + " airport records for " +
+                      std::to_string(AirportTable.upperBound() + 1) + " slots");
+        stored = static_cast<int32_t>(AirportTable.upperBound());
     }
     AirportCount = stored;
 }

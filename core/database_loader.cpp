@@ -83,13 +83,35 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
             f.ReadBytes(buffer, n);
             file.bytes = std::string_view(buffer, n);
         }
-    } catch (const std::exception&) {
-        // A file that cannot be opened or read is taken as an empty one.
+    } catch (const std::exception& e) {
+        // A file that cannot be opened or read is taken as an empty one; one that exists is
+        // named, so that its owner learns why its data is missing.
         file = DataFile{};
+        if (rt::FileExists(path)) {
+            file.unreadable = true;
+            ReportLoadProblem(path + " cannot be read: " + e.what());
+        }
     }
     rt::SkipOnError([&] { rt::Close(fileNo); });
     InfoLogLines[logEntry] = InfoLogEntry(relativePath, file.length);
     return file;
+}
+
+SkippedRecords::~SkippedRecords() {
+    if (position_ > 0)
+        ReportLoadProblem(file_ + ": " + std::to_string(position_) + " records with an unusable position skipped");
+    if (blank_ > 0) ReportLoadProblem(file_ + ": " + std::to_string(blank_) + " blank records skipped");
+    for (const auto& [kind, times] : other_)
+        ReportLoadProblem(file_ + ": " + kind + (times > 1 ? " (" + std::to_string(times) + " times)" : ""));
+}
+
+void SkippedRecords::Other(std::string_view kind) {
+    for (auto& [k, times] : other_)
+        if (k == kind) {
+            ++times;
+            return;
+        }
+    other_.emplace_back(std::string(kind), 1);
 }
 
 void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry) {
@@ -135,6 +157,7 @@ void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
     ResetTables();
     for (int i = 1; i <= 30; ++i)
         InfoLogLines[i].clear(); // nothing of an earlier load in this process
+    InfoLogProblems.clear();
     rt::SkipOnError([] { rt::MkDir(rt::AppFile(DatabaseFolder)); });
     InfoLogPath = rt::AppFile("\\NVX_Info.LOG");
     if (rt::FileExists(InfoLogPath)) rt::SkipOnError([] { rt::Kill(InfoLogPath); });

@@ -5,11 +5,14 @@
 // the failure interface.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/rt/table.h"
 
@@ -68,10 +71,37 @@ int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra = 1);
 struct DataFile {
     std::string_view bytes;
     int64_t length = 0;
+    bool unreadable = false; // it exists but could not be opened or read (told in the log)
 };
 DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readContents = true);
 // Gives the reused file buffer back to the system (LoadDatabase does so when it ends).
 void ReleaseDataFileBuffer();
+
+// A position a damaged file can hold but the map cannot use: not a number, infinite, or off the
+// globe. Records with one are passed over.
+inline bool UsablePosition(double lat, double lon) {
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
+}
+
+// Counts the records of one file that a loader passed over, by kind, and tells each kind once in
+// the start-up log's problem lines ("airport.nvx: 3 records with an unusable position skipped").
+class SkippedRecords {
+  public:
+    explicit SkippedRecords(std::string_view fileName) : file_(fileName) {}
+    ~SkippedRecords();
+    SkippedRecords(const SkippedRecords&) = delete;
+    SkippedRecords& operator=(const SkippedRecords&) = delete;
+    void Position() { ++position_; }
+    void Blank() { ++blank_; }
+    // Any other damage, told once per kind with the number of times it was met.
+    void Other(std::string_view kind);
+
+  private:
+    std::string file_;
+    int64_t position_ = 0;
+    int64_t blank_ = 0;
+    std::vector<std::pair<std::string, int64_t>> other_;
+};
 
 // ReDim t(0 To upper): every entry fresh, built in place rather than copied from a blank one.
 template <class T>

@@ -18,6 +18,7 @@ constexpr const char* kUserWaypointRewritePath = "\\database\\UserWP.udb";
 constexpr const char* kUserWaypointTempPath = "\\database\\TMPUserWP.udb";
 
 std::string g_userWaypointBackup;
+bool g_userWaypointFileUnreadable = false;
 
 // A backup name that does not overwrite an earlier backup.
 std::string FreeBackupPath() {
@@ -53,6 +54,7 @@ void LoadTaxiRecords(std::string_view fileBytes) {
     }
     RedimFresh(TaxiTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 26));
     rt::ByteReader in(fileBytes);
+    SkippedRecords skipped("taxi.nvx");
     int32_t n = 0;
     while (in.remaining() >= kTaxiFileRecordSize) {
         TaxiSegmentRecord r;
@@ -64,6 +66,10 @@ void LoadTaxiRecords(std::string_view fileBytes) {
         r.NameIndex = in.u8();
         r.PathType = in.u8();
         if (r.EndLat == 0 || r.EndLon == 0) continue;
+        if (!UsablePosition(r.StartLat, r.StartLon) || !UsablePosition(r.EndLat, r.EndLon)) {
+            skipped.Position();
+            continue;
+        }
         // Left-aligned: leading blanks off, filled again on the right.
         std::string_view name(r.Name.bytes, sizeof r.Name.bytes);
         while (!name.empty() && name.front() == ' ')
@@ -83,6 +89,7 @@ void LoadApronRecords(std::string_view fileBytes) {
     }
     RedimFresh(ApronTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 16));
     rt::ByteReader in(fileBytes);
+    SkippedRecords skipped("poly.nvx");
     int32_t n = 0;
     while (in.remaining() >= kApronFileRecordSize) {
         ApronPoint p;
@@ -92,6 +99,10 @@ void LoadApronRecords(std::string_view fileBytes) {
         p.Lon = in.f32();
         in.skip(3); // Spare and Tag are not kept
         if (p.Kind.bytes[0] == '\0') continue;
+        if (!UsablePosition(p.Lat, p.Lon)) {
+            skipped.Position();
+            continue;
+        }
         ApronTable[n] = p;
         ++n;
     }
@@ -106,6 +117,7 @@ void LoadMarkerRecords(std::string_view fileBytes) {
     }
     RedimFresh(MarkerTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 14));
     rt::ByteReader in(fileBytes);
+    SkippedRecords skipped("marker.nvx");
     int32_t n = 0;
     while (in.remaining() >= kMarkerFileRecordSize) {
         MarkerRecord m;
@@ -114,6 +126,10 @@ void LoadMarkerRecords(std::string_view fileBytes) {
         m.Lon = in.f32();
         m.AltitudeFt = in.i32();
         if (m.Type.bytes[0] == '\0') continue;
+        if (!UsablePosition(m.Lat, m.Lon)) {
+            skipped.Position();
+            continue;
+        }
         MarkerTable[n] = m;
         ++n;
     }
@@ -124,13 +140,25 @@ const std::string& LastUserWaypointBackup() {
     return g_userWaypointBackup;
 }
 
+bool UserWaypointFileUnreadable() {
+    return g_userWaypointFileUnreadable;
+}
+
 void LoadUserWaypoints() {
     g_userWaypointBackup.clear();
     const DataFile file = OpenDataFile(kUserWaypointPath, kUserWaypointLogEntry);
+    g_userWaypointFileUnreadable = file.unreadable;
     RedimFresh(UserWaypointTable, EstimateUpperIndex(file.length, 62));
+    if (file.unreadable) {
+        // It may hold the user's waypoints: never replaced by an empty one. The run goes on
+        // without user waypoints; the problem line of the log names the file.
+        UserWaypointCount = -1;
+        return;
+    }
     const std::string_view bytes = file.bytes;
     if (bytes.substr(0, 9) == kUserWaypointHeader) {
         rt::ByteReader in(bytes.substr(9));
+        SkippedRecords skipped("userwp.udb");
         int32_t n = 0;
         while (in.remaining() >= kUserWaypointFileRecordSize) {
             UserWaypointRecord w;
@@ -140,6 +168,10 @@ void LoadUserWaypoints() {
             w.Lon = in.f32();
             w.MagVar = in.f32();
             if (w.Ident.bytes[0] == '\0') continue;
+            if (!UsablePosition(w.Lat, w.Lon)) {
+                skipped.Position();
+                continue;
+            }
             UserWaypointTable[n] = w;
             ++n;
         }

@@ -23,7 +23,11 @@ void LoadMarkerRecords(std::string_view fileBytes);
 
 // database\userwp.udb (log entry 21). A file without the "NVXUSERDB" header loads no waypoint
 // and is replaced by an empty database; one that held data is first kept beside it as a backup.
+// A file that exists but cannot be read is never replaced.
 void LoadUserWaypoints();
+// True when the last load found userwp.udb but could not read it: the file is left as it is and
+// the run has no user waypoints; nothing may write a new file over it.
+bool UserWaypointFileUnreadable();
 // The name the foreign user waypoint file was kept under ("" when none was needed).
 const std::string& LastUserWaypointBackup();
 

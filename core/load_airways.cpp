@@ -36,6 +36,7 @@ std::string AirwayLimitText(std::string_view fileText) {
 
 void LoadIntersectionRecords(std::string_view fileBytes) {
     IntersectionCount = 0;
+    SkippedRecords skipped("dijinter.nvx");
     rt::ByteReader in(fileBytes);
     while (in.remaining() >= kIntersectionFileRecordSize) {
         const int32_t id = in.i32();
@@ -55,6 +56,11 @@ void LoadIntersectionRecords(std::string_view fileBytes) {
         if (in.remaining() < linkBytes) break; // a block cut short by the end of the file
         if (!IntersectionTable.inRange(id)) {
             // An id the table cannot hold: pass the block over so the next one is read in step.
+            in.skip(linkBytes);
+            continue;
+        }
+        if (!UsablePosition(lat, lon)) {
+            skipped.Position();
             in.skip(linkBytes);
             continue;
         }
@@ -108,6 +114,7 @@ int32_t LoadAirwaySegmentRecords(std::string_view fileBytes, rt::Table<AirwaySeg
 
 void LoadFixRecords(std::string_view fileBytes) {
     RedimFresh(FixTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 47));
+    SkippedRecords skipped("fixes.nvx");
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kFixFileRecordSize) {
@@ -119,6 +126,10 @@ void LoadFixRecords(std::string_view fileBytes) {
         const float lon = in.f32();
         in.skip(4); // stored variation: the grid's value replaces it
         if (ident[0] == '\0') continue;
+        if (!UsablePosition(lat, lon)) {
+            skipped.Position();
+            continue;
+        }
         FixRecord& f = FixTable[n];
         f.Code = code;
         f.Ident = ident;

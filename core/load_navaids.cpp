@@ -58,6 +58,7 @@ std::string NdbTypeText(std::string_view typeCodeText) {
 }
 
 void LoadVorRecords(std::string_view fileBytes) {
+    SkippedRecords skipped("vor.nvx");
     RedimFresh(VorTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 56));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
@@ -73,6 +74,10 @@ void LoadVorRecords(std::string_view fileBytes) {
         const int16_t secondCode = in.i16();
         const int16_t thirdCode = in.i16();
         if (ident[0] == '\0') continue;
+        if (!UsablePosition(lat, lon)) {
+            skipped.Position();
+            continue;
+        }
         VorEntry& e = VorTable[n];
         e.Name = name;
         e.Ident = ident;
@@ -91,6 +96,7 @@ void LoadVorRecords(std::string_view fileBytes) {
 }
 
 void LoadNdbRecords(std::string_view fileBytes) {
+    SkippedRecords skipped("ndb.nvx");
     RedimFresh(NdbTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 53));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
@@ -104,6 +110,10 @@ void LoadNdbRecords(std::string_view fileBytes) {
         const std::string_view fifth = in.view(4);
         const std::string_view typeCode = in.view(3);
         if (ident[0] == '\0') continue;
+        if (!UsablePosition(lat, lon)) {
+            skipped.Position();
+            continue;
+        }
         NdbEntry& e = NdbTable[n];
         e.Name = name;
         e.Ident = ident;

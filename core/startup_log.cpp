@@ -9,6 +9,11 @@
 #include "platform/rt/paths.h"
 
 rt::FixedTable<std::string, 0, 30> InfoLogLines;
+std::vector<std::string> InfoLogProblems;
+
+void ReportLoadProblem(std::string line) {
+    InfoLogProblems.push_back(std::move(line));
+}
 
 std::string NvxVersionText() {
     return "1.0";
@@ -26,6 +31,10 @@ void WriteInfoLog(int16_t lastIndex) {
     std::string bytes;
     for (int16_t i = 0; i <= lastIndex; ++i) {
         bytes += InfoLogLines[i];
+        bytes += "\r\n";
+    }
+    for (const std::string& line : InfoLogProblems) {
+        bytes += line;
         bytes += "\r\n";
     }
     const int fileNo = rt::FreeFile();

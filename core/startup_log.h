@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rt/table.h"
 
@@ -19,8 +20,14 @@ extern rt::FixedTable<std::string, 0, 30> InfoLogLines;
 // length with its sign position (" >  123").
 std::string InfoLogEntry(std::string_view relativePath, int64_t lengthBytes);
 
-// Writes program folder \NVX_Info.LOG with entries 0..lastIndex, one per CR LF line, replacing
-// the file. Entry 0 becomes "NVX <version> - <date> - <time>". Failures go to the caller.
+// Damaged records and files the load passed over, one line per file and kind; WriteInfoLog adds
+// them after its entries, and nvx-dbinfo reports them. LoadDatabase empties the list first.
+extern std::vector<std::string> InfoLogProblems;
+void ReportLoadProblem(std::string line);
+
+// Writes program folder \NVX_Info.LOG with entries 0..lastIndex, one per CR LF line, then the
+// problem lines, replacing the file. Entry 0 becomes "NVX <version> - <date> - <time>". Failures
+// go to the caller.
 void WriteInfoLog(int16_t lastIndex);
 
 // Empties the bounds of the database tables (last index 0) and of the online controller tables

@@ -120,6 +120,7 @@ void LoaderTest::SetUp() {
     SimIsFsx = false;
     for (int i = 0; i <= 30; ++i)
         InfoLogLines[i].clear();
+    InfoLogProblems.clear();
     using namespace nvx;
     AirportTable.clear();
     AirportCount = -1;

@@ -235,7 +235,8 @@ TEST_F(DatabaseLoad, DamagedFilesOfEveryKindLoadWithoutACrash) {
                 EXPECT_LE(VorCount, VorTable.upperBound()) << f;
                 EXPECT_LE(UserWaypointCount, UserWaypointTable.upperBound()) << f;
                 EXPECT_LE(WorldPolygonCount, 15200) << f;
-                EXPECT_EQ(LogLines().size(), 31u) << f;
+                // The 31 entries, then a line per kind of damage passed over.
+                EXPECT_EQ(LogLines().size(), 31u + InfoLogProblems.size()) << f;
             }
         }
     }

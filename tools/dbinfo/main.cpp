@@ -1,6 +1,8 @@
 // nvx-dbinfo: loads the database of the program folder (NVX_HOME, else this program's folder)
 // through the program's own loader, without a window, and prints each table's last index and the
-// path of the start-up log. Exits 1 with the loader's message when a required file is missing.
+// path of the start-up log. Exits 1 with the loader's message when a required file is missing,
+// 2 when the load failed otherwise, and 3 when it completed but passed over damaged records or a
+// file it could not read (each named on standard error and in the log).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/settings.h"
+#include "core/startup_log.h"
 #include "platform/gui/services.h"
 #include "platform/rt/paths.h"
 
@@ -80,5 +83,11 @@ int main() {
     Line("WorldLineTable", "WorldLineCount", WorldLineCount);
     Line("UserObjectTable", "UserObjectLast", UserObjectLast);
     std::printf("NVX_Info.LOG: %s\n", InfoLogPath.c_str());
+    if (!InfoLogProblems.empty()) {
+        std::fprintf(stderr, "nvx-dbinfo: the database is inconsistent:\n");
+        for (const std::string& line : InfoLogProblems)
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        return 3;
+    }
     return 0;
 }
