@@ -24,6 +24,7 @@ std::string AirspaceLimitText(std::string_view fileText) {
 
 void LoadAirspaceRecords(std::string_view fileBytes) {
     rt::ByteReader in(fileBytes);
+    SkippedRecords skipped("airspace.nvx");
     int32_t n = 0;
     while (in.remaining() >= kAirspaceHeaderFileSize) {
         const int16_t kind = in.i16();
@@ -64,9 +65,16 @@ void LoadAirspaceRecords(std::string_view fileBytes) {
         a.RefLon = refLon;
         a.LastPointIndex = lastPoint;
         RedimFresh(a.Points, lastPoint);
+        bool usable = std::isfinite(refLat) && std::isfinite(refLon);
         for (int k = 0; k <= lastPoint; ++k) {
             a.Points[k].Lat = in.f32();
             a.Points[k].Lon = in.f32();
+            usable = usable && UsablePosition(a.Points[k].Lat, a.Points[k].Lon);
+        }
+        if (!usable) {
+            a = AirspaceRecord{};
+            skipped.Position();
+            continue;
         }
         ++n;
     }
@@ -82,6 +90,7 @@ void LoadMsaRecords(std::string_view fileBytes) {
     }
     RedimFresh(MsaTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 50, 10));
     rt::ByteReader in(fileBytes);
+    SkippedRecords skipped("msa.nvx");
     int32_t n = 0;
     while (in.remaining() >= kMsaFileRecordSize) {
         MsaRecord r;
@@ -93,6 +102,13 @@ void LoadMsaRecords(std::string_view fileBytes) {
         }
         r.LastText = in.text<7>();
         if (r.LastText.bytes[0] == '\0') continue;
+        bool usable = true;
+        for (const auto& c : r.Corners)
+            usable = usable && UsablePosition(c.Lat, c.Lon);
+        if (!usable) {
+            skipped.Position();
+            continue;
+        }
         MsaTable[n] = r;
         ++n;
     }

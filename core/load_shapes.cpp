@@ -10,6 +10,7 @@ template <long long Upper>
 int32_t LoadShapeRecords(std::string_view fileBytes, rt::FixedTable<ShapeRecord, 0, Upper>& table,
                          int32_t endMarker) {
     rt::ByteReader in(fileBytes);
+    SkippedRecords skipped(endMarker == kWorldPolygonEndMarker ? "worldpolygon.bin" : "worldline.bin");
     int32_t n = 0;
     while (in.remaining() >= kShapeHeaderFileSize) {
         const int32_t number = in.i32();
@@ -39,11 +40,18 @@ int32_t LoadShapeRecords(std::string_view fileBytes, rt::FixedTable<ShapeRecord,
             s.East = east;
             s.West = west;
             RedimFresh(s.Points, lastPoint);
+            bool usable = std::isfinite(north) && std::isfinite(south) && std::isfinite(east) && std::isfinite(west);
             for (int32_t k = 0; k <= lastPoint; ++k) {
                 s.Points[k].Lat = in.f32();
                 s.Points[k].Lon = in.f32();
+                usable = usable && UsablePosition(s.Points[k].Lat, s.Points[k].Lon);
             }
-            ++n;
+            if (usable) {
+                ++n;
+            } else {
+                s = ShapeRecord{};
+                skipped.Position();
+            }
         }
         if (number == endMarker) break;
     }
