@@ -426,30 +426,82 @@ void SetDefaultSettings() {
     SimFolder.clear();
 }
 
+namespace {
+
+// Set when nvx.ini could not be read and could not be kept as a backup either: WriteIni must not
+// put the defaults in place of the user's file.
+bool g_keepUnreadIni = false;
+
+// A backup name that does not overwrite an earlier backup.
+std::string FreeIniBackupPath() {
+    const std::string base = rt::AppFile("\\nvx.ini.bak");
+    if (!rt::FileExists(base)) return base;
+    for (int i = 2; i < 1000; ++i) {
+        const std::string p = base + std::to_string(i);
+        if (!rt::FileExists(p)) return p;
+    }
+    return base;
+}
+
+// Keeps nvx.ini as it is before anything rewrites it: copied, or renamed when it cannot even be
+// read. False when neither could be done.
+bool KeepIniBackup(const std::string& path) {
+    const std::string backup = FreeIniBackupPath();
+    if (rt::SkipOnError([&] { rt::FileCopy(path, backup); })) return true;
+    rt::SkipOnError([&] { rt::Kill(backup); }); // a part-copy
+    return rt::SkipOnError([&] { rt::Name(path, backup); });
+}
+
+} // namespace
+
 void ReadIni() {
     ReadState st;
+    g_keepUnreadIni = false;
+    const std::string path = rt::AppFile("\\nvx.ini");
+    std::vector<std::string> badValues;
     int fileNo = 0;
     try {
         SetDefaultSettings();
         fileNo = rt::FreeFile();
-        rt::File& f = rt::Open(fileNo, rt::AppFile("\\nvx.ini"), rt::OpenMode::Input);
-        while (!f.Eof())
-            ApplyLine(f.InputValue(), st);
+        rt::File& f = rt::Open(fileNo, path, rt::OpenMode::Input);
+        while (!f.Eof()) {
+            const std::string value = f.InputValue();
+            // A value its setting cannot hold leaves that setting at its default; the rest of the
+            // file still counts.
+            try {
+                ApplyLine(value, st);
+            } catch (const rt::Error&) {
+                badValues.push_back(value);
+            }
+        }
         rt::Close(fileNo);
     } catch (const std::exception&) {
         if (fileNo != 0 && rt::IsOpen(fileNo)) rt::Close(fileNo);
+        const bool present = rt::FileExists(path);
+        if (present && !KeepIniBackup(path)) g_keepUnreadIni = true;
         gui::MsgBox(kIniReadErrorText, gui::vbOKOnly, "Norvane");
         SetDefaultSettings();
         // Every default again, the held-apart altitude type included; the folder choice below still
         // runs so that a first start without nvx.ini finds its database.
         st = ReadState{};
+        badValues.clear();
+    }
+    if (!badValues.empty()) {
+        // The values are lost at the next write: the file as it was is kept first.
+        KeepIniBackup(path);
+        std::string text = kIniBadValueText;
+        for (const std::string& v : badValues)
+            text += "\r" + v;
+        gui::MsgBox(text, gui::vbOKOnly, "Norvane");
     }
 
     if (st.traceAltitudeType == 0) TraceAltitudeType = true;
     if (DefDistance == 0) DefDistance = 4;
 
     ChooseSimFolder(SimIsFsx);
-    ReadSimFolder();
+    // A database manager settings file that cannot be read leaves the simulator folder empty,
+    // which every reader accepts.
+    if (!rt::SkipOnError([] { ReadSimFolder(); })) SimFolder.clear();
 
     if (IsBlank(SquawkBoxFolder)) SquawkBoxFolder = rt::AppPath() + "\\DAdadu\\SquawkBox";
     if (IsBlank(IvaoFolder)) IvaoFolder = rt::AppPath() + "\\DAdadu\\IVAO";
@@ -521,6 +573,11 @@ std::string BuildIniText(const MapMenuState& m) {
 }
 
 void WriteIni() {
+    if (g_keepUnreadIni) {
+        // The user's file could be neither read nor kept aside: left as it is.
+        gui::MsgBox(kIniWriteErrorText, gui::vbOKOnly | gui::vbExclamation, "Norvane");
+        return;
+    }
     try {
         MapMenuState menus;
         if (g_menuProvider) {

@@ -104,8 +104,14 @@ inline constexpr const char* kIvaoStatusUrlDefault = "http://www.ivao.aero/whazz
 
 inline constexpr const char* kIniReadErrorText = "Error reading in NVX.INI File! Using defaults settings!";
 inline constexpr const char* kIniWriteErrorText = "Error in writing ini-file";
+// Followed by the values that were not taken, one per line (CR).
+inline constexpr const char* kIniBadValueText = "Error reading in NVX.INI File! Default settings used for:";
 
 void SetDefaultSettings();
+// A value that does not fit its setting leaves that setting at its default (the others are
+// kept) and is named in a message. A file that exists but cannot be read gives every default; it
+// is kept as nvx.ini.bak (renamed when it cannot be copied) before WriteIni ever replaces it, and
+// when neither works WriteIni leaves it alone. Bad values also keep the file as it was.
 void ReadIni();
 void WriteIni();
 

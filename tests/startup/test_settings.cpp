@@ -1,5 +1,8 @@
 // nvx.ini: defaults, read rules, the fixed write order, the database folder choice and the
 // simulator folder from nvxdbmanager.ini.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,14 +207,14 @@ struct ReadRow {
     const char* name;
     std::string ini;
     std::function<bool()> holds;
-    bool readError = false;
+    const char* badValue = nullptr; // named in the message of values not taken
 };
 
 TEST_F(SettingsTest, ReadRules) {
     const ReadRow rows[] = {
-        {"FONTSIZE=300 does not fit a byte: message, the earlier SCALE= gets its default too",
-         "SCALE=8\r\nFONTSIZE=300\r\n", [] { return ZoomLevel == 6 && MapFontLarge == 0; }, true},
-        {"SCALE=40000 does not fit 16 bits", "SCALE=40000\r\n", [] { return ZoomLevel == 6; }, true},
+        {"FONTSIZE=300 does not fit a byte: its default alone, the earlier SCALE= is kept",
+         "SCALE=8\r\nFONTSIZE=300\r\n", [] { return ZoomLevel == 8 && MapFontLarge == 0; }, "FONTSIZE=300"},
+        {"SCALE=40000 does not fit 16 bits", "SCALE=40000\r\n", [] { return ZoomLevel == 6; }, "SCALE=40000"},
         {"a lower-case key is ignored", "scale=8\r\n", [] { return ZoomLevel == 6; }},
         {"SCALE=7.5 gives 8", "SCALE=7.5\r\n", [] { return ZoomLevel == 8; }},
         {"SCALE=6.5 gives 6", "SCALE=6.5\r\n", [] { return ZoomLevel == 6; }},
@@ -252,13 +255,66 @@ TEST_F(SettingsTest, ReadRules) {
         TraceAltitudeType = false;
         const std::vector<std::string> shown = Read(r.ini);
         EXPECT_TRUE(r.holds()) << r.name;
-        if (r.readError) {
+        if (r.badValue) {
             ASSERT_EQ(shown.size(), 1u) << r.name;
-            EXPECT_EQ(shown[0], kReadError) << r.name;
+            EXPECT_EQ(shown[0], std::string(kIniBadValueText) + "\r" + r.badValue) << r.name;
         } else {
             EXPECT_TRUE(shown.empty()) << r.name;
         }
     }
+}
+
+// One overflowing value once reset every setting, and the defaults were then written over the
+// user's file. Each bad value now takes its own default; the file as it was is kept beside.
+TEST_F(SettingsTest, BadValuesCostOnlyTheirOwnSetting) {
+    const std::string ini = Lines({"MAP=255", "SCALE=99999", "FPPATH09=C:\\Plans\\", "TRACEALT=1e300",
+                                   "ONLUSRCALLSIGN=DLH123", "SECLEN=1e10", "FILL=1"});
+    const std::vector<std::string> shown = Read(ini);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::string(kIniBadValueText) + "\rSCALE=99999\rTRACEALT=1e300\rSECLEN=1e10");
+    EXPECT_EQ(ZoomLevel, 6);
+    EXPECT_EQ(TraceAltitude, 15000);
+    EXPECT_EQ(SectorLength, 50);
+    EXPECT_EQ(ColorMapBackground, 255);
+    EXPECT_EQ(PlanFolder2004, "C:\\Plans\\");
+    EXPECT_EQ(OnlineUserCallsign, "DLH123");
+    EXPECT_EQ(FillLand, 1);
+    EXPECT_EQ(Get("nvx.ini.bak"), ini) << "the file as it was, before any rewrite";
+
+    WriteIni();
+    const std::string written = Get("nvx.ini");
+    for (const char* kept : {"\r\nMAP=255\r\n", "\r\nFPPATH09=C:\\Plans\\\r\n", "\r\nONLUSRCALLSIGN=DLH123\r\n",
+                             "\r\nFILL=1\r\n"})
+        EXPECT_NE(written.find(kept), std::string::npos) << kept;
+
+    Read(ini);
+    EXPECT_EQ(Get("nvx.ini.bak"), ini);
+    EXPECT_EQ(Get("nvx.ini.bak2"), ini) << "an earlier backup is not overwritten";
+}
+
+// A settings file that cannot be read is kept aside before the defaults are ever written.
+TEST_F(SettingsTest, UnreadableFileIsKeptBeforeItIsRewritten) {
+    const std::string ini = Lines({"MAP=255", "ONLUSRCALLSIGN=DLH123"});
+    Put("nvx.ini", ini);
+    const std::string file = Root() + "/nvx.ini";
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // Root reads any file: read as an ordinary user who may write the program folder.
+        ::chmod(Root().c_str(), 0777);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const std::vector<std::string> shown = ReadShowingMessages();
+    if (root) ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], kReadError);
+    EXPECT_EQ(ColorMapBackground, 4194304);
+
+    WriteIni();
+    const std::string backup = Root() + "/nvx.ini.bak";
+    ::chmod(backup.c_str(), 0644);
+    EXPECT_EQ(Get("nvx.ini.bak"), ini);
+    EXPECT_NE(Get("nvx.ini").find("MAP=4194304"), std::string::npos) << "the defaults were written";
 }
 
 TEST_F(SettingsTest, WriteRules) {
