@@ -464,8 +464,9 @@ void ReadIni() {
         SetDefaultSettings();
         fileNo = rt::FreeFile();
         rt::File& f = rt::Open(fileNo, path, rt::OpenMode::Input);
-        while (!f.Eof()) {
-            const std::string value = f.InputValue();
+        const std::string text = f.ReadAll();
+        rt::Close(fileNo);
+        for (const std::string& value : rt::InputValues(text)) {
             // A value its setting cannot hold leaves that setting at its default; the rest of the
             // file still counts.
             try {
@@ -474,7 +475,6 @@ void ReadIni() {
                 badValues.push_back(value);
             }
         }
-        rt::Close(fileNo);
     } catch (const std::exception&) {
         if (fileNo != 0 && rt::IsOpen(fileNo)) rt::Close(fileNo);
         const bool present = rt::FileExists(path);

@@ -92,38 +92,6 @@ std::string EightBitText(std::string_view bytes, bool& wasUtf16) {
     return out;
 }
 
-// The values of the text as "Input #" reads them (a comma or a line end ends a value, leading
-// blanks are skipped, a quoted value runs to its closing quote), except that a quote never runs
-// past the end of its line: one stray quote must not swallow the rest of the file.
-std::vector<std::string> SplitValues(std::string_view text) {
-    std::vector<std::string> values;
-    size_t i = 0;
-    const size_t n = text.size();
-    auto at = [&](size_t k) { return k < n ? static_cast<int>(static_cast<unsigned char>(text[k])) : -1; };
-    while (i < n) {
-        int c = at(i++);
-        while (c == ' ' || c == '\t')
-            c = at(i++);
-        std::string v;
-        if (c == '"') {
-            while ((c = at(i++)) != -1 && c != '"' && c != '\r' && c != '\n')
-                v += static_cast<char>(c);
-            if (c == '"') c = at(i++);
-            while (c != -1 && c != ',' && c != '\r' && c != '\n')
-                c = at(i++);
-        } else {
-            while (c != -1 && c != ',' && c != '\r' && c != '\n') {
-                v += static_cast<char>(c);
-                c = at(i++);
-            }
-        }
-        if (c == '\r' && at(i) == '\n') ++i;
-        if (c == -1) i = n;
-        values.push_back(std::move(v));
-    }
-    return values;
-}
-
 struct Block {
     int16_t layer = 0;
     std::string path;
@@ -155,7 +123,7 @@ void StoreBlock(Block& b, SceneryConfig& cfg, std::string_view simFolder) {
 SceneryConfig ParseSceneryText(RunState& run, std::string_view bytes, std::string_view simFolder) {
     SceneryConfig cfg;
     bool wasUtf16 = false;
-    const std::vector<std::string> values = SplitValues(EightBitText(bytes, wasUtf16));
+    const std::vector<std::string> values = rt::InputValues(EightBitText(bytes, wasUtf16));
     if (wasUtf16) run.WriteLog("scenery.cfg is saved as UTF-16: read as such");
 
     // Pass 1: echo, and the highest layer. A value that cannot be read is named after its echo;

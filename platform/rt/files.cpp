@@ -426,6 +426,35 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     }
 }
 
+std::vector<std::string> InputValues(std::string_view text) {
+    std::vector<std::string> values;
+    size_t i = 0;
+    const size_t n = text.size();
+    auto at = [&](size_t k) { return k < n ? static_cast<int>(static_cast<unsigned char>(text[k])) : EOF; };
+    while (i < n) {
+        int c = at(i++);
+        while (c == ' ' || c == '\t')
+            c = at(i++);
+        std::string v;
+        if (c == '"') {
+            while ((c = at(i++)) != EOF && c != '"' && c != '\r' && c != '\n')
+                v += static_cast<char>(c);
+            if (c == '"') c = at(i++);
+            while (c != EOF && c != ',' && c != '\r' && c != '\n')
+                c = at(i++);
+        } else {
+            while (c != EOF && c != ',' && c != '\r' && c != '\n') {
+                v += static_cast<char>(c);
+                c = at(i++);
+            }
+        }
+        if (c == '\r' && at(i) == '\n') ++i;
+        if (c == EOF) i = n;
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
 std::string ReadWholeFile(std::string_view path) {
     std::string p = ResolvePath(path);
     if (!IsFile(p)) Raise(kErrFileNotFound, p);

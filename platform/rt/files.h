@@ -96,6 +96,10 @@ void FileCopy(std::string_view from, std::string_view to);
 // Writes the whole file through a temporary file renamed over the target, so a failure keeps the old one.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 std::string ReadWholeFile(std::string_view path); // error 53 when missing
+// The values of a whole text as "Input #" reads them one by one to the end, except that a quoted
+// value ends at the end of its line when its closing quote is missing: one stray quote in a
+// settings file must not swallow every line after it.
+std::vector<std::string> InputValues(std::string_view text);
 
 // Dir: "folder\*.bgl" -> matching names (not paths), case-insensitive wildcard match (* and ?),
 // sorted case-insensitively, files only (or folders only).

@@ -58,7 +58,7 @@ void PutFile(const std::string& relative, std::string_view bytes) {
 
 template <class Table, class Count>
 void Within(const Table& table, Count count) {
-    if (static_cast<long long>(count) > table.upperBound()) std::abort();
+    if (static_cast<long long>(count) >= static_cast<long long>(table.size())) std::abort();
 }
 
 } // namespace
@@ -147,8 +147,17 @@ std::vector<std::string> NvxFuzzSeeds() {
     apron.text("M", 1).i32(1).f32(50.5f).f32(8.5f).i16(0).text("P", 1);
     LeBytes marker;
     marker.text("OM", 2).f32(50.5f).f32(8.4f).i32(1200);
-    IntersectionFileRecord x1{.id = 1, .code = "ED", .ident = "ABC", .name = "ABC", .lat = 50, .lon = 8};
+    IntersectionFileRecord x1;
+    x1.id = 1;
+    x1.code = "ED";
+    x1.ident = "ABC";
+    x1.lat = 50;
+    x1.lon = 8;
     x1.victorLinks.push_back(AirwayLink{.neighbourId = 2, .airway = "V1", .length = 10});
+    IntersectionFileRecord x2 = x1;
+    x2.id = 2;
+    x2.ident = "DEF";
+    x2.victorLinks.clear();
     AirspaceFileRecord airspace;
     airspace.ident = "EDDF";
     airspace.name = "FRANKFURT";
@@ -177,7 +186,7 @@ std::vector<std::string> NvxFuzzSeeds() {
         seed(kTaxi, taxi.bytes()),
         seed(kPoly, apron.bytes()),
         seed(kMarker, marker.bytes()),
-        seed(kIntersections, IntersectionFile({x1, {.id = 2, .ident = "DEF", .lat = 51, .lon = 8}})),
+        seed(kIntersections, IntersectionFile({x1, x2})),
         seed(kAirways, AirwayFile({{.airway = "V1", .firstId = 1, .secondId = 2}})),
         seed(kFixes, FixFile({{.code = "ED", .ident = "FIXA", .lat = 50.2f, .lon = 8.2f}})),
         seed(kVor, VorFile({{.ident = "TST", .lat = 50.1f, .lon = 8.1f, .frequency = 113.1f}})),

@@ -153,7 +153,9 @@ TEST_F(DamagedRecords, UnreadableUserWaypointFileIsNeverReplaced) {
         ASSERT_EQ(::seteuid(65534), 0);
     }
     LoadUserWaypoints();
-    if (root) ASSERT_EQ(::seteuid(0), 0);
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
     ::chmod(file.c_str(), 0644);
 
     EXPECT_EQ(UserWaypointCount, -1);

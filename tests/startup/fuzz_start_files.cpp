@@ -14,6 +14,7 @@
 
 #include "core/aircraft_list.h"
 #include "core/globals.h"
+#include "planning/plan_table.h"
 #include "core/server_list.h"
 #include "core/settings.h"
 #include "dbmanager/dbm_settings.h"
@@ -44,10 +45,6 @@ void PutFile(const std::string& relative, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string GetFile(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(ProgramFolder()) / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 } // namespace
 

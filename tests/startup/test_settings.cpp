@@ -248,6 +248,8 @@ TEST_F(SettingsTest, ReadRules) {
              return SquawkBoxFolder == rt::AppPath() + "\\DAdadu\\SquawkBox" &&
                     IvaoFolder == rt::AppPath() + "\\DAdadu\\IVAO";
          }},
+        {"a stray quote ends at its line: the lines after it still count", "\"ONLUSRCALLSIGN=AB\r\nSCALE=8\r\n",
+         [] { return OnlineUserCallsign == "AB" && ZoomLevel == 8; }},
         {"text keeps what follows the key", "ONLUSRCALLSIGN=N12 AB\r\n",
          [] { return OnlineUserCallsign == "N12 AB"; }},
     };
@@ -305,7 +307,9 @@ TEST_F(SettingsTest, UnreadableFileIsKeptBeforeItIsRewritten) {
         ASSERT_EQ(::seteuid(65534), 0);
     }
     const std::vector<std::string> shown = ReadShowingMessages();
-    if (root) ASSERT_EQ(::seteuid(0), 0);
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], kReadError);
     EXPECT_EQ(ColorMapBackground, 4194304);
