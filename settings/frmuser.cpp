@@ -164,7 +164,10 @@ void frmUser::BindBoxes(bool bind) {
                                                      {&b.txtLatMin, txtLatMin}, {&b.txtLatSec, txtLatSec},
                                                      {&b.txtLonEW, txtLonEW},   {&b.txtLonDeg, txtLonDeg},
                                                      {&b.txtLonMin, txtLonMin}, {&b.txtLonSec, txtLonSec}};
-    for (auto [text, box] : pairs) {
+    for (const auto& pair : pairs) {
+        // Plain names: a lambda may not capture a structured binding before C++20 compilers catch up.
+        BoxText* text = pair.first;
+        QLineEdit* box = pair.second;
         if (!bind) {
             text->onSet = nullptr;
             continue;
