@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -15,10 +17,13 @@
 #include "airports/apprev.h"
 #include "airports/frm_sel_parking.h"
 #include "airports/nvxlay.h"
+#include "airports/nvxll.h"
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/settings.h"
+#include "mapwindow/nvxmap.h"
+#include "planning/plan_state.h"
 #include "planning/plan_table.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
@@ -153,6 +158,48 @@ TEST_F(SampleWorldAirports, EveryAirportShowsInEveryWindow) {
         gui::SetPrinter(nullptr);
         break;
     }
+}
+
+// The finder in plan mode with the planning operations behind it: the departure, then the
+// destination, which files the plan that the runway window then shows.
+TEST_F(SampleWorldAirports, FinderPlanModeFilesThePlanTheRunwayWindowShows) {
+    int32_t dep = -1, dest = -1;
+    for (int32_t i = 0; i <= nvx::AirportCount && dest < 0; ++i) {
+        if (nvx::AirportTable[i].RunwayCount == 0) continue;
+        (dep < 0 ? dep : dest) = i;
+    }
+    ASSERT_GE(dest, 0);
+    nvx::DepartureSet = nvx::DestinationSet = nvx::FlightPlanFiled = false;
+    nvx::InstallPlanningHooks();
+    qputenv("NVX_HOME", dir.path().toUtf8() + "/program");
+    MapWindow();
+    AirportListPlanMode = true;
+    NvxLL& f = AirportFinder();
+    f.chckAPOnly->SetValue(1);
+    auto choose = [&](int32_t airport) {
+        for (int e = 0; e < f.lstAirport->ListCount(); ++e)
+            if (f.lstAirport->ItemData(e) == airport) f.lstAirport->SetListIndex(e);
+        f.cmdSelect_Click();
+    };
+    choose(dep);
+    EXPECT_TRUE(nvx::DepartureSet);
+    EXPECT_EQ(nvx::DepartureAirportIndex, dep);
+    EXPECT_TRUE(f.optDestination->isChecked());
+    choose(dest);
+    EXPECT_TRUE(nvx::DestinationSet);
+    EXPECT_TRUE(nvx::FlightPlanFiled);
+    f.cmdClose_Click();
+    EXPECT_FALSE(AirportListPlanMode);
+
+    NvxLay& lay = RunwayWindow();
+    EXPECT_EQ(rt::FromUnicode(lay.DepFrame->title()), rt::Trim(nvx::AirportTable[dep].Name.view()));
+    EXPECT_EQ(lay.ComboRwy->ListCount(), 2 * nvx::AirportTable[dest].RunwayCount);
+    UnloadNvxLay();
+    try {
+        UnloadNvxMap();
+    } catch (const gui::ProgramEnded&) {
+    }
+    qunsetenv("NVX_HOME");
 }
 
 } // namespace
