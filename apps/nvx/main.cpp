@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
 #include "online/online_window.h"
+#include "planning/planfile_install.h"
 #include "planning/routing_install.h"
 #include "procedures/load_sid.h"
 #include "procedures/save_segment.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     ArmQuitTimer();
     nvx::InstallOnlineHooks();
     nvx::InstallRoutingHooks();
+    nvx::InstallPlanFileHooks();
     nvx::InstallSidStarChooserHooks();
     nvx::InstallSegmentHooks();
     nvx::InstallPlanningHooks();

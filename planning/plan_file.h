@@ -1,0 +1,24 @@
+// The plan file: the simulator's [Flightplan] section followed by our own [NVX] section, which
+// alone is read back (planning/plan_reader.h).
+#pragma once
+
+#include <string>
+
+namespace nvx {
+
+// The "Radar Contact" box of the open-and-save window; false while that window is closed.
+extern bool PlanRadarContact;
+
+// The whole file for the current plan, lines ending in CR LF. Sets RouteType to 0 for a
+// two-point plan and a blank DepartureType to "Rwy".
+std::string PlanFileText();
+
+// Writes PlanFolder & PlanFileName through a temporary file, so a failed write keeps the old
+// file; shows "Error in writing NVX plan!" and returns false on failure.
+bool SavePlanFile();
+
+// An item for the comma-separated [NVX] lines: quoted when it holds a comma or a double quote
+// (inner double quotes become single ones, as the reader has no escape for them).
+std::string PlanItem(std::string_view text);
+
+} // namespace nvx

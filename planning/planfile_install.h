@@ -1,0 +1,8 @@
+// Puts the plan file's operations into the map window's hooks.
+#pragma once
+
+namespace nvx {
+
+void InstallPlanFileHooks();
+
+} // namespace nvx
