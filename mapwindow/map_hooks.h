@@ -74,6 +74,10 @@ struct MapHooks {
     std::function<void(bool visible)> frmGPSMM;
     // Makes the GPS window topmost (created, not shown, when it does not exist yet).
     std::function<void()> GpsWindowOnTop;
+    // Shift+left click: NAV1 / ADF to the navaid at (x, y) map units.
+    std::function<void(float, float)> TuneRadioFromMap;
+    // Alt+right click: the simulator's aircraft to (x, y) map units.
+    std::function<void(float, float)> MoveSimAircraft;
 
     // Airport windows.
     std::function<void()> APPrev;

@@ -41,6 +41,11 @@ void NvxMap::DrawZoomBox() {
 }
 
 void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
+    if (nvx::SimConnected && Button == 1 && Shift == 1) {
+        if (nvx::Hooks().TuneRadioFromMap) nvx::Hooks().TuneRadioFromMap(X, Y);
+        nvx::FocusMapOrSkip();
+        return;
+    }
     if (Button == 2 && nvx::Hooks().UserWaypointPick && nvx::Hooks().UserWaypointPick(X, Y)) return;
     if (Button == 2 && nvx::DirectToMode) {
         nvx::DirectToOriginLat = nvx::AircraftLat;
@@ -53,6 +58,8 @@ void NvxMap::Map_MouseDown(int Button, int Shift, float X, float Y) {
         return;
     }
     if (Button == 2) nvx::FocusMapOrSkip();
+    if (nvx::SimConnected && Button == 2 && Shift == 4 && nvx::Hooks().MoveSimAircraft)
+        nvx::Hooks().MoveSimAircraft(X, Y);
     // A track label under the click takes it; the plan steps still reset the table afterwards.
     const bool trackHit = Button == 2 && nvx::TrackRightClick(pnlFlightplan->isVisible(), X, Y);
     if (nvx::Hooks().PlanMapMouseDown && nvx::Hooks().PlanMapMouseDown(X, Y, Button, Shift, trackHit)) return;

@@ -18,6 +18,7 @@
 #include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
 #include "simlink/traffic_hover.h"
+#include "simlink/progress_hooks.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     nvx::InstallSettingsHooks();
     InstallAirportsHooks();
     simlink::InstallLiveHooks();
+    simlink::InstallProgressHooks();
     Intro();
     g_startupDone = true;
     return QApplication::exec();
