@@ -29,11 +29,11 @@ void InstallProgressHooks() {
   links.FuelAtTakeoff = [] { return FuelAtTakeoff; };
 
   AutologChecked = [] {
-    nvx::NvxMap* map = nvx::MapIfLoaded();
+    NvxMap* map = MapIfLoaded();
     return map && map->menuAutolog->isChecked();
   };
   ConsumeSkipAutopilotTick = [] {
-    nvx::NvxMap* map = nvx::MapIfLoaded();
+    NvxMap* map = MapIfLoaded();
     if (!map || !map->SkipAutopilotTick) return false;
     map->SkipAutopilotTick = false;
     return true;
