@@ -19,6 +19,7 @@
 #include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/plan_table.h"
+#include "planning/plan_view.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
@@ -226,9 +227,10 @@ void NvxLL::cmdSelect_Click() {
             Step([] { nvx::RunHook(nvx::Hooks().SetDestination); });
             optDepart->setChecked(true);
         }
-        // The departure row is in the plan: the destination can be chosen next.
+        // The departure row is in the plan: the destination can be chosen next. The plan's own table
+        // is read: the window's grid catches up with it only after the command.
         Step([this] {
-            if (NvxMap* map = MapIfLoaded(); map && map->WPTable->Rows() >= 2) optDestination->setVisible(true);
+            if (MapIfLoaded() && nvx::PlanView().WPTable().Rows() >= 2) optDestination->setVisible(true);
         });
         return;
     }
@@ -282,7 +284,7 @@ void NvxLL::cmdClose_Click() {
     AirportListPlanMode = false;
     // Without both ends in the plan there is no route to build and no procedure to add.
     NvxMap* map = MapIfLoaded();
-    if (map && map->WPTable->Rows() < 3) {
+    if (map && nvx::PlanView().WPTable().Rows() < 3) {
         for (QWidget* w : {static_cast<QWidget*>(map->cmdCreateFP), static_cast<QWidget*>(map->cmdLoAlt),
                            static_cast<QWidget*>(map->cmdHiAlt)})
             w->setEnabled(false);

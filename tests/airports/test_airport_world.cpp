@@ -185,6 +185,7 @@ TEST_F(SampleWorldAirports, FinderPlanModeFilesThePlanTheRunwayWindowShows) {
     EXPECT_TRUE(nvx::DepartureSet);
     EXPECT_EQ(nvx::DepartureAirportIndex, dep);
     EXPECT_TRUE(f.optDestination->isChecked());
+    EXPECT_TRUE(f.optDestination->isVisibleTo(&f)) << "the departure row is in the plan";
     choose(dest);
     EXPECT_TRUE(nvx::DestinationSet);
     EXPECT_TRUE(nvx::FlightPlanFiled);

@@ -21,6 +21,7 @@
 #include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/plan_table.h"
+#include "planning/plan_view.h"
 #include "platform/gui/test_doubles.h"
 #include "simlink/sim_state.h"
 #include "tests/support/scratch_folder.h"
@@ -537,7 +538,7 @@ TEST_F(FinderPlanTest, CloseDisablesTheRouteCommandsUntilBothEndsAreInThePlan) {
             w->setEnabled(true);
         map.MenuOpenSid->setEnabled(true);
         map.MenuOpenStar->setEnabled(true);
-        map.WPTable->SetRows(r.rows);
+        nvx::PlanView().WPTable().SetRows(r.rows);
         AirportListPlanMode = true;
         AirportFinder().cmdClose_Click();
         EXPECT_FALSE(AirportListPlanMode) << r.name;
@@ -568,11 +569,11 @@ TEST_F(FinderPlanTest, PlanRowsShowTheDestinationOption) {
     AirportListPlanMode = true;
     NvxLL& f = AirportFinder();
     f.optDestination->hide();
-    map.WPTable->SetRows(1);
+    nvx::PlanView().WPTable().SetRows(1);
     f.lstAirport->SetListIndex(2);
     f.cmdSelect_Click();
     EXPECT_FALSE(f.optDestination->isVisibleTo(&f)) << "no plan row yet";
-    map.WPTable->SetRows(2);
+    nvx::PlanView().WPTable().SetRows(2);
     f.cmdSelect_Click();
     EXPECT_TRUE(f.optDestination->isVisibleTo(&f));
 }
