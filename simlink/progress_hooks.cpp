@@ -9,6 +9,7 @@
 #include "settings/logbook.h"
 #include "simlink/autopilot.h"
 #include "simlink/flight_progress.h"
+#include "simlink/gps_window.h"
 #include "simlink/live_link.h"
 #include "simlink/sim_values.h"
 
@@ -62,6 +63,8 @@ void InstallProgressHooks() {
 
   nvx::MapHooks& h = nvx::Hooks();
   h.tmAutoPilot_Timer = [] { tmAutoPilot_Timer(); };
+  h.frmGPSMM = [](bool visible) { simlink::ShowGpsWindow(visible); };
+  h.GpsWindowOnTop = [] { simlink::GpsWindowOnTop(); };
   h.PlanTimesReady = [](bool ready) { PlanTimesReady = ready; };
   h.TuneRadioFromMap = [](float x, float y) { TuneRadioFromMap(x, y); };
   h.MoveSimAircraft = [](float x, float y) { MoveSimAircraftTo(x, y); };
