@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "airports/airports_hooks.h"
+#include "briefing/briefing_hooks.h"
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
 #include "online/online_window.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     nvx::InstallPlanningHooks();
     nvx::InstallSettingsHooks();
     InstallAirportsHooks();
+    InstallBriefingHooks();
     simlink::InstallLiveHooks();
     simlink::InstallProgressHooks();
     Intro();
