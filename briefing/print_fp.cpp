@@ -216,9 +216,6 @@ void PrintFP::PrintGeneralInformation() {
     printout::Rule(p);
 }
 
-// The route description pages come with the route wording of the briefing.
-void PrintFP::PrintRoutePages() {}
-
 void PrintFP::closeEvent(QCloseEvent* e) {
     e->ignore();
     cmdCancel_Click();

@@ -49,6 +49,15 @@ class PrintFP : public QWidget {
     void PrintFuel();
     void PrintWaypointList();
     void PrintRoutePages();
+    // The printed route wording of one runway end.
+    void GetNearestDepVOR(float lat, float lon);
+    void DescribeDeparture(const std::string& designator, float lat, float lon, float heading);
+    void DescribeArrival(const std::string& designator, float lat, float lon, float heading,
+                         const std::string& ils);
+
+    // Nearest VOR of the last search.
+    std::string NearestVorIdent;
+    float NearestVorLat = 0, NearestVorLon = 0, NearestVorDistance = 0, NearestVorRadial = 0;
 
   protected:
     void closeEvent(class QCloseEvent* e) override;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "briefing/print_fp.h"
@@ -104,6 +105,7 @@ void MakeWorld(nvx::TestPlanView& view, int count = 3) {
         view.grid.SetTextMatrix(i + 1, 6, "00:10");
     }
     nvx::RouteZoneHitCount = 0;
+    nvx::VorCount = -1;
 }
 
 const Call* PrintOf(const gui::RecordingSurface& s, const std::string& text) {
@@ -247,6 +249,28 @@ TEST_F(PrintTest, FailureShowsTheMessageAndKeepsThePagesSoFar) {
 
 // --- climb, cruise, descent and fuel --------------------------------------------------------
 
+TEST_F(PrintTest, ClimbDistanceRoundsHalvesToEven) {
+    // Elevation, level, speed and rate chosen so that the climb covers exactly 34.5 or 35.5 NM.
+    struct Case {
+        int32_t elevation, level, speed, rate;
+        const char* suffix;
+    } cases[] = {
+        {1358, 160, 260, 2100, " min and 34 nm after takeoff"},
+        {691, 140, 300, 2100, " min and 36 nm after takeoff"},
+    };
+    for (const Case& c : cases) {
+        nvx::AirportTable[0].ElevationFt = c.elevation;
+        nvx::CruiseFlightLevel = c.level;
+        nvx::CurrentAircraft.ClimbSpeed = c.speed;
+        nvx::CurrentAircraft.ClimbRate = c.rate;
+        paper.ClearCalls();
+        Run(1, 0, 0);
+        const Call* climb = PrintStarting(paper, "   2100 ft/min at ");
+        ASSERT_TRUE(climb) << paper.Dump();
+        EXPECT_TRUE(climb->text.ends_with(c.suffix)) << climb->text;
+    }
+}
+
 TEST_F(PrintTest, DescentStartsFromTheFinalFix) {
     const auto descentNm = [&](int16_t faf) {
         FafDistance = faf;
@@ -321,11 +345,14 @@ TEST_F(PrintTest, AlternateIsTheNearestLongEnoughFieldBetween20And150Nm) {
     EXPECT_TRUE(PrintStarting(paper, "   FRST First ("));
     EXPECT_TRUE(PrintOf(paper, "   -  Course: 000\xB0"));
     EXPECT_TRUE(PrintOf(paper, "   Distance: 30NM"));
-    // The box closes at 510 and 7010.
-    int verticals = 0;
+    // The general information box closes at 510 and 7010 (its first vertical sides).
+    std::vector<Call> verticals;
     for (const auto& l : paper.CallsOf("Line"))
-        if (l.args[0] == l.args[2] && (l.args[0] == 510 || l.args[0] == 7010)) ++verticals;
-    EXPECT_EQ(verticals, 2);
+        if (l.args[0] == l.args[2]) verticals.push_back(l);
+    ASSERT_GE(verticals.size(), 2u);
+    EXPECT_EQ(verticals[0].args[0], 510);
+    EXPECT_EQ(verticals[1].args[0], 7010);
+    EXPECT_EQ(verticals[0].args[1], verticals[1].args[1]);
 }
 
 TEST_F(PrintTest, FrequencyListsStandSideBySide) {
@@ -357,6 +384,62 @@ TEST_F(PrintTest, FrequencyListsStandSideBySide) {
     const Call* ground = PrintOf(paper, "Ground:");
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground->state.currentX, 4000);
+}
+
+// --- route description pages ---------------------------------------------------------------
+
+void SetRunways(nvx::AirportEntry& a, int n) {
+    a.Runways.redim(n - 1);
+    a.RunwayCount = n;
+    for (int r = 0; r < n; ++r) {
+        a.Runways[r].Lat = a.Lat;
+        a.Runways[r].Lon = a.Lon;
+        a.Runways[r].LengthFt = 9000;
+        a.Runways[r].Heading = 0;
+        a.Runways[r].PrimaryEnd = "36";
+        a.Runways[r].SecondaryEnd = "18";
+    }
+}
+
+TEST_F(PrintTest, RouteBlocksForEveryRunwayEnd) {
+    SetRunways(nvx::AirportTable[0], 1);
+    SetRunways(nvx::AirportTable[1], 1);
+    // Waypoint 1 lies 8 NM north of the departure runway: on track from 36, a turn from 18.
+    nvx::PlanWaypoints[1].Kind = "VOR";
+    nvx::PlanWaypoints[1].Ident = "ABC";
+    nvx::PlanWaypoints[1].Latitude = 50 + 8.0f / 60;
+    nvx::PlanWaypoints[1].Longitude = 8;
+    nvx::VorTable.redim(1);
+    nvx::VorCount = 1;
+    nvx::VorTable[0].Ident = "FAR";
+    nvx::VorTable[0].Latitude = 45;
+    nvx::VorTable[0].Longitude = 8;
+    nvx::VorTable[1].Ident = "DEF";
+    nvx::VorTable[1].Latitude = 50;
+    nvx::VorTable[1].Longitude = 8.2f;
+    Run(1, 0, 0);
+    EXPECT_TRUE(PrintOf(paper, "Departure and Arrival Routes"));
+    EXPECT_TRUE(PrintOf(paper, "   Departure for Rwy 36   "));
+    EXPECT_TRUE(PrintOf(paper, "   On track 0\xB0 ABC to ABC VOR"));
+    EXPECT_TRUE(PrintStarting(paper, "   climb straight ahead until crossing DEF R-")) << paper.Dump();
+    EXPECT_TRUE(PrintStarting(paper, "   turn ") && PrintStarting(paper, "   turn ")->text.find(", intercept ABC R-") !=
+                                                      std::string::npos);
+    // The destination lies far from the last enroute waypoint: a turn, no localizer.
+    const Call* arrival = PrintStarting(paper, "   leave VOR ABC heading ");
+    ASSERT_TRUE(arrival);
+    EXPECT_TRUE(arrival->text.ends_with(" to final fix")) << arrival->text;
+    EXPECT_TRUE(PrintOf(paper, "   Arrival for Rwy 18   ")) << "the secondary designator as stored";
+
+    // Five runway ends' worth of runways share a sheet, six start a new one for the arrivals.
+    for (auto [depRunways, destRunways, sheets] : {std::tuple{2, 3, 1u}, std::tuple{3, 3, 2u}}) {
+        SetRunways(nvx::AirportTable[0], depRunways);
+        SetRunways(nvx::AirportTable[1], destRunways);
+        paper.ClearCalls();
+        Run(1, 0, 0);
+        EXPECT_EQ(paper.CallsOf("NewPage").size(), sheets) << depRunways << "+" << destRunways;
+        EXPECT_EQ(PrintsStarting(paper, "   Departure for Rwy ").size(), 2u * depRunways);
+        EXPECT_EQ(PrintsStarting(paper, "   Arrival for Rwy ").size(), 2u * destRunways);
+    }
 }
 
 // --- waypoint list --------------------------------------------------------------------------
@@ -397,8 +480,8 @@ TEST_F(PrintTest, WaypointListPagesAndCells) {
     nvx::AutoRouteKind = 0;
     paper.ClearCalls();
     Run(1, 1, 0);
-    EXPECT_EQ(paper.CallsOf("NewPage").size(), 1u);
-    EXPECT_TRUE(PrintOf(paper, " 2 "));
+    EXPECT_EQ(paper.CallsOf("NewPage").size(), 2u) << "route page, list page";
+    EXPECT_TRUE(PrintOf(paper, " 3 "));
     EXPECT_TRUE(PrintOf(paper, "Waypoints 1-3: "));
     // Departure and destination alone: no list.
     MakeWorld(view, 2);
@@ -485,7 +568,7 @@ TEST_F(PrintTest, WholePlanOnPaper) {
     EXPECT_TRUE(boxes.shown.empty());
 
     const QString bbox = PdfText(pdf);
-    EXPECT_EQ(bbox.count("<page "), 3) << "general information, waypoints, control zones";
+    EXPECT_EQ(bbox.count("<page "), 4) << "general information, routes, waypoints, control zones";
     const double width = QRegularExpression("<page width=\"([0-9.]+)\"").match(bbox).captured(1).toDouble();
     ASSERT_GT(width, 0);
     // The printable area is narrower than the sheet: positions are compared by their differences.
