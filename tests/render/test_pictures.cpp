@@ -1,0 +1,307 @@
+// Pictures of the whole repaint with the real layers: every zoom level at the default switches,
+// every layer on at a spread of levels, the date line and both poles, compared pixel by pixel
+// with stored pictures. A small generated world with a few shapes and airports added at the date
+// line and the poles. NVX_WRITE_PICTURES=1 writes the stored pictures anew (after a change that
+// is meant to change the picture, or to the sample world generator).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/database_loader.h"
+#include "core/db_tables.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "dbmanager/import_run.h"
+#include "planning/plan_table.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "procedures/holding_state.h"
+#include "render/airspace_shown.h"
+#include "render/layer_table.h"
+#include "render/map_target.h"
+#include "render/redraw_map.h"
+#include "simlink/sim_state.h"
+#include "tests/render/picture_world.h"
+#include "tools/sampleworld/world_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace nvx {
+namespace {
+
+// Centre on the world's main airport.
+constexpr float kHub = 1000;
+
+struct View {
+    const char* name;
+    float lat, lon;
+    int zoom;
+    bool everyLayer;
+};
+
+std::vector<View> Views() {
+    std::vector<View> v;
+    // Each zoom level over the airports, default switches.
+    static const char* const kLevelNames[kZoomLevels] = {
+        "default_z00", "default_z01", "default_z02", "default_z03", "default_z04", "default_z05",
+        "default_z06", "default_z07", "default_z08", "default_z09", "default_z10", "default_z11",
+        "default_z12", "default_z13", "default_z14", "default_z15", "default_z16", "default_z17",
+        "default_z18", "default_z19", "default_z20", "default_z21"};
+    for (int z = 0; z < kZoomLevels; ++z)
+        v.push_back({kLevelNames[z], kHub, kHub, z, false});
+    // Every layer on, one level of each range band the layers gate on.
+    v.push_back({"all_z00", kHub, kHub, 0, true});
+    v.push_back({"all_z02", kHub, kHub, 2, true});
+    v.push_back({"all_z04", kHub, kHub, 4, true});
+    v.push_back({"all_z06", kHub, kHub, 6, true});
+    v.push_back({"all_z08", kHub, kHub, 8, true});
+    v.push_back({"all_z10", kHub, kHub, 10, true});
+    v.push_back({"all_z12", kHub, kHub, 12, true});
+    v.push_back({"all_z15", kHub, kHub, 15, true});
+    v.push_back({"all_z19", kHub, kHub, 19, true});
+    v.push_back({"all_z21", kHub, kHub, 21, true});
+    // The date line, from either side, and the poles.
+    v.push_back({"dateline_east_z09", -16.7f, 179.8f, 9, true});
+    v.push_back({"dateline_west_z12", -16.7f, -179.6f, 12, true});
+    v.push_back({"dateline_z19", 0.0f, 180.0f, 19, true});
+    v.push_back({"north_pole_z12", 88.0f, 15.0f, 12, true});
+    v.push_back({"south_pole_z19", -85.0f, 160.0f, 19, true});
+    v.push_back({"south_pole_z14", -77.8f, 166.7f, 14, true});
+    return v;
+}
+
+// Switches of the sample world's nvx.ini (coastlines, airports, jet airways, NDB, VOR, idents).
+void SetSwitches(TestMapView& view, bool everyLayer) {
+    view.checked.fill(false);
+    for (MapMenu m : {MapMenu::MenuCoastlines, MapMenu::menuAirport, MapMenu::MenuJet, MapMenu::MenuNDB,
+                      MapMenu::MenuVOR, MapMenu::MenuCtrz})
+        view.SetMenuChecked(m, true);
+    ShowIdentLabels = true;
+    ShowNameLabels = everyLayer;
+    ShowFreqLabels = everyLayer;
+    FlightPlanFiled = everyLayer;
+    DirectToPoint = {kNoDirectTo, 0};
+    for (int16_t kind = 1; kind <= 12; ++kind)
+        SetAirspaceKindShown(kind, kind == 7 || everyLayer);
+    if (!everyLayer) return;
+    for (MapMenu m :
+         {MapMenu::MenuLatLong, MapMenu::MenuCompass, MapMenu::MenuMSA, MapMenu::MenuILS, MapMenu::MenuIntersection,
+          MapMenu::MenuGPSFix, MapMenu::MenuUserWP, MapMenu::MenuVictor, MapMenu::MenuADA, MapMenu::MenuADIZ,
+          MapMenu::menuARTCC, MapMenu::MenuACC, MapMenu::MenuBZ, MapMenu::MenuCTA, MapMenu::menuFIR,
+          MapMenu::MenuOCA, MapMenu::menuRA, MapMenu::menuTCA, MapMenu::menuUIR})
+        view.SetMenuChecked(m, true);
+}
+
+fs::path PictureDir() {
+    return fs::path(NVX_PICTURE_DIR);
+}
+
+class MapPictures : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { world_ = new PictureWorld(); }
+    static void TearDownTestSuite() {
+        delete world_;
+        world_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(world_->loaded) << world_->failure;
+        InstallLayers();
+        // Slots other subsystems bind (online, tracks, weather) stay out of these pictures.
+        for (int slot : {kLayerNatTracks, kLayerPacotTracks, kLayerWeather, kLayerIvaoAtc, kLayerVatsimAtc,
+                         kLayerTrace, kLayerViolation, kLayerActiveWaypoint, kLayerHolding})
+            SetLayerBody(slot, nullptr);
+        SimConnected = false;
+        ReplayMode = false;
+        NatTracksShown = PacotTracksShown = WeatherShown = false;
+        ShowIvaoAirspace = ShowVatsimAirspace = false;
+        ShowHoldingPattern = false;
+        HighlightKind = 0;
+        MapFontLarge = 0;
+        menuRoundWorldChecked = false;
+    }
+    void TearDown() override { ClearLayerBodies(); }
+
+    static PictureWorld* world_;
+};
+PictureWorld* MapPictures::world_ = nullptr;
+
+// One line per differing picture: how many pixels differ and the first of them.
+std::string Compare(const QImage& got, const QImage& want) {
+    if (got.size() != want.size()) return "size differs";
+    long differing = 0;
+    int fx = -1, fy = -1;
+    for (int y = 0; y < got.height(); ++y) {
+        const auto* g = reinterpret_cast<const QRgb*>(got.constScanLine(y));
+        const auto* w = reinterpret_cast<const QRgb*>(want.constScanLine(y));
+        for (int x = 0; x < got.width(); ++x) {
+            if ((g[x] & 0xFFFFFF) == (w[x] & 0xFFFFFF)) continue;
+            if (differing++ == 0) fx = x, fy = y;
+        }
+    }
+    if (differing == 0) return {};
+    return std::to_string(differing) + " pixels differ, first at " + std::to_string(fx) + "," + std::to_string(fy);
+}
+
+TEST_F(MapPictures, EveryViewDrawsTheStoredPicture) {
+    const bool write = std::getenv("NVX_WRITE_PICTURES") != nullptr;
+    if (write) fs::create_directories(PictureDir());
+    TestMapView view;
+    view.map.SetFontName("Small Fonts");
+    view.map.SetFontSize(7);
+    for (const View& v : Views()) {
+        SCOPED_TRACE(v.name);
+        SetSwitches(view, v.everyLayer);
+        const AirportEntry& hub = AirportTable[world_->hub];
+        MapCenterLat = v.lat == kHub ? hub.Lat : v.lat;
+        MapCenterLon = v.lon == kHub ? hub.Lon : v.lon;
+        ZoomLevel = static_cast<int16_t>(v.zoom);
+        MapScale = ZoomTable[v.zoom].Scale;
+        if (v.everyLayer) world_->PlanAround(MapCenterLat, MapCenterLon);
+        view.map.ClearCalls();
+        RedrawMap();
+        const QImage got = view.map.Image()->convertToFormat(QImage::Format_RGB32);
+        const fs::path file = PictureDir() / (std::string(v.name) + ".png");
+        if (write) {
+            ASSERT_TRUE(got.save(QString::fromStdString(file.string()), "PNG", 9));
+            continue;
+        }
+        QImage want(QString::fromStdString(file.string()));
+        ASSERT_FALSE(want.isNull()) << "no stored picture " << file;
+        const std::string diff = Compare(got, want.convertToFormat(QImage::Format_RGB32));
+        if (!diff.empty()) {
+            const fs::path out = fs::temp_directory_path() / ("nvx-picture-" + std::string(v.name) + ".png");
+            got.save(QString::fromStdString(out.string()), "PNG");
+            ADD_FAILURE() << diff << " (this repaint: " << out << ")";
+        }
+    }
+}
+
+// --- which layer draws in which slot ----------------------------------------------------------
+
+// Each bound slot is wrapped so that the calls its body makes on Map can be told apart.
+std::array<LayerBody, kLayerSlotLast + 1> g_wrapped{};
+std::array<size_t, kLayerSlotLast + 1> g_firstCall{}, g_endCall{};
+gui::RecordingSurface* g_recording = nullptr;
+
+template <int Slot> void Watched() {
+    g_firstCall[Slot] = g_recording->Calls().size();
+    g_wrapped[Slot]();
+    g_endCall[Slot] = g_recording->Calls().size();
+}
+template <int... Slots> void WatchSlots(std::integer_sequence<int, Slots...>) {
+    ((g_wrapped[Slots + 1] = GetLayerBody(Slots + 1),
+      g_wrapped[Slots + 1] ? SetLayerBody(Slots + 1, &Watched<Slots + 1>) : void()),
+     ...);
+}
+
+bool IsDrawing(const std::string& op) {
+    return op == "Line" || op == "LineTo" || op == "Circle" || op == "PSet" || op == "Polygon" ||
+           op == "Polyline" || op == "Print";
+}
+
+// Colour settings, each one its own value for the binding test and put back afterwards.
+struct ColorSettings {
+    std::vector<int32_t*> all{&ColorCoast,     &ColorLatLon,   &ColorCompass,   &ColorHighlight, &ColorMsa,
+                              &ColorVictorAirway, &ColorControlZone, &ColorJetAirway, &ColorAirspace1,
+                              &ColorAirspace2, &ColorVor,      &ColorNdb,       &ColorIls,       &ColorIntersection,
+                              &ColorFix,       &ColorUserWaypoint, &ColorRoute, &ColorAirport,   &ColorRunway,
+                              &ColorTaxiway,   &ColorParking,  &ColorLand,      &ColorRiver,     &ColorOnlineFir};
+    std::vector<int32_t> saved;
+    ColorSettings() {
+        for (size_t i = 0; i < all.size(); ++i) {
+            saved.push_back(*all[i]);
+            *all[i] = int32_t(0x010203 * (i + 1) + 0x400000);
+        }
+    }
+    ~ColorSettings() {
+        for (size_t i = 0; i < all.size(); ++i)
+            *all[i] = saved[i];
+    }
+};
+
+// The real layers, every switch on, close in over the first airport with ground layout: each slot's
+// calls carry that layer's own mark (a colour setting, a text), so a layer bound to another slot
+// shows up in the wrong place.
+TEST_F(MapPictures, EachLayerDrawsInItsOwnSlotInTableOrder) {
+    ColorSettings colors;
+    TestMapView view;
+    g_recording = &view.map;
+    SetSwitches(view, true);
+    MapCenterLat = AirportTable[world_->hub].Lat;
+    MapCenterLon = AirportTable[world_->hub].Lon;
+    ZoomLevel = 1; // 2 NM: taxiway names, aprons, markers, fixes and the MSA grid all drawn
+    MapScale = ZoomTable[1].Scale;
+    world_->PlanAround(MapCenterLat, MapCenterLon);
+    WatchSlots(std::make_integer_sequence<int, kLayerSlotLast>{});
+    g_firstCall.fill(0);
+    g_endCall.fill(0);
+    view.map.ClearCalls();
+    RedrawMap();
+
+    struct Mark {
+        int slot;
+        const char* layer;
+        std::function<bool(const gui::RecordingSurface::Call&)> drawnBy;
+    };
+    const auto colour = [](int32_t c) {
+        return [c](const gui::RecordingSurface::Call& k) {
+            return k.state.foreColor == c || (k.op == "Polygon" && k.state.fillColor == c) ||
+                   (k.op != "Print" && k.op != "Polygon" && k.op != "Polyline" && k.args.size() > 2 &&
+                    k.args[k.op == "Line" ? 4 : k.op == "LineTo" ? 2 : k.op == "Circle" ? 3 : 2] == c);
+        };
+    };
+    const auto text = [](std::string t) {
+        return [t](const gui::RecordingSurface::Call& k) { return k.op == "Print" && k.text == t; };
+    };
+    const std::vector<Mark> marks = {
+        {kLayerCoastlines, "land", colour(ColorLand)},
+        {kLayerUserObjects, "user objects", colour(0x4080C0)},
+        {kLayerLatLonGrid, "grid", colour(ColorLatLon)},
+        {kLayerAirspaces, "control zones", colour(ColorControlZone)},
+        {kLayerCompassRose, "compass", colour(ColorCompass)},
+        {kLayerMsaGrid, "MSA", colour(ColorMsa)},
+        {kLayerAprons, "aprons", [](const auto& k) { return k.op == "Polygon" && k.state.fillColor == ColorTaxiway; }},
+        {kLayerTaxiways, "taxiways", [](const auto& k) { return k.op == "Line" && k.state.foreColor == ColorTaxiway; }},
+        {kLayerTaxiwayNames, "taxiway names",
+         [](const auto& k) { return k.op == "Print" && k.state.foreColor == gui::kWhite && !k.text.empty(); }},
+        {kLayerAirports, "airports", colour(ColorAirport)},
+        {kLayerRoute, "route", colour(ColorRoute)},
+        {kLayerJetAirways, "jet airways", colour(ColorJetAirway)},
+        {kLayerVictorAirways, "victor airways", colour(ColorVictorAirway)},
+        {kLayerPlanWaypoints, "plan waypoints", text("WPC")},
+        {kLayerVors, "VORs", colour(ColorVor)},
+        {kLayerNdbs, "NDBs", colour(ColorNdb)},
+        {kLayerMarkers, "markers", colour(ColorIls)},
+        {kLayerIntersections, "intersections", colour(ColorIntersection)},
+        {kLayerGpsFixes, "GPS fixes", colour(ColorFix)},
+        {kLayerUserWaypoints, "user waypoints", colour(ColorUserWaypoint)},
+        {kLayerDirectTo, "direct-to", colour(ColorHighlight)},
+    };
+    const auto& calls = view.map.Calls();
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.layer);
+        ASSERT_LT(g_firstCall[m.slot], g_endCall[m.slot]) << "slot " << m.slot << " drew nothing";
+        bool found = false;
+        for (size_t i = g_firstCall[m.slot]; i < g_endCall[m.slot] && !found; ++i)
+            found = IsDrawing(calls[i].op) && m.drawnBy(calls[i]);
+        EXPECT_TRUE(found) << "slot " << m.slot << " does not draw the " << m.layer;
+    }
+    // Taxiways follow the aprons within their row, before the names.
+    EXPECT_LT(g_endCall[kLayerAprons], g_endCall[kLayerTaxiways]);
+    EXPECT_LE(g_endCall[kLayerTaxiways], g_firstCall[kLayerTaxiwayNames]);
+    g_recording = nullptr;
+}
+
+} // namespace
+} // namespace nvx
