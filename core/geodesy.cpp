@@ -188,22 +188,38 @@ GeoPoint ProjectPositionBack(double lat, double lon, double heading, double dist
     return p;
 }
 
-GeoPoint GreatCirclePoint(double lat1, double lon1, double lat2, double lon2, double distance) {
-    float D = Sng(GreatCircleDistance(lat1, lon1, lat2, lon2));
-    float f = Sng(Div(distance, D));
+GreatCircle::GreatCircle(double lat1, double lon1, double lat2, double lon2) {
+    D_ = Sng(GreatCircleDistance(lat1, lon1, lat2, lon2));
+    const Coords r = ToRadians({Sng(lat1), Sng(lon1), Sng(lat2), Sng(lon2)});
+    delta_ = Sng(D_ / (10800 / kPi));
+    sinDelta_ = Sin(delta_);
+    cosLat1_ = Cos(r.lat1);
+    sinLat1_ = Sin(r.lat1);
+    cosLon1_ = Cos(r.lon1);
+    sinLon1_ = Sin(r.lon1);
+    cosLat2_ = Cos(r.lat2);
+    sinLat2_ = Sin(r.lat2);
+    cosLon2_ = Cos(r.lon2);
+    sinLon2_ = Sin(r.lon2);
+}
+
+GeoPoint GreatCircle::At(double distance) const {
+    float f = Sng(Div(distance, D_));
     if (f > 1) f = 1;
-    Coords r = ToRadians({Sng(lat1), Sng(lon1), Sng(lat2), Sng(lon2)});
-    float delta = Sng(D / (10800 / kPi));
-    float A = Sng(Div(Sin((1 - f) * static_cast<double>(delta)), Sin(delta)));
-    float B = Sng(Div(Sin(f * static_cast<double>(delta)), Sin(delta)));
-    float x = Sng(A * Cos(r.lat1) * Cos(r.lon1) + B * Cos(r.lat2) * Cos(r.lon2));
-    float y = Sng(A * Cos(r.lat1) * Sin(r.lon1) + B * Cos(r.lat2) * Sin(r.lon2));
-    float z = Sng(A * Sin(r.lat1) + B * Sin(r.lat2));
+    float A = Sng(Div(Sin((1 - f) * static_cast<double>(delta_)), sinDelta_));
+    float B = Sng(Div(Sin(f * static_cast<double>(delta_)), sinDelta_));
+    float x = Sng(A * cosLat1_ * cosLon1_ + B * cosLat2_ * cosLon2_);
+    float y = Sng(A * cosLat1_ * sinLon1_ + B * cosLat2_ * sinLon2_);
+    float z = Sng(A * sinLat1_ + B * sinLat2_);
     GeoPoint p;
     p.Lat = Sng(RadToDeg(Atan2(z, std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y))));
     if (p.Lat > 90) p.Lat -= 360;
     p.Lon = Sng(RadToDeg(Atan2(y, x)));
     return p;
+}
+
+GeoPoint GreatCirclePoint(double lat1, double lon1, double lat2, double lon2, double distance) {
+    return GreatCircle(lat1, lon1, lat2, lon2).At(distance);
 }
 
 } // namespace nvx

@@ -63,4 +63,18 @@ GeoPoint ProjectPositionBack(double lat, double lon, double heading, double dist
 // comes back in the form above 0 up to 360.
 GeoPoint GreatCirclePoint(double lat1, double lon1, double lat2, double lon2, double distance);
 
+// The same points along one great circle, solved once for many distances (a route line drawn in
+// pieces); a failure of the solution goes to the caller at construction or at the first point.
+class GreatCircle {
+  public:
+    GreatCircle(double lat1, double lon1, double lat2, double lon2);
+    GeoPoint At(double distance) const;
+
+  private:
+    float D_ = 0, delta_ = 0;
+    double sinDelta_ = 0;
+    double cosLat1_ = 0, sinLat1_ = 0, cosLon1_ = 0, sinLon1_ = 0;
+    double cosLat2_ = 0, sinLat2_ = 0, cosLon2_ = 0, sinLon2_ = 0;
+};
+
 } // namespace nvx

@@ -13,10 +13,17 @@ using vbmath::Sng;
 
 namespace {
 
-// Longitude scale factor at the reference latitude of a point.
+// Longitude scale factor at the reference latitude of a point. The last factor is kept: a
+// repaint projects thousands of points with the same centre latitude.
 float LonScale(double lat) {
+    static float lastRef = 0;
+    static float lastScale = 1;
     float ref = menuRoundWorldChecked ? Sng(lat) : MapCenterLat;
-    return Sng(vbmath::Cos(DegToRad(ref)));
+    if (ref != lastRef) {
+        lastScale = Sng(vbmath::Cos(DegToRad(ref)));
+        lastRef = ref;
+    }
+    return lastScale;
 }
 
 } // namespace

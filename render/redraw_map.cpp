@@ -156,7 +156,29 @@ void RunLayers() {
 
 } // namespace
 
+namespace {
+
+// One update of the picture box for the whole repaint instead of one per primitive.
+class HeldChanges {
+  public:
+    HeldChanges() {
+        if (MapWindowView* view = MapView()) image_ = dynamic_cast<gui::ImageSurface*>(&view->MapPictureSurface());
+        if (image_) image_->HoldChanges(true);
+    }
+    ~HeldChanges() {
+        if (image_) image_->HoldChanges(false);
+    }
+    HeldChanges(const HeldChanges&) = delete;
+    HeldChanges& operator=(const HeldChanges&) = delete;
+
+  private:
+    gui::ImageSurface* image_ = nullptr;
+};
+
+} // namespace
+
 void RedrawMap() {
+    const HeldChanges held;
     TraceRibbonScale = 5;
     Guard([] { DeclutterReset(); });
     Guard([] { MapCenterLat = ClampCenterLatitude(MapCenterLat); });

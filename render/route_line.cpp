@@ -60,8 +60,9 @@ void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float dist
     if (distanceNm > kPieceNm) {
         GeoPoint prev{lat1, lon1};
         double step = kPieceNm;
+        const GreatCircle circle(lat1, lon1, lat2, lon2);
         while (step < distanceNm && step <= kFullCircleNm) {
-            const GeoPoint p = GreatCirclePoint(lat1, lon1, lat2, lon2, step);
+            const GeoPoint p = circle.At(step);
             map.Line(float(X(prev.Lon, prev.Lat)), float(Y(prev.Lat)), float(X(p.Lon, p.Lat)),
                      float(Y(p.Lat)));
             prev = p;

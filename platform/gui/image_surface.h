@@ -39,12 +39,25 @@ class ImageSurface : public Surface {
     const QImage* Image() const override;
     // Called after pixels change (a picture box schedules its repaint).
     void SetChangedHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+    // While held, changes are only noted; the end of the hold reports them once (a repaint of
+    // thousands of primitives asks its picture box for one update).
+    void HoldChanges(bool hold) {
+        held_ = hold;
+        if (!hold && pending_) {
+            pending_ = false;
+            Changed();
+        }
+    }
 
   protected:
     QPainter* Painter() override;
     QPaintDevice* MetricsDevice() override;
     QImage* MutableImage() override;
     void Changed() override {
+        if (held_) {
+            pending_ = true;
+            return;
+        }
         if (changed_) changed_();
     }
 
@@ -54,6 +67,8 @@ class ImageSurface : public Surface {
     std::unique_ptr<QImage> image_;
     mutable std::unique_ptr<QPainter> painter_;
     std::function<void()> changed_;
+    bool held_ = false;
+    bool pending_ = false;
 };
 
 class RecordingSurface : public ImageSurface {

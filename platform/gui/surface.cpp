@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -124,6 +125,39 @@ QFont MakeFont(const DrawState& st, QPaintDevice* device, bool antialias) {
     f.setBold(st.fontBold);
     f.setStyleStrategy(antialias ? QFont::PreferDefault : QFont::NoAntialias);
     return f;
+}
+
+struct Surface::FontCache {
+    std::string name;
+    float size = 0;
+    bool bold = false;
+    bool antialias = false;
+    const QPaintDevice* device = nullptr;
+    int dpi = 0;
+    QFont font;
+    QFontMetrics metrics{QFont()};
+};
+
+const Surface::FontCache& Surface::CurrentFont(QPaintDevice* device) {
+    const int dpi = device ? device->logicalDpiY() : 96;
+    const bool antialias = IsPrinter();
+    FontCache* c = fontCache_.get();
+    if (c && c->name == st_.fontName && c->size == st_.fontSize && c->bold == st_.fontBold &&
+        c->antialias == antialias && c->device == device && c->dpi == dpi)
+        return *c;
+    if (!c) {
+        fontCache_ = std::make_unique<FontCache>();
+        c = fontCache_.get();
+    }
+    c->name = st_.fontName;
+    c->size = st_.fontSize;
+    c->bold = st_.fontBold;
+    c->antialias = antialias;
+    c->device = device;
+    c->dpi = dpi;
+    c->font = MakeFont(st_, device, antialias);
+    c->metrics = QFontMetrics(c->font, device);
+    return *c;
 }
 
 Surface::Surface() = default;
@@ -393,8 +427,11 @@ void Surface::ApplyBrush(QPainter& p) const {
     p.setBrushOrigin(0, 0);
 }
 
-void Surface::ApplyFont(QPainter& p) const {
-    p.setFont(MakeFont(st_, p.device(), IsPrinter()));
+bool Surface::OutsidePicture(int left, int top, int right, int bottom) const {
+    if (IsPrinter()) return false;
+    // A wide pen reaches half its width past the box; keep a pixel or two more.
+    const int m = st_.drawWidth + 2;
+    return right < -m || bottom < -m || left > PixelWidth() + m || top > PixelHeight() + m;
 }
 
 void Surface::ApplyMode(QPainter& p) const {
@@ -431,6 +468,12 @@ void Surface::LineTo(float x2, float y2, std::optional<Color> color, LineShape s
 void Surface::DrawLine(float x1, float y1, float x2, float y2, std::optional<Color> color, LineShape shape) {
     if (QPainter* p = Painter()) {
         QPoint a(ToPixelX(x1), ToPixelY(y1)), b(ToPixelX(x2), ToPixelY(y2));
+        if (OutsidePicture(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                           std::max(a.y(), b.y()))) {
+            st_.currentX = x2;
+            st_.currentY = y2;
+            return;
+        }
         ApplyMode(*p);
         if (shape == LineShape::kFilledBox) {
             p->fillRect(QRect(a, b).normalized(), ToQColor(color.value_or(st_.foreColor)));
@@ -463,6 +506,12 @@ void Surface::Circle(float x, float y, float radius, std::optional<Color> color,
         else if (a > 1)
             rx = r / a;
         const QRectF box(cx - rx, cy - ry, 2 * rx, 2 * ry);
+        if (OutsidePicture(RoundPixel(cx - rx) - 1, RoundPixel(cy - ry) - 1, RoundPixel(cx + rx) + 1,
+                           RoundPixel(cy + ry) + 1)) {
+            st_.currentX = x;
+            st_.currentY = y;
+            return;
+        }
         ApplyMode(*p);
         ApplyPen(*p, color);
         if (!start && !end) {
@@ -528,11 +577,12 @@ void Surface::PrintLine(std::string_view text) {
     // Text is always copied: the pen mixes of DrawMode apply to lines and fills only (GDI text
     // output ignores them), so labels printed while a rubber band is in xor mode stay readable.
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    ApplyFont(*p);
+    const FontCache& font = CurrentFont(p->device());
+    p->setFont(font.font);
     p->setRenderHint(QPainter::TextAntialiasing, IsPrinter());
     p->setPen(ToQColor(st_.foreColor));
-    QFontMetrics fm(p->font(), p->device());
-    p->drawText(QPoint(ToPixelX(st_.currentX), ToPixelY(st_.currentY) + fm.ascent()), rt::ToUnicode(text));
+    p->drawText(QPoint(ToPixelX(st_.currentX), ToPixelY(st_.currentY) + font.metrics.ascent()),
+                rt::ToUnicode(text));
     Changed();
 }
 
@@ -562,7 +612,7 @@ void Surface::Print(std::string_view text, bool lineEnd) {
 }
 
 float Surface::TextWidth(std::string_view text) {
-    QFontMetrics fm(MakeFont(st_, MetricsDevice(), IsPrinter()), MetricsDevice());
+    const QFontMetrics& fm = CurrentFont(MetricsDevice()).metrics;
     int widest = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -577,7 +627,7 @@ float Surface::TextWidth(std::string_view text) {
 }
 
 float Surface::TextHeight(std::string_view text) {
-    QFontMetrics fm(MakeFont(st_, MetricsDevice(), IsPrinter()), MetricsDevice());
+    const QFontMetrics& fm = CurrentFont(MetricsDevice()).metrics;
     int lines = 1;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++lines;
@@ -607,6 +657,14 @@ void Surface::Polygon(std::span<const PixelPoint> points) {
     OnCall("Polygon", {double(points.size())});
     QPainter* p = Painter();
     if (!p || points.empty()) return;
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (const PixelPoint& pt : points) {
+        left = std::min(left, pt.x);
+        right = std::max(right, pt.x);
+        top = std::min(top, pt.y);
+        bottom = std::max(bottom, pt.y);
+    }
+    if (OutsidePicture(left, top, right, bottom)) return;
     QPolygon poly;
     poly.reserve(int(points.size()));
     for (const PixelPoint& pt : points)
@@ -622,13 +680,40 @@ void Surface::Polyline(std::span<const PixelPoint> points) {
     OnCall("Polyline", {double(points.size())});
     QPainter* p = Painter();
     if (!p || points.size() < 2) return;
+    // A dash pattern runs on along the whole line: such a line is drawn in one piece.
+    const bool dashed = st_.drawWidth == 1 && st_.drawStyle >= kDrawDash && st_.drawStyle <= kDrawDashDotDot;
+    if (dashed) {
+        DrawPolylineRun(*p, points);
+        return;
+    }
+    // Otherwise only the runs of segments that can reach the picture are stroked: a run ends at
+    // a point outside the picture, so its cap and the missing join stay out of sight.
+    size_t runStart = 0;
+    bool inRun = false;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const PixelPoint& a = points[i];
+        const PixelPoint& b = points[i + 1];
+        const bool reaches = !OutsidePicture(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                             std::max(a.y, b.y));
+        if (reaches && !inRun) {
+            runStart = i;
+            inRun = true;
+        } else if (!reaches && inRun) {
+            DrawPolylineRun(*p, points.subspan(runStart, i + 1 - runStart));
+            inRun = false;
+        }
+    }
+    if (inRun) DrawPolylineRun(*p, points.subspan(runStart));
+}
+
+void Surface::DrawPolylineRun(QPainter& p, std::span<const PixelPoint> points) {
     QPolygon poly;
     poly.reserve(int(points.size()));
     for (const PixelPoint& pt : points)
         poly << QPoint(pt.x, pt.y);
-    ApplyMode(*p);
-    ApplyPen(*p, {});
-    p->drawPolyline(poly);
+    ApplyMode(p);
+    ApplyPen(p, {});
+    p.drawPolyline(poly);
     Changed();
 }
 
@@ -652,6 +737,19 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
     const QRect inSource = srcImage ? QRect(0, 0, srcImage->width(), srcImage->height()) : QRect();
     QImage* dst = MutableImage();
     if (!dst) return;
+    if (rop == kSrcCopy && !block.isNull()) {
+        // A plain copy of whole rows: the part of the block inside both pictures.
+        const int left = std::max({0, x, x - sx}), right = std::min({dst->width(), x + w, x - sx + inSource.width()});
+        const int top = std::max({0, y, y - sy}), bottom = std::min({dst->height(), y + h, y - sy + inSource.height()});
+        if (right > left) {
+            const size_t bytes = size_t(right - left) * sizeof(uint32_t);
+            for (int dy = top; dy < bottom; ++dy)
+                std::memcpy(reinterpret_cast<uint32_t*>(dst->scanLine(dy)) + left,
+                            reinterpret_cast<const uint32_t*>(block.constScanLine(dy - y)) + (left - x), bytes);
+        }
+        Changed();
+        return;
+    }
     for (int row = 0; row < h; ++row) {
         const int dy = y + row;
         if (dy < 0 || dy >= dst->height()) continue;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -280,10 +281,18 @@ class Surface {
     double UnitsToTwipsY(int16_t unit) const;
     void ApplyPen(QPainter& p, std::optional<Color> color) const;
     void ApplyBrush(QPainter& p) const;
-    void ApplyFont(QPainter& p) const;
     void ApplyMode(QPainter& p) const;
     void DrawLine(float x1, float y1, float x2, float y2, std::optional<Color> color, LineShape shape);
     void PrintLine(std::string_view text);
+    // True when a device-pixel box lies so far outside a picture that the current pen cannot
+    // reach it (never on the printer, whose page the painter may map differently).
+    bool OutsidePicture(int left, int top, int right, int bottom) const;
+    void DrawPolylineRun(QPainter& p, std::span<const PixelPoint> points);
+
+    // The font of the drawing state and its metrics, made again only when the state changes.
+    struct FontCache;
+    const FontCache& CurrentFont(QPaintDevice* device);
+    std::unique_ptr<FontCache> fontCache_;
 
     int16_t scaleMode_ = kScaleTwips;
     float scaleLeft_ = 0, scaleTop_ = 0;
