@@ -3,6 +3,10 @@
 #include "render/route_line.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "core/geodesy.h"
 #include "core/projection.h"
@@ -53,20 +57,76 @@ class PenGuard {
     gui::Color fore_;
 };
 
+// The piece ends of a segment depend on its ends and length only, not on the view: they are
+// solved once and kept for the following repaints (airways are the same from one to the next).
+// A segment whose solution fails is solved again each time, so that it fails where it did.
+struct SegmentKey {
+    float lat1, lon1, lat2, lon2, distance;
+    bool operator==(const SegmentKey& o) const {
+        return std::memcmp(this, &o, sizeof *this) == 0;
+    }
+};
+struct SegmentKeyHash {
+    size_t operator()(const SegmentKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        const auto* b = reinterpret_cast<const unsigned char*>(&k);
+        for (size_t i = 0; i < sizeof k; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+// Enough for every airway of a full world; beyond it the store starts afresh.
+constexpr size_t kMaxStoredPieces = 4'000'000;
+
+class PieceStore {
+  public:
+    const std::vector<GeoPoint>* Find(const SegmentKey& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &it->second;
+    }
+    const std::vector<GeoPoint>& Add(const SegmentKey& key, std::vector<GeoPoint> points) {
+        if (pieces_ + points.size() > kMaxStoredPieces) {
+            index_.clear();
+            pieces_ = 0;
+        }
+        pieces_ += points.size();
+        return index_.emplace(key, std::move(points)).first->second;
+    }
+
+  private:
+    std::unordered_map<SegmentKey, std::vector<GeoPoint>, SegmentKeyHash> index_;
+    size_t pieces_ = 0;
+};
+
+PieceStore& Pieces() {
+    static PieceStore store;
+    return store;
+}
+
+const std::vector<GeoPoint>& PieceEnds(float lat1, float lon1, float lat2, float lon2, float distanceNm) {
+    SegmentKey key;
+    std::memset(&key, 0, sizeof key);
+    key = {lat1, lon1, lat2, lon2, distanceNm};
+    if (const std::vector<GeoPoint>* found = Pieces().Find(key)) return *found;
+    std::vector<GeoPoint> ends;
+    const GreatCircle circle(lat1, lon1, lat2, lon2);
+    for (double step = kPieceNm; step < distanceNm && step <= kFullCircleNm; step += kPieceNm)
+        ends.push_back(circle.At(step));
+    return Pieces().Add(key, std::move(ends));
+}
+
 } // namespace
 
 void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm) {
     gui::Surface& map = MapSurface();
     if (distanceNm > kPieceNm) {
-        GeoPoint prev{lat1, lon1};
-        double step = kPieceNm;
-        const GreatCircle circle(lat1, lon1, lat2, lon2);
-        while (step < distanceNm && step <= kFullCircleNm) {
-            const GeoPoint p = circle.At(step);
-            map.Line(float(X(prev.Lon, prev.Lat)), float(Y(prev.Lat)), float(X(p.Lon, p.Lat)),
-                     float(Y(p.Lat)));
-            prev = p;
-            step += kPieceNm;
+        float prevX = float(X(lon1, lat1)), prevY = float(Y(lat1));
+        for (const GeoPoint& p : PieceEnds(lat1, lon1, lat2, lon2, distanceNm)) {
+            // Each piece starts where the last one ended (projected once).
+            const float x = float(X(p.Lon, p.Lat)), y = float(Y(p.Lat));
+            map.Line(prevX, prevY, x, y);
+            prevX = x;
+            prevY = y;
         }
         map.LineTo(float(X(lon2, lat2)), float(Y(lat2)));
     } else {

@@ -415,16 +415,18 @@ void Surface::ApplyPen(QPainter& p, std::optional<Color> color) const {
         }
         if (st_.drawStyle >= kDrawDash && st_.drawStyle <= kDrawDashDotDot) pen.setCapStyle(Qt::FlatCap);
     }
-    p.setPen(pen);
+    // Setting a pen makes the paint engine prepare it anew, even the same pen.
+    if (p.pen() != pen) p.setPen(pen);
 }
 
 void Surface::ApplyBrush(QPainter& p) const {
     static constexpr Qt::BrushStyle kStyles[8] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
                                                   Qt::VerPattern,   Qt::BDiagPattern,    Qt::FDiagPattern,
                                                   Qt::CrossPattern, Qt::DiagCrossPattern};
-    p.setBrush(QBrush(ToQColor(st_.fillColor), kStyles[st_.fillStyle & 7]));
-    p.setBackgroundMode(Qt::TransparentMode);
-    p.setBrushOrigin(0, 0);
+    const QBrush brush(ToQColor(st_.fillColor), kStyles[st_.fillStyle & 7]);
+    if (p.brush() != brush) p.setBrush(brush);
+    if (p.backgroundMode() != Qt::TransparentMode) p.setBackgroundMode(Qt::TransparentMode);
+    if (p.brushOrigin() != QPoint(0, 0)) p.setBrushOrigin(0, 0);
 }
 
 bool Surface::OutsidePicture(int left, int top, int right, int bottom) const {
@@ -436,7 +438,8 @@ bool Surface::OutsidePicture(int left, int top, int right, int bottom) const {
 
 void Surface::ApplyMode(QPainter& p) const {
     // Pen mixes exist on pictures only; the printer always copies.
-    p.setCompositionMode(IsPrinter() ? QPainter::CompositionMode_SourceOver : ModeFor(st_.drawMode));
+    const QPainter::CompositionMode mode = IsPrinter() ? QPainter::CompositionMode_SourceOver : ModeFor(st_.drawMode);
+    if (p.compositionMode() != mode) p.setCompositionMode(mode);
 }
 
 void Surface::FillAll(Color c) {
