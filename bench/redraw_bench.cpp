@@ -3,10 +3,12 @@
 // central Europe, open ocean, near a pole), with the sample's switches and with every switch on.
 // The world comes from NVX_BENCH_WORLD (a folder written by "nvx_load_bench --prepare DIR"), else
 // one is made in a temporary folder.
+// "--pictures DIR" writes the picture of each of those repaints to DIR instead.
 // "--layers" prints the time of each layer slot per repaint instead (median of a few repaints).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 
 #include <algorithm>
 #include <array>
@@ -181,6 +183,22 @@ void PrintLayerTimes() {
     }
 }
 
+// Writes the picture of every benchmarked repaint to a folder, to compare two builds pixel by pixel.
+void WritePictures(const std::string& folder) {
+    fs::create_directories(folder);
+    for (bool every : {false, true}) {
+        SetSwitches(every);
+        for (const Centre& c : kCentres)
+            for (int zoom = 0; zoom < nvx::kZoomLevels; ++zoom) {
+                Aim(c, zoom);
+                nvx::RedrawMap();
+                const QImage* image = g_program.map->MapPictureSurface().Image();
+                const std::string name = std::string(c.name) + (every ? "_all_" : "_start_") + std::to_string(zoom);
+                image->save(QString::fromStdString(folder + "/" + name + ".png"), "PNG");
+            }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +206,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     StartProgram();
+    if (argc == 3 && std::string(argv[1]) == "--pictures") {
+        WritePictures(argv[2]);
+        std::_Exit(0);
+    }
     if (argc == 2 && std::string(argv[1]) == "--layers") {
         PrintLayerTimes();
         std::_Exit(0);

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "mapwindow/map_view.h"
 #include "platform/gui/surface.h"
+#include "platform/rt/numbers.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "render/layers_areas.h"
@@ -54,8 +55,10 @@ void DrawLatLonGrid() {
     map.SetFontBold(true);
 
     const int32_t spacing = GridSpacingForScale(MapScale);
-    const int32_t baseLat = static_cast<int32_t>(std::floor(MapCenterLat));
-    const int32_t baseLon = static_cast<int32_t>(std::floor(MapCenterLon));
+    // Range-checked: a centre out of range ends the grid with an overflow instead of a garbage
+    // integer.
+    const int32_t baseLat = rt::CLng(std::floor(MapCenterLat));
+    const int32_t baseLon = rt::CLng(std::floor(MapCenterLon));
 
     // Parallels, index 0 the southernmost; not folded at the poles, only their labels are.
     std::array<int32_t, 2 * kParallelsEachSide + 1> parallels{};

@@ -1,5 +1,6 @@
 #include "render/redraw_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -175,11 +176,33 @@ class HeldChanges {
     gui::ImageSurface* image_ = nullptr;
 };
 
+// The last centre drawn; a damaged position (a record read from a broken file) never becomes
+// the centre: a non-finite one keeps the last, a longitude beyond +-180 folds back.
+float g_lastCentreLat = 0;
+float g_lastCentreLon = 0;
+
+void KeepCentreFinite() {
+    if (!std::isfinite(MapCenterLat) || !std::isfinite(MapCenterLon)) {
+        MapCenterLat = g_lastCentreLat;
+        MapCenterLon = g_lastCentreLon;
+    }
+    if (MapCenterLon > 180 || MapCenterLon < -180) {
+        float lon = std::fmod(MapCenterLon, 360.0f);
+        if (lon > 180) lon -= 360;
+        if (lon < -180) lon += 360;
+        MapCenterLon = lon;
+    }
+    MapCenterLat = std::clamp(MapCenterLat, -90.0f, 90.0f);
+    g_lastCentreLat = MapCenterLat;
+    g_lastCentreLon = MapCenterLon;
+}
+
 } // namespace
 
 void RedrawMap() {
     const HeldChanges held;
     TraceRibbonScale = 5;
+    KeepCentreFinite();
     Guard([] { DeclutterReset(); });
     Guard([] { MapCenterLat = ClampCenterLatitude(MapCenterLat); });
     Guard([] { MapSurface().Cls(); });

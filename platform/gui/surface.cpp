@@ -668,6 +668,24 @@ void Surface::Polygon(std::span<const PixelPoint> points) {
         bottom = std::max(bottom, pt.y);
     }
     if (OutsidePicture(left, top, right, bottom)) return;
+    std::vector<PixelPoint> distinct;
+    if (WidePen()) points = WithoutRepeats(points, distinct);
+    // An unfilled polygon is its closed outline: when part of it cannot reach the picture, the
+    // ring is opened at such a part and only the rest is stroked.
+    if (st_.fillStyle == kFillTransparent && WidePen()) {
+        const size_t n = points.size();
+        size_t hidden = n;
+        for (size_t i = 0; i < n && hidden == n; ++i)
+            if (SegmentOutside(points[i], points[(i + 1) % n])) hidden = i;
+        if (hidden < n) {
+            std::vector<PixelPoint> ring;
+            ring.reserve(n + 1);
+            for (size_t k = 1; k <= n + 1; ++k)
+                ring.push_back(points[(hidden + k) % n]);
+            StrokeVisibleRuns(*p, ring);
+            return;
+        }
+    }
     QPolygon poly;
     poly.reserve(int(points.size()));
     for (const PixelPoint& pt : points)
@@ -679,34 +697,60 @@ void Surface::Polygon(std::span<const PixelPoint> points) {
     Changed();
 }
 
-void Surface::Polyline(std::span<const PixelPoint> points) {
-    OnCall("Polyline", {double(points.size())});
-    QPainter* p = Painter();
-    if (!p || points.size() < 2) return;
-    // A dash pattern runs on along the whole line: such a line is drawn in one piece.
-    const bool dashed = st_.drawWidth == 1 && st_.drawStyle >= kDrawDash && st_.drawStyle <= kDrawDashDotDot;
-    if (dashed) {
-        DrawPolylineRun(*p, points);
-        return;
-    }
-    // Otherwise only the runs of segments that can reach the picture are stroked: a run ends at
-    // a point outside the picture, so its cap and the missing join stay out of sight.
+// A solid pen two or more pixels wide goes through the stroker, by far the dearest drawing: the
+// same pixels come out of a line without its repeated points, and of the parts of a line that
+// can reach the picture, stroked each on its own (with the copy mix; other mixes would apply twice
+// where the parts overlap). Thinner pens are drawn whole, as their last-pixel rule differs.
+bool Surface::WidePen() const {
+    return st_.drawWidth >= 2 && st_.drawStyle != kDrawInvisible && st_.drawMode == kModeCopyPen && !IsPrinter();
+}
+
+std::span<const PixelPoint> Surface::WithoutRepeats(std::span<const PixelPoint> points,
+                                                    std::vector<PixelPoint>& store) {
+    size_t i = 1;
+    while (i < points.size() && (points[i].x != points[i - 1].x || points[i].y != points[i - 1].y))
+        ++i;
+    if (i >= points.size()) return points;
+    store.assign(points.begin(), points.begin() + std::ptrdiff_t(i));
+    for (; i < points.size(); ++i)
+        if (points[i].x != store.back().x || points[i].y != store.back().y) store.push_back(points[i]);
+    // A line of one repeated point is a dot: left as it is.
+    if (store.size() < 2) return points;
+    return store;
+}
+
+bool Surface::SegmentOutside(const PixelPoint& a, const PixelPoint& b) const {
+    return OutsidePicture(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// Only the runs of segments that can reach the picture are stroked: a run ends at a point
+// outside the picture, so its cap and the missing join stay out of sight.
+void Surface::StrokeVisibleRuns(QPainter& p, std::span<const PixelPoint> points) {
     size_t runStart = 0;
     bool inRun = false;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const PixelPoint& a = points[i];
-        const PixelPoint& b = points[i + 1];
-        const bool reaches = !OutsidePicture(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                             std::max(a.y, b.y));
+        const bool reaches = !SegmentOutside(points[i], points[i + 1]);
         if (reaches && !inRun) {
             runStart = i;
             inRun = true;
         } else if (!reaches && inRun) {
-            DrawPolylineRun(*p, points.subspan(runStart, i + 1 - runStart));
+            DrawPolylineRun(p, points.subspan(runStart, i + 1 - runStart));
             inRun = false;
         }
     }
-    if (inRun) DrawPolylineRun(*p, points.subspan(runStart));
+    if (inRun) DrawPolylineRun(p, points.subspan(runStart));
+}
+
+void Surface::Polyline(std::span<const PixelPoint> points) {
+    OnCall("Polyline", {double(points.size())});
+    QPainter* p = Painter();
+    if (!p || points.size() < 2) return;
+    if (!WidePen()) {
+        DrawPolylineRun(*p, points);
+        return;
+    }
+    std::vector<PixelPoint> distinct;
+    StrokeVisibleRuns(*p, WithoutRepeats(points, distinct));
 }
 
 void Surface::DrawPolylineRun(QPainter& p, std::span<const PixelPoint> points) {

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 class QImage;
@@ -287,6 +288,11 @@ class Surface {
     // True when a device-pixel box lies so far outside a picture that the current pen cannot
     // reach it (never on the printer, whose page the painter may map differently).
     bool OutsidePicture(int left, int top, int right, int bottom) const;
+    bool SegmentOutside(const PixelPoint& a, const PixelPoint& b) const;
+    bool WidePen() const;
+    static std::span<const PixelPoint> WithoutRepeats(std::span<const PixelPoint> points,
+                                                      std::vector<PixelPoint>& store);
+    void StrokeVisibleRuns(QPainter& p, std::span<const PixelPoint> points);
     void DrawPolylineRun(QPainter& p, std::span<const PixelPoint> points);
 
     // The font of the drawing state and its metrics, made again only when the state changes.

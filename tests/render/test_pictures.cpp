@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -301,6 +303,68 @@ TEST_F(MapPictures, EachLayerDrawsInItsOwnSlotInTableOrder) {
     EXPECT_LT(g_endCall[kLayerAprons], g_endCall[kLayerTaxiways]);
     EXPECT_LE(g_endCall[kLayerTaxiways], g_firstCall[kLayerTaxiwayNames]);
     g_recording = nullptr;
+}
+
+// --- damaged positions ----------------------------------------------------------------------------
+
+// Centres and objects with positions a damaged file can hold: every repaint ends with a finite
+// centre, and nothing reaches an integer conversion out of range (the sanitizer build checks
+// float-to-integer casts).
+TEST_F(MapPictures, DamagedPositionsNeitherCentreTheMapNorOverflowTheDrawing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TestMapView view;
+    SetSwitches(view, true);
+    world_->PlanAround(AirportTable[world_->hub].Lat, AirportTable[world_->hub].Lon);
+    // A VOR, a user waypoint and an airport with broken positions, near the hub and at the date line.
+    const auto vorsBefore = VorTable;
+    const auto airportsBefore = AirportTable;
+    const int32_t vorCountBefore = VorCount, airportCountBefore = AirportCount;
+    const std::vector<std::pair<float, float>> broken = {{nan, 8.0f}, {47.0f, nan}, {47.0f, 1e30f},
+                                                         {1e30f, -1e30f}, {-16.8f, inf}, {95.0f, 179.9f}};
+    for (const auto& [lat, lon] : broken) {
+        VorEntry v;
+        v.Ident = "BAD";
+        v.Latitude = lat;
+        v.Longitude = lon;
+        VorTable.redimPreserve(VorCount + 1);
+        VorTable[++VorCount] = v;
+        AirportEntry a = AirportTable[world_->hub];
+        a.Lat = lat;
+        a.Lon = lon;
+        AirportTable.redimPreserve(AirportCount + 1);
+        AirportTable[++AirportCount] = a;
+    }
+    struct Centre {
+        float lat, lon;
+        float wantLat, wantLon; // NaN: any finite value
+    };
+    const std::vector<Centre> centres = {
+        {-16.8f, 179.9f, -16.8f, 179.9f}, // a good centre first: the one a broken one keeps
+        {nan, 8.0f, -16.8f, 179.9f},      {47.0f, inf, -16.8f, 179.9f}, {-inf, -inf, -16.8f, 179.9f},
+        {47.0f, 1e30f, 47.0f, nan},       {1e30f, 8.0f, nan, 8.0f},     {100.0f, 540.5f, nan, 180.5f - 360},
+        {-1e30f, -1e30f, nan, nan},
+    };
+    for (int zoom : {0, 9, 15, 21}) {
+        for (const Centre& c : centres) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + " centre " + std::to_string(c.lat) + " " +
+                         std::to_string(c.lon));
+            ZoomLevel = static_cast<int16_t>(zoom);
+            MapScale = ZoomTable[zoom].Scale;
+            MapCenterLat = c.lat;
+            MapCenterLon = c.lon;
+            RedrawMap();
+            EXPECT_TRUE(std::isfinite(MapCenterLat) && std::isfinite(MapCenterLon));
+            EXPECT_LE(std::fabs(MapCenterLat), 90.0f);
+            EXPECT_LE(std::fabs(MapCenterLon), 180.0f);
+            if (!std::isnan(c.wantLon)) EXPECT_FLOAT_EQ(MapCenterLon, c.wantLon);
+            if (!std::isnan(c.wantLat) && zoom == 0) EXPECT_FLOAT_EQ(MapCenterLat, c.wantLat);
+        }
+    }
+    VorTable = vorsBefore;
+    VorCount = vorCountBefore;
+    AirportTable = airportsBefore;
+    AirportCount = airportCountBefore;
 }
 
 } // namespace
