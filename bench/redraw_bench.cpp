@@ -4,6 +4,7 @@
 // The world comes from NVX_BENCH_WORLD (a folder written by "nvx_load_bench --prepare DIR"), else
 // one is made in a temporary folder.
 // "--pictures DIR" writes the picture of each of those repaints to DIR instead.
+// "--once CENTRE all|start ZOOM" makes one repaint for callgrind (see OneRepaint).
 // "--layers" prints the time of each layer slot per repaint instead (median of a few repaints).
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include "core/settings.h"
 #include "core/startup.h"
@@ -199,6 +201,21 @@ void WritePictures(const std::string& folder) {
     }
 }
 
+// One repaint after a first one, with callgrind's collection on for it alone (run under
+// "valgrind --tool=callgrind --collect-atstart=no"): instruction counts that machine load does
+// not disturb.
+void OneRepaint(const std::string& centre, bool everySwitch, int zoom) {
+    SetSwitches(everySwitch);
+    for (const Centre& c : kCentres)
+        if (centre == c.name) Aim(c, zoom);
+    nvx::RedrawMap();
+    for (const Centre& c : kCentres)
+        if (centre == c.name) Aim(c, zoom);
+    CALLGRIND_TOGGLE_COLLECT;
+    nvx::RedrawMap();
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +225,10 @@ int main(int argc, char** argv) {
     StartProgram();
     if (argc == 3 && std::string(argv[1]) == "--pictures") {
         WritePictures(argv[2]);
+        std::_Exit(0);
+    }
+    if (argc == 5 && std::string(argv[1]) == "--once") {
+        OneRepaint(argv[2], std::string(argv[3]) == "all", std::atoi(argv[4]));
         std::_Exit(0);
     }
     if (argc == 2 && std::string(argv[1]) == "--layers") {

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gui/gui_internal.h"
@@ -136,9 +138,11 @@ struct Surface::FontCache {
     int dpi = 0;
     QFont font;
     QFontMetrics metrics{QFont()};
+    // Advance widths of the texts measured in this font: labels are measured over and over.
+    std::unordered_map<std::string, int> widths;
 };
 
-const Surface::FontCache& Surface::CurrentFont(QPaintDevice* device) {
+Surface::FontCache& Surface::CurrentFont(QPaintDevice* device) {
     const int dpi = device ? device->logicalDpiY() : 96;
     const bool antialias = IsPrinter();
     FontCache* c = fontCache_.get();
@@ -157,6 +161,7 @@ const Surface::FontCache& Surface::CurrentFont(QPaintDevice* device) {
     c->dpi = dpi;
     c->font = MakeFont(st_, device, antialias);
     c->metrics = QFontMetrics(c->font, device);
+    c->widths.clear();
     return *c;
 }
 
@@ -615,14 +620,20 @@ void Surface::Print(std::string_view text, bool lineEnd) {
 }
 
 float Surface::TextWidth(std::string_view text) {
-    const QFontMetrics& fm = CurrentFont(MetricsDevice()).metrics;
+    FontCache& font = CurrentFont(MetricsDevice());
+    const auto advance = [&font](std::string_view piece) {
+        if (font.widths.size() > 4096) font.widths.clear();
+        auto [it, added] = font.widths.try_emplace(std::string(piece), 0);
+        if (added) it->second = font.metrics.horizontalAdvance(rt::ToUnicode(piece));
+        return it->second;
+    };
     int widest = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find_first_of("\r\n", pos);
         std::string_view piece =
             text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        widest = std::max(widest, fm.horizontalAdvance(rt::ToUnicode(piece)));
+        widest = std::max(widest, advance(piece));
         if (nl == std::string_view::npos) break;
         pos = nl + ((text[nl] == '\r' && nl + 1 < text.size() && text[nl + 1] == '\n') ? 2 : 1);
     }

@@ -297,7 +297,7 @@ class Surface {
 
     // The font of the drawing state and its metrics, made again only when the state changes.
     struct FontCache;
-    const FontCache& CurrentFont(QPaintDevice* device);
+    FontCache& CurrentFont(QPaintDevice* device);
     std::unique_ptr<FontCache> fontCache_;
 
     int16_t scaleMode_ = kScaleTwips;

@@ -31,6 +31,7 @@
 #include "procedures/holding_state.h"
 #include "render/airspace_shown.h"
 #include "render/layer_table.h"
+#include "render/layers_points.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "simlink/sim_state.h"
@@ -129,6 +130,9 @@ class MapPictures : public ::testing::Test {
         ShowIvaoAirspace = ShowVatsimAirspace = false;
         ShowHoldingPattern = false;
         HighlightKind = 0;
+        // The first parking position of the first airport stands chosen (drawn highlighted).
+        ParkingAirportIndex = 0;
+        ParkingIndex = 0;
         MapFontLarge = 0;
         menuRoundWorldChecked = false;
     }
