@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::string(argv[1]) == "--layers") {
         PrintLayerTimes();
+        std::fflush(stdout);
         std::_Exit(0);
     }
     for (bool every : {false, true})

@@ -199,8 +199,27 @@ void KeepCentreFinite() {
 
 } // namespace
 
+// The picture's size as the projection reads it, taken once for the repaint: the projection asks
+// for it at every point, and the picture keeps its size while the layers draw.
+class FrozenPictureSize {
+  public:
+    FrozenPictureSize() : previous_(&MapPicture()) {
+        frozen_.width = previous_->ScaleWidth();
+        frozen_.height = previous_->ScaleHeight();
+        SetMapPicture(&frozen_);
+    }
+    ~FrozenPictureSize() { SetMapPicture(previous_ == &DefaultMapPicture() ? nullptr : previous_); }
+    FrozenPictureSize(const FrozenPictureSize&) = delete;
+    FrozenPictureSize& operator=(const FrozenPictureSize&) = delete;
+
+  private:
+    const MapPictureScale* previous_;
+    FixedMapPictureScale frozen_;
+};
+
 void RedrawMap() {
     const HeldChanges held;
+    const FrozenPictureSize pictureSize;
     TraceRibbonScale = 5;
     KeepCentreFinite();
     Guard([] { DeclutterReset(); });

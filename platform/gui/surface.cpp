@@ -390,7 +390,19 @@ void Surface::ApplyPen(QPainter& p, std::optional<Color> color) const {
         p.setPen(Qt::NoPen);
         return;
     }
-    QPen pen(ToQColor(color.value_or(st_.foreColor)));
+    // The pen of the last call, kept: a layer draws thousands of lines with one pen.
+    struct LastPen {
+        Color color = -1;
+        int16_t width = 0, style = -1;
+        QPen pen;
+    };
+    static LastPen last;
+    const Color c = color.value_or(st_.foreColor);
+    if (last.color == c && last.width == st_.drawWidth && last.style == st_.drawStyle) {
+        if (p.pen() != last.pen) p.setPen(last.pen);
+        return;
+    }
+    QPen pen(ToQColor(c));
     pen.setWidth(st_.drawWidth);
     if (st_.drawWidth > 1) {
         pen.setCapStyle(Qt::RoundCap);
@@ -420,6 +432,10 @@ void Surface::ApplyPen(QPainter& p, std::optional<Color> color) const {
         }
         if (st_.drawStyle >= kDrawDash && st_.drawStyle <= kDrawDashDotDot) pen.setCapStyle(Qt::FlatCap);
     }
+    last.color = c;
+    last.width = st_.drawWidth;
+    last.style = st_.drawStyle;
+    last.pen = pen;
     // Setting a pen makes the paint engine prepare it anew, even the same pen.
     if (p.pen() != pen) p.setPen(pen);
 }

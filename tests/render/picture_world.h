@@ -142,18 +142,18 @@ struct PictureWorld {
         ActiveWaypointIndex = 2;
         for (int i = 0; i <= PlanLastIndex; ++i) {
             PlanWaypoint w{};
-            w.Lat = std::fmax(-89.9f, std::fmin(89.9f, lat + dLat[i]));
-            w.Lon = lon + dLon[i];
-            if (w.Lon > 180) w.Lon -= 360;
+            w.Latitude = std::fmax(-89.9f, std::fmin(89.9f, lat + dLat[i]));
+            w.Longitude = lon + dLon[i];
+            if (w.Longitude > 180) w.Longitude -= 360;
             w.Kind = kinds[i];
             w.Ident = std::string("WP") + char('A' + i);
             w.Name = std::string("Waypoint ") + char('A' + i);
             w.Frequency = 112.5f;
-            w.NavaidIndex = 0;
+            w.TableIndex = 0;
             w.LegDistance = i == 0 ? 0 : float(60 * std::hypot(dLat[i] - dLat[i - 1], dLon[i] - dLon[i - 1]));
             PlanWaypoints[i] = w;
         }
-        DirectToPoint = {PlanWaypoints[2].Lat, PlanWaypoints[2].Lon};
+        DirectToPoint = {PlanWaypoints[2].Latitude, PlanWaypoints[2].Longitude};
     }
 };
 
