@@ -18,6 +18,7 @@
 #include "mapwindow/map_hooks.h"
 #include "planning/plan_table.h"
 #include "planning/sid_star_insert.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
@@ -235,18 +236,8 @@ void LoadSID::tvwSidStar_KeyDown(int keyCode) {
 
 bool LoadSID::eventFilter(QObject* watched, QEvent* e) {
     if (watched == tvwSidStar && e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        int code = 0;
-        const bool keypad = k->modifiers() & Qt::KeypadModifier;
-        switch (k->key()) {
-        case Qt::Key_Plus: code = keypad ? 107 : 187; break;
-        case Qt::Key_Equal: code = 187; break;
-        case Qt::Key_Minus: code = keypad ? 109 : 189; break;
-        case Qt::Key_PageDown: code = 34; break;
-        case Qt::Key_PageUp: code = 33; break;
-        default: break;
-        }
-        if (code) tvwSidStar_KeyDown(code); // the tree still gets the key
+        if (const int code = gui::VirtualKeyCode(*static_cast<QKeyEvent*>(e)))
+            tvwSidStar_KeyDown(code); // the tree still gets the key
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -19,6 +19,7 @@
 #include "mapwindow/map_hooks.h"
 #include "planning/plan_model.h"
 #include "planning/plan_table.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -246,18 +247,8 @@ void frmSaveSegment::txtSegments_Change() {
 }
 
 void frmSaveSegment::keyPressEvent(QKeyEvent* e) {
-    int code = 0;
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_Delete: code = 46; break;
-    case Qt::Key_Plus: code = keypad ? 107 : 187; break;
-    case Qt::Key_Equal: code = 187; break;
-    case Qt::Key_Minus: code = keypad ? 109 : 189; break;
-    case Qt::Key_PageDown: code = 34; break;
-    case Qt::Key_PageUp: code = 33; break;
-    default: break;
-    }
-    if (code)
+    const int code = gui::VirtualKeyCode(*e);
+    if (code == 46 || code == 107 || code == 187 || code == 34 || code == 109 || code == 189 || code == 33)
         Form_KeyDown(code);
     else
         QWidget::keyPressEvent(e);
