@@ -18,6 +18,7 @@
 #include "procedures/save_segment.h"
 #include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
+#include "briefing/frmsid.h"
 #include "simlink/traffic_hover.h"
 #include "simlink/progress_hooks.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     InstallBriefingHooks();
     simlink::InstallLiveHooks();
     simlink::InstallProgressHooks();
+    nvx::InstallBriefingWindowHooks();
     Intro();
     g_startupDone = true;
     return QApplication::exec();

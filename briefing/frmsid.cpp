@@ -1,0 +1,274 @@
+#include "briefing/frmsid.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "briefing/route_wording.h"
+#include "core/approach_aids.h"
+#include "core/db_tables.h"
+#include "mapwindow/map_hooks.h"
+#include "planning/plan_table.h"
+#include "platform/rt/error.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
+#include "render/map_focus.h"
+
+using namespace nvx;
+
+namespace {
+
+frmSID* gWindow = nullptr;
+
+int Tw(int twips) {
+    return twips / 15;
+}
+
+bool AirportValid(int32_t index) {
+    return index >= 0 && index <= AirportCount && index < static_cast<int32_t>(AirportTable.size());
+}
+
+int RunwayCountOf(int32_t airportIndex) {
+    if (!AirportValid(airportIndex)) return 0;
+    const AirportEntry& a = AirportTable[airportIndex];
+    return std::max(0, std::min<int>(a.RunwayCount, static_cast<int>(a.Runways.size())));
+}
+
+std::string AirportName(int32_t index) {
+    return AirportValid(index) ? rt::Trim(AirportTable[index].Name.raw()) : std::string();
+}
+
+} // namespace
+
+frmSID::frmSID() {
+    setWindowTitle(" Norvane - Departure/Arrival");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(Tw(6270), Tw(7515));
+    SIDFrame = new QGroupBox(this);
+    SIDFrame->setGeometry(0, 0, Tw(6250), Tw(6400));
+    SIDMap = new QLabel(SIDFrame);
+    SIDMap->setGeometry(Tw(100), Tw(250), Tw(6000), Tw(6000));
+    SIDMap->setAutoFillBackground(true);
+    lblMessage = new QLabel(this);
+    lblMessage->setGeometry(0, Tw(6480), Tw(6250), Tw(400));
+    lblMessage->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblMessage->setAlignment(Qt::AlignCenter);
+    lblMessage->setWordWrap(true);
+    lstRwy = new QListWidget(this);
+    lstRwy->setGeometry(0, Tw(6960), Tw(2235), Tw(450));
+    cmdSIDSTAR = new QPushButton("&Arrival", this);
+    cmdSIDSTAR->setGeometry(Tw(2400), Tw(7005), Tw(1200), Tw(405));
+    cmdPrint = new QPushButton("&Print", this);
+    cmdPrint->setGeometry(Tw(3720), Tw(7005), Tw(1200), Tw(405));
+    cmdExit = new QPushButton("&Close", this);
+    cmdExit->setGeometry(Tw(5040), Tw(7005), Tw(1200), Tw(405));
+    setTabOrder(cmdExit, cmdSIDSTAR);
+    setTabOrder(cmdSIDSTAR, cmdPrint);
+    setTabOrder(cmdPrint, lstRwy);
+    for (QWidget* w : std::initializer_list<QWidget*>{lstRwy, cmdSIDSTAR, cmdPrint, cmdExit}) w->installEventFilter(this);
+    connect(cmdSIDSTAR, &QPushButton::clicked, this, [this] { cmdSIDSTAR_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(lstRwy, &QListWidget::itemClicked, this, [this] { lstRwy_Click(); });
+    connect(lstRwy, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != (BriefMode ? DepartureRunwayItem : ArrivalRunwayItem)) lstRwy_Click();
+    });
+}
+
+void frmSID::Form_Load() {
+    BriefMode = true;
+    BriefMapScale = 10000;
+    DepartureRunwayItem = 0;
+    ArrivalRunwayItem = 0;
+    FillBriefingRunways(DepartureAirportIndex);
+    ShowDeparture();
+}
+
+void frmSID::ChooseRunwayEnd(int32_t airportIndex, int item) {
+    const int ends = RunwayCountOf(airportIndex) * 2;
+    // The plan's airports may have changed while the window stayed open: clamp to the list.
+    RunwayChosen = ends > 0;
+    if (!RunwayChosen) return;
+    item = std::clamp(item, 0, ends - 1);
+    const RunwayEntry& r = AirportTable[airportIndex].Runways[item / 2];
+    BriefingRunwayIndex = static_cast<int16_t>(item / 2);
+    BriefingRunwayLat = r.Lat;
+    BriefingRunwayLon = r.Lon;
+    if (item % 2 == 0) {
+        BriefingRunwayHeading = r.Heading;
+        BriefingRunwayDesignator = r.PrimaryEnd.raw();
+        BriefingRunwayIlsIdent = r.PrimaryIls.raw();
+    } else {
+        float h = r.Heading + 180;
+        if (h > 360) h -= 360;
+        BriefingRunwayHeading = h;
+        BriefingRunwayDesignator = r.SecondaryEnd.raw();
+        BriefingRunwayIlsIdent = r.SecondaryIls.raw();
+    }
+}
+
+void frmSID::FillBriefingRunways(int32_t airportIndex) {
+    lstRwy->blockSignals(true);
+    lstRwy->clear();
+    const int runways = RunwayCountOf(airportIndex);
+    for (int i = 0; i < runways; ++i) {
+        const AirportEntry& a = AirportTable[airportIndex];
+        const RunwayEntry& r = a.Runways[i];
+        const std::string head = rt::Trim(a.Ident.raw()) + "  ";
+        const std::string tail = "  (" + rt::Format(r.LengthFt, "00000") + "ft)";
+        lstRwy->addItem(rt::ToUnicode(head + rt::Trim(r.PrimaryEnd.raw()) + tail));
+        lstRwy->addItem(rt::ToUnicode(head + rt::Trim(r.SecondaryEnd.raw()) + tail));
+    }
+    int item = BriefMode ? DepartureRunwayItem : ArrivalRunwayItem;
+    if (runways > 0) {
+        item = std::clamp(item, 0, runways * 2 - 1);
+        lstRwy->setCurrentRow(item);
+    }
+    lstRwy->blockSignals(false);
+    ChooseRunwayEnd(airportIndex, item);
+}
+
+void frmSID::BriefDeparture(bool /*draw*/) {
+    try {
+        auto w = WordDeparture(BriefingRunwayLat, BriefingRunwayLon, BriefingRunwayHeading, WordingVariant::Briefing);
+        if (w) DepartureBriefText = w->Sentence;
+    } catch (const rt::Error&) {
+        // Keeps the previous sentence, as a failed wording writes nothing.
+    }
+}
+
+void frmSID::BriefArrival(bool /*draw*/) {
+    try {
+        float mhz = 0;
+        if (AirportValid(DestinationAirportIndex))
+            mhz = FindRunwayIls(DestinationAirportIndex, BriefingRunwayIlsIdent).IlsFrequency;
+        auto w = WordArrival(mhz, BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon,
+                             BriefingRunwayHeading, WordingVariant::Briefing);
+        if (w) ArrivalBriefText = w->Sentence;
+    } catch (const rt::Error&) {
+    }
+}
+
+void frmSID::ShowDeparture() {
+    SIDFrame->setTitle(rt::ToUnicode("Departure for " + AirportName(DepartureAirportIndex) + " Rwy " +
+                                     (RunwayChosen ? BriefingRunwayDesignator : std::string())));
+    // No runway or no filed plan: the view stays without a sentence rather than reading outside them.
+    if (!RunwayChosen || PlanLastIndex < 1) {
+        lblMessage->clear();
+        return;
+    }
+    BriefDeparture(true);
+    lblMessage->setText(rt::ToUnicode(DepartureBriefText));
+}
+
+void frmSID::ShowArrival() {
+    SIDFrame->setTitle(rt::ToUnicode("Arrival for " + AirportName(DestinationAirportIndex) + " Rwy " +
+                                     (RunwayChosen ? BriefingRunwayDesignator : std::string())));
+    if (!RunwayChosen || PlanLastIndex < 1) {
+        lblMessage->clear();
+        return;
+    }
+    BriefArrival(true);
+    lblMessage->setText(rt::ToUnicode(ArrivalBriefText));
+}
+
+void frmSID::ShowCurrentView() {
+    if (BriefMode)
+        ShowDeparture();
+    else
+        ShowArrival();
+}
+
+void frmSID::cmdSIDSTAR_Click() {
+    if (cmdSIDSTAR->text() != "Departure") {
+        cmdSIDSTAR->setText("Departure");
+        BriefMode = false;
+        FillBriefingRunways(DestinationAirportIndex);
+        ShowArrival();
+    } else {
+        cmdSIDSTAR->setText("Arrival");
+        BriefMode = true;
+        FillBriefingRunways(DepartureAirportIndex);
+        ShowDeparture();
+    }
+}
+
+void frmSID::lstRwy_Click() {
+    const int row = lstRwy->currentRow();
+    if (row < 0) return;
+    (BriefMode ? DepartureRunwayItem : ArrivalRunwayItem) = static_cast<int16_t>(row);
+    ChooseRunwayEnd(BriefMode ? DepartureAirportIndex : DestinationAirportIndex, row);
+    ShowCurrentView();
+}
+
+void frmSID::Form_KeyDown(int keyCode) {
+    if (keyCode == 107 || keyCode == 187 || keyCode == 34) {
+        if (BriefMapScale <= 15000) {
+            BriefMapScale += 1000;
+            ShowCurrentView();
+        }
+    } else if (keyCode == 109 || keyCode == 189 || keyCode == 33) {
+        if (BriefMapScale > 2000) {
+            BriefMapScale -= 1000;
+            ShowCurrentView();
+        }
+    }
+}
+
+bool frmSID::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        int code = 0;
+        switch (k->key()) {
+        case Qt::Key_Plus: code = (k->modifiers() & Qt::KeypadModifier) ? 107 : 187; break;
+        case Qt::Key_Equal: code = 187; break;
+        case Qt::Key_PageDown: code = 34; break;
+        case Qt::Key_Minus: code = (k->modifiers() & Qt::KeypadModifier) ? 109 : 189; break;
+        case Qt::Key_PageUp: code = 33; break;
+        default: break;
+        }
+        if (code != 0) Form_KeyDown(code);
+    }
+    return QWidget::eventFilter(watched, e); // the key still reaches the focused control
+}
+
+void frmSID::cmdPrint_Click() {
+    // The printed briefing page is not built yet.
+}
+
+void frmSID::cmdExit_Click() {
+    close();
+    FocusMap();
+}
+
+namespace nvx {
+
+void ShowBriefingWindow() {
+    if (!gWindow) {
+        gWindow = new frmSID();
+        QObject::connect(gWindow, &QObject::destroyed, [] { gWindow = nullptr; });
+        gWindow->Form_Load();
+        gWindow->show();
+    }
+    gWindow->raise();
+    gWindow->activateWindow();
+}
+
+frmSID* BriefingWindowIfLoaded() {
+    return gWindow;
+}
+
+void UnloadBriefingWindow() {
+    delete gWindow;
+    gWindow = nullptr;
+}
+
+void InstallBriefingWindowHooks() {
+    Hooks().frmSID = [] { ShowBriefingWindow(); };
+}
+
+} // namespace nvx

@@ -1,0 +1,67 @@
+// The briefing window: departure or arrival view of the filed plan for a runway end picked from
+// a list, with the one-sentence instruction, a keyboard zoom shared by both views, and buttons to
+// switch the view, print and close. One instance, modeless without owner, topmost.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class frmSID : public QWidget {
+  public:
+    frmSID();
+
+    QGroupBox* SIDFrame = nullptr;
+    QLabel* SIDMap = nullptr;
+    QLabel* lblMessage = nullptr;
+    QListWidget* lstRwy = nullptr;
+    QPushButton *cmdSIDSTAR = nullptr, *cmdPrint = nullptr, *cmdExit = nullptr;
+
+    int16_t BriefMapScale = 10000;
+    bool BriefMode = true;
+    float BriefingRunwayLat = 0;
+    float BriefingRunwayLon = 0;
+    std::string BriefingRunwayDesignator;
+    std::string BriefingRunwayIlsIdent;
+    float BriefingRunwayHeading = 0;
+    int16_t BriefingRunwayIndex = 0;
+    int16_t DepartureRunwayItem = 0;
+    int16_t ArrivalRunwayItem = 0;
+    std::string DepartureBriefText;
+    std::string ArrivalBriefText;
+    bool RunwayChosen = false; // false when the airport has no runway to brief
+
+    void Form_Load();
+    void FillBriefingRunways(int32_t airportIndex);
+    void ShowDeparture();
+    void ShowArrival();
+    void BriefDeparture(bool draw);
+    void BriefArrival(bool draw);
+    void cmdSIDSTAR_Click();
+    void lstRwy_Click();
+    // keyCode: the Windows virtual key (107/187/34 zoom in, 109/189/33 zoom out).
+    void Form_KeyDown(int keyCode);
+    void cmdPrint_Click();
+    void cmdExit_Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void ChooseRunwayEnd(int32_t airportIndex, int item);
+    void ShowCurrentView();
+};
+
+namespace nvx {
+// Shows the briefing window (loading it first), or brings the loaded one forward.
+void ShowBriefingWindow();
+frmSID* BriefingWindowIfLoaded();
+void UnloadBriefingWindow();
+void InstallBriefingWindowHooks();
+} // namespace nvx

@@ -1,0 +1,164 @@
+// The briefing window over two small airports: opening state, runway ends in the list, view
+// switch, zoom keys and limits, and views that stay up without runways or without a plan.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QLabel>
+#include <QGroupBox>
+
+#include "briefing/frmsid.h"
+#include "core/db_tables.h"
+#include "planning/plan_table.h"
+
+namespace nvx::test {
+namespace {
+
+RunwayEntry Runway(const char* primary, const char* secondary, float heading, int16_t length,
+                   const char* primaryIls = "", const char* secondaryIls = "") {
+    RunwayEntry r;
+    r.Heading = heading;
+    r.LengthFt = length;
+    r.PrimaryEnd = primary;
+    r.SecondaryEnd = secondary;
+    r.PrimaryIls = primaryIls;
+    r.SecondaryIls = secondaryIls;
+    return r;
+}
+
+PlanWaypoint Wpt(const char* kind, const char* ident, float lat, float lon) {
+    PlanWaypoint w;
+    w.Kind = kind;
+    w.Ident = ident;
+    w.Latitude = lat;
+    w.Longitude = lon;
+    return w;
+}
+
+class BriefingWindow : public ::testing::Test {
+  protected:
+    BriefingWindow() {
+        CurrentAircraft = AircraftType{};
+        CurrentAircraft.ApproachSpeed = 120;
+        AirportTable.redim(1);
+        AirportCount = 1;
+        AirportTable[0].Ident = "DEP ";
+        AirportTable[0].Name = "Departure Field";
+        AirportTable[0].Runways.redim(1);
+        AirportTable[0].RunwayCount = 2;
+        AirportTable[0].Runways[0] = Runway("09", "27", 90, 7500);
+        AirportTable[0].Runways[1] = Runway("18", "36", 180, 900);
+        AirportTable[1].Ident = "DST";
+        AirportTable[1].Name = "Arrival Field";
+        AirportTable[1].Runways.redim(0);
+        AirportTable[1].RunwayCount = 1;
+        AirportTable[1].Runways[0] = Runway("02", "20", 200, 6000, "IAB", "");
+        DepartureAirportIndex = 0;
+        DestinationAirportIndex = 1;
+        VorTable.redim(0);
+        VorCount = 0;
+        VorTable[0].Ident = "DEF";
+        VorTable[0].Latitude = 0.1f;
+        VorTable[0].Longitude = 0.2f;
+        PlanWaypoints[0] = Wpt("", "DEP", 0, 0);
+        PlanWaypoints[1] = Wpt("VOR", "ABC", 0, 0.15f);
+        PlanWaypoints[2] = Wpt("", "DST", 0, 0);
+        PlanLastIndex = 2;
+        w.Form_Load();
+    }
+    std::string Message() const { return w.lblMessage->text().toStdString(); }
+    frmSID w;
+};
+
+TEST_F(BriefingWindow, OpensOnTheDepartureViewWithTheFirstRunwayEnd) {
+    EXPECT_TRUE(w.BriefMode);
+    EXPECT_EQ(w.BriefMapScale, 10000);
+    EXPECT_EQ(w.cmdSIDSTAR->text().toStdString(), "&Arrival");
+    EXPECT_EQ(w.lstRwy->currentRow(), 0);
+    ASSERT_EQ(w.lstRwy->count(), 4);
+    EXPECT_EQ(w.lstRwy->item(0)->text().toStdString(), "DEP  09  (07500ft)");
+    EXPECT_EQ(w.lstRwy->item(3)->text().toStdString(), "DEP  36  (00900ft)");
+    // The caption ends with the designator field as stored.
+    EXPECT_EQ(w.SIDFrame->title().toStdString(), "Departure for Departure Field Rwy 09   ");
+    EXPECT_EQ(Message().rfind("On track 90", 0), 0u) << Message();
+}
+
+TEST_F(BriefingWindow, SecondaryEndsTurnTheHeadingAndTakeTheirOwnIls) {
+    struct Case {
+        int item;
+        float heading;
+        const char* designator;
+    } cases[] = {{1, 270, "27   "}, {2, 180, "18   "}, {3, 360, "36   "}};
+    for (const Case& c : cases) {
+        w.lstRwy->setCurrentRow(c.item);
+        w.lstRwy_Click();
+        EXPECT_EQ(w.BriefingRunwayHeading, c.heading) << c.item;
+        EXPECT_EQ(w.BriefingRunwayDesignator, c.designator) << c.item;
+        EXPECT_EQ(w.BriefingRunwayIndex, c.item / 2) << c.item;
+    }
+    w.cmdSIDSTAR_Click();
+    EXPECT_EQ(w.BriefingRunwayIlsIdent, "IAB  ");
+    w.lstRwy->setCurrentRow(1);
+    w.lstRwy_Click();
+    EXPECT_EQ(w.BriefingRunwayHeading, 20);
+    EXPECT_EQ(w.BriefingRunwayIlsIdent, "     ");
+}
+
+TEST_F(BriefingWindow, ViewSwitchKeepsEachViewsRunwayAndTheZoom) {
+    w.lstRwy->setCurrentRow(3);
+    w.lstRwy_Click();
+    w.Form_KeyDown(107);
+    w.cmdSIDSTAR_Click();
+    EXPECT_FALSE(w.BriefMode);
+    EXPECT_EQ(w.cmdSIDSTAR->text().toStdString(), "Departure");
+    EXPECT_EQ(w.lstRwy->count(), 2);
+    EXPECT_EQ(w.SIDFrame->title().toStdString(), "Arrival for Arrival Field Rwy 02   ");
+    w.cmdSIDSTAR_Click();
+    EXPECT_TRUE(w.BriefMode);
+    EXPECT_EQ(w.cmdSIDSTAR->text().toStdString(), "Arrival");
+    EXPECT_EQ(w.lstRwy->currentRow(), 3);
+    EXPECT_EQ(w.BriefingRunwayDesignator, "36   ");
+    EXPECT_EQ(w.BriefMapScale, 11000);
+}
+
+TEST_F(BriefingWindow, ZoomKeysStopAtTheLimits) {
+    for (int code : {107, 187, 34, 107, 187, 34}) w.Form_KeyDown(code);
+    EXPECT_EQ(w.BriefMapScale, 16000);
+    w.Form_KeyDown(107);
+    EXPECT_EQ(w.BriefMapScale, 16000);
+    w.BriefMapScale = 10000;
+    for (int i = 0; i < 8; ++i) w.Form_KeyDown(i % 3 == 0 ? 109 : i % 3 == 1 ? 189 : 33);
+    EXPECT_EQ(w.BriefMapScale, 2000);
+    w.Form_KeyDown(189);
+    EXPECT_EQ(w.BriefMapScale, 2000);
+    w.Form_KeyDown(65); // other keys leave the scale alone
+    EXPECT_EQ(w.BriefMapScale, 2000);
+}
+
+TEST_F(BriefingWindow, NoRunwaysOrNoPlanShowAViewWithoutASentence) {
+    AirportTable[1].RunwayCount = 0;
+    w.cmdSIDSTAR_Click();
+    EXPECT_EQ(w.lstRwy->count(), 0);
+    EXPECT_TRUE(Message().empty());
+    w.cmdSIDSTAR_Click();
+    EXPECT_FALSE(Message().empty());
+    PlanLastIndex = 0; // plan cleared while the window is open
+    w.Form_KeyDown(107);
+    EXPECT_TRUE(Message().empty());
+    // Airport index outside the table.
+    PlanLastIndex = 2;
+    DestinationAirportIndex = 7;
+    w.cmdSIDSTAR_Click();
+    EXPECT_TRUE(Message().empty());
+    VorTable.redim(-1); // an empty VOR table in a turn case
+    VorCount = -1;
+    DestinationAirportIndex = 1;
+    w.cmdSIDSTAR_Click();
+    PlanWaypoints[1] = Wpt("VOR", "ABC", 1, 1);
+    w.Form_KeyDown(107);
+    EXPECT_EQ(w.BriefMapScale, 12000);
+}
+
+} // namespace
+} // namespace nvx::test
