@@ -6,7 +6,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "briefing/briefing_page.h"
 #include "briefing/route_wording.h"
+#include "core/ui_utils.h"
 #include "core/approach_aids.h"
 #include "core/db_tables.h"
 #include "mapwindow/map_hooks.h"
@@ -88,27 +90,40 @@ void frmSID::Form_Load() {
     ShowDeparture();
 }
 
-void frmSID::ChooseRunwayEnd(int32_t airportIndex, int item) {
+std::optional<frmSID::RunwayEnd> frmSID::RunwayEndOf(int32_t airportIndex, int item) {
     const int ends = RunwayCountOf(airportIndex) * 2;
+    if (ends == 0) return std::nullopt;
     // The plan's airports may have changed while the window stayed open: clamp to the list.
-    RunwayChosen = ends > 0;
-    if (!RunwayChosen) return;
     item = std::clamp(item, 0, ends - 1);
     const RunwayEntry& r = AirportTable[airportIndex].Runways[item / 2];
-    BriefingRunwayIndex = static_cast<int16_t>(item / 2);
-    BriefingRunwayLat = r.Lat;
-    BriefingRunwayLon = r.Lon;
+    RunwayEnd e;
+    e.Index = static_cast<int16_t>(item / 2);
+    e.Lat = r.Lat;
+    e.Lon = r.Lon;
     if (item % 2 == 0) {
-        BriefingRunwayHeading = r.Heading;
-        BriefingRunwayDesignator = r.PrimaryEnd.raw();
-        BriefingRunwayIlsIdent = r.PrimaryIls.raw();
+        e.Heading = r.Heading;
+        e.Designator = r.PrimaryEnd.raw();
+        e.IlsIdent = r.PrimaryIls.raw();
     } else {
         float h = r.Heading + 180;
         if (h > 360) h -= 360;
-        BriefingRunwayHeading = h;
-        BriefingRunwayDesignator = r.SecondaryEnd.raw();
-        BriefingRunwayIlsIdent = r.SecondaryIls.raw();
+        e.Heading = h;
+        e.Designator = r.SecondaryEnd.raw();
+        e.IlsIdent = r.SecondaryIls.raw();
     }
+    return e;
+}
+
+void frmSID::ChooseRunwayEnd(int32_t airportIndex, int item) {
+    const auto e = RunwayEndOf(airportIndex, item);
+    RunwayChosen = e.has_value();
+    if (!e) return;
+    BriefingRunwayIndex = e->Index;
+    BriefingRunwayLat = e->Lat;
+    BriefingRunwayLon = e->Lon;
+    BriefingRunwayHeading = e->Heading;
+    BriefingRunwayDesignator = e->Designator;
+    BriefingRunwayIlsIdent = e->IlsIdent;
 }
 
 void frmSID::FillBriefingRunways(int32_t airportIndex) {
@@ -132,22 +147,22 @@ void frmSID::FillBriefingRunways(int32_t airportIndex) {
     ChooseRunwayEnd(airportIndex, item);
 }
 
-void frmSID::BriefDeparture(bool /*draw*/) {
+void frmSID::BriefDeparture(const std::string& /*designator*/, float lat, float lon, float heading, bool /*draw*/) {
     try {
-        auto w = WordDeparture(BriefingRunwayLat, BriefingRunwayLon, BriefingRunwayHeading, WordingVariant::Briefing);
+        auto w = WordDeparture(lat, lon, heading, WordingVariant::Briefing);
         if (w) DepartureBriefText = w->Sentence;
     } catch (const rt::Error&) {
         // Keeps the previous sentence, as a failed wording writes nothing.
     }
 }
 
-void frmSID::BriefArrival(bool /*draw*/) {
+void frmSID::BriefArrival(const std::string& ilsIdent, const std::string& designator, float lat, float lon,
+                          float heading, bool /*draw*/) {
     try {
         float mhz = 0;
         if (AirportValid(DestinationAirportIndex))
-            mhz = FindRunwayIls(DestinationAirportIndex, BriefingRunwayIlsIdent).IlsFrequency;
-        auto w = WordArrival(mhz, BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon,
-                             BriefingRunwayHeading, WordingVariant::Briefing);
+            mhz = FindRunwayIls(DestinationAirportIndex, ilsIdent).IlsFrequency;
+        auto w = WordArrival(mhz, designator, lat, lon, heading, WordingVariant::Briefing);
         if (w) ArrivalBriefText = w->Sentence;
     } catch (const rt::Error&) {
     }
@@ -161,7 +176,7 @@ void frmSID::ShowDeparture() {
         lblMessage->clear();
         return;
     }
-    BriefDeparture(true);
+    BriefDeparture(BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon, BriefingRunwayHeading, true);
     lblMessage->setText(rt::ToUnicode(DepartureBriefText));
 }
 
@@ -172,7 +187,8 @@ void frmSID::ShowArrival() {
         lblMessage->clear();
         return;
     }
-    BriefArrival(true);
+    BriefArrival(BriefingRunwayIlsIdent, BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon,
+                 BriefingRunwayHeading, true);
     lblMessage->setText(rt::ToUnicode(ArrivalBriefText));
 }
 
@@ -237,7 +253,12 @@ bool frmSID::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmSID::cmdPrint_Click() {
-    // The printed briefing page is not built yet.
+    hide();
+    const bool confirmed = ShowPrinterDialog();
+    show();
+    if (!confirmed) return;
+    SIDMap->setFocus();
+    PrintBriefingPage(*this);
 }
 
 void frmSID::cmdExit_Click() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QGroupBox;
@@ -41,14 +42,24 @@ class frmSID : public QWidget {
     void FillBriefingRunways(int32_t airportIndex);
     void ShowDeparture();
     void ShowArrival();
-    void BriefDeparture(bool draw);
-    void BriefArrival(bool draw);
+    void BriefDeparture(const std::string& designator, float lat, float lon, float heading, bool draw);
+    void BriefArrival(const std::string& ilsIdent, const std::string& designator, float lat, float lon,
+                      float heading, bool draw);
     void cmdSIDSTAR_Click();
     void lstRwy_Click();
     // keyCode: the Windows virtual key (107/187/34 zoom in, 109/189/33 zoom out).
     void Form_KeyDown(int keyCode);
     void cmdPrint_Click();
     void cmdExit_Click();
+
+    // One end of a runway of the airport by its list item (2r primary, 2r + 1 secondary end);
+    // nullopt when the airport has no runways (the item is clamped to the list).
+    struct RunwayEnd {
+        int16_t Index = 0;
+        float Lat = 0, Lon = 0, Heading = 0;
+        std::string Designator, IlsIdent;
+    };
+    static std::optional<RunwayEnd> RunwayEndOf(int32_t airportIndex, int item);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

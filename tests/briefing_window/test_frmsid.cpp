@@ -7,8 +7,15 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QGroupBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include "briefing/briefing_page.h"
 #include "briefing/frmsid.h"
+#include "platform/gui/printer_surface.h"
+#include "platform/gui/test_doubles.h"
 #include "core/db_tables.h"
 #include "planning/plan_table.h"
 
@@ -158,6 +165,51 @@ TEST_F(BriefingWindow, NoRunwaysOrNoPlanShowAViewWithoutASentence) {
     PlanWaypoints[1] = Wpt("VOR", "ABC", 1, 1);
     w.Form_KeyDown(107);
     EXPECT_EQ(w.BriefMapScale, 12000);
+}
+
+TEST(BriefingPage, PagePositionsAreFlooredAroundTheMapCentre) {
+    EXPECT_EQ(BriefPageY(50, 50, 2200, 10000), 2200);
+    EXPECT_EQ(BriefPageY(1, 0, 2200, 10000), 2200 - 6660);
+    EXPECT_EQ(BriefPageX(10, 50, 10, 2500, 10000), 2500);
+    EXPECT_EQ(BriefPageX(1, 0, 0, 2500, 10000), 2500 + 6660);
+    // Half a unit above or left of the centre lands one unit up or left.
+    EXPECT_EQ(BriefPageY(0.5f / 6660, 0, 2200, 10000), 2199);
+    EXPECT_EQ(BriefPageX(-0.5f / 6660, 0, 0, 2500, 10000), 2499);
+}
+
+TEST_F(BriefingWindow, PrintsBothBriefingsAndNothingWhenCancelled) {
+    gui::FakeDialogs dialogs;
+    gui::DialogService* oldDialogs = gui::SetDialogs(&dialogs);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pdf = QDir(dir.path()).filePath("brief.pdf").toStdString();
+    {
+        gui::PrinterSurface paper;
+        paper.SetPdfOutput(pdf);
+        gui::SetPrinter(&paper);
+        dialogs.printerAnswers = {false};
+        w.cmdPrint_Click();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+
+        // The departure view shows runway 36; the arrival view keeps its first end.
+        w.lstRwy->setCurrentRow(3);
+        w.lstRwy_Click();
+        dialogs.printerAnswers = {true};
+        w.cmdPrint_Click();
+        gui::SetPrinter(nullptr);
+    }
+    gui::SetDialogs(oldDialogs);
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+    EXPECT_EQ(w.BriefingRunwayDesignator, "36   "); // the window's own runway end is left alone
+    QProcess text;
+    text.start("pdftotext", {QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const std::string printed = text.readAllStandardOutput().toStdString();
+    for (const char* line : {"Norvane Departure and Arrival Routes", "Departure for Rwy 36", "Arrival for Rwy 02",
+                             "Climb straight ahead until crossing DEF R-265 (DEF 12.0DME), turn right",
+                             "leave VOR ABC heading 353"})
+        EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+    EXPECT_EQ(w.ArrivalBriefText, "leave VOR ABC heading 353\xB0; after 9nm  turn left to final fix ");
 }
 
 } // namespace
