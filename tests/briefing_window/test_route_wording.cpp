@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "briefing/route_blocks.h"
 #include "briefing/route_wording.h"
+#include "platform/gui/image_surface.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "planning/plan_table.h"
@@ -178,6 +180,31 @@ TEST_F(RouteWording, ArrivalWithoutEnrouteWaypointsLeavesTheDepartureAirport) {
     PlanLastIndex = 0;
     EXPECT_FALSE(WordArrival(0, "09L", 0, 0, 90, WordingVariant::Briefing));
     EXPECT_FALSE(WordDeparture(0, 0, 90, WordingVariant::Briefing));
+}
+
+TEST_F(RouteWording, PrintedBlocksPutRuleHeadingAndLines) {
+    AirportTable.redim(-1); // no destination airport to look an ILS up in
+    gui::RecordingSurface page;
+    page.SetCurrentY(1000);
+    PlanWaypoints[1] = Wpt("NDB", "WP1", 0.05f, P.Lon + 0.5f);
+    DescribeDeparture(page, "09 ", 0, 0, 90);
+    DescribeArrival(page, "27", 0, 0, 90, "");
+    std::vector<std::string> lines;
+    for (const auto& c : page.CallsOf("Print")) lines.push_back(c.text);
+    const std::vector<std::string> expected = {
+        "   Departure for Rwy 09 ",
+        "   climb straight ahead until crossing DEF R-278 (DEF 4.2DME), ",
+        "   turn left, 74\xB0 track to WP1 NDB",
+        "   Arrival for Rwy 27",
+        "   leave VOR LST heading 97\xB0; after 26nm  turn left to final fix",
+        "",
+    };
+    EXPECT_EQ(lines, expected);
+    const auto rules = page.CallsOf("Line");
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].args[0], 510);
+    EXPECT_EQ(rules[0].args[1], 1100);
+    EXPECT_EQ(rules[0].args[2], 7020);
 }
 
 } // namespace
