@@ -48,6 +48,8 @@ class BriefingWindow : public ::testing::Test {
     BriefingWindow() {
         CurrentAircraft = AircraftType{};
         CurrentAircraft.ApproachSpeed = 120;
+        DepartureMagVar = 0;
+        DestinationMagVar = 0;
         AirportTable.redim(1);
         AirportCount = 1;
         AirportTable[0].Ident = "DEP ";
@@ -207,9 +209,9 @@ TEST_F(BriefingWindow, PrintsBothBriefingsAndNothingWhenCancelled) {
     const std::string printed = text.readAllStandardOutput().toStdString();
     for (const char* line : {"Norvane Departure and Arrival Routes", "Departure for Rwy 36", "Arrival for Rwy 02",
                              "Climb straight ahead until crossing DEF R-265 (DEF 12.0DME), turn right",
-                             "leave VOR ABC heading 353"})
+                             "leave VOR ABC heading 348"})
         EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
-    EXPECT_EQ(w.ArrivalBriefText, "leave VOR ABC heading 353\xB0; after 9nm  turn left to final fix ");
+    EXPECT_EQ(w.ArrivalBriefText, "leave VOR ABC heading 348\xB0; after 9nm  turn left to final fix ");
 }
 
 } // namespace
