@@ -9,7 +9,6 @@
 #include "briefing/briefing_page.h"
 #include "briefing/route_wording.h"
 #include "core/ui_utils.h"
-#include "core/approach_aids.h"
 #include "core/db_tables.h"
 #include "mapwindow/map_hooks.h"
 #include "planning/plan_table.h"
@@ -95,23 +94,7 @@ std::optional<frmSID::RunwayEnd> frmSID::RunwayEndOf(int32_t airportIndex, int i
     if (ends == 0) return std::nullopt;
     // The plan's airports may have changed while the window stayed open: clamp to the list.
     item = std::clamp(item, 0, ends - 1);
-    const RunwayEntry& r = AirportTable[airportIndex].Runways[item / 2];
-    RunwayEnd e;
-    e.Index = static_cast<int16_t>(item / 2);
-    e.Lat = r.Lat;
-    e.Lon = r.Lon;
-    if (item % 2 == 0) {
-        e.Heading = r.Heading;
-        e.Designator = r.PrimaryEnd.raw();
-        e.IlsIdent = r.PrimaryIls.raw();
-    } else {
-        float h = r.Heading + 180;
-        if (h > 360) h -= 360;
-        e.Heading = h;
-        e.Designator = r.SecondaryEnd.raw();
-        e.IlsIdent = r.SecondaryIls.raw();
-    }
-    return e;
+    return nvx::RunwayEndOf(AirportTable[airportIndex].Runways[item / 2], item);
 }
 
 void frmSID::ChooseRunwayEnd(int32_t airportIndex, int item) {
@@ -147,23 +130,31 @@ void frmSID::FillBriefingRunways(int32_t airportIndex) {
     ChooseRunwayEnd(airportIndex, item);
 }
 
-void frmSID::BriefDeparture(const std::string& /*designator*/, float lat, float lon, float heading, bool /*draw*/) {
+void frmSID::BriefDeparture(const std::string& /*designator*/, float lat, float lon, float heading, bool draw) {
     try {
-        auto w = WordDeparture(lat, lon, heading, WordingVariant::Briefing);
-        if (w) DepartureBriefText = w->Sentence;
+        const auto w = WordDeparture(lat, lon, heading, WordingVariant::Briefing);
+        if (!w) return;
+        DepartureBriefText = w->Sentence;
+        if (draw) {
+            DepartureTurn = w->Turn;
+            DepartureStraight = w->OnTrack;
+        }
     } catch (const rt::Error&) {
         // Keeps the previous sentence, as a failed wording writes nothing.
     }
 }
 
 void frmSID::BriefArrival(const std::string& ilsIdent, const std::string& designator, float lat, float lon,
-                          float heading, bool /*draw*/) {
+                          float heading, bool draw) {
     try {
-        float mhz = 0;
-        if (AirportValid(DestinationAirportIndex))
-            mhz = FindRunwayIls(DestinationAirportIndex, ilsIdent).IlsFrequency;
-        auto w = WordArrival(mhz, designator, lat, lon, heading, WordingVariant::Briefing);
-        if (w) ArrivalBriefText = w->Sentence;
+        const auto w = WordArrival(DestinationIlsFrequency(ilsIdent), designator, lat, lon, heading,
+                                   WordingVariant::Briefing);
+        if (!w) return;
+        ArrivalBriefText = w->Sentence;
+        if (draw) {
+            ArrivalTurn = w->Turn;
+            ArrivalStraight = w->StraightIn;
+        }
     } catch (const rt::Error&) {
     }
 }
@@ -171,24 +162,29 @@ void frmSID::BriefArrival(const std::string& ilsIdent, const std::string& design
 void frmSID::ShowDeparture() {
     SIDFrame->setTitle(rt::ToUnicode("Departure for " + AirportName(DepartureAirportIndex) + " Rwy " +
                                      (RunwayChosen ? BriefingRunwayDesignator : std::string())));
-    // No runway or no filed plan: the view stays without a sentence rather than reading outside them.
+    // The area map is drawn here, before the wording.
+    // No runway or no filed plan: the view stays without route and sentence rather than reading
+    // outside them.
     if (!RunwayChosen || PlanLastIndex < 1) {
         lblMessage->clear();
         return;
     }
     BriefDeparture(BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon, BriefingRunwayHeading, true);
+    // The route lines go over the map here, from DepartureTurn and DepartureStraight.
     lblMessage->setText(rt::ToUnicode(DepartureBriefText));
 }
 
 void frmSID::ShowArrival() {
     SIDFrame->setTitle(rt::ToUnicode("Arrival for " + AirportName(DestinationAirportIndex) + " Rwy " +
                                      (RunwayChosen ? BriefingRunwayDesignator : std::string())));
+    // The area map is drawn here, before the wording.
     if (!RunwayChosen || PlanLastIndex < 1) {
         lblMessage->clear();
         return;
     }
     BriefArrival(BriefingRunwayIlsIdent, BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon,
                  BriefingRunwayHeading, true);
+    // The route lines go over the map here, from ArrivalTurn and ArrivalStraight.
     lblMessage->setText(rt::ToUnicode(ArrivalBriefText));
 }
 

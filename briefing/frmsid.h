@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "briefing/route_wording.h"
+
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -52,13 +54,14 @@ class frmSID : public QWidget {
     void cmdPrint_Click();
     void cmdExit_Click();
 
+    // The decision and turn the last drawn wording computed, for the route lines over the map:
+    // straight (on track / straight in) with an all-zero turn, or the turn to fly.
+    nvx::TurnGeometry DepartureTurn, ArrivalTurn;
+    bool DepartureStraight = true, ArrivalStraight = true;
+
     // One end of a runway of the airport by its list item (2r primary, 2r + 1 secondary end);
     // nullopt when the airport has no runways (the item is clamped to the list).
-    struct RunwayEnd {
-        int16_t Index = 0;
-        float Lat = 0, Lon = 0, Heading = 0;
-        std::string Designator, IlsIdent;
-    };
+    using RunwayEnd = nvx::RunwayEnd;
     static std::optional<RunwayEnd> RunwayEndOf(int32_t airportIndex, int item);
 
   protected:

@@ -17,6 +17,9 @@ class QPushButton;
 namespace gui {
 class Surface;
 }
+namespace nvx {
+struct NearestVor;
+}
 
 class PrintFP : public QWidget {
   public:
@@ -63,6 +66,7 @@ class PrintFP : public QWidget {
     void closeEvent(class QCloseEvent* e) override;
 
   private:
+    void KeepNearestVor(const nvx::NearestVor& v);
     // Kept from the departure frequency list to the arrival list of the same run.
     int16_t frequencyListTop_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/approach_aids.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "planning/plan_table.h"
@@ -10,6 +11,24 @@
 #include "platform/rt/text.h"
 
 namespace nvx {
+
+RunwayEnd RunwayEndOf(const RunwayEntry& r, int item) {
+    RunwayEnd e;
+    e.Index = static_cast<int16_t>(item / 2);
+    e.Lat = r.Lat;
+    e.Lon = r.Lon;
+    if (item % 2 == 0) {
+        e.Heading = r.Heading;
+        e.Designator = r.PrimaryEnd.raw();
+        e.IlsIdent = r.PrimaryIls.raw();
+    } else {
+        e.Heading = r.Heading + 180;
+        if (e.Heading > 360) e.Heading -= 360;
+        e.Designator = r.SecondaryEnd.raw();
+        e.IlsIdent = r.SecondaryIls.raw();
+    }
+    return e;
+}
 
 std::string WholeFigure(double v) {
     double w = std::trunc(v);
@@ -49,6 +68,11 @@ std::optional<NearestVor> FindNearestVorTo(float lat, float lon, WordingVariant 
     return r;
 }
 
+float DestinationIlsFrequency(const std::string& ilsIdent) {
+    if (DestinationAirportIndex < 0 || DestinationAirportIndex >= static_cast<int32_t>(AirportTable.size())) return 0;
+    return FindRunwayIls(DestinationAirportIndex, ilsIdent).IlsFrequency;
+}
+
 namespace {
 
 bool PlanIndexValid(int i) {
@@ -85,12 +109,14 @@ std::optional<DepartureWording> WordDeparture(float rwyLat, float rwyLon, float 
                                      DepartureMagVar);
     const std::string join = JoinText(kind, ident, r);
     const std::string dir = TurnDirectionText(p.Lat, p.Lon, wp.Latitude, wp.Longitude, rwyHeading, true);
-    const auto vor = FindNearestVorTo(p.Lat, p.Lon, variant);
-    if (!vor) return std::nullopt;
-    const std::string v = rt::Trim(vor->Ident);
-    w.ClimbText = std::string(variant == WordingVariant::Briefing ? "Climb" : "climb") +
-                  " straight ahead until crossing " + v + " R-" + WholeFigure(vor->Radial) + " (" + v + " " +
-                  DmeFigure(vor->Distance) + "DME), ";
+    // Without any VOR there is no radial to climb to: the sentence starts with the turn.
+    w.Vor = FindNearestVorTo(p.Lat, p.Lon, variant);
+    if (w.Vor) {
+        const std::string v = rt::Trim(w.Vor->Ident);
+        w.ClimbText = std::string(variant == WordingVariant::Briefing ? "Climb" : "climb") +
+                      " straight ahead until crossing " + v + " R-" + WholeFigure(w.Vor->Radial) + " (" + v + " " +
+                      DmeFigure(w.Vor->Distance) + "DME), ";
+    }
     w.TurnText = "turn " + dir + join;
     w.Sentence = w.ClimbText + w.TurnText;
     return w;

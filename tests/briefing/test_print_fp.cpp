@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -388,6 +389,12 @@ TEST_F(PrintTest, FrequencyListsStandSideBySide) {
 
 // --- route description pages ---------------------------------------------------------------
 
+// A letter-sized sheet (8.5 x 11 inches), so that the page units hold as many lines as on paper.
+class Sheet : public gui::RecordingSurface {
+  public:
+    Sheet() : gui::RecordingSurface(816, 1056) {}
+};
+
 void SetRunways(nvx::AirportEntry& a, int n) {
     a.Runways.redim(n - 1);
     a.RunwayCount = n;
@@ -430,16 +437,76 @@ TEST_F(PrintTest, RouteBlocksForEveryRunwayEnd) {
     EXPECT_TRUE(arrival->text.ends_with(" to final fix")) << arrival->text;
     EXPECT_TRUE(PrintOf(paper, "   Arrival for Rwy 18   ")) << "the secondary designator as stored";
 
-    // Five runway ends' worth of runways share a sheet, six start a new one for the arrivals.
+    // Five runways in all share a sheet, six start a new one for the arrivals.
     for (auto [depRunways, destRunways, sheets] : {std::tuple{2, 3, 1u}, std::tuple{3, 3, 2u}}) {
         SetRunways(nvx::AirportTable[0], depRunways);
         SetRunways(nvx::AirportTable[1], destRunways);
-        paper.ClearCalls();
+        Sheet sheet;
+        gui::SetPrinter(&sheet);
         Run(1, 0, 0);
-        EXPECT_EQ(paper.CallsOf("NewPage").size(), sheets) << depRunways << "+" << destRunways;
-        EXPECT_EQ(PrintsStarting(paper, "   Departure for Rwy ").size(), 2u * depRunways);
-        EXPECT_EQ(PrintsStarting(paper, "   Arrival for Rwy ").size(), 2u * destRunways);
+        EXPECT_EQ(sheet.CallsOf("NewPage").size(), sheets) << depRunways << "+" << destRunways;
+        EXPECT_EQ(PrintsStarting(sheet, "   Departure for Rwy ").size(), 2u * depRunways);
+        EXPECT_EQ(PrintsStarting(sheet, "   Arrival for Rwy ").size(), 2u * destRunways);
+        gui::SetPrinter(&paper);
     }
+}
+
+TEST_F(PrintTest, RouteBlocksThatWouldRunPastTheSheetStartANewOne) {
+    // Eight runways at each airport: sixteen blocks a box, more than one sheet holds.
+    SetRunways(nvx::AirportTable[0], 8);
+    SetRunways(nvx::AirportTable[1], 8);
+    for (int r = 0; r < 8; ++r) nvx::AirportTable[1].Runways[r].PrimaryEnd = std::to_string(r + 10).c_str();
+    Sheet sheet;
+    gui::SetPrinter(&sheet);
+    Run(1, 0, 0);
+    gui::SetPrinter(&paper);
+
+    struct SheetSeen {
+        std::vector<std::string> numbers, titles;
+        std::vector<std::pair<std::string, float>> blocks; // heading and its y
+        std::vector<std::pair<float, float>> boxes;       // left side: top and bottom y
+    };
+    std::vector<SheetSeen> sheets(1);
+    for (const Call& c : sheet.Calls()) {
+        if (c.op == "NewPage") sheets.emplace_back();
+        if (c.op == "Print" && c.state.currentX == 0 && c.text.size() > 2 && c.text.front() == ' ' &&
+            c.text.back() == ' ' && std::isdigit(static_cast<unsigned char>(c.text[1])))
+            sheets.back().numbers.push_back(c.text);
+        if (c.op == "Print" && c.text == "Departure and Arrival Routes") sheets.back().titles.push_back(c.text);
+        if (c.op == "Print" && c.text.find(" for Rwy ") != std::string::npos)
+            sheets.back().blocks.emplace_back(c.text, c.state.currentY);
+        if (c.op == "Line" && c.args[0] == 510 && c.args[2] == 510)
+            sheets.back().boxes.emplace_back(c.args[1], c.args[3]);
+    }
+    std::vector<std::string> headings;
+    int routeSheets = 0, lastNumber = 0;
+    for (const SheetSeen& s : sheets) {
+        if (s.titles.empty()) continue;
+        ++routeSheets;
+        // Every sheet of the section starts with its page number and the section title.
+        ASSERT_EQ(s.numbers.size(), 1u);
+        const int number = std::stoi(s.numbers[0]);
+        if (lastNumber) EXPECT_EQ(number, lastNumber + 1);
+        lastNumber = number;
+        // Every block stands inside a box closed on its own sheet, above the sheet's bottom edge.
+        for (const auto& [heading, y] : s.blocks) {
+            headings.push_back(heading);
+            bool inside = false;
+            for (auto [top, bottom] : s.boxes) inside |= top < y && y < bottom && bottom <= 10620;
+            EXPECT_TRUE(inside) << heading << " at " << y << " on sheet " << number;
+        }
+    }
+    EXPECT_GE(routeSheets, 3) << sheet.Dump();
+    std::vector<std::string> expected;
+    for (int r = 0; r < 8; ++r) {
+        expected.push_back("   Departure for Rwy 36   ");
+        expected.push_back("   Departure for Rwy 18   ");
+    }
+    for (int r = 0; r < 8; ++r) {
+        expected.push_back("   Arrival for Rwy " + std::to_string(r + 10) + "   ");
+        expected.push_back("   Arrival for Rwy 18   ");
+    }
+    EXPECT_EQ(headings, expected) << "every runway end once, in list order";
 }
 
 // --- waypoint list --------------------------------------------------------------------------

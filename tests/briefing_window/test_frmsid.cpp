@@ -18,6 +18,7 @@
 #include "platform/gui/test_doubles.h"
 #include "core/db_tables.h"
 #include "planning/plan_table.h"
+#include "tests/briefing_window/briefing_plan.h"
 
 namespace nvx::test {
 namespace {
@@ -32,15 +33,6 @@ RunwayEntry Runway(const char* primary, const char* secondary, float heading, in
     r.PrimaryIls = primaryIls;
     r.SecondaryIls = secondaryIls;
     return r;
-}
-
-PlanWaypoint Wpt(const char* kind, const char* ident, float lat, float lon) {
-    PlanWaypoint w;
-    w.Kind = kind;
-    w.Ident = ident;
-    w.Latitude = lat;
-    w.Longitude = lon;
-    return w;
 }
 
 class BriefingWindow : public ::testing::Test {
@@ -129,6 +121,27 @@ TEST_F(BriefingWindow, ViewSwitchKeepsEachViewsRunwayAndTheZoom) {
     EXPECT_EQ(w.lstRwy->currentRow(), 3);
     EXPECT_EQ(w.BriefingRunwayDesignator, "36   ");
     EXPECT_EQ(w.BriefMapScale, 11000);
+}
+
+TEST_F(BriefingWindow, TheShownViewKeepsTheDecisionAndTurnForTheRouteLines) {
+    auto same = [](const TurnGeometry& a, const TurnGeometry& b) {
+        return a.CentreLat == b.CentreLat && a.CentreLon == b.CentreLon && a.TangentLat == b.TangentLat &&
+               a.TangentLon == b.TangentLon && a.Radius == b.Radius;
+    };
+    EXPECT_TRUE(w.DepartureStraight); // runway 09 points at waypoint 1
+    EXPECT_TRUE(same(w.DepartureTurn, TurnGeometry{}));
+    w.lstRwy->setCurrentRow(1); // runway 27 turns back to it
+    w.lstRwy_Click();
+    EXPECT_FALSE(w.DepartureStraight);
+    EXPECT_GT(w.DepartureTurn.Radius, 0);
+    EXPECT_TRUE(same(w.DepartureTurn, WordDeparture(0, 0, 270, WordingVariant::Briefing)->Turn));
+    w.cmdSIDSTAR_Click();
+    EXPECT_FALSE(w.ArrivalStraight);
+    EXPECT_TRUE(same(w.ArrivalTurn, WordArrival(0, "02", 0, 0, 200, WordingVariant::Briefing)->Turn));
+    // The print command words without drawing: the view's turn stays.
+    const TurnGeometry shown = w.ArrivalTurn;
+    w.BriefArrival("", "20", 0, 0, 20, false);
+    EXPECT_TRUE(same(w.ArrivalTurn, shown));
 }
 
 TEST_F(BriefingWindow, ZoomKeysStopAtTheLimits) {

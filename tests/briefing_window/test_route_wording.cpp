@@ -5,24 +5,17 @@
 
 #include <cmath>
 
-#include "briefing/route_blocks.h"
+#include "briefing/print_fp.h"
 #include "briefing/route_wording.h"
 #include "platform/gui/image_surface.h"
+#include "platform/gui/printer_surface.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "planning/plan_table.h"
+#include "tests/briefing_window/briefing_plan.h"
 
 namespace nvx::test {
 namespace {
-
-PlanWaypoint Wpt(const char* kind, const char* ident, float lat, float lon) {
-    PlanWaypoint w;
-    w.Kind = kind;
-    w.Ident = ident;
-    w.Latitude = lat;
-    w.Longitude = lon;
-    return w;
-}
 
 void SetVor(long long i, const char* ident, float lat, float lon) {
     VorTable[i] = VorEntry{};
@@ -129,11 +122,12 @@ TEST_F(RouteWording, NearestVorTiesGoToTheEarlierEntryAndAnEmptyTableNamesNone) 
     VorTable.redim(-1);
     VorCount = -1;
     EXPECT_FALSE(FindNearestVorTo(0, 0, WordingVariant::Briefing));
-    // No VOR to cross: no sentence instead of a made-up one; the on-track case needs none.
+    // No VOR to cross: no climb text instead of a made-up one; the turn is still worded.
     PlanWaypoints[1] = Wpt("VOR", "ABC", 0.05f, P.Lon + 0.5f);
-    EXPECT_FALSE(WordDeparture(0, 0, 90, WordingVariant::Briefing));
-    PlanWaypoints[1] = Wpt("VOR", "ABC", 0, 0.15f);
-    EXPECT_TRUE(WordDeparture(0, 0, 90, WordingVariant::Briefing));
+    auto noVor = WordDeparture(0, 0, 90, WordingVariant::Briefing);
+    ASSERT_TRUE(noVor);
+    EXPECT_FALSE(noVor->Vor);
+    EXPECT_EQ(noVor->Sentence.rfind("turn left, intercept ABC R-", 0), 0u) << noVor->Sentence;
 }
 
 TEST_F(RouteWording, ArrivalStraightInAndTurnWithTheFinalText) {
@@ -185,10 +179,16 @@ TEST_F(RouteWording, ArrivalWithoutEnrouteWaypointsLeavesTheDepartureAirport) {
 TEST_F(RouteWording, PrintedBlocksPutRuleHeadingAndLines) {
     AirportTable.redim(-1); // no destination airport to look an ILS up in
     gui::RecordingSurface page;
+    gui::SetPrinter(&page);
     page.SetCurrentY(1000);
     PlanWaypoints[1] = Wpt("NDB", "WP1", 0.05f, P.Lon + 0.5f);
-    DescribeDeparture(page, "09 ", 0, 0, 90);
-    DescribeArrival(page, "27", 0, 0, 90, "");
+    PrintFP window;
+    window.DescribeDeparture("09 ", 0, 0, 90);
+    window.DescribeArrival("27", 0, 0, 90, "");
+    gui::SetPrinter(nullptr);
+    // The printout keeps the VOR its departure climb crosses.
+    EXPECT_EQ(window.NearestVorIdent, "DEF       ");
+    EXPECT_EQ(window.NearestVorRadial, WordDeparture(0, 0, 90, WordingVariant::Printed)->Vor->Radial);
     std::vector<std::string> lines;
     for (const auto& c : page.CallsOf("Print")) lines.push_back(c.text);
     const std::vector<std::string> expected = {
