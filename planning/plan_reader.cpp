@@ -8,6 +8,7 @@
 #include "core/magvar.h"
 #include "core/name_tables.h"
 #include "core/text_utils.h"
+#include "planning/departure.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_view.h"
@@ -276,6 +277,19 @@ static bool LoadPlanFileChecked() {
     DestinationSet = true;
     DepartureMagVar = static_cast<float>(GetMagVar(std::floor(DepartureLat), std::floor(DepartureLon)));
     DestinationMagVar = static_cast<float>(GetMagVar(std::floor(DestinationLat), std::floor(DestinationLon)));
+
+    // The SID and STAR commands follow the procedure files. A missing or unreadable file only
+    // leaves its commands off: it is no reason to refuse a sound plan.
+    auto procedureMenus = [](bool isSid, bool& requested, PlanControl open, PlanControl remove) {
+        requested = true;
+        bool has = false;
+        rt::SkipOnError([&] { has = HasProcedures(isSid); });
+        PlanView().SetEnabled(open, has);
+        PlanView().SetEnabled(remove, has);
+        requested = false;
+    };
+    procedureMenus(true, SidRequested, PlanControl::MenuOpenSid, PlanControl::menuDeleteSid);
+    procedureMenus(false, StarRequested, PlanControl::MenuOpenStar, PlanControl::menuDeleteStar);
 
     PlanWaypoints.fill(PlanWaypoint{});
     PlanWaypoint& w0 = PlanWaypoints[0];

@@ -5,103 +5,18 @@
 
 #include "planning/plan_file.h"
 #include "planning/plan_reader.h"
+#include "planning/departure.h"
 #include "platform/rt/error.h"
-#include "tests/planning/plan_fixture.h"
-#include "tests/support/scratch_folder.h"
+#include "platform/rt/paths.h"
+#include "tests/planfile/plan_file_fixture.h"
+#include "tests/support/nav_writers.h"
 
 namespace nvx::test {
 namespace {
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line + "\r\n") != std::string::npos; }
 
-class PlanFileTest : public PlanFixture {
-  protected:
-    PlanFileTest() {
-        AirportTable.redim(1);
-        AirportEntry& a = AirportTable[0];
-        a.Ident = "KSEA";
-        a.Name = "Seattle-Tacoma Intl";
-        a.Lat = 47.45f;
-        a.Lon = -122.3f;
-        a.ElevationFt = 433;
-        a.Runways.redim(1);
-        a.RunwayCount = 2;
-        a.Runways[0].PrimaryEnd = "16L";
-        a.Runways[0].SecondaryEnd = "34R";
-        a.Runways[0].Lat = 47.46f;
-        a.Runways[0].Lon = -122.31f;
-        a.Runways[0].LengthFt = 11900;
-        a.Runways[1].PrimaryEnd = "16R";
-        a.Runways[1].SecondaryEnd = "34L";
-        a.Runways[1].Lat = 47.5f;
-        a.Runways[1].Lon = -122.25f;
-        a.ParkingSpots.redim(0);
-        a.ParkingCount = 1;
-        a.ParkingSpots[0].Number = 7;
-        a.ParkingSpots[0].Lat = 47.44f;
-        a.ParkingSpots[0].Lon = -122.29f;
-        AirportEntry& b = AirportTable[1];
-        b.Ident = "KPDX";
-        b.Name = "Portland Intl";
-        b.Lat = 45.59f;
-        b.Lon = -122.6f;
-        b.ElevationFt = -12;
-        AirportCount = 1;
-        VorTable.redim(0);
-        VorTable[0].Ident = "SEA";
-        VorTable[0].Latitude = 47.4354f;
-        VorTable[0].Longitude = -122.3096f;
-        VorCount = 0;
-        IntersectionTable.fill(IntersectionEntry{});
-        IntersectionTable[4].Ident = "NEAR";
-        IntersectionTable[4].Latitude = 47.0001f;
-        IntersectionTable[4].Longitude = -122.0001f;
-        IntersectionCount = 4;
-        FixCount = -1;
-        NdbTable.redim(0);
-        NdbTable[0].Ident = "XYZ";
-        NdbTable[0].Latitude = 47.2f;
-        NdbTable[0].Longitude = -122.4f;
-        NdbCount = 0;
-        FlightRules = "IFR";
-        CruiseFlightLevel = 300; // what filing the plan sets from the aircraft
-        PlanFolder = folder.Root() + "/";
-        PlanFileName = "trip.pln";
-    }
-
-    void ThreePointPlan() {
-        PlanWaypoint vor = Wpt("VOR", "SEA", 47.4354f, -122.3096f);
-        vor.Frequency = 116.8f;
-        vor.Name = "Seattle, \"SEA\"";
-        PlanWaypoint ndb = Wpt("NDB", "XYZ", 47.2f, -122.4f, kRoleStar);
-        ndb.Frequency = 1020;
-        PlanWaypoint in = Wpt("Int", "NEAR", 46.9999f, -121.9999f, kRoleStar);
-        in.Airway = "V23";
-        in.LowerLimit = 3000;
-        in.UpperLimit = 18000;
-        in.TableIndex = 4;
-        SetPlan({Wpt("", "KSEA", 47.45f, -122.3f), vor, ndb, in, Wpt("", "KPDX", 45.59f, -122.6f)});
-        DepartureAirportIndex = 0;
-        DestinationAirportIndex = 1;
-        DepartureNum = 0;
-        DepartureID = "34R";
-        DepartureType = "";
-        DepartureLat = 47.5f;
-        DepartureLon = -122.25f;
-        DestinationLat = 45.59f;
-        DestinationLon = -122.6f;
-        panel.caption[static_cast<int>(PlanControl::lblSid)] = "RNY1, A";
-    }
-
-    bool Load(const std::string& bytes) {
-        folder.Put("in.pln", bytes);
-        PlanFileName = "in.pln";
-        NewPlan();
-        return LoadPlanFile();
-    }
-
-    ScratchFolder folder;
-};
+class PlanFileTest : public PlanFileFixture {};
 
 TEST_F(PlanFileTest, WritesBothSectionsLineByLine) {
     ThreePointPlan();
@@ -213,6 +128,43 @@ TEST_F(PlanFileTest, MissingWaypointLocksThePlan) {
     EXPECT_EQ(PlanWaypoints[1].TableIndex, -1);
     EXPECT_EQ(PlanWaypoints[2].TableIndex, 9);
     EXPECT_FALSE(panel.enabled[static_cast<int>(PlanControl::MenuSaveFP)]);
+}
+
+TEST_F(PlanFileTest, ProcedureCommandsFollowTheProcedureFiles) {
+    using testsupport::ProcedureFile;
+    using testsupport::ProcedureFileRecord;
+    const ProcedureFileRecord seaSid{"KSEA", "16L", "RNY1", {{"I", "ABC", "", 47, -122}}};
+    const ProcedureFileRecord pdxStar{"KPDX", "10R", "HHOOD1", {{"I", "DEF", "", 45.7f, -122.5f}}};
+    const ProcedureFileRecord other{"KJFK", "04L", "OTHER1", {}};
+    struct Case {
+        const char* what;
+        const std::string* sidFile; // nullptr: no file
+        const std::string* starFile;
+        bool sid, star;
+    };
+    const std::string sea = ProcedureFile({other, seaSid}), pdx = ProcedureFile({pdxStar}),
+                      none = ProcedureFile({other});
+    const Case cases[] = {
+        {"SID only, no arrival file", &sea, nullptr, true, false},
+        {"STAR only", &none, &pdx, false, true},
+        {"neither", &none, &none, false, false},
+    };
+    rt::SetAppPathForTesting(folder.Root());
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(folder.Path("database/sid.nvx")));
+        QFile::remove(QString::fromStdString(folder.Path("database/star.nvx")));
+        if (c.sidFile) folder.Put("database/sid.nvx", *c.sidFile);
+        if (c.starFile) folder.Put("database/star.nvx", *c.starFile);
+        msg.shown.clear();
+        ASSERT_TRUE(Load("[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=0\r\nDepartType=Rwy\r\nDestAPCode=KPDX\r\n")) << c.what;
+        EXPECT_TRUE(msg.shown.empty()) << c.what << ": a missing procedure file is no load error";
+        EXPECT_EQ(panel.enabled[static_cast<int>(PlanControl::MenuOpenSid)], c.sid) << c.what;
+        EXPECT_EQ(panel.enabled[static_cast<int>(PlanControl::menuDeleteSid)], c.sid) << c.what;
+        EXPECT_EQ(panel.enabled[static_cast<int>(PlanControl::MenuOpenStar)], c.star) << c.what;
+        EXPECT_EQ(panel.enabled[static_cast<int>(PlanControl::menuDeleteStar)], c.star) << c.what;
+        EXPECT_FALSE(SidRequested || StarRequested) << c.what;
+    }
+    rt::SetAppPathForTesting("");
 }
 
 TEST_F(PlanFileTest, FailedWriteKeepsTheOldFile) {
