@@ -443,9 +443,10 @@ void frmGPSMM::cmddecr_Click() {
 
 frmGPSMM* GpsWindow() { return g_window; }
 
+// The window exists while connected, shown or not: a hidden one still keeps the page, the
+// autopilot button state and the needle that the live steps draw.
 void ShowGpsWindow(bool visible) {
   if (!g_window) {
-    if (!visible) return;
     g_window = new frmGPSMM();
     WindowLoaded("frmGPSMM", [] { UnloadGps(); });
   }

@@ -140,6 +140,19 @@ TEST_F(GpsWindowTest, ACaptionlessTopmostPanelOnTheWaypointPage) {
   EXPECT_EQ(GpsWin(), nullptr);
 }
 
+TEST_F(GpsWindowTest, LoadedHiddenWhenItsMenuIsUnticked) {
+  ShowGpsWindow(false);
+  frmGPSMM* w = GpsWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(GpsWin(), w);
+  w->cmdWx_Click();
+  ShowGpsWindow(true);
+  EXPECT_EQ(GpsWindow(), w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(GpsPage, 3) << "showing it again does not load it again";
+}
+
 TEST_F(GpsWindowTest, WaypointArrowsStopAtTheEnds) {
   ShowGpsWindow(true);
   frmGPSMM* w = GpsWindow();
