@@ -6,6 +6,7 @@
 #include "core/geodesy.h"
 #include "core/settings.h"
 #include "planning/plan_table.h"
+#include "render/navaid.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/error.h"
 
@@ -27,6 +28,7 @@ void PrintBriefingPage(frmSID& w) {
     gui::Surface& p = gui::Printer();
     // From here on a failing step is skipped and the page is still finished.
     auto step = [](auto&& f) { rt::SkipOnError(f); };
+    step([&] { nvx::Nav.objTarget = &p; });
     step([&] { p.SetScaleMode(gui::kScalePixels); });
     step([&] { p.SetScaleHeight(10620); });
     step([&] { p.SetScaleWidth(7500); });
@@ -52,6 +54,9 @@ void PrintBriefingPage(frmSID& w) {
         p.Line(500, 8500, 500, 4500);
     });
     step([&] { p.SetFontSize(8); });
+    // The departure map and route, then the arrival map and route, are drawn here, each inside
+    // its own frame; nothing is masked afterwards.
+    step([&] { p.SetDrawStyle(gui::kDrawSolid); });
     step([&] { p.SetFillStyle(gui::kFillTransparent); });
 
     std::string depDesignator, arrDesignator;

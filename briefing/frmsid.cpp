@@ -16,6 +16,9 @@
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
+#include "render/navaid.h"
+#include "core/settings.h"
+#include "platform/gui/controls.h"
 
 using namespace nvx;
 
@@ -51,9 +54,8 @@ frmSID::frmSID() {
     setFixedSize(Tw(6270), Tw(7515));
     SIDFrame = new QGroupBox(this);
     SIDFrame->setGeometry(0, 0, Tw(6250), Tw(6400));
-    SIDMap = new QLabel(SIDFrame);
+    SIDMap = new gui::PictureBox(SIDFrame);
     SIDMap->setGeometry(Tw(100), Tw(250), Tw(6000), Tw(6000));
-    SIDMap->setAutoFillBackground(true);
     lblMessage = new QLabel(this);
     lblMessage->setGeometry(0, Tw(6480), Tw(6250), Tw(400));
     lblMessage->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -80,7 +82,14 @@ frmSID::frmSID() {
     });
 }
 
+frmSID::~frmSID() {
+    // The shared symbol drawer must not keep pointing at the picture that goes with the window.
+    if (Nav.objTarget == &SIDMap->Surface()) Nav.objTarget = nullptr;
+}
+
 void frmSID::Form_Load() {
+    SIDMap->Surface().SetBackColor(static_cast<gui::Color>(ColorMapBackground));
+    Nav.objTarget = &SIDMap->Surface();
     BriefMode = true;
     BriefMapScale = 10000;
     DepartureRunwayItem = 0;
@@ -162,6 +171,8 @@ void frmSID::BriefArrival(const std::string& ilsIdent, const std::string& design
 void frmSID::ShowDeparture() {
     SIDFrame->setTitle(rt::ToUnicode("Departure for " + AirportName(DepartureAirportIndex) + " Rwy " +
                                      (RunwayChosen ? BriefingRunwayDesignator : std::string())));
+    // Other windows point the shared symbol drawer at their own pictures between two views.
+    Nav.objTarget = &SIDMap->Surface();
     // The area map is drawn here, before the wording.
     // No runway or no filed plan: the view stays without route and sentence rather than reading
     // outside them.
@@ -177,6 +188,7 @@ void frmSID::ShowDeparture() {
 void frmSID::ShowArrival() {
     SIDFrame->setTitle(rt::ToUnicode("Arrival for " + AirportName(DestinationAirportIndex) + " Rwy " +
                                      (RunwayChosen ? BriefingRunwayDesignator : std::string())));
+    Nav.objTarget = &SIDMap->Surface();
     // The area map is drawn here, before the wording.
     if (!RunwayChosen || PlanLastIndex < 1) {
         lblMessage->clear();

@@ -11,6 +11,9 @@
 
 #include "briefing/route_wording.h"
 
+namespace gui {
+class PictureBox;
+}
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -19,9 +22,10 @@ class QPushButton;
 class frmSID : public QWidget {
   public:
     frmSID();
+    ~frmSID() override;
 
     QGroupBox* SIDFrame = nullptr;
-    QLabel* SIDMap = nullptr;
+    gui::PictureBox* SIDMap = nullptr;
     QLabel* lblMessage = nullptr;
     QListWidget* lstRwy = nullptr;
     QPushButton *cmdSIDSTAR = nullptr, *cmdPrint = nullptr, *cmdExit = nullptr;

@@ -18,6 +18,8 @@
 #include "platform/gui/test_doubles.h"
 #include "core/db_tables.h"
 #include "planning/plan_table.h"
+#include "render/navaid.h"
+#include "platform/gui/controls.h"
 #include "tests/briefing_window/briefing_plan.h"
 
 namespace nvx::test {
@@ -83,6 +85,7 @@ TEST_F(BriefingWindow, OpensOnTheDepartureViewWithTheFirstRunwayEnd) {
     // The caption ends with the designator field as stored.
     EXPECT_EQ(w.SIDFrame->title().toStdString(), "Departure for Departure Field Rwy 09   ");
     EXPECT_EQ(Message().rfind("On track 90", 0), 0u) << Message();
+    EXPECT_EQ(Nav.objTarget, &w.SIDMap->Surface());
 }
 
 TEST_F(BriefingWindow, SecondaryEndsTurnTheHeadingAndTakeTheirOwnIls) {
@@ -205,12 +208,15 @@ TEST_F(BriefingWindow, PrintsBothBriefingsAndNothingWhenCancelled) {
         dialogs.printerAnswers = {false};
         w.cmdPrint_Click();
         EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+        EXPECT_EQ(Nav.objTarget, &w.SIDMap->Surface()) << "a cancelled print leaves the symbols' target";
 
         // The departure view shows runway 36; the arrival view keeps its first end.
         w.lstRwy->setCurrentRow(3);
         w.lstRwy_Click();
         dialogs.printerAnswers = {true};
         w.cmdPrint_Click();
+        EXPECT_EQ(Nav.objTarget, &paper);
+        Nav.objTarget = nullptr;
         gui::SetPrinter(nullptr);
     }
     gui::SetDialogs(oldDialogs);
