@@ -1,5 +1,6 @@
 #include "airports/airport_cascade.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include "core/db_tables.h"
@@ -56,6 +57,24 @@ std::string CascadeCountMessage(int count, const char* singular, const char* plu
 std::string AirportItemText(int32_t airportIndex) {
     const AirportEntry& a = AirportTable[airportIndex];
     return rt::Trim(a.Name.view()) + " (" + rt::Trim(a.Ident.view()) + ")";
+}
+
+gui::ComboBox* CascadeBox(QWidget* parent, const char* name, int left, int top, int widthTwips) {
+    auto* box = gui::PlaceTwips(new gui::ComboBox(parent), name, left, top, widthTwips, 315);
+    // The text part shows the count messages; typing there changes nothing.
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->SetSorted(true);
+    return box;
+}
+
+void AirportCascade::Connect(QLineEdit* txtICAO) {
+    c_.cmbRegion->Click = [this] { Region_Click(); };
+    c_.cmbCountry->Click = [this] { Country_Click(); };
+    c_.cmbState->Click = [this] { State_Click(); };
+    c_.cmbCity->Click = [this] { City_Click(); };
+    QObject::connect(txtICAO, &QLineEdit::textChanged, txtICAO,
+                     [this](const QString& t) { SetSearchText(rt::FromUnicode(t)); });
 }
 
 std::optional<std::string> AirportCascade::ListText(int32_t airportIndex) const {

@@ -12,6 +12,7 @@
 
 #include "platform/gui/controls.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace nvx {
@@ -21,6 +22,9 @@ std::string CascadeCountMessage(int count, const char* singular, const char* plu
 // Name and identifier in brackets, each without surrounding blanks: "Frankfurt/Main (EDDF)".
 std::string AirportItemText(int32_t airportIndex);
 
+// One of the four cascade lists, placed in twips (315 high): sorted, its text part editable.
+gui::ComboBox* CascadeBox(QWidget* parent, const char* name, int left, int top, int widthTwips);
+
 class AirportCascade {
   public:
     struct Controls {
@@ -29,6 +33,13 @@ class AirportCascade {
         gui::ListBox* lstAirport = nullptr;
     };
     explicit AirportCascade(const Controls& c) : c_(c) {}
+    // The controls of a window that holds them under these names.
+    template <class Window> static Controls ControlsOf(const Window& w) {
+        return {w.lblRegion, w.lblCountry, w.lblState, w.lblCity, w.cmbRegion,
+                w.cmbCountry, w.cmbState, w.cmbCity, w.lstAirport};
+    }
+    // Hands the four lists' Click and the identifier box's changes to the handlers here.
+    void Connect(QLineEdit* txtICAO);
 
     // Where the windows differ. Null or empty: the window has no such part.
     QWidget* cmdSelect = nullptr;  // disabled when the user leaves the remembered choice

@@ -2,28 +2,22 @@
 
 #include <array>
 #include <cmath>
-#include <exception>
 
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/settings.h"
 #include "core/units.h"
 #include "platform/gui/surface.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/navaid.h"
 
 namespace nvx {
 
-namespace {
-
 // The diagram routines pass over a failing statement and go on with the next one.
-template <class F> void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
+
+namespace {
 
 constexpr int kLastVertex = 500;
 
@@ -106,9 +100,9 @@ DiagramCentre RunwayBoxCentre(int32_t airportIndex) {
 
 void DrawDiagramTaxiways(const ScreenDiagram& d) {
     gui::Surface& pic = *d.Picture;
-    Skip([&] { pic.SetForeColor(ColorRunway); });
+    rt::SkipOnError([&] { pic.SetForeColor(ColorRunway); });
     for (int32_t i = 0; i <= TaxiCount; ++i) {
-        Skip([&] {
+        rt::SkipOnError([&] {
             const TaxiSegmentRecord& t = TaxiTable[i];
             if (!Near(t.StartLat, d.CentreLat, 0.5f) || !Near(t.StartLon, d.CentreLon, 0.5f)) return;
             pic.Line(DiagramX(t.StartLon, d.CentreLat, d.CentreLon, d.Zoom), DiagramY(t.StartLat, d.CentreLat, d.Zoom),
@@ -120,21 +114,21 @@ void DrawDiagramTaxiways(const ScreenDiagram& d) {
 void DrawDiagramAprons(const ScreenDiagram& d) {
     gui::Surface& pic = *d.Picture;
     const gui::Surface& scale = d.PixelScale ? *d.PixelScale : pic;
-    Skip([&] { pic.SetForeColor(ColorRunway); });
-    Skip([&] { pic.SetFillColor(ColorTaxiway); });
-    Skip([&] { pic.SetFillStyle(gui::kFillSolid); });
+    rt::SkipOnError([&] { pic.SetForeColor(ColorRunway); });
+    rt::SkipOnError([&] { pic.SetFillColor(ColorTaxiway); });
+    rt::SkipOnError([&] { pic.SetFillStyle(gui::kFillSolid); });
     auto pixel = [&](const ApronPoint& p) {
         return gui::PixelPoint{UnitsToPixelX(scale, DiagramX(p.Lon, d.CentreLat, d.CentreLon, d.Zoom)),
                                UnitsToPixelY(scale, DiagramY(p.Lat, d.CentreLat, d.Zoom))};
     };
     ApronCollector poly(pic);
     for (int32_t i = 0; i <= ApronCount; ++i) {
-        Skip([&] {
+        rt::SkipOnError([&] {
             const ApronPoint& p = ApronTable[i];
             if (poly.Open() && KindIs(p.Kind, 'L')) {
                 poly.Add(pixel(p));
             } else if (rt::Trim(p.Kind.view()) == "M") {
-                Skip([&] { poly.DrawIfOpen(); });
+                rt::SkipOnError([&] { poly.DrawIfOpen(); });
                 if (Near(p.Lat, d.CentreLat, 0.08f) && Near(p.Lon, d.CentreLon, 0.08f))
                     poly.Start(pixel(p));
                 else
@@ -142,7 +136,7 @@ void DrawDiagramAprons(const ScreenDiagram& d) {
             }
         });
     }
-    Skip([&] { poly.DrawIfOpen(); });
+    rt::SkipOnError([&] { poly.DrawIfOpen(); });
 }
 
 void DrawDiagramRunways(const ScreenDiagram& d, int32_t airportIndex, int32_t outlineColor, bool setFillStyle) {
@@ -170,37 +164,37 @@ void DrawDiagramRunways(const ScreenDiagram& d, int32_t airportIndex, int32_t ou
 void DrawDiagramParking(const ScreenDiagram& d, int32_t airportIndex) {
     gui::Surface& pic = *d.Picture;
     const int16_t keptWidth = pic.DrawWidth();
-    Skip([&] {
+    rt::SkipOnError([&] {
         pic.SetDrawWidth(2);
         const AirportEntry& a = AirportTable[airportIndex];
         for (int32_t j = 0; j < a.ParkingCount; ++j) {
-            Skip([&] {
+            rt::SkipOnError([&] {
                 const ParkingEntry& p = a.ParkingSpots[j];
                 pic.PSet(rt::CInt(DiagramX(p.Lon, d.CentreLat, d.CentreLon, d.Zoom)),
                          rt::CInt(DiagramY(p.Lat, d.CentreLat, d.Zoom)), ColorParking);
             });
         }
     });
-    Skip([&] { pic.SetDrawWidth(keptWidth); });
+    rt::SkipOnError([&] { pic.SetDrawWidth(keptWidth); });
 }
 
 void PrintDiagramRunway(const PrintedDiagram& d, float lat, float lon, float headingDeg, int32_t lengthFt) {
     gui::Surface& page = *d.Page;
-    Skip([&] { page.SetDrawStyle(gui::kDrawSolid); });
-    Skip([&] { page.SetFillColor(ColorRunway); });
-    Skip([&] { page.SetFillStyle(gui::kFillSolid); });
+    rt::SkipOnError([&] { page.SetDrawStyle(gui::kDrawSolid); });
+    rt::SkipOnError([&] { page.SetFillColor(ColorRunway); });
+    rt::SkipOnError([&] { page.SetFillStyle(gui::kFillSolid); });
     int16_t widthFt = 0;
-    Skip([&] { widthFt = rt::CInt(lengthFt * 0.03); });
+    rt::SkipOnError([&] { widthFt = rt::CInt(lengthFt * 0.03); });
     const double s = std::sin(DegToRad(headingDeg)), c = std::cos(DegToRad(headingDeg));
     const double s90 = std::sin(DegToRad(headingDeg + 90.0)), c90 = std::cos(DegToRad(headingDeg + 90.0));
     int16_t w = 0, l = 0;
-    Skip([&] { w = rt::CInt(FeetToDiagramUnits(widthFt, d.Zoom)); });
-    Skip([&] { l = rt::CInt(FeetToDiagramUnits(lengthFt, d.Zoom)); });
+    rt::SkipOnError([&] { w = rt::CInt(FeetToDiagramUnits(widthFt, d.Zoom)); });
+    rt::SkipOnError([&] { l = rt::CInt(FeetToDiagramUnits(lengthFt, d.Zoom)); });
     const float x = DiagramX(lon, d.CentreLat, d.CentreLon, d.Zoom, d.XOffset);
     const float y = DiagramY(lat, d.CentreLat, d.Zoom, d.YOffset);
     const double xm = x - (w / 2.0) * s90, ym = y + (w / 2.0) * c90;
-    Skip([&] { page.SetDrawWidth(1); });
-    Skip([&] {
+    rt::SkipOnError([&] { page.SetDrawWidth(1); });
+    rt::SkipOnError([&] {
         const int16_t p1x = rt::CInt(xm - (l / 2.0) * s), p1y = rt::CInt(ym + (l / 2.0) * c);
         const int16_t p2x = rt::CInt(xm + (l / 2.0) * s), p2y = rt::CInt(ym - (l / 2.0) * c);
         const int16_t p3x = rt::CInt(p2x + w * s90), p3y = rt::CInt(p2y - w * c90);
@@ -218,7 +212,7 @@ void PrintDiagramRunway(const PrintedDiagram& d, float lat, float lon, float hea
 void PrintDiagramTaxiways(const PrintedDiagram& d) {
     gui::Surface& page = *d.Page;
     for (int32_t i = 0; i <= TaxiCount; ++i) {
-        Skip([&] {
+        rt::SkipOnError([&] {
             const TaxiSegmentRecord& t = TaxiTable[i];
             if (!Near(t.StartLat, d.CentreLat, d.TaxiFilterDeg) || !Near(t.StartLon, d.CentreLon, d.TaxiFilterDeg))
                 return;
@@ -232,8 +226,8 @@ void PrintDiagramTaxiways(const PrintedDiagram& d) {
 
 void PrintDiagramAprons(const PrintedDiagram& d) {
     gui::Surface& page = *d.Page;
-    Skip([&] { page.SetFillColor(ColorTaxiway); });
-    Skip([&] { page.SetFillStyle(gui::kFillSolid); });
+    rt::SkipOnError([&] { page.SetFillColor(ColorTaxiway); });
+    rt::SkipOnError([&] { page.SetFillStyle(gui::kFillSolid); });
     const int32_t maxX = UnitsToPixelX(page, d.MaxX), maxY = UnitsToPixelY(page, d.MaxY);
     auto dot = [&](const ApronPoint& p) {
         return gui::PixelPoint{UnitsToPixelX(page, DiagramX(p.Lon, d.CentreLat, d.CentreLon, d.Zoom, d.XOffset)),
@@ -245,13 +239,13 @@ void PrintDiagramAprons(const PrintedDiagram& d) {
     };
     ApronCollector poly(page);
     for (int32_t i = 0; i <= ApronCount; ++i) {
-        Skip([&] {
+        rt::SkipOnError([&] {
             const ApronPoint& p = ApronTable[i];
             if (poly.Open() && KindIs(p.Kind, 'L')) {
                 poly.Add(dot(p));
                 clamp(poly.Last());
             } else if (rt::Trim(p.Kind.view()) == "M") {
-                Skip([&] { poly.DrawIfOpen(); });
+                rt::SkipOnError([&] { poly.DrawIfOpen(); });
                 if (Near(p.Lat, d.CentreLat, 0.08f) && Near(p.Lon, d.CentreLon, 0.08f)) {
                     poly.Start(dot(p));
                     clamp(poly.Last());
@@ -261,7 +255,7 @@ void PrintDiagramAprons(const PrintedDiagram& d) {
             }
         });
     }
-    Skip([&] { poly.DrawIfOpen(); });
+    rt::SkipOnError([&] { poly.DrawIfOpen(); });
 }
 
 void PrintParkingMark(const PrintedDiagram& d, float lat, float lon) {

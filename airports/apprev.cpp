@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <exception>
-
 #include "airports/airport_diagram.h"
 #include "core/coord_text.h"
 #include "core/db_tables.h"
@@ -21,6 +19,7 @@
 #include "core/text_utils.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/services.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
@@ -29,30 +28,12 @@ namespace {
 
 APPrev* g_info = nullptr;
 
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template <class W> W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(Twips(left, top, width, height));
-    return w;
-}
-
 // A label that sizes itself to its text.
 QLabel* AutoLabel(QWidget* parent, const char* name, int left, int top) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->move(left / 15, top / 15);
     return l;
-}
-
-gui::ComboBox* CascadeBox(QWidget* parent, const char* name, int left, int top) {
-    auto* box = Place(new gui::ComboBox(parent), name, left, top, 2400, 315);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->SetSorted(true);
-    return box;
 }
 
 struct Column {
@@ -71,18 +52,11 @@ template <size_t N> void SetUpGrid(gui::Grid* g, const Column (&cols)[N]) {
 }
 
 gui::Grid* MakeGrid(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* g = Place(new gui::Grid(parent), name, left, top, width, height);
+    auto* g = gui::PlaceTwips(new gui::Grid(parent), name, left, top, width, height);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(16);
     return g;
-}
-
-template <class F> void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 // Blanks every data row, then gives the grid its new row count (at least 8).
@@ -100,20 +74,20 @@ APPrev::APPrev() {
     setWindowTitle("Norvane - Airport Information");
     setFixedSize(10830 / 15, 7185 / 15);
 
-    cmdSearch = Place(new QPushButton("Search by ICAO", this), "cmdSearch", 120, 420, 1335, 300);
-    txtICAO = Place(new QLineEdit(this), "txtICAO", 1600, 420, 900, 300);
-    lblRegion = Place(new QLabel("Global Region:", this), "lblRegion", 120, 850, 2400, 240);
-    cmbRegion = CascadeBox(this, "cmbRegion", 120, 1100);
-    lblCountry = Place(new QLabel("Country:", this), "lblCountry", 120, 1450, 2400, 240);
-    cmbCountry = CascadeBox(this, "cmbCountry", 120, 1700);
-    lblState = Place(new QLabel("State/Province:", this), "lblState", 120, 2050, 2400, 240);
-    cmbState = CascadeBox(this, "cmbState", 120, 2300);
-    lblCity = Place(new QLabel("City:", this), "lblCity", 120, 2650, 2400, 240);
-    cmbCity = CascadeBox(this, "cmbCity", 120, 2900);
-    lstAirport = Place(new gui::ListBox(this), "lstAirport", 120, 3400, 2400, 1035);
+    cmdSearch = gui::PlaceTwips(new QPushButton("Search by ICAO", this), "cmdSearch", 120, 420, 1335, 300);
+    txtICAO = gui::PlaceTwips(new QLineEdit(this), "txtICAO", 1600, 420, 900, 300);
+    lblRegion = gui::PlaceTwips(new QLabel("Global Region:", this), "lblRegion", 120, 850, 2400, 240);
+    cmbRegion = nvx::CascadeBox(this, "cmbRegion", 120, 1100, 2400);
+    lblCountry = gui::PlaceTwips(new QLabel("Country:", this), "lblCountry", 120, 1450, 2400, 240);
+    cmbCountry = nvx::CascadeBox(this, "cmbCountry", 120, 1700, 2400);
+    lblState = gui::PlaceTwips(new QLabel("State/Province:", this), "lblState", 120, 2050, 2400, 240);
+    cmbState = nvx::CascadeBox(this, "cmbState", 120, 2300, 2400);
+    lblCity = gui::PlaceTwips(new QLabel("City:", this), "lblCity", 120, 2650, 2400, 240);
+    cmbCity = nvx::CascadeBox(this, "cmbCity", 120, 2900, 2400);
+    lstAirport = gui::PlaceTwips(new gui::ListBox(this), "lstAirport", 120, 3400, 2400, 1035);
     lstAirport->SetSorted(true);
 
-    picLayout = Place(new gui::PictureBox(this), "picLayout", 2700, 420, 4000, 4000);
+    picLayout = gui::PlaceTwips(new gui::PictureBox(this), "picLayout", 2700, 420, 4000, 4000);
     picLayout->setFocusPolicy(Qt::StrongFocus);
     lblTrueNorth = new QLabel("True North", picLayout);
     lblTrueNorth->setObjectName("lblTrueNorth");
@@ -130,35 +104,20 @@ APPrev::APPrev() {
     grdFrequency = MakeGrid(this, "grdFrequency", 6840, 420, 3855, 1935);
     grdParking = MakeGrid(this, "grdParking", 6840, 2475, 3855, 1935);
 
-    SSFrame1 = Place(new QGroupBox("Print Options", this), "SSFrame1", 8160, 5280, 2535, 1215);
-    chckAPInfo = Place(new gui::CheckBox(SSFrame1), "chckAPInfo", 360, 360, 2000, 255);
+    SSFrame1 = gui::PlaceTwips(new QGroupBox("Print Options", this), "SSFrame1", 8160, 5280, 2535, 1215);
+    chckAPInfo = gui::PlaceTwips(new gui::CheckBox(SSFrame1), "chckAPInfo", 360, 360, 2000, 255);
     chckAPInfo->setText("Airport Information");
     chckAPInfo->SetValue(1);
-    chckParkPos = Place(new gui::CheckBox(SSFrame1), "chckParkPos", 360, 720, 2000, 255);
+    chckParkPos = gui::PlaceTwips(new gui::CheckBox(SSFrame1), "chckParkPos", 360, 720, 2000, 255);
     chckParkPos->setText("Parking Position");
-    cmdPrint = Place(new QPushButton("&Print", this), "cmdPrint", 8160, 6720, 1200, 345);
-    cmdClose = Place(new QPushButton("&Close", this), "cmdClose", 9480, 6720, 1200, 345);
+    cmdPrint = gui::PlaceTwips(new QPushButton("&Print", this), "cmdPrint", 8160, 6720, 1200, 345);
+    cmdClose = gui::PlaceTwips(new QPushButton("&Close", this), "cmdClose", 9480, 6720, 1200, 345);
 
-    nvx::AirportCascade::Controls c;
-    c.lblRegion = lblRegion;
-    c.lblCountry = lblCountry;
-    c.lblState = lblState;
-    c.lblCity = lblCity;
-    c.cmbRegion = cmbRegion;
-    c.cmbCountry = cmbCountry;
-    c.cmbState = cmbState;
-    c.cmbCity = cmbCity;
-    c.lstAirport = lstAirport;
-    cascade_ = std::make_unique<nvx::AirportCascade>(c);
+    cascade_ = std::make_unique<nvx::AirportCascade>(nvx::AirportCascade::ControlsOf(*this));
     cascade_->fillWritesRegionMessage = false;
     cascade_->AfterCityClick = [this] { picLayout->setFocus(); };
 
-    cmbRegion->Click = [this] { cascade_->Region_Click(); };
-    cmbCountry->Click = [this] { cascade_->Country_Click(); };
-    cmbState->Click = [this] { cascade_->State_Click(); };
-    cmbCity->Click = [this] { cascade_->City_Click(); };
-    connect(txtICAO, &QLineEdit::textChanged, this,
-            [this](const QString& t) { cascade_->SetSearchText(rt::FromUnicode(t)); });
+    cascade_->Connect(txtICAO);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cascade_->Search(); });
     lstAirport->Click = [this] { lstAirport_Click(); };
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -201,19 +160,19 @@ void APPrev::Form_KeyDown(int KeyCode) {
     if (KeyCode == 107 || KeyCode == 187 || KeyCode == 34) {
         if (DiagramZoom < 224001) {
             DiagramZoom += nvx::kDiagramZoomStep;
-            Skip([this] { DrawAirport(); });
+            rt::SkipOnError([this] { DrawAirport(); });
         }
     }
     if (KeyCode == 109 || KeyCode == 189 || KeyCode == 33) {
         if (DiagramZoom > 14000) {
             DiagramZoom -= nvx::kDiagramZoomStep;
-            Skip([this] { DrawAirport(); });
+            rt::SkipOnError([this] { DrawAirport(); });
         }
     }
 }
 
 void APPrev::lstAirport_Click() {
-    Skip([this] { ShowAirport(); });
+    rt::SkipOnError([this] { ShowAirport(); });
     picLayout->setFocus();
 }
 
@@ -263,22 +222,23 @@ void APPrev::FillParkingGrid() {
 
 void APPrev::DrawAirport() {
     gui::ImageSurface& pic = picLayout->Surface();
-    Skip([&] {
+    rt::SkipOnError([&] {
         const nvx::DiagramCentre c = nvx::RunwayBoxCentre(ShownAirportIndex);
         DiagramCenterLat = c.Lat;
         DiagramCenterLon = c.Lon;
     });
-    Skip([&] { pic.Cls(); });
+    rt::SkipOnError([&] { pic.Cls(); });
     nvx::ScreenDiagram d;
     d.Picture = &pic;
     d.PixelScale = &pic;
     d.CentreLat = DiagramCenterLat;
     d.CentreLon = DiagramCenterLon;
     d.Zoom = DiagramZoom;
-    if (nvx::TaxiCount > 0) Skip([&] { nvx::DrawDiagramTaxiways(d); });
-    if (nvx::ApronCount > 0) Skip([&] { nvx::DrawDiagramAprons(d); });
-    Skip([&] { nvx::DrawDiagramRunways(d, ShownAirportIndex, ColorTaxiway, /*setFillStyle=*/false); });
-    Skip([&] { nvx::DrawDiagramParking(d, ShownAirportIndex); });
+    if (nvx::TaxiCount > 0) rt::SkipOnError([&] { nvx::DrawDiagramTaxiways(d); });
+    if (nvx::ApronCount > 0) rt::SkipOnError([&] { nvx::DrawDiagramAprons(d); });
+    rt::SkipOnError(
+        [&] { nvx::DrawDiagramRunways(d, ShownAirportIndex, ColorTaxiway, /*setFillStyle=*/false); });
+    rt::SkipOnError([&] { nvx::DrawDiagramParking(d, ShownAirportIndex); });
 }
 
 void APPrev::cmdClose_Click() {
@@ -323,10 +283,5 @@ void ShowAPPrev() {
 }
 
 void UnloadAPPrev() {
-    APPrev* w = g_info;
-    if (!w) return;
-    g_info = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("APPrev");
+    DropWindow(g_info, "APPrev");
 }

@@ -1,12 +1,12 @@
 #include "airports/approach_profile.h"
 
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "core/settings.h"
 #include "core/units.h"
 #include "platform/gui/surface.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 
@@ -15,13 +15,6 @@ namespace nvx {
 namespace {
 
 const char kDegree[] = "\xB0";
-
-template <class F> void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 void Centred(gui::Surface& s, const std::string& text, float x, float y) {
     s.SetCurrentX(x - s.TextWidth(text) / 2);
@@ -109,30 +102,30 @@ void DrawApproachProfile(const ApproachProfile& g, const ApproachInputs& in) {
     const double slope = ProfileGlideSlope(in.Ils);
     const double fixAltitude = CrossingAltitude(slope, faf, in.RunwayElevation);
 
-    if (g.SetPenColour) Skip([&] { s.SetForeColor(ColorRunway); });
-    Skip([&] { s.SetDrawWidth(1); });
-    Skip([&] { s.SetDrawStyle(gui::kDrawSolid); });
+    if (g.SetPenColour) rt::SkipOnError([&] { s.SetForeColor(ColorRunway); });
+    rt::SkipOnError([&] { s.SetDrawWidth(1); });
+    rt::SkipOnError([&] { s.SetDrawStyle(gui::kDrawSolid); });
 
     if (hasIls) {
         const float upperX = g.FixX + side * 80, upperY = g.FixY - 228;
         const float lowerX = g.FixX + side * 160, lowerY = g.FixY + 200;
-        Skip([&] { s.Line(upperX, upperY, g.RunwayEndX, g.TouchdownY); });
-        Skip([&] { s.Line(lowerX, lowerY, g.RunwayEndX, g.TouchdownY); });
-        Skip([&] { s.Line(upperX, upperY, g.FixX, g.FixY); });
-        Skip([&] { s.Line(g.FixX, g.FixY, lowerX, lowerY); });
+        rt::SkipOnError([&] { s.Line(upperX, upperY, g.RunwayEndX, g.TouchdownY); });
+        rt::SkipOnError([&] { s.Line(lowerX, lowerY, g.RunwayEndX, g.TouchdownY); });
+        rt::SkipOnError([&] { s.Line(upperX, upperY, g.FixX, g.FixY); });
+        rt::SkipOnError([&] { s.Line(g.FixX, g.FixY, lowerX, lowerY); });
     }
-    Skip([&] { s.Line(g.FixX, g.FixY, g.RunwayEndX, g.TouchdownY); });
-    Skip([&] { s.Line(g.FixX, g.FixY, g.LevelEndX, g.FixY); });
+    rt::SkipOnError([&] { s.Line(g.FixX, g.FixY, g.RunwayEndX, g.TouchdownY); });
+    rt::SkipOnError([&] { s.Line(g.FixX, g.FixY, g.LevelEndX, g.FixY); });
 
-    Skip([&] { s.SetDrawWidth(3); });
-    Skip([&] { s.PSet(g.FixX, g.FixY); });
-    Skip([&] { s.SetDrawWidth(1); });
-    Skip([&] { s.SetDrawStyle(gui::kDrawDash); });
-    Skip([&] { s.Line(g.FixX, g.FixY, g.FixX, g.SymbolBaseY); });
+    rt::SkipOnError([&] { s.SetDrawWidth(3); });
+    rt::SkipOnError([&] { s.PSet(g.FixX, g.FixY); });
+    rt::SkipOnError([&] { s.SetDrawWidth(1); });
+    rt::SkipOnError([&] { s.SetDrawStyle(gui::kDrawDash); });
+    rt::SkipOnError([&] { s.Line(g.FixX, g.FixY, g.FixX, g.SymbolBaseY); });
 
-    Skip([&] { Centred(s, rt::Format(faf, "###.0"), g.FixX, g.DistanceLabelY); });
-    Skip([&] { At(s, Feet(fixAltitude), labelX, g.FixY + 50); });
-    Skip([&] {
+    rt::SkipOnError([&] { Centred(s, rt::Format(faf, "###.0"), g.FixX, g.DistanceLabelY); });
+    rt::SkipOnError([&] { At(s, Feet(fixAltitude), labelX, g.FixY + 50); });
+    rt::SkipOnError([&] {
         const float magnetic = NormalizeHeading(static_cast<float>(in.FinalCourse - in.MagVar));
         At(s, rt::Format(magnetic, "000") + kDegree, labelX, g.FixY + g.CourseLabelDy);
     });
@@ -140,31 +133,37 @@ void DrawApproachProfile(const ApproachProfile& g, const ApproachInputs& in) {
     if (hasNdb && in.NdbDistance > 0) {
         const float x = pointX(in.NdbDistance);
         const double altitude = CrossingAltitude(slope, in.NdbDistance, in.RunwayElevation);
-        Skip([&] { g.DrawNdb(x, g.SymbolBaseY); });
-        Skip([&] { Centred(s, rt::Trim(in.Ndb.NdbIdent) + " " + rt::CStr(in.Ndb.NdbFrequency), x, g.FixY - 150); });
-        Skip([&] { Centred(s, Feet(altitude), x, g.FixY + g.NdbAltitudeDy); });
-        Skip([&] { Centred(s, rt::Format(in.NdbDistance, "#0.0"), x, g.DistanceLabelY); });
+        rt::SkipOnError([&] { g.DrawNdb(x, g.SymbolBaseY); });
+        rt::SkipOnError([&] {
+            Centred(s, rt::Trim(in.Ndb.NdbIdent) + " " + rt::CStr(in.Ndb.NdbFrequency), x, g.FixY - 150);
+        });
+        rt::SkipOnError([&] { Centred(s, Feet(altitude), x, g.FixY + g.NdbAltitudeDy); });
+        rt::SkipOnError([&] { Centred(s, rt::Format(in.NdbDistance, "#0.0"), x, g.DistanceLabelY); });
     }
 
     if (in.VorFound)
-        Skip([&] { Centred(s, "D" + rt::Format(in.VorDme, "#0.0") + " " + in.VorIdent + " VOR", g.FixX, g.FixY - 500); });
+        rt::SkipOnError([&] {
+            Centred(s, "D" + rt::Format(in.VorDme, "#0.0") + " " + in.VorIdent + " VOR", g.FixX,
+                    g.FixY - 500);
+        });
 
     GeoPoint threshold;
-    Skip([&] { threshold = ThresholdOf(in); });
+    rt::SkipOnError([&] { threshold = ThresholdOf(in); });
     auto marker = [&](float lat, float lon, const char* locator, const char* name, float labelDy) {
         double d = 0;
-        Skip([&] { d = std::floor(RhumbDistance(lat, lon, threshold.Lat, threshold.Lon) * 100) / 100; });
+        rt::SkipOnError(
+            [&] { d = std::floor(RhumbDistance(lat, lon, threshold.Lat, threshold.Lon) * 100) / 100; });
         const float x = pointX(d);
         const double altitude = CrossingAltitude(slope, d, in.RunwayElevation);
-        Skip([&] { g.DrawMarker(x, g.SymbolBaseY); });
+        rt::SkipOnError([&] { g.DrawMarker(x, g.SymbolBaseY); });
         // A marker beside the approach NDB is its locator; without an NDB there is none.
         if (hasNdb && std::fabs(static_cast<float>(d) - in.NdbDistance) <= 0.2f) {
-            Skip([&] { Centred(s, locator, x, g.FixY - 350); });
+            rt::SkipOnError([&] { Centred(s, locator, x, g.FixY - 350); });
             return;
         }
-        Skip([&] { Centred(s, name, x, g.FixY + labelDy); });
-        Skip([&] { Centred(s, Feet(altitude), x, g.FixY + g.MarkerAltitudeDy); });
-        Skip([&] { Centred(s, rt::Format(d, "#0.0"), x, g.DistanceLabelY); });
+        rt::SkipOnError([&] { Centred(s, name, x, g.FixY + labelDy); });
+        rt::SkipOnError([&] { Centred(s, Feet(altitude), x, g.FixY + g.MarkerAltitudeDy); });
+        rt::SkipOnError([&] { Centred(s, rt::Format(d, "#0.0"), x, g.DistanceLabelY); });
     };
     if (hasMiddle) marker(in.Markers.MiddleLat, in.Markers.MiddleLon, "LMM", "MM", g.MiddleLabelDy);
     if (hasOuter) marker(in.Markers.OuterLat, in.Markers.OuterLon, "LOM", "OM", g.OuterLabelDy);

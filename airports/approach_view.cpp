@@ -1,7 +1,6 @@
 // The approach view AppBox of the runway window: the profile of the chosen destination runway end
 // in 7000 x 2400 view units, drawn after every runway choice.
 #include <array>
-#include <exception>
 
 #include "airports/airport_diagram.h"
 #include "airports/approach_profile.h"
@@ -11,19 +10,9 @@
 #include "core/units.h"
 #include "core/settings.h"
 #include "planning/plan_table.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
-
-namespace {
-
-template <class F> void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
 
 int32_t NvxLay::ConvX2Pixel(float length) const {
     return nvx::UnitsToPixelX(AppBox->Surface(), length);
@@ -34,9 +23,9 @@ int32_t NvxLay::ConvY2Pixel(float length) const {
 }
 
 void NvxLay::DrawApproach() {
-    Skip([this] { AppBox->Surface().Cls(); });
-    Skip([this] { DrawRwySymbol(); });
-    Skip([this] { DrawLines(); });
+    rt::SkipOnError([this] { AppBox->Surface().Cls(); });
+    rt::SkipOnError([this] { DrawRwySymbol(); });
+    rt::SkipOnError([this] { DrawLines(); });
 }
 
 void NvxLay::DrawRwySymbol() {
@@ -45,17 +34,17 @@ void NvxLay::DrawRwySymbol() {
     const float x = fromLeft ? s.Width() - 550 : 0; // the picture's outer width in twips
     const std::string label = std::to_string(RunwayElevation) + "'";
     float labelX = 0;
-    Skip([&] {
+    rt::SkipOnError([&] {
         const float w = s.TextWidth(label);
         labelX = fromLeft ? x - (600 - w) / 2 : x + (600 - w) / 2;
     });
-    Skip([&] { s.SetForeColor(ColorRunway); });
-    Skip([&] { s.SetDrawStyle(gui::kDrawSolid); });
-    Skip([&] { s.SetFillColor(ColorRoute); });
-    Skip([&] { s.SetFillStyle(gui::kFillSolid); });
+    rt::SkipOnError([&] { s.SetForeColor(ColorRunway); });
+    rt::SkipOnError([&] { s.SetDrawStyle(gui::kDrawSolid); });
+    rt::SkipOnError([&] { s.SetFillColor(ColorRoute); });
+    rt::SkipOnError([&] { s.SetFillStyle(gui::kFillSolid); });
     // Converted with the departure picture's scale on purpose: the symbol then sits just below
     // the touchdown point of the glide path.
-    Skip([&] {
+    rt::SkipOnError([&] {
         const gui::Surface& dep = DepLayout->Surface();
         auto px = [&](float v) { return nvx::UnitsToPixelX(dep, v); };
         auto py = [&](float v) { return nvx::UnitsToPixelY(dep, v); };
@@ -63,7 +52,7 @@ void NvxLay::DrawRwySymbol() {
             {{px(x), py(2350)}, {px(x + 600), py(2350)}, {px(x + 600), py(2480)}, {px(x), py(2480)}}};
         s.Polygon(corners);
     });
-    Skip([&] {
+    rt::SkipOnError([&] {
         s.SetCurrentX(labelX);
         s.SetCurrentY(2050);
         s.Print(label);
@@ -80,7 +69,7 @@ void NvxLay::GetNDBDistance() {
 }
 
 void NvxLay::GetVORLatLon() {
-    Skip([this] {
+    rt::SkipOnError([this] {
         VorFound = false;
         double best = 10;
         for (int32_t i = 0; i <= nvx::VorCount; ++i) {
@@ -123,14 +112,7 @@ void NvxLay::DrawNDB(float x, float y) {
     s.Polygon(corners);
 }
 
-void NvxLay::DrawLines() {
-    if (ApproachNdb.NdbFrequency > 0) Skip([this] { GetNDBDistance(); });
-    GetVORLatLon();
-
-    nvx::ApproachProfile g = nvx::ScreenApproachProfile(AppBox->Surface(), FinalCourse);
-    g.DrawNdb = [this](float x, float y) { DrawNDB(x, y); };
-    g.DrawMarker = [this](float x, float y) { DrawMarker(x, y); };
-
+nvx::ApproachInputs NvxLay::ProfileInputs() const {
     nvx::ApproachInputs in;
     in.FinalCourse = FinalCourse;
     in.RunwayLat = ApproachRunwayLat;
@@ -145,7 +127,19 @@ void NvxLay::DrawLines() {
     in.VorIdent = VorIdent;
     in.VorDme = VorDme;
     in.MagVar = nvx::DestinationMagVar;
-    Skip([&] {
+    return in;
+}
+
+void NvxLay::DrawLines() {
+    if (ApproachNdb.NdbFrequency > 0) rt::SkipOnError([this] { GetNDBDistance(); });
+    GetVORLatLon();
+
+    nvx::ApproachProfile g = nvx::ScreenApproachProfile(AppBox->Surface(), FinalCourse);
+    g.DrawNdb = [this](float x, float y) { DrawNDB(x, y); };
+    g.DrawMarker = [this](float x, float y) { DrawMarker(x, y); };
+
+    const nvx::ApproachInputs in = ProfileInputs();
+    rt::SkipOnError([&] {
         const nvx::GeoPoint t = nvx::ThresholdOf(in);
         ThresholdLat = t.Lat;
         ThresholdLon = t.Lon;

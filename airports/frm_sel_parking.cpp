@@ -22,12 +22,6 @@ namespace {
 
 frmSelParking* g_picker = nullptr;
 
-template <class W> W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(QRect(left / 15, top / 15, width / 15, height / 15));
-    return w;
-}
-
 constexpr double kNearNm = 3;
 
 } // namespace
@@ -42,14 +36,14 @@ frmSelParking::frmSelParking() {
     setObjectName("frmSelParking");
     setWindowTitle("Select Parking Position");
     setFixedSize(4035 / 15, 4695 / 15);
-    Frame1 = Place(new QGroupBox("Select Airport", this), "Frame1", 15, 120, 3975, 975);
-    lstAirport = Place(new gui::ListBox(Frame1), "lstAirport", 180, 360, 3615, 450);
+    Frame1 = gui::PlaceTwips(new QGroupBox("Select Airport", this), "Frame1", 15, 120, 3975, 975);
+    lstAirport = gui::PlaceTwips(new gui::ListBox(Frame1), "lstAirport", 180, 360, 3615, 450);
     lstAirport->SetSorted(true);
-    Frame2 = Place(new QGroupBox("Select Parking Position", this), "Frame2", 15, 1200, 3975, 2895);
-    lstParking = Place(new gui::ListBox(Frame2), "lstParking", 180, 360, 3615, 2205);
+    Frame2 = gui::PlaceTwips(new QGroupBox("Select Parking Position", this), "Frame2", 15, 1200, 3975, 2895);
+    lstParking = gui::PlaceTwips(new gui::ListBox(Frame2), "lstParking", 180, 360, 3615, 2205);
     lstParking->SetSorted(true);
-    cmdCancel = Place(new QPushButton("&Cancel", this), "cmdCancel", 1455, 4200, 1200, 405);
-    cmdOK = Place(new QPushButton("&OK", this), "cmdOK", 2775, 4200, 1200, 405);
+    cmdCancel = gui::PlaceTwips(new QPushButton("&Cancel", this), "cmdCancel", 1455, 4200, 1200, 405);
+    cmdOK = gui::PlaceTwips(new QPushButton("&OK", this), "cmdOK", 2775, 4200, 1200, 405);
 
     lstAirport->Click = [this] { lstAirport_Click(); };
     lstParking->Click = [this] { lstParking_Click(); };
@@ -145,10 +139,5 @@ void ShowFrmSelParking() {
 }
 
 void UnloadFrmSelParking() {
-    frmSelParking* w = g_picker;
-    if (!w) return;
-    g_picker = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("frmSelParking");
+    DropWindow(g_picker, "frmSelParking");
 }

@@ -27,12 +27,6 @@ NvxLay* g_layout = nullptr;
 // Nothing in the plan names a destination runway, so the approach caption ends in " Rwy ".
 const std::string kDestinationRunway;
 
-template <class W> W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(QRect(left / 15, top / 15, width / 15, height / 15));
-    return w;
-}
-
 bool ValidAirport(int32_t index) {
     return index >= 0 && index <= nvx::AirportCount;
 }
@@ -45,20 +39,21 @@ NvxLay::NvxLay() {
     setFixedSize(7425 / 15, 7575 / 15);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    DepFrame = Place(new QGroupBox(this), "DepFrame", 0, 0, 3708, 3852);
-    DepLayout = Place(new gui::PictureBox(DepFrame), "DepLayout", 120, 240, 3500, 3500);
-    DestFrame = Place(new QGroupBox(this), "DestFrame", 3705, 0, 3705, 3855);
-    DestLay = Place(new gui::PictureBox(DestFrame), "DestLay", 100, 250, 3500, 3500);
-    OptionZoomDep = Place(new QRadioButton("Zoom Departure", this), "OptionZoomDep", 1320, 3960, 1500, 195);
-    OptionZoomDestination =
-        Place(new QRadioButton("Zoom Destination", this), "OptionZoomDestination", 4560, 3960, 1500, 200);
+    DepFrame = gui::PlaceTwips(new QGroupBox(this), "DepFrame", 0, 0, 3708, 3852);
+    DepLayout = gui::PlaceTwips(new gui::PictureBox(DepFrame), "DepLayout", 120, 240, 3500, 3500);
+    DestFrame = gui::PlaceTwips(new QGroupBox(this), "DestFrame", 3705, 0, 3705, 3855);
+    DestLay = gui::PlaceTwips(new gui::PictureBox(DestFrame), "DestLay", 100, 250, 3500, 3500);
+    OptionZoomDep =
+        gui::PlaceTwips(new QRadioButton("Zoom Departure", this), "OptionZoomDep", 1320, 3960, 1500, 195);
+    OptionZoomDestination = gui::PlaceTwips(new QRadioButton("Zoom Destination", this),
+                                            "OptionZoomDestination", 4560, 3960, 1500, 200);
     OptionZoomDep->setChecked(true);
-    AppFrame = Place(new QGroupBox(this), "AppFrame", 0, 4250, 7425, 2895);
-    AppBox = Place(new gui::PictureBox(AppFrame), "AppBox", 120, 250, 7200, 2500);
-    ComboRwy = Place(new gui::ComboBox(this), "ComboRwy", 150, 7200, 1200, 315);
-    ButtonPrint = Place(new QPushButton("&Print", this), "ButtonPrint", 3480, 7200, 1200, 345);
-    ButtonHelp = Place(new QPushButton("&Help", this), "ButtonHelp", 4800, 7200, 1200, 345);
-    ButtonExit = Place(new QPushButton("&Close", this), "ButtonExit", 6120, 7200, 1200, 345);
+    AppFrame = gui::PlaceTwips(new QGroupBox(this), "AppFrame", 0, 4250, 7425, 2895);
+    AppBox = gui::PlaceTwips(new gui::PictureBox(AppFrame), "AppBox", 120, 250, 7200, 2500);
+    ComboRwy = gui::PlaceTwips(new gui::ComboBox(this), "ComboRwy", 150, 7200, 1200, 315);
+    ButtonPrint = gui::PlaceTwips(new QPushButton("&Print", this), "ButtonPrint", 3480, 7200, 1200, 345);
+    ButtonHelp = gui::PlaceTwips(new QPushButton("&Help", this), "ButtonHelp", 4800, 7200, 1200, 345);
+    ButtonExit = gui::PlaceTwips(new QPushButton("&Close", this), "ButtonExit", 6120, 7200, 1200, 345);
 
     ComboRwy->Click = [this] { ComboRwy_Click(); };
     connect(ButtonPrint, &QPushButton::clicked, this, [this] { ButtonPrint_Click(); });
@@ -230,10 +225,5 @@ void ShowNvxLay() {
 }
 
 void UnloadNvxLay() {
-    NvxLay* w = g_layout;
-    if (!w) return;
-    g_layout = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("NvxLay");
+    DropWindow(g_layout, "NvxLay");
 }

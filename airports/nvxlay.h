@@ -17,6 +17,10 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
+namespace nvx {
+struct ApproachInputs;
+}
+
 class NvxLay : public QWidget {
   public:
     NvxLay();
@@ -88,6 +92,8 @@ class NvxLay : public QWidget {
 
   private:
     void DrawDiagram(bool departure);
+    // What the screen view and the printed page draw the profile from (approach_view.cpp).
+    nvx::ApproachInputs ProfileInputs() const;
 };
 
 NvxLay& RunwayWindow();

@@ -20,13 +20,6 @@
 
 namespace {
 
-template <class F> void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 void Frame(gui::Surface& p, float left, float top, float right, float bottom) {
     p.Line(left, top, right, top);
     p.Line(right, top, right, bottom);
@@ -120,7 +113,7 @@ void NvxLay::ButtonPrint_Click() {
         }
         p.EndDoc();
     } catch (const std::exception& e) {
-        Skip([&] { p.EndDoc(); });
+        rt::SkipOnError([&] { p.EndDoc(); });
         const auto* err = dynamic_cast<const rt::Error*>(&e);
         if (!err || err->number() != 32755)
             gui::MsgBox("Printer failure", gui::vbExclamation | gui::vbOKOnly, "Norvane");
@@ -131,11 +124,11 @@ void NvxLay::PrintRwy() {
     gui::Surface& p = gui::Printer();
     const float x = FinalCourse <= 180 ? 6500 : 500;
     const float top = static_cast<float>(PrintTop + 6250), bottom = static_cast<float>(PrintTop + 6350);
-    Skip([&] { p.Line(x, top, x + 600, top); });
-    Skip([&] { p.LineTo(x + 600, bottom); });
-    Skip([&] { p.LineTo(x, bottom); });
-    Skip([&] { p.LineTo(x, top); });
-    Skip([&] {
+    rt::SkipOnError([&] { p.Line(x, top, x + 600, top); });
+    rt::SkipOnError([&] { p.LineTo(x + 600, bottom); });
+    rt::SkipOnError([&] { p.LineTo(x, bottom); });
+    rt::SkipOnError([&] { p.LineTo(x, top); });
+    rt::SkipOnError([&] {
         p.SetCurrentX(x + 50);
         p.SetCurrentY(static_cast<float>(PrintTop + 6100));
         p.Print(std::to_string(RunwayElevation) + "'");
@@ -149,20 +142,7 @@ void NvxLay::PrintLines() {
     g.DrawNdb = [this](float x, float y) { PrintNDB(x, y); };
     g.DrawMarker = [this](float x, float y) { PrintMarker(x, y); };
 
-    nvx::ApproachInputs in;
-    in.FinalCourse = FinalCourse;
-    in.RunwayLat = ApproachRunwayLat;
-    in.RunwayLon = ApproachRunwayLon;
-    in.RunwayElevation = RunwayElevation;
-    in.RunwayLength = RunwayLength;
-    in.Ils = ApproachIls;
-    in.Ndb = ApproachNdb;
-    in.Markers = ApproachMarkers;
-    in.NdbDistance = NdbDistance;
-    in.VorFound = VorFound;
-    in.VorIdent = VorIdent;
-    in.VorDme = VorDme;
-    in.MagVar = nvx::DestinationMagVar;
+    const nvx::ApproachInputs in = ProfileInputs();
     nvx::DrawApproachProfile(g, in);
 }
 
@@ -174,18 +154,18 @@ void PrintSymbol(gui::Surface& p, float x, float y, float halfWidth, float foot,
                   c = nvx::UnitsToPixelY(p, mast);
     const std::array<gui::PixelPoint, 5> corners{
         {{px, py}, {px - a, py - b}, {px - a, py - b - c}, {px + a, py - b - c}, {px + a, py - b}}};
-    Skip([&] { p.SetDrawStyle(gui::kDrawSolid); });
-    Skip([&] { p.SetFillColor(ColorRunway); });
-    Skip([&] { p.SetFillStyle(fill); });
-    Skip([&] { p.Polygon(corners); });
+    rt::SkipOnError([&] { p.SetDrawStyle(gui::kDrawSolid); });
+    rt::SkipOnError([&] { p.SetFillColor(ColorRunway); });
+    rt::SkipOnError([&] { p.SetFillStyle(fill); });
+    rt::SkipOnError([&] { p.Polygon(corners); });
 }
 
 } // namespace
 
 void NvxLay::PrintMarker(float x, float y) {
-    Skip([&] { PrintSymbol(gui::Printer(), x, y, 120, 300, 1030, gui::kFillUpwardDiagonal); });
+    rt::SkipOnError([&] { PrintSymbol(gui::Printer(), x, y, 120, 300, 1030, gui::kFillUpwardDiagonal); });
 }
 
 void NvxLay::PrintNDB(float x, float y) {
-    Skip([&] { PrintSymbol(gui::Printer(), x, y, 40, 150, 1180, gui::kFillSolid); });
+    rt::SkipOnError([&] { PrintSymbol(gui::Printer(), x, y, 40, 150, 1180, gui::kFillSolid); });
 }

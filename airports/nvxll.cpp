@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include <cmath>
-#include <exception>
 
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
@@ -20,6 +19,7 @@
 #include "mapwindow/nvxmap.h"
 #include "planning/plan_table.h"
 #include "planning/plan_view.h"
+#include "platform/rt/error.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
@@ -31,34 +31,6 @@ namespace {
 
 NvxLL* g_finder = nullptr;
 
-// Positions are given in twips; 15 twips per pixel.
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template <class W> W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(Twips(left, top, width, height));
-    return w;
-}
-
-gui::ComboBox* CascadeBox(QWidget* parent, const char* name, int left, int top) {
-    auto* box = Place(new gui::ComboBox(parent), name, left, top, 2500, 315);
-    // The text part shows the count messages; typing there changes nothing.
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->SetSorted(true);
-    return box;
-}
-
-// Select's rule: a failing step is skipped and the next one runs.
-template <class F> void Step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 NvxLL::NvxLL() {
@@ -66,61 +38,48 @@ NvxLL::NvxLL() {
     setWindowTitle("Norvane");
     setFixedSize(5640 / 15, 6495 / 15);
 
-    Frame1 = Place(new QGroupBox(this), "Frame1", 90, 300, 5445, 700);
-    cmdSearch = Place(new QPushButton("Search by ICAO code", Frame1), "cmdSearch", 120, 195, 2505, 360);
-    txtICAO = Place(new QLineEdit(Frame1), "txtICAO", 2800, 200, 800, 360);
+    Frame1 = gui::PlaceTwips(new QGroupBox(this), "Frame1", 90, 300, 5445, 700);
+    cmdSearch =
+        gui::PlaceTwips(new QPushButton("Search by ICAO code", Frame1), "cmdSearch", 120, 195, 2505, 360);
+    txtICAO = gui::PlaceTwips(new QLineEdit(Frame1), "txtICAO", 2800, 200, 800, 360);
 
-    Frame2 = Place(new QGroupBox(this), "Frame2", 90, 1080, 5445, 1800);
-    lblRegion = Place(new QLabel("Global Region:", Frame2), "lblRegion", 120, 240, 2500, 240);
-    cmbRegion = CascadeBox(Frame2, "cmbRegion", 120, 480);
-    lblCity = Place(new QLabel("City:", Frame2), "lblCity", 2800, 240, 2500, 240);
-    cmbCity = CascadeBox(Frame2, "cmbCity", 2800, 480);
-    lblCountry = Place(new QLabel("Country:", Frame2), "lblCountry", 120, 960, 2500, 240);
-    cmbCountry = CascadeBox(Frame2, "cmbCountry", 120, 1200);
-    lblState = Place(new QLabel("State/Province:", Frame2), "lblState", 2800, 960, 2500, 240);
-    cmbState = CascadeBox(Frame2, "cmbState", 2800, 1200);
+    Frame2 = gui::PlaceTwips(new QGroupBox(this), "Frame2", 90, 1080, 5445, 1800);
+    lblRegion = gui::PlaceTwips(new QLabel("Global Region:", Frame2), "lblRegion", 120, 240, 2500, 240);
+    cmbRegion = nvx::CascadeBox(Frame2, "cmbRegion", 120, 480, 2500);
+    lblCity = gui::PlaceTwips(new QLabel("City:", Frame2), "lblCity", 2800, 240, 2500, 240);
+    cmbCity = nvx::CascadeBox(Frame2, "cmbCity", 2800, 480, 2500);
+    lblCountry = gui::PlaceTwips(new QLabel("Country:", Frame2), "lblCountry", 120, 960, 2500, 240);
+    cmbCountry = nvx::CascadeBox(Frame2, "cmbCountry", 120, 1200, 2500);
+    lblState = gui::PlaceTwips(new QLabel("State/Province:", Frame2), "lblState", 2800, 960, 2500, 240);
+    cmbState = nvx::CascadeBox(Frame2, "cmbState", 2800, 1200, 2500);
 
-    lblAirport = Place(new QLabel("Airport:", this), "lblAirport", 90, 3000, 2500, 255);
-    lstAirport = Place(new gui::ListBox(this), "lstAirport", 90, 3300, 5445, 1425);
+    lblAirport = gui::PlaceTwips(new QLabel("Airport:", this), "lblAirport", 90, 3000, 2500, 255);
+    lstAirport = gui::PlaceTwips(new gui::ListBox(this), "lstAirport", 90, 3300, 5445, 1425);
     lstAirport->SetSorted(true);
-    optDepart = Place(new QRadioButton("Departure", this), "optDepart", 735, 4905, 945, 195);
-    optDestination = Place(new QRadioButton("Destination", this), "optDestination", 3390, 4905, 1050, 195);
+    optDepart = gui::PlaceTwips(new QRadioButton("Departure", this), "optDepart", 735, 4905, 945, 195);
+    optDestination =
+        gui::PlaceTwips(new QRadioButton("Destination", this), "optDestination", 3390, 4905, 1050, 195);
     optDepart->setChecked(true);
-    Label1 = Place(
+    Label1 = gui::PlaceTwips(
         new QLabel("Check <Airports only>, if the desired airport is not listed in the Airport List! ", this),
         "Label1", 90, 5250, 5505, 255);
     Label1->setAlignment(Qt::AlignCenter);
-    chckAPOnly = Place(new gui::CheckBox(this), "chckAPOnly", 735, 5565, 1300, 250);
+    chckAPOnly = gui::PlaceTwips(new gui::CheckBox(this), "chckAPOnly", 735, 5565, 1300, 250);
     chckAPOnly->setText("Airports only");
-    chckICAO = Place(new gui::CheckBox(this), "chckICAO", 3390, 5565, 700, 255);
+    chckICAO = gui::PlaceTwips(new gui::CheckBox(this), "chckICAO", 3390, 5565, 700, 255);
     chckICAO->setText("ICAO");
-    cmdSelect = Place(new QPushButton("&Select", this), "cmdSelect", 135, 5985, 2520, 345);
-    cmdClose = Place(new QPushButton("&Close", this), "cmdClose", 3015, 5985, 2520, 345);
-    WaitLabel = Place(new QLabel("Loading Map View", this), "WaitLabel", 1995, 45, 1695, 240);
+    cmdSelect = gui::PlaceTwips(new QPushButton("&Select", this), "cmdSelect", 135, 5985, 2520, 345);
+    cmdClose = gui::PlaceTwips(new QPushButton("&Close", this), "cmdClose", 3015, 5985, 2520, 345);
+    WaitLabel = gui::PlaceTwips(new QLabel("Loading Map View", this), "WaitLabel", 1995, 45, 1695, 240);
     WaitLabel->setAlignment(Qt::AlignCenter);
     WaitLabel->hide();
 
-    nvx::AirportCascade::Controls c;
-    c.lblRegion = lblRegion;
-    c.lblCountry = lblCountry;
-    c.lblState = lblState;
-    c.lblCity = lblCity;
-    c.cmbRegion = cmbRegion;
-    c.cmbCountry = cmbCountry;
-    c.cmbState = cmbState;
-    c.cmbCity = cmbCity;
-    c.lstAirport = lstAirport;
-    cascade_ = std::make_unique<nvx::AirportCascade>(c);
+    cascade_ = std::make_unique<nvx::AirportCascade>(nvx::AirportCascade::ControlsOf(*this));
     cascade_->cmdSelect = cmdSelect;
     cascade_->lblAirport = lblAirport;
     cascade_->ItemText = [this](int32_t i) { return ItemText(i); };
 
-    cmbRegion->Click = [this] { cascade_->Region_Click(); };
-    cmbCountry->Click = [this] { cascade_->Country_Click(); };
-    cmbState->Click = [this] { cascade_->State_Click(); };
-    cmbCity->Click = [this] { cascade_->City_Click(); };
-    connect(txtICAO, &QLineEdit::textChanged, this,
-            [this](const QString& t) { cascade_->SetSearchText(rt::FromUnicode(t)); });
+    cascade_->Connect(txtICAO);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     chckAPOnly->Click = [this] { chckAPOnly_Click(); };
     chckICAO->Click = [this] { chckICAO_Click(); };
@@ -217,36 +176,37 @@ void NvxLL::cmdSelect_Click() {
     if (chosen < 0) return;
     AirportListStartup = false;
     cmdClose->setText("Close");
+    // From here a failing step is skipped and the next one runs.
     if (AirportListPlanMode) {
         if (optDepart->isChecked()) {
-            Step([&] { nvx::DepartureAirportIndex = lstAirport->ItemData(chosen); });
-            Step([] { nvx::RunHook(nvx::Hooks().SetDeparture); });
+            rt::SkipOnError([&] { nvx::DepartureAirportIndex = lstAirport->ItemData(chosen); });
+            rt::SkipOnError([] { nvx::RunHook(nvx::Hooks().SetDeparture); });
             optDestination->setChecked(true);
         } else {
-            Step([&] { nvx::DestinationAirportIndex = lstAirport->ItemData(chosen); });
-            Step([] { nvx::RunHook(nvx::Hooks().SetDestination); });
+            rt::SkipOnError([&] { nvx::DestinationAirportIndex = lstAirport->ItemData(chosen); });
+            rt::SkipOnError([] { nvx::RunHook(nvx::Hooks().SetDestination); });
             optDepart->setChecked(true);
         }
         // The departure row is in the plan: the destination can be chosen next. The plan's own table
         // is read: the window's grid catches up with it only after the command.
-        Step([this] {
+        rt::SkipOnError([this] {
             if (MapIfLoaded() && nvx::PlanView().WPTable().Rows() >= 2) optDestination->setVisible(true);
         });
         return;
     }
-    Step([this] { GotoAirport(); });
+    rt::SkipOnError([this] { GotoAirport(); });
     // In start-up mode the map window is not open yet: it opens centred on the airport.
-    Step([] {
+    rt::SkipOnError([] {
         if (!MapIfLoaded()) ShowNvxMap();
     });
-    Step([] { nvx::RedrawMap(); });
-    Step([] {
+    rt::SkipOnError([] { nvx::RedrawMap(); });
+    rt::SkipOnError([] {
         if (NvxMap* map = MapIfLoaded()) {
             map->menuShowAlt->setEnabled(false);
             map->MenuTraceReset->setEnabled(false);
         }
     });
-    Step([] { nvx::FocusMap(); });
+    rt::SkipOnError([] { nvx::FocusMap(); });
 }
 
 void NvxLL::GotoAirport() {
@@ -334,11 +294,6 @@ void ShowNvxLL() {
 }
 
 void UnloadNvxLL() {
-    NvxLL* finder = g_finder;
-    if (!finder) return;
-    finder->Form_Unload();
-    g_finder = nullptr;
-    finder->hide();
-    finder->deleteLater();
-    WindowUnloaded("NvxLL");
+    if (g_finder) g_finder->Form_Unload();
+    DropWindow(g_finder, "NvxLL");
 }

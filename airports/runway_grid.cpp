@@ -1,6 +1,5 @@
 // The runway ends grid of the airport information window: one row per runway end (a helipad
 // takes one), with magnetic heading, size, surface, the end's ILS and an NDB on its approach.
-#include <exception>
 #include <string>
 
 #include "airports/apprev.h"
@@ -8,19 +7,13 @@
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/name_tables.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 
 namespace {
 
 const char kDegree[] = "\xB0";
-
-template <class F> void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 // A numeric identifier reads as a number ("0012" -> "12"); any other stays as stored.
 std::string AidIdent(const std::string& stored) {
@@ -43,29 +36,29 @@ void APPrev::FillRunwayGrid() {
     static const int kBlanks[8] = {10, 5, 10, 10, 8, 10, 8, 10};
     for (int r = 1; r < g->Rows(); ++r)
         for (int c = 0; c < 8; ++c)
-            Skip([&] { g->SetTextMatrix(r, c, rt::Space(kBlanks[c])); });
+            rt::SkipOnError([&] { g->SetTextMatrix(r, c, rt::Space(kBlanks[c])); });
 
     const nvx::AirportEntry& a = nvx::AirportTable[ShownAirportIndex];
     const int n = a.RunwayCount > 0 ? a.RunwayCount : 0;
-    Skip([&] { g->SetRows(n > 3 ? 2 * n + 1 : 8); });
+    rt::SkipOnError([&] { g->SetRows(n > 3 ? 2 * n + 1 : 8); });
 
     int row = 1;
     auto writeEnd = [&](const nvx::RunwayEntry& r, const std::string& id, float courseTrue, const std::string& ilsKey) {
-        Skip([&] { g->SetTextMatrix(row, 0, id); });
-        Skip([&] {
+        rt::SkipOnError([&] { g->SetTextMatrix(row, 0, id); });
+        rt::SkipOnError([&] {
             g->SetTextMatrix(row, 1, HeadingText(nvx::NormalizeHeading(static_cast<float>(courseTrue - a.MagVar))));
         });
-        Skip([&] { g->SetTextMatrix(row, 2, rt::Format(r.LengthFt, "00000") + "ft"); });
-        Skip([&] { g->SetTextMatrix(row, 3, rt::Format(r.WidthFt, "00000") + "ft"); });
-        Skip([&] { g->SetTextMatrix(row, 4, NameOrEmpty(nvx::SurfaceNames, r.Surface)); });
-        Skip([&] {
+        rt::SkipOnError([&] { g->SetTextMatrix(row, 2, rt::Format(r.LengthFt, "00000") + "ft"); });
+        rt::SkipOnError([&] { g->SetTextMatrix(row, 3, rt::Format(r.WidthFt, "00000") + "ft"); });
+        rt::SkipOnError([&] { g->SetTextMatrix(row, 4, NameOrEmpty(nvx::SurfaceNames, r.Surface)); });
+        rt::SkipOnError([&] {
             const nvx::RunwayIlsInfo ils = nvx::FindRunwayIls(ShownAirportIndex, ilsKey);
             if (ils.IlsFrequency <= 0) return;
             g->SetTextMatrix(row, 5, rt::Format(ils.IlsFrequency, "000.00") + "  " + AidIdent(ils.IlsIdent));
             const bool plausible = ils.GlideSlope > 0 && ils.GlideSlope < 20;
             g->SetTextMatrix(row, 6, plausible ? rt::Format(ils.GlideSlope, "00.00") : std::string("none"));
         });
-        Skip([&] {
+        rt::SkipOnError([&] {
             const nvx::ApproachNdb ndb = nvx::FindApproachNdb(courseTrue, r.Lat, r.Lon);
             if (ndb.NdbFrequency <= 0) return;
             g->SetTextMatrix(row, 7, rt::Format(ndb.NdbFrequency, "000.00") + "  " + AidIdent(ndb.NdbIdent));
@@ -74,7 +67,7 @@ void APPrev::FillRunwayGrid() {
     };
 
     for (int i = 0; i < n; ++i) {
-        Skip([&] {
+        rt::SkipOnError([&] {
             const nvx::RunwayEntry& r = a.Runways[i];
             const bool heli = rt::Trim(r.PrimaryEnd.view()) == "00H";
             const std::string primary = r.PrimaryEnd.raw();

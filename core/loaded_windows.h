@@ -19,3 +19,15 @@ bool IsWindowLoaded(std::string_view name);
 // Runs the unload handling of a loaded window; nothing when it is not loaded.
 void UnloadWindow(std::string_view name);
 size_t LoadedWindowCount();
+
+// Ends the one instance of a window kept in slot: the slot is emptied first, so that nothing
+// reaches the window while it goes; it is hidden, deleted once its events are done, and leaves
+// the collection last (which may end the program). Nothing when the slot is empty.
+template <class Window> void DropWindow(Window*& slot, std::string_view name) {
+    Window* w = slot;
+    if (!w) return;
+    slot = nullptr;
+    w->hide();
+    w->deleteLater();
+    WindowUnloaded(name);
+}

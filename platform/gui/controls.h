@@ -6,6 +6,7 @@
 // - ToggleButton: a two-state button whose programmatic set raises Click once.
 // - Timer: calls its handler every Interval ms while Enabled.
 // - PictureBox: shows an ImageSurface and reports the mouse in the surface's user units.
+// - PlaceTwips: a control's name and its place in twips, as the windows lay them out.
 // Handlers are plain std::function members named as the original's events. A value set to what
 // it already holds raises nothing. Texts are Windows-1252 bytes.
 // Callers: the windows of every subsystem. Include only in window code (it pulls in QtWidgets).
@@ -163,5 +164,12 @@ class PictureBox : public QWidget {
     void SyncSize();
     ImageSurface surface_;
 };
+
+// Names a control and places it by the window designer's twips (15 to a pixel); returns it.
+template <class W> W* PlaceTwips(W* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(name);
+    w->setGeometry(QRect(left / 15, top / 15, width / 15, height / 15));
+    return w;
+}
 
 } // namespace gui
