@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/loaded_windows.h"
+#include "core/ui_utils.h"
 #include "planning/aircraft_file.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/services.h"
@@ -325,12 +326,7 @@ void PrintAircraftSheet(const AircraftType& a) {
 
 void Aircraft::Print(int which) {
     hide();
-    bool confirmed = false;
-    try {
-        confirmed = gui::Dialogs().PrinterSetup();
-    } catch (const std::exception&) {
-        confirmed = false;
-    }
+    const bool confirmed = nvx::ShowPrinterDialog();
     show();
     if (!confirmed) return;
     gui::Surface& p = gui::Printer();

@@ -15,6 +15,7 @@
 
 #include "core/globals.h"
 #include "core/loaded_windows.h"
+#include "core/ui_utils.h"
 #include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/image_surface.h"
@@ -140,12 +141,7 @@ void Fuel::ShowFuelFigures() {
 
 void Fuel::ButtonPrint_Click() {
     hide();
-    bool confirmed = false;
-    try {
-        confirmed = gui::Dialogs().PrinterSetup();
-    } catch (const std::exception&) {
-        confirmed = false;
-    }
+    const bool confirmed = nvx::ShowPrinterDialog();
     show();
     if (!confirmed) return;
     // The printout is the window as it looks.
