@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
@@ -159,6 +161,30 @@ TEST_F(BriefingWindow, ZoomKeysStopAtTheLimits) {
     EXPECT_EQ(w.BriefMapScale, 2000);
     w.Form_KeyDown(65); // other keys leave the scale alone
     EXPECT_EQ(w.BriefMapScale, 2000);
+}
+
+TEST_F(BriefingWindow, KeysZoomBeforeTheFocusedControlGetsThem) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int scale;
+    } cases[] = {
+        {Qt::Key_Plus, Qt::KeypadModifier, 11000}, {Qt::Key_Plus, Qt::NoModifier, 12000},
+        {Qt::Key_Equal, Qt::ShiftModifier, 13000}, {Qt::Key_Minus, Qt::KeypadModifier, 12000},
+        {Qt::Key_Minus, Qt::NoModifier, 11000},    {Qt::Key_A, Qt::NoModifier, 11000},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QCoreApplication::sendEvent(w.cmdExit, &press);
+        EXPECT_EQ(w.BriefMapScale, c.scale) << c.key;
+    }
+    // Page Down on the list zooms and also moves the list to another runway end, which is shown.
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.lstRwy, &pageDown);
+    EXPECT_EQ(w.BriefMapScale, 12000);
+    ASSERT_GT(w.lstRwy->currentRow(), 0);
+    EXPECT_EQ(w.DepartureRunwayItem, w.lstRwy->currentRow());
+    EXPECT_EQ(w.BriefingRunwayIndex, w.lstRwy->currentRow() / 2);
 }
 
 TEST_F(BriefingWindow, NoRunwaysOrNoPlanShowAViewWithoutASentence) {
