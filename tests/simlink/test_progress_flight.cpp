@@ -1,6 +1,6 @@
 // End to end with the stand-in simulator: a filed plan flown waypoint by waypoint on the autopilot
-// heading, the landing after UTC midnight recognised and logged, the plan rows filled; and the same
-// flight with the real GPS window open, whose pages follow it.
+// heading, the landing after UTC midnight recognised and logged, the plan rows filled; the same
+// flight with the real GPS window open, whose pages follow it; and a direct-to and a hold on the way.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,6 +22,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
+#include "procedures/holding_state.h"
 #include "render/altitude_arc.h"
 #include "render/map_target.h"
 #include "simlink/autopilot.h"
@@ -448,6 +449,116 @@ TEST_F(ProgressFlight, TheGpsWindowPagesFollowTheFlight) {
   MenuLocal_Click();
   EXPECT_EQ(GpsWindow(), nullptr);
   EXPECT_EQ(GpsWin(), nullptr);
+}
+
+// A 14-point circle of 2 NM to the right of the fix's inbound leg, flown clockwise from the fix.
+void BuildHoldAt(const PlanWaypoint& fix) {
+  const GeoPoint centre = ProjectPosition(fix.Latitude, fix.Longitude, fix.LegCourse + 90, 2);
+  for (int k = 1; k <= 14; ++k) {
+    const GeoPoint p = ProjectPosition(centre.Lat, centre.Lon, fix.LegCourse - 90 + (k - 1) * 360.0 / 14, 2);
+    ProcPoints[k] = {static_cast<float>(p.Lat), static_cast<float>(p.Lon)};
+  }
+}
+
+TEST_F(ProgressFlight, ADirectToAndAHoldOnTheWay) {
+  win.realGps = true;
+  win.checked[static_cast<int>(LiveItem::MenuGPSWindow)] = true;
+  SetGpsLineWriter(nullptr);
+  BuildHoldAt(PlanWaypoints[2]);
+  ProcWaypointIndex = 2;
+  ShowHoldingPattern = true;
+  plan.checked[static_cast<int>(PlanControl::MenuDisplayProc)] = true;
+
+  MenuLocal_Click();
+  ASSERT_TRUE(SimConnected);
+  frmGPSMM* w = GpsWindow();
+  ASSERT_NE(w, nullptr);
+  const GpsReader gps{w};
+  w->cmdAutoHdg->click();
+  int tick = 0;
+  while (ActiveWaypointIndex < 2 && tick++ < 1000) Tick();
+  ASSERT_EQ(ActiveWaypointIndex, 2) << flight->Describe();
+
+  // Past ALPHA the pilot goes direct to a point 6 NM north.
+  w->cmdDirTo->click();
+  EXPECT_EQ(w->ButtonColor(GpsButton::cmdDirTo), kGpsGreen);
+  EXPECT_EQ(w->ButtonColor(GpsButton::cmdAutoHdg), kGpsRed);
+  EXPECT_TRUE(win.autopilotTimer);
+  EXPECT_TRUE(gps.Shows("  Insert direct-to waypoint!", 0, 20));
+  const GeoPoint p = ProjectPosition(AircraftLat, AircraftLon, 0, 6);
+  DirectToPoint = {static_cast<float>(p.Lat), static_cast<float>(p.Lon)};
+  const size_t passed = PassedWaypoints.size();
+  int steered = 0;
+  for (tick = 0; DirectToMode && tick < 1000; ++tick) {
+    const int written = Tick();
+    if (!DirectToMode) break;
+    if (tick == 0) {
+      const double d = RhumbDistance(AircraftLat, AircraftLon, p.Lat, p.Lon);
+      EXPECT_TRUE(gps.Shows("  Target Waypoint:", 0, 5));
+      EXPECT_TRUE(
+          gps.Shows("  " + FormatLatitude(DirectToPoint.Lat) + "     " + FormatLongitude(DirectToPoint.Lon), 0, 20));
+      EXPECT_TRUE(gps.Shows(
+          "  ETE: " + FormatClockTime(AircraftTas > 0 ? d * 60 / AircraftTas : 0) + "   Dst: " + rt::Format(d, "000.0"),
+          0, 50));
+    }
+    // Steered to the point, not along the plan.
+    if (written >= 0) {
+      ++steered;
+      const double course = NormalizeHeading(RhumbCourse(AircraftLat, AircraftLon, p.Lat, p.Lon) - SimMagVar);
+      EXPECT_LE(AngleDifference(written, course + WindCorrectionAngle), 1.5) << "tick " << tick;
+    }
+  }
+  EXPECT_GT(steered, 0);
+  // Within a mile the point is reached: direct-to ends and the steering stops.
+  EXPECT_FALSE(DirectToMode);
+  EXPECT_FLOAT_EQ(DirectToPoint.Lat, kNoDirectTo);
+  EXPECT_EQ(w->ButtonColor(GpsButton::cmdDirTo), kGpsRed);
+  EXPECT_FALSE(win.autopilotTimer);
+  EXPECT_EQ(GpsPage, 1);
+  EXPECT_LT(RhumbDistance(AircraftLat, AircraftLon, p.Lat, p.Lon), 1.5);
+  EXPECT_EQ(PassedWaypoints.size(), passed) << "no progress along the plan while flying direct";
+
+  // Back on the plan: the hold at BRAVO circles its points, wrapping from 14 to 1, until it ends.
+  w->cmdAutoHdg->click();
+  ASSERT_TRUE(win.autopilotTimer);
+  bool held = false, wrapped = false;
+  int last = 0;
+  for (tick = 0; tick < 3000 && !(held && !flight::Progress.Holding); ++tick) {
+    const int target = Autopilot.HoldPointIndex;
+    const int written = Tick();
+    if (!flight::Progress.Holding) continue;
+    if (written >= 0) {
+      const ProcPoint& q = ProcPoints[target];
+      const double course = NormalizeHeading(RhumbCourse(AircraftLat, AircraftLon, q.Lat, q.Lon) - SimMagVar);
+      EXPECT_LE(AngleDifference(written, course + WindCorrectionAngle), 1.5) << "hold point " << target;
+    }
+    if (!held) {
+      held = true;
+      EXPECT_LT(DistanceToActiveWaypoint, 4);
+      flight::Progress.HoldDuration = 200;  // the random length, made shorter
+    }
+    const int k = Autopilot.HoldPointIndex;
+    if (last == 14 && k == 1) wrapped = true;
+    last = k;
+  }
+  EXPECT_TRUE(held) << flight->Describe();
+  EXPECT_TRUE(wrapped) << "last point " << last;
+  EXPECT_FALSE(flight::Progress.Holding);
+  EXPECT_FALSE(ShowHoldingPattern);
+  EXPECT_FALSE(plan.checked[static_cast<int>(PlanControl::MenuDisplayProc)]);
+
+  // Then on to the destination and the landing.
+  for (tick = 0; tick < 3000 && logged == 0; ++tick) {
+    Tick();
+    if (win.autopilotTimer && ActiveWaypointIndex == PlanLastIndex &&
+        RhumbDistance(AircraftLat, AircraftLon, kPoints[3][0], kPoints[3][1]) < 8) {
+      w->cmdAutoHdg->click();
+      PilotTakesOver();
+    }
+  }
+  EXPECT_EQ(logged, 1) << flight->Describe();
+  ASSERT_EQ(PassedWaypoints.size(), 2u);
+  EXPECT_EQ(rt::Trim(PassedWaypoints[1].Ident), "BRAVO");
 }
 
 }  // namespace
