@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <string>
 
 #include "airports/apprev.h"
@@ -32,25 +28,9 @@
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 #include "simlink/sim_state.h"
+#include "tests/support/sample_world_tools.h"
 
 namespace {
-
-std::string BinDir() {
-    const char* dir = std::getenv("NVX_BIN_DIR");
-    if (dir && *dir) return dir;
-    return (QCoreApplication::applicationDirPath() + "/../bin").toStdString();
-}
-
-bool RunTool(const QString& program, const QStringList& args, const QString& home = {}) {
-    QProcess p;
-    if (!home.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("NVX_HOME", home);
-        p.setProcessEnvironment(env);
-    }
-    p.start(program, args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 struct ThrowingFailure : nvx::LoadFailure {
     void missingFile(const std::string& message) override { throw nvx::DatabaseLoadFailed(message); }
@@ -59,13 +39,12 @@ struct ThrowingFailure : nvx::LoadFailure {
 class SampleWorldAirports : public ::testing::Test {
   protected:
     void SetUp() override {
-        const QString bin = QString::fromStdString(BinDir());
-        if (!QFileInfo::exists(bin + "/nvx-sampleworld") || !QFileInfo::exists(bin + "/nvx-import"))
+        if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
             GTEST_SKIP() << "the sample world tools are not built";
         ASSERT_TRUE(dir.isValid());
         const QString world = dir.path();
-        ASSERT_TRUE(RunTool(bin + "/nvx-sampleworld", {"--size", "region", "--out", world}));
-        ASSERT_TRUE(RunTool(bin + "/nvx-import", {"--sim", world + "/fs9"}, world + "/program"));
+        ASSERT_TRUE(testsupport::GenerateSampleWorld("region", world));
+        ASSERT_TRUE(testsupport::ImportSampleWorld(world));
         rt::SetAppPathForTesting((world + "/program").toStdString());
         DatabaseFolder = "\\database\\FS09\\";
         nvx::SilentProgress progress;

@@ -2,9 +2,7 @@
 // the map window or the airport finder by DIRCON=, and the end of the program.
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,26 +14,9 @@
 #include "core/startup_state.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/test_doubles.h"
+#include "tests/support/sample_world_tools.h"
 
 namespace {
-
-// The programs' folder: NVX_BIN_DIR, else bin/ beside the tests' folder of the build.
-std::string BinDir() {
-    const char* dir = std::getenv("NVX_BIN_DIR");
-    if (dir && *dir) return dir;
-    return (QCoreApplication::applicationDirPath() + "/../bin").toStdString();
-}
-
-bool RunTool(const QString& program, const QStringList& args, const QString& home = {}) {
-    QProcess p;
-    if (!home.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("NVX_HOME", home);
-        p.setProcessEnvironment(env);
-    }
-    p.start(program, args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -73,12 +54,11 @@ class StartupRunTest : public ::testing::Test {
     // Without the import tool the airport database is a stand-in that holds no airport: the start-up
     // only needs the five files to be there and not empty.
     bool SampleWorld() {
-        const QString bin = QString::fromStdString(BinDir());
         const QString world = QString::fromStdString(root_);
-        if (bin.isEmpty() || !QFileInfo::exists(bin + "/nvx-sampleworld")) return false;
-        EXPECT_TRUE(RunTool(bin + "/nvx-sampleworld", {"--size", "tiny", "--out", world}));
-        if (QFileInfo::exists(bin + "/nvx-import")) {
-            EXPECT_TRUE(RunTool(bin + "/nvx-import", {"--sim", world + "/fs9"}, world + "/program"));
+        if (!testsupport::ToolBuilt("nvx-sampleworld")) return false;
+        EXPECT_TRUE(testsupport::GenerateSampleWorld("tiny", world));
+        if (testsupport::ToolBuilt("nvx-import")) {
+            EXPECT_TRUE(testsupport::ImportSampleWorld(world));
         } else {
             for (const char* name : {"region.nvx", "country.nvx", "state.nvx", "city.nvx"})
                 Write(Program(std::string("database/FS09/") + name), "\xff");
