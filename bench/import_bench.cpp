@@ -10,45 +10,25 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/bench_world.h"
 #include "dbmanager/import_run.h"
 #include "dbmanager/run_state.h"
 #include "dbmanager/scenery_areas.h"
 #include "dbmanager/scenery_cfg.h"
 #include "platform/rt/text.h"
-#include "tools/sampleworld/world_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path WorldFolder() {
-    return fs::temp_directory_path() / ("nvx-import-bench-" + std::to_string(::getpid()));
-}
-
-// The world of this run, made once; NVX_BENCH_WORLD names one made before (nvx-sampleworld --out).
+// The world of this run, made once (without an airport database: the import is what is timed).
 const fs::path& World() {
-    static const fs::path out = [] {
-        if (const char* prepared = std::getenv("NVX_BENCH_WORLD")) return fs::path(prepared);
-        const fs::path dir = WorldFolder();
-        fs::remove_all(dir);
-        sampleworld::WorldOptions options;
-        options.size = sampleworld::WorldSize::World;
-        sampleworld::GenerateWorld(options, dir);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(WorldFolder(), ec);
-        });
-        return dir;
-    }();
+    static const fs::path out = bench::World("import", /*withDatabase=*/false);
     return out;
 }
 
 dbm::ImportFolders Folders() {
-    const fs::path sim = World() / "fs9";
-    return {(World() / "program").string(), sim.string() + "/", "\\database\\FS09\\",
-            rt::UCase(sim.string() + "/Scenery")};
+    return bench::ImportFoldersOf(World());
 }
 
 // Every compiled scenery file below the simulator folder.
@@ -63,19 +43,8 @@ const std::vector<fs::path>& SceneryFiles() {
     return files;
 }
 
-// The fastest plain read: each file whole into a buffer of its size.
 size_t RawRead() {
-    size_t total = 0;
-    std::string buffer;
-    for (const fs::path& f : SceneryFiles()) {
-        std::FILE* fp = std::fopen(f.c_str(), "rb");
-        if (!fp) continue;
-        buffer.resize(static_cast<size_t>(fs::file_size(f)));
-        total += std::fread(buffer.data(), 1, buffer.size(), fp);
-        std::fclose(fp);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    return total;
+    return bench::RawRead(SceneryFiles());
 }
 
 int32_t Import() {

@@ -25,47 +25,21 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "bench/bench_world.h"
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/settings.h"
-#include "dbmanager/import_run.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
-#include "tools/sampleworld/world_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The world with its airport database, as the database manager's import writes it.
-void PrepareWorld(const fs::path& out) {
-    sampleworld::WorldOptions options;
-    options.size = sampleworld::WorldSize::World;
-    sampleworld::GenerateWorld(options, out);
-    const fs::path sim = out / "fs9";
-    dbm::ImportRun run;
-    const dbm::ImportResult result = run.Run({(out / "program").string(), sim.string() + "/", "\\database\\FS09\\",
-                                              rt::UCase(sim.string() + "/Scenery")});
-    if (result.Outcome != dbm::ImportOutcome::Completed) {
-        std::fprintf(stderr, "import failed: %s\n", result.Reason.c_str());
-        std::exit(1);
-    }
-}
-
 // The world of this run, made once in a temporary folder (or one made by --prepare, named by
 // NVX_BENCH_WORLD).
 const fs::path& WorldProgramFolder() {
-    static const fs::path program = [] {
-        if (const char* prepared = std::getenv("NVX_BENCH_WORLD")) return fs::path(prepared) / "program";
-        const fs::path out = fs::temp_directory_path() / ("nvx-load-bench-" + std::to_string(::getpid()));
-        fs::remove_all(out);
-        PrepareWorld(out);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(fs::temp_directory_path() / ("nvx-load-bench-" + std::to_string(::getpid())), ec);
-        });
-        return out / "program";
-    }();
+    static const fs::path program = bench::World("load", /*withDatabase=*/true) / "program";
     rt::SetAppPathForTesting(program.string());
     DatabaseFolder = "\\database\\FS09\\";
     SimCaptionSuffix = " for FS2004";
@@ -91,21 +65,6 @@ std::vector<fs::path> LoadedFiles(const fs::path& program) {
                           "database/userObj.txt",      "magvar09.swf"})
         files.push_back(program / f);
     return files;
-}
-
-// The fastest plain read: each file whole into a buffer of its size.
-size_t RawRead(const std::vector<fs::path>& files) {
-    size_t total = 0;
-    std::string buffer;
-    for (const fs::path& f : files) {
-        std::FILE* fp = std::fopen(f.c_str(), "rb");
-        if (!fp) continue;
-        buffer.resize(static_cast<size_t>(fs::file_size(f)));
-        total += std::fread(buffer.data(), 1, buffer.size(), fp);
-        std::fclose(fp);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    return total;
 }
 
 void Load() {
@@ -176,7 +135,7 @@ void BM_RawRead(benchmark::State& state) {
     const auto files = LoadedFiles(WorldProgramFolder());
     size_t bytes = 0;
     for (auto _ : state)
-        bytes = RawRead(files);
+        bytes = bench::RawRead(files);
     state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
 }
 
@@ -200,7 +159,7 @@ void BM_LoadToRawRatio(benchmark::State& state) {
     for (auto _ : state) {
         EmptyTables();
         auto t0 = std::chrono::steady_clock::now();
-        RawRead(files);
+        bench::RawRead(files);
         auto t1 = std::chrono::steady_clock::now();
         Load();
         auto t2 = std::chrono::steady_clock::now();
@@ -362,7 +321,7 @@ BENCHMARK(BM_LoadToRawRatio)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--prepare") {
-        PrepareWorld(argv[2]);
+        bench::WriteWorld(argv[2], /*withDatabase=*/true);
         std::printf("sample world with its airport database in %s (program folder %s/program)\n", argv[2],
                     argv[2]);
         return 0;

@@ -23,16 +23,15 @@
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
+#include "bench/bench_world.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "dbmanager/import_run.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/rt/text.h"
 #include "render/airspace_shown.h"
 #include "render/layer_table.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "tools/sampleworld/world_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -44,27 +43,6 @@ struct Centre {
 };
 constexpr std::array<Centre, 3> kCentres{{{"europe", 50.0f, 10.0f}, {"ocean", 35.0f, -40.0f}, {"pole", 84.0f, -40.0f}}};
 
-fs::path MakeWorld() {
-    const fs::path out = fs::temp_directory_path() / ("nvx-redraw-bench-" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    sampleworld::WorldOptions options;
-    options.size = sampleworld::WorldSize::World;
-    sampleworld::GenerateWorld(options, out);
-    const fs::path sim = out / "fs9";
-    dbm::ImportRun run;
-    const dbm::ImportResult result = run.Run({(out / "program").string(), sim.string() + "/", "\\database\\FS09\\",
-                                              rt::UCase(sim.string() + "/Scenery")});
-    if (result.Outcome != dbm::ImportOutcome::Completed) {
-        std::fprintf(stderr, "import failed: %s\n", result.Reason.c_str());
-        std::exit(1);
-    }
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(fs::temp_directory_path() / ("nvx-redraw-bench-" + std::to_string(::getpid())), ec);
-    });
-    return out;
-}
-
 // The map window as the start-up leaves it, with the switches it started with.
 struct Program {
     NvxMap* map = nullptr;
@@ -74,8 +52,7 @@ struct Program {
 Program g_program;
 
 void StartProgram() {
-    const char* prepared = std::getenv("NVX_BENCH_WORLD");
-    const fs::path world = prepared ? fs::path(prepared) : MakeWorld();
+    const fs::path world = bench::World("redraw", /*withDatabase=*/true);
     ::setenv("NVX_HOME", (world / "program").c_str(), 1);
     static char arg0[] = "nvx";
     static char* argv[] = {arg0, nullptr};
