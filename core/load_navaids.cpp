@@ -47,6 +47,43 @@ const char* NdbType(std::string_view typeCodeText) {
     return rt::Val(typeCodeText) == 7 ? "NDB-DME" : "NDB";
 }
 
+// The fields a VOR and an NDB record start with, up to the stored variation, which the grid's
+// value replaces.
+struct NavaidHead {
+    std::string_view ident, name;
+    float lat = 0, lon = 0, frequency = 0;
+};
+
+NavaidHead ReadHead(rt::ByteReader& in) {
+    NavaidHead h;
+    h.ident = in.view(10);
+    h.name = in.view(20);
+    h.lat = in.f32();
+    h.lon = in.f32();
+    h.frequency = in.f32();
+    in.skip(4);
+    return h;
+}
+
+// False for a record that is not loaded: no identifier, or a position that cannot be (counted).
+bool Loadable(const NavaidHead& h, SkippedRecords& skipped) {
+    if (h.ident[0] == '\0') return false;
+    if (!UsablePosition(h.lat, h.lon)) {
+        skipped.Position();
+        return false;
+    }
+    return true;
+}
+
+template <class Entry> void FillHead(Entry& e, const NavaidHead& h) {
+    e.Name = h.name;
+    e.Ident = h.ident;
+    e.Latitude = h.lat;
+    e.Longitude = h.lon;
+    e.Frequency = h.frequency;
+    e.MagVar = RecordMagVar(h.lat, h.lon);
+}
+
 } // namespace
 
 std::string VorTypeText(int16_t typeCode) {
@@ -63,29 +100,15 @@ void LoadVorRecords(std::string_view fileBytes) {
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kVorFileRecordSize) {
-        const std::string_view ident = in.view(10);
-        const std::string_view name = in.view(20);
-        const float lat = in.f32();
-        const float lon = in.f32();
-        const float frequency = in.f32();
-        in.skip(4); // stored variation: the grid's value replaces it
+        const NavaidHead head = ReadHead(in);
         const int32_t elevation = in.i32();
         const int16_t typeCode = in.i16();
         const int16_t secondCode = in.i16();
         const int16_t thirdCode = in.i16();
-        if (ident[0] == '\0') continue;
-        if (!UsablePosition(lat, lon)) {
-            skipped.Position();
-            continue;
-        }
+        if (!Loadable(head, skipped)) continue;
         VorEntry& e = VorTable[n];
-        e.Name = name;
-        e.Ident = ident;
-        e.Latitude = lat;
-        e.Longitude = lon;
-        e.Frequency = frequency;
+        FillHead(e, head);
         e.Elevation = elevation;
-        e.MagVar = RecordMagVar(lat, lon);
         e.TypeCode = typeCode;
         e.SecondCode = secondCode;
         e.ThirdCode = thirdCode;
@@ -101,28 +124,14 @@ void LoadNdbRecords(std::string_view fileBytes) {
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
     while (in.remaining() >= kNdbFileRecordSize) {
-        const std::string_view ident = in.view(10);
-        const std::string_view name = in.view(20);
-        const float lat = in.f32();
-        const float lon = in.f32();
-        const float frequency = in.f32();
-        in.skip(4); // stored variation: the grid's value replaces it
+        const NavaidHead head = ReadHead(in);
         const std::string_view fifth = in.view(4);
         const std::string_view typeCode = in.view(3);
-        if (ident[0] == '\0') continue;
-        if (!UsablePosition(lat, lon)) {
-            skipped.Position();
-            continue;
-        }
+        if (!Loadable(head, skipped)) continue;
         NdbEntry& e = NdbTable[n];
-        e.Name = name;
-        e.Ident = ident;
-        e.Latitude = lat;
-        e.Longitude = lon;
-        e.Frequency = frequency;
+        FillHead(e, head);
         for (size_t i = 0; i < 4; ++i)
             e.FifthValue[i] = static_cast<uint8_t>(fifth[i]);
-        e.MagVar = RecordMagVar(lat, lon);
         e.TypeText = NdbType(typeCode);
         ++n;
     }
