@@ -58,6 +58,20 @@ void ProcPreview::DrawProcedure(gui::Surface& pic, const PreviewInputs& in) {
         const auto b = static_cast<int16_t>(toward);
         pic.Circle(PreviewX[c], PreviewY[c], kRadius, {}, ConvertCircle1(b), ConvertCircle2(b));
     };
+    // Reference points 2 and 3 start at the turn, one the other turned round: fwd is the leg toward
+    // the fix, side the way the turns go, back and sideBack their reverse courses. Points 1 and 4
+    // are not such a pair: they reach their third corner differently, which rounds differently.
+    auto fromTurnStart = [&](int fwd, int side, int back, int sideBack) {
+        step(2, 1, kRadius, side);
+        step(3, 2, kRadius, side);
+        step(4, 3, kLeg, back);
+        step(5, 4, kRadius, sideBack);
+        step(6, 5, kRadius, sideBack);
+        arc(2, fwd);
+        line(3, 4);
+        arc(5, back);
+        line(6, 1);
+    };
     const int h90 = Fold(h + 90), h180 = Fold(h + 180), h270 = Fold(h + 270);
 
     switch (ProcRefPoint) {
@@ -73,15 +87,7 @@ void ProcPreview::DrawProcedure(gui::Surface& pic, const PreviewInputs& in) {
         arc(6, h180);
         break;
     case 2:
-        step(2, 1, kRadius, h90);
-        step(3, 2, kRadius, h90);
-        step(4, 3, kLeg, h180);
-        step(5, 4, kRadius, h270);
-        step(6, 5, kRadius, h270);
-        arc(2, h);
-        line(3, 4);
-        arc(5, h180);
-        line(6, 1);
+        fromTurnStart(h, h90, h180, h270);
         break;
     case 4:
         step(2, 1, kLeg, h180);
@@ -95,15 +101,7 @@ void ProcPreview::DrawProcedure(gui::Surface& pic, const PreviewInputs& in) {
         arc(6, h);
         break;
     case 3:
-        step(2, 1, kRadius, h270);
-        step(3, 2, kRadius, h270);
-        step(4, 3, kLeg, h);
-        step(5, 4, kRadius, h90);
-        step(6, 5, kRadius, h90);
-        arc(2, h180);
-        line(3, 4);
-        arc(5, h);
-        line(6, 1);
+        fromTurnStart(h180, h270, h, h90);
         break;
     default:
         break;

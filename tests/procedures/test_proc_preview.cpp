@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/settings.h"
 #include "platform/gui/image_surface.h"
@@ -127,6 +129,44 @@ TEST_F(PreviewFixture, DistanceZeroAndUnknownReferencePoint) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].args[0], lines[0].args[2]);
     EXPECT_EQ(lines[0].args[1], lines[0].args[3]);
+}
+
+// The racetrack from each reference point (on the fix's side or the other, at the leg's start or
+// at the turn's): its lines and its arcs in drawing order. An arc is "C centre start-angle" in
+// radians (heading north: 0.00 the northern half, 3.14 the southern). Heading 45 pins each corner's rounding: reference point 1 reaches
+// its third corner in one step of two radii, 4 in two steps of one.
+TEST_F(PreviewFixture, RacetrackOfEveryReferencePoint) {
+    struct Row {
+        int refPoint, headingDeg;
+        const char* drawn;
+    } rows[] = {
+        {1, 360, "L 2000 2000 2000 1000|C 2313 1000 0.00|L 2626 1000 2626 2000|C 2313 2000 3.14|"},
+        {2, 360, "C 2313 2000 0.00|L 2626 2000 2626 3000|C 2313 3000 3.14|L 2000 3000 2000 2000|"},
+        {3, 360, "C 1687 2000 3.14|L 1374 2000 1374 1000|C 1687 1000 0.00|L 2000 1000 2000 2000|"},
+        {4, 360, "L 2000 2000 2000 3000|C 1687 3000 3.14|L 1374 3000 1374 2000|C 1687 2000 0.00|"},
+        {1, 45, "L 2000 2000 2707 1293|C 2928 1514 5.50|L 3150 1736 2443 2443|C 2222 2222 2.36|"},
+        {2, 45, "C 2221 2221 5.50|L 2442 2442 1735 3149|C 1514 2928 2.36|L 1293 2707 2000 2000|"},
+        {3, 45, "C 1779 1779 2.36|L 1558 1558 2265 851|C 2486 1072 5.50|L 2707 1293 2000 2000|"},
+        {4, 45, "L 2000 2000 1293 2707|C 1072 2486 2.36|L 851 2265 1558 1558|C 1779 1779 5.50|"},
+    };
+    for (const Row& r : rows) {
+        pic.ClearCalls();
+        ProcRefPoint = r.refPoint;
+        PreviewInputs in;
+        in.headingDeg = r.headingDeg;
+        preview.DrawProcedure(pic, in);
+        std::string drawn;
+        for (const auto& c : pic.Calls()) {
+            auto at = [&](size_t i) { return std::to_string(static_cast<int>(c.args[i])); };
+            if (c.op == "Line") drawn += "L " + at(0) + " " + at(1) + " " + at(2) + " " + at(3) + "|";
+            if (c.op == "Circle") {
+                char angle[16];
+                std::snprintf(angle, sizeof angle, "%.2f", c.args[4]);
+                drawn += "C " + at(0) + " " + at(1) + " " + angle + "|";
+            }
+        }
+        EXPECT_EQ(drawn, r.drawn) << "reference point " << r.refPoint << ", heading " << r.headingDeg << "\n" << pic.Dump();
+    }
 }
 
 } // namespace
