@@ -267,19 +267,8 @@ class PanelDrag : public QObject {
     }
 
   private:
-    static void pnlFlightplan_MouseDown() {
-        PlanWindowView& v = PlanView();
-        if (v.Checked(PlanControl::menuExtTable) && v.Enabled(PlanControl::menuExtTable)) {
-            ShowEditTable();
-            v.SetChecked(PlanControl::menuExtTable, false);
-            v.SetEnabled(PlanControl::menuExtTable, false);
-        } else {
-            ShowExtendedTable();
-            v.SetChecked(PlanControl::menuExtTable, true);
-            v.SetEnabled(PlanControl::menuExtTable, true);
-        }
-        FocusMapOrSkip();
-    }
+    // A press on the panel switches the table layout as a click on the leg readout does.
+    static void pnlFlightplan_MouseDown() { lblCourseRadial_Click(); }
     QWidget* panel_;
     bool switchesTable_;
     QPoint grab_;

@@ -168,6 +168,31 @@ TEST_F(PlanRows, NewPlanCommandReturnsToTheEditingLayout) {
     EXPECT_FALSE(panel.enabled[static_cast<int>(PlanControl::menuExtTable)]);
 }
 
+// The leg readout's click (and the plan panel's press, which goes the same way): only a ticked
+// and enabled "extended table" returns to the editing layout; anything else opens the extended one.
+TEST_F(PlanRows, LegReadoutClickSwitchesTheTableLayout) {
+    const int item = static_cast<int>(PlanControl::menuExtTable);
+    const struct {
+        const char* what;
+        bool checked, enabled;
+        int width;
+        bool on; // ticked and enabled afterwards
+    } rows[] = {
+        {"ticked and enabled", true, true, kPlanTableEditWidth, false},
+        {"ticked, disabled", true, false, kPlanTableExtendedWidth, true},
+        {"enabled, not ticked", false, true, kPlanTableExtendedWidth, true},
+        {"neither", false, false, kPlanTableExtendedWidth, true},
+    };
+    for (const auto& r : rows) {
+        panel.checked[item] = r.checked;
+        panel.enabled[item] = r.enabled;
+        lblCourseRadial_Click();
+        EXPECT_EQ(panel.grid.Width(), r.width) << r.what;
+        EXPECT_EQ(panel.checked[item], r.on) << r.what;
+        EXPECT_EQ(panel.enabled[item], r.on) << r.what;
+    }
+}
+
 // A plan built through the model is what the route layer draws.
 TEST_F(PlanRows, PlanBuiltThroughTheModelIsDrawnOnTheMap) {
     UseMapProjection();
