@@ -21,6 +21,7 @@
 #include "platform/rt/text.h"
 #include "render/layers_points.h"
 #include "simlink/sim_state.h"
+#include "tests/airports/airport_windows_fixture.h"
 
 namespace {
 
@@ -68,14 +69,6 @@ void SetRunways(nvx::AirportEntry& a, const std::vector<RunwaySpec>& specs) {
         r.PrimaryIls = specs[i].primaryIls;
         r.SecondaryIls = specs[i].secondaryIls;
     }
-}
-
-void AddIls(nvx::AirportEntry& a, const char* ident, float mhz, float glideSlope) {
-    a.IlsEntries.redimPreserve(a.IlsCount);
-    nvx::IlsEntry& e = a.IlsEntries[a.IlsCount++];
-    e.Ident = ident;
-    e.MHz = mhz;
-    e.GsPitch = glideSlope;
 }
 
 void SetParking(nvx::AirportEntry& a, const std::vector<nvx::ParkingEntry>& spots) {
@@ -136,17 +129,11 @@ bool RowBlank(const gui::Grid* g, int row) {
     return true;
 }
 
-class AirportInfoTest : public ::testing::Test {
+class AirportInfoTest : public AirportWindowsTest {
   protected:
     void SetUp() override {
         ClearWorld();
-        WindowLoaded("NvxIntro", [] { WindowUnloaded("NvxIntro"); });
-    }
-    void TearDown() override {
-        UnloadAPPrev();
-        UnloadFrmSelParking();
-        ForgetWindow("NvxIntro");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AirportWindowsTest::SetUp();
     }
     // Shows one airport as a click in the list would.
     static APPrev& Show(int32_t airportIndex) {
@@ -158,11 +145,6 @@ class AirportInfoTest : public ::testing::Test {
         w.lstAirport->SetListIndex(0);
         return w;
     }
-
-    gui::FakeMessageBoxes boxes;
-    gui::FakeSystem system;
-    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
-    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
 };
 
 TEST_F(AirportInfoTest, NameAndReferenceLines) {

@@ -34,6 +34,7 @@
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/navaid.h"
+#include "tests/airports/airport_windows_fixture.h"
 
 namespace {
 
@@ -67,14 +68,6 @@ nvx::RunwayEntry& AddRunway(nvx::AirportEntry& a, const char* primary, const cha
     r.PrimaryEnd = primary;
     r.SecondaryEnd = secondary;
     return r;
-}
-
-void AddIls(nvx::AirportEntry& a, const char* ident, float mhz, float glideSlope) {
-    a.IlsEntries.redimPreserve(a.IlsCount);
-    nvx::IlsEntry& e = a.IlsEntries[a.IlsCount++];
-    e.Ident = ident;
-    e.MHz = mhz;
-    e.GsPitch = glideSlope;
 }
 
 void ClearWorld() {
@@ -158,25 +151,12 @@ gui::RecordingSurface& DiagramPicture(gui::RecordingSurface& s) {
     return s;
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public AirportWindowsTest {
   protected:
     void SetUp() override {
         ClearWorld();
-        WindowLoaded("NvxIntro", [] { WindowUnloaded("NvxIntro"); });
+        AirportWindowsTest::SetUp();
     }
-    void TearDown() override {
-        gui::SetPrinter(nullptr);
-        UnloadNvxLay();
-        UnloadAPPrev();
-        ForgetWindow("NvxIntro");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    gui::FakeMessageBoxes boxes;
-    gui::FakeSystem system;
-    gui::FakeDialogs dialogs;
-    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
-    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
-    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
 };
 
 // --- projection and diagram layers ------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 #include "simlink/sim_state.h"
+#include "tests/airports/airport_windows_fixture.h"
 #include "tests/support/sample_world_tools.h"
 
 namespace {
@@ -36,7 +37,7 @@ struct ThrowingFailure : nvx::LoadFailure {
     void missingFile(const std::string& message) override { throw nvx::DatabaseLoadFailed(message); }
 };
 
-class SampleWorldAirports : public ::testing::Test {
+class SampleWorldAirports : public AirportWindowsTest {
   protected:
     void SetUp() override {
         if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
@@ -51,25 +52,14 @@ class SampleWorldAirports : public ::testing::Test {
         ThrowingFailure failure;
         nvx::LoadDatabase(progress, failure);
         rt::CloseAll();
-        WindowLoaded("NvxIntro", [] { WindowUnloaded("NvxIntro"); });
+        AirportWindowsTest::SetUp();
     }
     void TearDown() override {
-        gui::SetPrinter(nullptr);
-        UnloadAPPrev();
-        UnloadNvxLay();
-        UnloadFrmSelParking();
-        ForgetWindow("NvxIntro");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AirportWindowsTest::TearDown();
         rt::SetAppPathForTesting("");
     }
 
     QTemporaryDir dir;
-    gui::FakeMessageBoxes boxes;
-    gui::FakeSystem system;
-    gui::FakeDialogs dialogs;
-    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
-    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
-    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
 };
 
 TEST_F(SampleWorldAirports, EveryAirportShowsInEveryWindow) {
