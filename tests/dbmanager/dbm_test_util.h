@@ -17,6 +17,14 @@
 
 namespace dbmtest {
 
+// The position the builder keeps for deg: the writer's encoding read back as the format defines it.
+inline float Lat(double deg) {
+    return float(90.0 - double(testsupport::EncodeBglLatitude(deg)) * 180.0 / 536870912.0);
+}
+inline float Lon(double deg) {
+    return float(double(testsupport::EncodeBglLongitude(deg)) * 120.0 / 268435456.0 - 180.0);
+}
+
 struct Harness {
     dbm::RunState run;
     std::vector<std::string> log;

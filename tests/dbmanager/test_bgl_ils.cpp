@@ -7,15 +7,10 @@
 using namespace testsupport;
 using dbm::BglOutcome;
 using dbmtest::Harness;
+using dbmtest::Lat;
+using dbmtest::Lon;
 
 namespace {
-
-float Lat(double deg) {
-    return float(90.0 - double(EncodeBglLatitude(deg)) * 180.0 / 536870912.0);
-}
-float Lon(double deg) {
-    return float(double(EncodeBglLongitude(deg)) * 120.0 / 268435456.0 - 180.0);
-}
 
 BglNavaid Ils(std::string ident) {
     BglNavaid n;

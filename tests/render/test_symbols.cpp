@@ -18,18 +18,12 @@
 #include "render/map_target.h"
 #include "render/navaid.h"
 #include "render/redraw_map.h"
+#include "tests/render/render_test_util.h"
 
 namespace nvx {
 namespace {
 
 using Call = gui::RecordingSurface::Call;
-
-int LevelOfRange(int rangeNm) {
-    for (int i = 0; i < kZoomLevels; ++i)
-        if (ZoomTable[i].RangeNM == rangeNm) return i;
-    ADD_FAILURE() << "no zoom level of " << rangeNm << " NM";
-    return 0;
-}
 
 // Screen bearing (degrees clockwise from up, 0..360) of (px, py) seen from (x, y).
 double BearingOf(double x, double y, double px, double py) {
@@ -58,7 +52,7 @@ class SymbolsTest : public ::testing::Test {
         ColorRunway = savedRunway_;
         ColorTaxiway = savedTaxiway_;
     }
-    void SetRange(int rangeNm) { ZoomLevel = static_cast<int16_t>(LevelOfRange(rangeNm)); }
+    void SetRange(int rangeNm) { ZoomLevel = static_cast<int16_t>(ZoomLevelOfRange(rangeNm)); }
     std::vector<Call> Calls(std::string_view op) const { return surface.CallsOf(op); }
     std::vector<Call> Shapes() const {
         std::vector<Call> out;

@@ -17,18 +17,12 @@
 #include "render/declutter.h"
 #include "render/map_target.h"
 #include "render/navaid.h"
+#include "tests/render/render_test_util.h"
 
 namespace nvx {
 namespace {
 
 using Call = gui::RecordingSurface::Call;
-
-int LevelOfRange(int rangeNm) {
-    for (int i = 0; i < kZoomLevels; ++i)
-        if (ZoomTable[i].RangeNM == rangeNm) return i;
-    ADD_FAILURE() << "no zoom level of " << rangeNm << " NM";
-    return 0;
-}
 
 ApronPoint Apron(const char* kind, float lat, float lon) {
     ApronPoint p;
@@ -75,7 +69,7 @@ class AirportSymbolsTest : public ::testing::Test {
         TaxiTable.redim(-1);
         TaxiCount = 0;
     }
-    void SetRange(int rangeNm) { ZoomLevel = static_cast<int16_t>(LevelOfRange(rangeNm)); }
+    void SetRange(int rangeNm) { ZoomLevel = static_cast<int16_t>(ZoomLevelOfRange(rangeNm)); }
     void SetAprons(const std::vector<ApronPoint>& points) {
         ApronTable.redim(static_cast<long long>(points.size()) - 1);
         for (size_t i = 0; i < points.size(); ++i)
