@@ -31,6 +31,10 @@ class MapWindowTest : public ::testing::Test {
         nvx::MapCenterLon = 8.5f;
         nvx::AircraftLat = 47.5f;
         nvx::AircraftLon = 8.5f;
+        OpenMap();
+    }
+    // A fresh map window, shown at 800 x 600 and zoom level 8, with no message boxes counted yet.
+    void OpenMap() {
         map = std::make_unique<NvxMap>();
         map->Form_Load();
         map->resize(800, 600);

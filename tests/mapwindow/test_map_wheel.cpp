@@ -16,14 +16,7 @@ class WheelTest : public MapWindowTest {
     void Reload(int16_t mouseZoomMode) {
         map.reset();
         MouseZoomMode = mouseZoomMode;
-        map = std::make_unique<NvxMap>();
-        map->Form_Load();
-        map->resize(800, 600);
-        map->show();
-        QApplication::processEvents();
-        map->MapWidthFactor = 1.0f;
-        map->SetZoom(8, /*manual=*/true);
-        boxes.shown.clear();
+        OpenMap();
     }
     void Wheel(int delta, QPoint angle = {}) {
         if (angle.isNull()) angle = QPoint(0, delta);
