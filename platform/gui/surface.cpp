@@ -383,7 +383,38 @@ void Surface::SetPaperSize(int code) {
     OnCall("PaperSize", {double(code)});
 }
 
+void Surface::SetClipRect(float x1, float y1, float x2, float y2) {
+    OnCall("ClipRect", {x1, y1, x2, y2});
+    const int ax = ToPixelX(x1), bx = ToPixelX(x2), ay = ToPixelY(y1), by = ToPixelY(y2);
+    st_.clipOn = true;
+    st_.clipLeft = std::min(ax, bx);
+    st_.clipRight = std::max(ax, bx);
+    st_.clipTop = std::min(ay, by);
+    st_.clipBottom = std::max(ay, by);
+}
+
+void Surface::ClearClip() {
+    OnCall("ClearClip", {});
+    st_.clipOn = false;
+}
+
+bool Surface::InClip(int px, int py) const {
+    return !st_.clipOn ||
+           (px >= st_.clipLeft && px <= st_.clipRight && py >= st_.clipTop && py <= st_.clipBottom);
+}
+
 // --- painter set-up ----------------------------------------------------------------------
+
+QPainter* Surface::ClippedPainter() {
+    QPainter* p = Painter();
+    if (!p) return p;
+    if (st_.clipOn)
+        p->setClipRect(QRect(QPoint(st_.clipLeft, st_.clipTop), QPoint(st_.clipRight, st_.clipBottom)),
+                       Qt::ReplaceClip);
+    else
+        p->setClipping(false);
+    return p;
+}
 
 void Surface::ApplyPen(QPainter& p, std::optional<Color> color) const {
     if (st_.drawStyle == kDrawInvisible) {
@@ -466,6 +497,7 @@ void Surface::ApplyMode(QPainter& p) const {
 void Surface::FillAll(Color c) {
     QPainter* p = Painter();
     if (!p) return;
+    p->setClipping(false);
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->fillRect(QRect(0, 0, PixelWidth(), PixelHeight()), ToQColor(c));
     Changed();
@@ -490,7 +522,7 @@ void Surface::LineTo(float x2, float y2, std::optional<Color> color, LineShape s
 }
 
 void Surface::DrawLine(float x1, float y1, float x2, float y2, std::optional<Color> color, LineShape shape) {
-    if (QPainter* p = Painter()) {
+    if (QPainter* p = ClippedPainter()) {
         QPoint a(ToPixelX(x1), ToPixelY(y1)), b(ToPixelX(x2), ToPixelY(y2));
         if (OutsidePicture(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                            std::max(a.y(), b.y()))) {
@@ -520,7 +552,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<Color> color,
                      std::optional<double> end, std::optional<double> aspect) {
     OnCall("Circle", {x, y, radius, color ? double(*color) : -1.0, start.value_or(NAN), end.value_or(NAN),
                       aspect.value_or(NAN)});
-    if (QPainter* p = Painter()) {
+    if (QPainter* p = ClippedPainter()) {
         const double cx = ToPixelX(x), cy = ToPixelY(y);
         const double r = std::fabs(double(ScaleX(radius, kScaleUser, kScalePixels)));
         const double a = aspect.value_or(1.0);
@@ -575,7 +607,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<Color> color,
 
 void Surface::PSet(float x, float y, std::optional<Color> color) {
     OnCall("PSet", {x, y, color ? double(*color) : -1.0});
-    if (QPainter* p = Painter()) {
+    if (QPainter* p = ClippedPainter()) {
         const int w = st_.drawWidth;
         const int px = ToPixelX(x) - (w - 1) / 2, py = ToPixelY(y) - (w - 1) / 2;
         const QColor c = ToQColor(color.value_or(st_.foreColor));
@@ -596,7 +628,7 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
 }
 
 void Surface::PrintLine(std::string_view text) {
-    QPainter* p = Painter();
+    QPainter* p = ClippedPainter();
     if (!p || text.empty()) return;
     // Text is always copied: the pen mixes of DrawMode apply to lines and fills only (GDI text
     // output ignores them), so labels printed while a rubber band is in xor mode stay readable.
@@ -685,7 +717,7 @@ void Surface::Tab(int column) {
 
 void Surface::Polygon(std::span<const PixelPoint> points) {
     OnCall("Polygon", {double(points.size())});
-    QPainter* p = Painter();
+    QPainter* p = ClippedPainter();
     if (!p || points.empty()) return;
     int left = points[0].x, right = left, top = points[0].y, bottom = top;
     for (const PixelPoint& pt : points) {
@@ -770,7 +802,7 @@ void Surface::StrokeVisibleRuns(QPainter& p, std::span<const PixelPoint> points)
 
 void Surface::Polyline(std::span<const PixelPoint> points) {
     OnCall("Polyline", {double(points.size())});
-    QPainter* p = Painter();
+    QPainter* p = ClippedPainter();
     if (!p || points.size() < 2) return;
     if (!WidePen()) {
         DrawPolylineRun(*p, points);
@@ -799,7 +831,7 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
     if (w <= 0 || h <= 0) return;
     if (IsPrinter()) {
         if (rop != kSrcCopy) rt::Raise(rt::kErrInvalidCall, "BitBlt: the printer only copies");
-        if (QPainter* p = Painter()) {
+        if (QPainter* p = ClippedPainter()) {
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
             p->drawImage(QPoint(x, y), *srcImage, QRect(sx, sy, w, h));
         }
@@ -832,7 +864,7 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
             block.isNull() ? nullptr : reinterpret_cast<const uint32_t*>(block.constScanLine(row));
         for (int col = 0; col < w; ++col) {
             const int dx = x + col;
-            if (dx < 0 || dx >= dst->width()) continue;
+            if (dx < 0 || dx >= dst->width() || !InClip(dx, dy)) continue;
             if (s && !inSource.contains(sx + col, sy + row)) continue;
             const uint32_t sv = s ? (s[col] & 0xFFFFFF) : 0;
             d[dx] = 0xFF000000u | (ApplyRop(rop, sv, d[dx] & 0xFFFFFF) & 0xFFFFFF);
@@ -846,7 +878,7 @@ void Surface::PaintPicture(const Surface& src, float x, float y, std::optional<f
     OnCall("PaintPicture", {x, y, w.value_or(NAN), h.value_or(NAN)});
     const QImage* img = src.Image();
     if (!img) rt::Raise(rt::kErrInvalidCall, "PaintPicture: source is not a picture");
-    QPainter* p = Painter();
+    QPainter* p = ClippedPainter();
     if (!p) return;
     const int px = ToPixelX(x), py = ToPixelY(y);
     // Twip for twip unless a size is given.

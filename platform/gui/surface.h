@@ -123,6 +123,9 @@ struct DrawState {
     bool fontBold = false;
     float currentX = 0;
     float currentY = 0;
+    // Clip rectangle in device pixels, edges included; drawing outside it is dropped.
+    bool clipOn = false;
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
 };
 
 class Surface {
@@ -186,6 +189,11 @@ class Surface {
     void SetFontBold(bool bold);
     void SetCurrentX(float x);
     void SetCurrentY(float y);
+    // Limits later drawing (lines, circles, points, text, polygons, pictures, blits) to the
+    // rectangle between two corners in user units, edges included; Cls still clears everything.
+    // Held in device pixels, so a later scale change does not move it.
+    void SetClipRect(float x1, float y1, float x2, float y2);
+    void ClearClip();
 
     // --- operations in user units ---------------------------------------------------------
     void Cls();
@@ -283,6 +291,9 @@ class Surface {
     void ApplyPen(QPainter& p, std::optional<Color> color) const;
     void ApplyBrush(QPainter& p) const;
     void ApplyMode(QPainter& p) const;
+    // Painter() with the clip rectangle applied (or clipping off).
+    QPainter* ClippedPainter();
+    bool InClip(int px, int py) const;
     void DrawLine(float x1, float y1, float x2, float y2, std::optional<Color> color, LineShape shape);
     void PrintLine(std::string_view text);
     // True when a device-pixel box lies so far outside a picture that the current pen cannot

@@ -557,4 +557,58 @@ TEST(RecordingSurface, LogsCallsWithArgumentsAndState) {
     EXPECT_FLOAT_EQ(r.CurrentX(), 100) << "the recording surface follows the same current-point rules";
 }
 
+TEST(SurfaceClip, DrawingStaysInsideTheClipRectangleUntilCleared) {
+    // A 10 x 10 unit scale on 100 pixels: the clip from (2, 2) to (5, 5) covers pixels 20..50.
+    struct Row {
+        const char* name;
+        std::function<void(Surface&)> draw;
+    };
+    const Row rows[] = {
+        {"line", [](Surface& s) { s.Line(0, 3, 10, 3); }},
+        {"filled box", [](Surface& s) { s.Line(0, 0, 10, 10, kBlack, LineShape::kFilledBox); }},
+        {"circle", [](Surface& s) {
+             s.SetFillStyle(kFillSolid);
+             s.Circle(3.5f, 3.5f, 4);
+         }},
+        {"wide point", [](Surface& s) {
+             s.SetDrawWidth(30);
+             s.PSet(2, 2);
+         }},
+        {"text", [](Surface& s) {
+             s.SetFontSize(30);
+             s.SetCurrentX(1);
+             s.SetCurrentY(1);
+             s.Print("WWWW");
+         }},
+        {"device polygon", [](Surface& s) {
+             const PixelPoint pts[] = {{0, 0}, {99, 0}, {99, 99}, {0, 99}};
+             s.SetFillStyle(kFillSolid);
+             s.Polygon(pts);
+         }},
+    };
+    for (const Row& r : rows) {
+        Picture p;
+        p.s.SetScaleWidth(10);
+        p.s.SetScaleHeight(10);
+        p.s.SetClipRect(5, 5, 2, 2); // corners in either order
+        r.draw(p.s);
+        const int outside = p.CountIf([](int x, int y) { return x < 20 || x > 50 || y < 20 || y > 50; }, kBlack);
+        const int inside = p.CountIf([](int x, int y) { return x >= 20 && x <= 50 && y >= 20 && y <= 50; }, kBlack);
+        EXPECT_EQ(outside, 0) << r.name;
+        EXPECT_GT(inside, 0) << r.name;
+    }
+    Picture p;
+    p.s.SetClipRect(20, 20, 50, 50);
+    p.s.SetScaleWidth(10); // a new scale leaves the clip where it was on the device
+    p.s.SetScaleHeight(10);
+    p.s.Line(0, 8, 10, 8);
+    EXPECT_FALSE(p.Black(80, 80));
+    p.s.SetBackColor(kWhite);
+    p.s.Cls();
+    EXPECT_EQ(p.s.Pixel(0, 0), kWhite) << "Cls clears the whole picture";
+    p.s.ClearClip();
+    p.s.Line(0, 8, 10, 8);
+    EXPECT_TRUE(p.Black(80, 80)) << "no clip after ClearClip";
+}
+
 } // namespace
