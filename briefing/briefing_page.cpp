@@ -54,8 +54,8 @@ void PrintBriefingPage(frmSID& w) {
         p.Line(500, 8500, 500, 4500);
     });
     step([&] { p.SetFontSize(8); });
-    // The departure map and route, then the arrival map and route, are drawn here, each inside
-    // its own frame; nothing is masked afterwards.
+    // Each map and its route inside its own frame; nothing is masked afterwards.
+    step([&] { w.PrintBriefingMaps(); });
     step([&] { p.SetDrawStyle(gui::kDrawSolid); });
     step([&] { p.SetFillStyle(gui::kFillTransparent); });
 

@@ -173,7 +173,7 @@ void frmSID::ShowDeparture() {
                                      (RunwayChosen ? BriefingRunwayDesignator : std::string())));
     // Other windows point the shared symbol drawer at their own pictures between two views.
     Nav.objTarget = &SIDMap->Surface();
-    // The area map is drawn here, before the wording.
+    DrawDepartureMap();
     // No runway or no filed plan: the view stays without route and sentence rather than reading
     // outside them.
     if (!RunwayChosen || PlanLastIndex < 1) {
@@ -181,7 +181,8 @@ void frmSID::ShowDeparture() {
         return;
     }
     BriefDeparture(BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon, BriefingRunwayHeading, true);
-    // The route lines go over the map here, from DepartureTurn and DepartureStraight.
+    // A route that cannot be drawn costs only the route lines, not the sentence.
+    rt::SkipOnError([&] { DrawDepartureRoute(DepartureTurn, DepartureStraight); });
     lblMessage->setText(rt::ToUnicode(DepartureBriefText));
 }
 
@@ -189,14 +190,14 @@ void frmSID::ShowArrival() {
     SIDFrame->setTitle(rt::ToUnicode("Arrival for " + AirportName(DestinationAirportIndex) + " Rwy " +
                                      (RunwayChosen ? BriefingRunwayDesignator : std::string())));
     Nav.objTarget = &SIDMap->Surface();
-    // The area map is drawn here, before the wording.
+    DrawArrivalMap();
     if (!RunwayChosen || PlanLastIndex < 1) {
         lblMessage->clear();
         return;
     }
     BriefArrival(BriefingRunwayIlsIdent, BriefingRunwayDesignator, BriefingRunwayLat, BriefingRunwayLon,
                  BriefingRunwayHeading, true);
-    // The route lines go over the map here, from ArrivalTurn and ArrivalStraight.
+    rt::SkipOnError([&] { DrawArrivalRoute(ArrivalTurn, ArrivalStraight); });
     lblMessage->setText(rt::ToUnicode(ArrivalBriefText));
 }
 

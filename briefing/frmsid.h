@@ -68,6 +68,26 @@ class frmSID : public QWidget {
     using RunwayEnd = nvx::RunwayEnd;
     static std::optional<RunwayEnd> RunwayEndOf(int32_t airportIndex, int item);
 
+    // Area map on SIDMap (brief_map.cpp); Nav must point at SIDMap.
+    void DrawDepartureMap();
+    void DrawArrivalMap();
+    void DrawDepartureRunway(float lat, float lon, float heading, int16_t length);
+    void DrawArrivalRunway(float lat, float lon, float heading, int16_t length);
+    // Route lines over the area map (brief_route_lines.cpp): the decision and the turn as the
+    // wording computed them on screen, recomputed from the saved runway items on the page.
+    void DrawDepartureRoute(const nvx::TurnGeometry& turn, bool straight);
+    void DrawArrivalRoute(const nvx::TurnGeometry& turn, bool straight);
+    void PrintDepartureRoute();
+    void PrintArrivalRoute();
+    // Printed area maps (brief_print_maps.cpp). PrintBriefingMaps draws both maps with their
+    // routes, each clipped to its own frame.
+    float BriefMapCenterLat = 0;
+    float BriefMapCenterLon = 0;
+    void PrintDepartureMap();
+    void PrintArrivalMap();
+    void PrintAreaPolygon(float lat, float lon, float heading, float lengthFt, double xOffset, double yOffset);
+    void PrintBriefingMaps();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
