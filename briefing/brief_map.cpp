@@ -34,6 +34,10 @@ bool InBriefSearchBox(float lat, float lon, float refLat, float refLon) {
     return std::fabs(dLat) < 1.0f && std::fabs(dLon) < 1.0f;
 }
 
+gui::Surface& BriefViewPicture(frmSID& window) {
+    return Nav.objTarget ? *Nav.objTarget : window.SIDMap->Surface();
+}
+
 std::string BriefNavaidLabel(const std::string& ident, float mhz) {
     return rt::Trim(ident) + " " + rt::Format(mhz, "000.00");
 }
@@ -251,19 +255,19 @@ using namespace nvx;
 
 void frmSID::DrawDepartureMap() {
     const ScreenMap m{DepartureLat, DepartureLon, 5, true, 1, false, DepartureAirportIndex};
-    DrawScreenMap(*this, SIDMap->Surface(), m);
+    DrawScreenMap(*this, BriefViewPicture(*this), m);
 }
 
 void frmSID::DrawArrivalMap() {
     const ScreenMap m{DestinationLat, DestinationLon, 6.75f, false, PlanLastIndex - 1, true,
                       DestinationAirportIndex};
-    DrawScreenMap(*this, SIDMap->Surface(), m);
+    DrawScreenMap(*this, BriefViewPicture(*this), m);
 }
 
 void frmSID::DrawDepartureRunway(float lat, float lon, float heading, int16_t length) {
-    DrawScreenRunway(SIDMap->Surface(), BriefMapScale, DepartureLat, DepartureLon, lat, lon, heading, length);
+    DrawScreenRunway(BriefViewPicture(*this), BriefMapScale, DepartureLat, DepartureLon, lat, lon, heading, length);
 }
 
 void frmSID::DrawArrivalRunway(float lat, float lon, float heading, int16_t length) {
-    DrawScreenRunway(SIDMap->Surface(), BriefMapScale, DestinationLat, DestinationLon, lat, lon, heading, length);
+    DrawScreenRunway(BriefViewPicture(*this), BriefMapScale, DestinationLat, DestinationLon, lat, lon, heading, length);
 }

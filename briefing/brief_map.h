@@ -8,7 +8,16 @@
 #include <cstdint>
 #include <string>
 
+class frmSID;
+namespace gui {
+class Surface;
+}
+
 namespace nvx {
+
+// The picture a view draws on: the one Nav points at, which the view sets to SIDMap before it
+// draws the map and its route.
+gui::Surface& BriefViewPicture(frmSID& window);
 
 // Picture y of a latitude: 3000 + scale x (centreLat - lat), in single precision.
 float BriefMapY(float lat, float centreLat, int16_t scale);

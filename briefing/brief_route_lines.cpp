@@ -96,14 +96,14 @@ void PrepareScreen(gui::Surface& s) {
 using namespace nvx;
 
 void frmSID::DrawDepartureRoute(const TurnGeometry& turn, bool straight) {
-    gui::Surface& s = SIDMap->Surface();
+    gui::Surface& s = BriefViewPicture(*this);
     PrepareScreen(s);
     DrawDepartureShape(s, ScreenProjection(BriefMapScale, DepartureLat, DepartureLon), BriefingRunwayLat,
                        BriefingRunwayLon, BriefingRunwayHeading, turn, straight);
 }
 
 void frmSID::DrawArrivalRoute(const TurnGeometry& turn, bool straight) {
-    gui::Surface& s = SIDMap->Surface();
+    gui::Surface& s = BriefViewPicture(*this);
     PrepareScreen(s);
     DrawArrivalShape(s, ScreenProjection(BriefMapScale, DestinationLat, DestinationLon), BriefingRunwayLat,
                      BriefingRunwayLon, BriefingRunwayHeading, turn, straight);
