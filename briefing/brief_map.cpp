@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/units.h"
 #include "planning/plan_table.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"

@@ -147,17 +147,20 @@ class BriefMap : public ::testing::Test {
         gui::SetPrinter(oldPrinter);
         Nav.objTarget = nullptr;
     }
-    // Briefs the chosen runway end of the view shown and draws its route on the picture.
+    // Briefs the first runway end of a view and draws its route on the picture, as the view does.
     void ShowRoute(bool departure) {
         pic.ClearCalls();
         const auto end = frmSID::RunwayEndOf(departure ? 0 : 1, 0);
         w.BriefingRunwayLat = end->Lat;
         w.BriefingRunwayLon = end->Lon;
         w.BriefingRunwayHeading = end->Heading;
-        if (departure)
+        if (departure) {
             w.BriefDeparture(end->Designator, end->Lat, end->Lon, end->Heading, true);
-        else
+            w.DrawDepartureRoute(w.DepartureTurn, w.DepartureStraight);
+        } else {
             w.BriefArrival(end->IlsIdent, end->Designator, end->Lat, end->Lon, end->Heading, true);
+            w.DrawArrivalRoute(w.ArrivalTurn, w.ArrivalStraight);
+        }
     }
 
     TestMapView mapView;
