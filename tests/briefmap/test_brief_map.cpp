@@ -467,5 +467,47 @@ TEST_F(BriefMap, PrintedMapsShowGpsFixesOnlyWhenSwitchedOnAndEveryLocalizerOfThe
     EXPECT_FLOAT_EQ(w.BriefMapCenterLon, 1) << "the arrival map leaves the destination centre";
 }
 
+// Runway rectangles at map scale without the page factor: 10000 ft at scale 10000 is 274 units
+// long and 8 wide (27.4 and 0.8 pixels of this 10-units-a-pixel page), centred on the runway.
+TEST_F(BriefMap, PrintedRunwaysAreFilledRectanglesAtMapScale) {
+    struct Row {
+        const char* name;
+        float heading, lengthFt;
+        int minW, maxW, minH, maxH; // extent of the drawn pixels (fill and outline)
+    } rows[] = {
+        {"north-south", 0, 10000, 1, 2, 27, 29},
+        {"east-west", 90, 10000, 27, 29, 1, 2},
+        {"length 0", 90, 0, 0, 2, 0, 2},
+    };
+    for (const Row& r : rows) {
+        gui::RecordingSurface page(750, 1062);
+        gui::SetPrinter(&page);
+        page.SetScaleHeight(10620);
+        page.SetScaleWidth(7500);
+        page.SetBackColor(gui::kWhite);
+        w.BriefMapCenterLat = 0;
+        w.BriefMapCenterLon = 0;
+        w.PrintAreaPolygon(0, 0, r.heading, r.lengthFt, 2500, 2200);
+        int x1 = 10000, y1 = 10000, x2 = -1, y2 = -1;
+        for (int y = 0; y < page.PixelHeight(); ++y)
+            for (int x = 0; x < page.PixelWidth(); ++x)
+                if (page.Pixel(x, y) != gui::kWhite) {
+                    x1 = std::min(x1, x), x2 = std::max(x2, x);
+                    y1 = std::min(y1, y), y2 = std::max(y2, y);
+                }
+        const int wPx = x2 < 0 ? 0 : x2 - x1 + 1, hPx = y2 < 0 ? 0 : y2 - y1 + 1;
+        EXPECT_GE(wPx, r.minW) << r.name;
+        EXPECT_LE(wPx, r.maxW) << r.name;
+        EXPECT_GE(hPx, r.minH) << r.name;
+        EXPECT_LE(hPx, r.maxH) << r.name;
+        if (x2 >= 0) {
+            EXPECT_NEAR((x1 + x2) / 2.0, 250, 1) << r.name << " centred on page x 2500";
+            EXPECT_NEAR((y1 + y2) / 2.0, 220, 1) << r.name << " centred on page y 2200";
+        }
+        EXPECT_EQ(page.FillStyle(), gui::kFillTransparent) << r.name;
+        gui::SetPrinter(&paper);
+    }
+}
+
 } // namespace
 } // namespace nvx::test
