@@ -154,17 +154,10 @@ void clsNavaid::DrawAsVorSymbol(std::string_view varNavaidType) {
     DrawVorCentreDot();
 }
 
+// The NDB's small mark, at the VOR's own radius where the mark is a ring.
 void clsNavaid::DrawAsVorSquare() {
-    if (RangeNM() <= 900) {
-        intRadius = 180; // kept: later symbols that read intRadius see it
-        gui::Surface& t = Target();
-        t.SetDrawWidth(1);
-        t.Circle(sngCenterX, sngCenterY, intRadius / 6.0f);
-    } else {
-        gui::Surface& t = Target();
-        t.SetDrawWidth(2);
-        t.PSet(sngCenterX, sngCenterY);
-    }
+    if (RangeNM() <= 900) intRadius = 180; // kept: later symbols that read intRadius see it
+    DrawAsNDBSymbol();
 }
 
 void clsNavaid::DrawAsNDBSymbol() {
