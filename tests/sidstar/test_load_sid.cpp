@@ -20,6 +20,7 @@
 #include "procedures/load_sid.h"
 #include "procedures/sid_star_files.h"
 #include "render/map_target.h"
+#include "tests/sidstar/frankfurt_vienna.h"
 #include "tests/support/nav_writers.h"
 #include "tests/support/scratch_folder.h"
 
@@ -53,16 +54,7 @@ class LoadSidTest : public ::testing::Test {
         folder.Put("database/star.nvx", "");
         AirportTable.redim(1);
         AirportTable[0].Ident = "EDDF";
-        AirportTable[1].Ident = "LOWW";
-        AirportCount = 1;
-        SetupWaypointTable();
-        NewPlan();
-        DepartureAirportIndex = 0;
-        DestinationAirportIndex = 1;
-        DepartureLat = 50.03f;
-        DepartureLon = 8.57f;
-        DestinationLat = 48.1f;
-        DestinationLon = 16.6f;
+        NewPlanFrankfurtToVienna();
         SidRequested = StarRequested = false;
     }
     void TearDown() override {

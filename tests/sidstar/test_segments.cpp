@@ -18,6 +18,7 @@
 #include "procedures/save_segment.h"
 #include "procedures/segment_files.h"
 #include "render/map_target.h"
+#include "tests/sidstar/frankfurt_vienna.h"
 #include "tests/support/scratch_folder.h"
 
 using namespace nvx;
@@ -91,16 +92,7 @@ class SegmentWindowTest : public ::testing::Test {
         AirportTable[0].Runways[0].SecondaryEnd = "25L";
         AirportTable[0].Runways[1].PrimaryEnd = "18";
         AirportTable[0].Runways[1].SecondaryEnd = "36";
-        AirportTable[1].Ident = "LOWW";
-        AirportCount = 1;
-        SetupWaypointTable();
-        NewPlan();
-        DepartureAirportIndex = 0;
-        DestinationAirportIndex = 1;
-        DepartureLat = 50.03f;
-        DepartureLon = 8.57f;
-        DestinationLat = 48.1f;
-        DestinationLon = 16.6f;
+        NewPlanFrankfurtToVienna();
         const std::vector<PlanWaypoint> wps{
             Wp("", "EDDF", "FRANKFURT", 50.03f, 8.57f, kRoleDeparture), Wp("Int", "ANEKI", "ANEKI", 50.3f, 8.9f, 1),
             Wp("VOR", "ASP", "ASPACH", 49.0f, 11.0f, 1), Wp("NDB", "RID", "RIED", 48.5f, 13.0f, 1),
