@@ -24,6 +24,7 @@
 #include "core/user_objects.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "tests/support/fuzz_program_folder.h"
 #include "tests/support/fuzz_seeds.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/nav_writers.h"
@@ -41,19 +42,12 @@ enum Kind : uint8_t {
 
 // The files read by name lie in a program folder of this process.
 const std::string& ProgramFolder() {
-    static const std::string folder = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "nvx_fuzz_db_XXXXXX").string();
-        if (!::mkdtemp(t.data())) std::abort();
-        std::filesystem::create_directories(std::filesystem::path(t) / "database");
-        rt::SetAppPathForTesting(t);
-        return t;
-    }();
+    static const std::string folder = testsupport::MakeFuzzProgramFolder("db", {"database"});
     return folder;
 }
 
 void PutFile(const std::string& relative, std::string_view bytes) {
-    std::ofstream out(std::filesystem::path(ProgramFolder()) / relative, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    testsupport::PutFuzzFile(ProgramFolder(), relative, bytes);
 }
 
 template <class Table, class Count>

@@ -21,6 +21,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "tests/support/fuzz_program_folder.h"
 #include "tests/support/fuzz_seeds.h"
 #include "tests/support/text_writers.h"
 
@@ -29,20 +30,12 @@ namespace {
 enum Kind : uint8_t { kNvxIni, kDbManagerIni, kAircraft, kIvaoServers, kKindCount };
 
 const std::string& ProgramFolder() {
-    static const std::string folder = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "nvx_fuzz_start_XXXXXX").string();
-        if (!::mkdtemp(t.data())) std::abort();
-        std::filesystem::create_directories(std::filesystem::path(t) / "user");
-        std::filesystem::create_directories(std::filesystem::path(t) / "database");
-        rt::SetAppPathForTesting(t);
-        return t;
-    }();
+    static const std::string folder = testsupport::MakeFuzzProgramFolder("start", {"user", "database"});
     return folder;
 }
 
 void PutFile(const std::string& relative, std::string_view bytes) {
-    std::ofstream out(std::filesystem::path(ProgramFolder()) / relative, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    testsupport::PutFuzzFile(ProgramFolder(), relative, bytes);
 }
 
 
