@@ -396,6 +396,47 @@ TEST_F(BriefMap, TurnArcPassesThroughTheDrawnClimbOutPoint) {
     EXPECT_NEAR(-std::sin(start), (py - arc.args[1]) / arc.args[2], 1e-3);
 }
 
+// Arcs run counter-clockwise: a left departure and a right arrival start at P or Q, a right
+// departure and a left arrival end there; the other end points along the ray to the roll-out point.
+TEST_F(BriefMap, TurnArcsRunCounterClockwiseForBothTurnDirections) {
+    AddVor("DEF", 0.05f, 0.1f, 113);
+    struct Row {
+        const char* name;
+        bool departure;
+        float lat, lon; // W1 or L
+        bool right;
+    } rows[] = {
+        {"departure, W1 north: left", true, 0.4f, 0.1f, false},
+        {"departure, W1 south: right", true, -0.4f, 0.1f, true},
+        {"arrival from the south: right, centre to Q bearing 360", false, -0.5f, 0.6f, true},
+        {"arrival from the north: left", false, 0.5f, 0.6f, false},
+    };
+    for (const Row& r : rows) {
+        PlanWaypoints[1] = Wpt("VOR", "ABC", 0, 0.15f);
+        PlanWaypoints[2] = Wpt("VOR", "LST", 0, 0.7f);
+        PlanWaypoints[r.departure ? 1 : 2] = Wpt("VOR", "WPT", r.lat, r.lon);
+        ShowRoute(r.departure);
+        ASSERT_EQ(TurnRight, r.right) << r.name;
+        const auto arcs = pic.CallsOf("Circle");
+        ASSERT_EQ(arcs.size(), 1u) << r.name << "\n" << pic.Dump();
+        const Call& arc = arcs[0];
+        const GeoPoint pq = r.departure ? ProjectPosition(0, 0, 90, 5) : ProjectPositionBack(0, 1, 90, 10);
+        const float centreLon = r.departure ? 0 : 1;
+        const double x = BriefMapX(pq.Lon, pq.Lat, centreLon, 10000) - arc.args[0];
+        const double y = BriefMapY(pq.Lat, 0, 10000) - arc.args[1];
+        EXPECT_NEAR(std::hypot(x, y), arc.args[2], 0.5) << r.name << ": P or Q on the circle";
+        const bool startsThere = r.departure != r.right;
+        const double a = arc.args[startsThere ? 4 : 5];
+        EXPECT_NEAR(std::cos(a), x / arc.args[2], 1e-3) << r.name;
+        EXPECT_NEAR(-std::sin(a), y / arc.args[2], 1e-3) << r.name;
+        const TurnGeometry& t = r.departure ? w.DepartureTurn : w.ArrivalTurn;
+        const double rx = BriefMapX(t.TangentLon, t.TangentLat, centreLon, 10000) - arc.args[0];
+        const double ry = BriefMapY(t.TangentLat, 0, 10000) - arc.args[1];
+        const double b = arc.args[startsThere ? 5 : 4];
+        EXPECT_NEAR(std::atan2(-ry, rx), std::remainder(b, 2 * M_PI), 0.01) << r.name << ": the roll-out end";
+    }
+}
+
 // The printed maps: symbols only when the page position read back lies in the frame, with the
 // right edges included and the left ones not, and labels in the window's own font.
 TEST_F(BriefMap, PrintedSymbolsNeedTheirCentreInsideTheFrame) {
