@@ -43,22 +43,21 @@ template <class Entry> PlanWaypoint FromEntry(const char* kind, const Entry& e, 
     return w;
 }
 
-PlanWaypoint VorWaypoint(int32_t i) {
-    const VorEntry& e = VorTable[i];
-    PlanWaypoint w = FromEntry("VOR", e, i);
+// A VOR or an NDB: the identifier cut to 10 characters, the name and the frequency.
+template <class Entry> PlanWaypoint RadioWaypoint(const char* kind, const Entry& e, int32_t index) {
+    PlanWaypoint w = FromEntry(kind, e, index);
     w.Ident = e.Ident.view().substr(0, 10);
     w.Name = e.Name.view();
     w.Frequency = e.Frequency;
     return w;
 }
 
+PlanWaypoint VorWaypoint(int32_t i) {
+    return RadioWaypoint("VOR", VorTable[i], i);
+}
+
 PlanWaypoint NdbWaypoint(int32_t i) {
-    const NdbEntry& e = NdbTable[i];
-    PlanWaypoint w = FromEntry("NDB", e, i);
-    w.Ident = e.Ident.view().substr(0, 10);
-    w.Name = e.Name.view();
-    w.Frequency = e.Frequency;
-    return w;
+    return RadioWaypoint("NDB", NdbTable[i], i);
 }
 
 PlanWaypoint IntersectionWaypoint(int32_t i) {
