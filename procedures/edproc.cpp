@@ -453,15 +453,11 @@ void ShowEdProc() {
 }
 
 void UnloadEdProc() {
-    EdProc* w = g_edproc;
-    if (!w) return;
+    if (!g_edproc) return;
     // The save and load windows work on the editor's controls: they go with it.
     UnloadProcSave();
     UnloadProcLoad();
-    g_edproc = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("EdProc");
+    DropWindow(g_edproc, "EdProc");
 }
 
 } // namespace nvx

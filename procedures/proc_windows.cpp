@@ -354,22 +354,12 @@ void ShowProcLoad() {
 }
 
 void UnloadProcSave() {
-    ProcSave* w = g_save;
-    if (!w) return;
-    g_save = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("ProcSave");
+    DropWindow(g_save, "ProcSave");
 }
 
 void UnloadProcLoad() {
-    ProcLoad* w = g_load;
-    if (!w) return;
-    w->Form_Unload();
-    g_load = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("ProcLoad");
+    if (g_load) g_load->Form_Unload();
+    DropWindow(g_load, "ProcLoad");
 }
 
 } // namespace nvx

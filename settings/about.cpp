@@ -77,12 +77,7 @@ void ShowAbout(const std::string& about1, const std::string& about2) {
 }
 
 void UnloadAbout() {
-    About* w = g_about;
-    if (!w) return;
-    g_about = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("About");
+    DropWindow(g_about, "About");
 }
 
 } // namespace nvx

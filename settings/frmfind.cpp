@@ -338,12 +338,7 @@ void ShowFrmFind() {
 }
 
 void UnloadFrmFind() {
-    frmFind* w = g_find;
-    if (!w) return;
-    g_find = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("frmFind");
+    DropWindow(g_find, "frmFind");
 }
 
 } // namespace nvx

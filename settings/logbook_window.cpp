@@ -350,13 +350,8 @@ frmLogbook* LogbookWindowIfLoaded() {
 }
 
 void UnloadLogbookWindow() {
-    frmLogbook* w = g_logbook;
-    if (!w) return;
-    w->Form_Unload();
-    g_logbook = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("frmLogbook");
+    if (g_logbook) g_logbook->Form_Unload();
+    DropWindow(g_logbook, "frmLogbook");
 }
 
 } // namespace nvx
