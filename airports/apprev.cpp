@@ -264,11 +264,7 @@ bool APPrev::eventFilter(QObject* watched, QEvent* e) {
 }
 
 APPrev& AirportInformation() {
-    if (!g_info) {
-        g_info = new APPrev();
-        WindowLoaded("APPrev", [] { UnloadAPPrev(); });
-        g_info->Form_Load();
-    }
+    LoadWindowOnce(g_info, "APPrev", [] { UnloadAPPrev(); });
     return *g_info;
 }
 

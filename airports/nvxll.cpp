@@ -277,11 +277,7 @@ bool NvxLL::eventFilter(QObject* watched, QEvent* e) {
 }
 
 NvxLL& AirportFinder() {
-    if (!g_finder) {
-        g_finder = new NvxLL();
-        WindowLoaded("NvxLL", [] { UnloadNvxLL(); });
-        g_finder->Form_Load();
-    }
+    LoadWindowOnce(g_finder, "NvxLL", [] { UnloadNvxLL(); });
     return *g_finder;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // unload runs the window's own unload handling; the window then calls WindowUnloaded itself.
 void WindowLoaded(const std::string& name, std::function<void()> unload);
@@ -19,6 +20,16 @@ bool IsWindowLoaded(std::string_view name);
 // Runs the unload handling of a loaded window; nothing when it is not loaded.
 void UnloadWindow(std::string_view name);
 size_t LoadedWindowCount();
+
+// Makes the one instance of a window kept in slot on first use: created, added to the collection
+// with its unload handling, then loaded (Form_Load). True when it was made now.
+template <class Window> bool LoadWindowOnce(Window*& slot, const std::string& name, std::function<void()> unload) {
+    if (slot) return false;
+    slot = new Window();
+    WindowLoaded(name, std::move(unload));
+    slot->Form_Load();
+    return true;
+}
 
 // Ends the one instance of a window kept in slot: the slot is emptied first, so that nothing
 // reaches the window while it goes; it is hidden, deleted once its events are done, and leaves

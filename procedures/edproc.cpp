@@ -434,11 +434,7 @@ void EdProc::closeEvent(QCloseEvent* e) {
 }
 
 EdProc& EdProcWindow() {
-    if (!g_edproc) {
-        g_edproc = new EdProc();
-        WindowLoaded("EdProc", [] { UnloadEdProc(); });
-        g_edproc->Form_Load();
-    }
+    LoadWindowOnce(g_edproc, "EdProc", [] { UnloadEdProc(); });
     return *g_edproc;
 }
 

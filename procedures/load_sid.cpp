@@ -282,13 +282,8 @@ void ShowLoadSID(bool sidRequested, bool starRequested) {
         SidRequested = true;
         StarRequested = false;
     }
-    if (!g_window) {
-        g_window = new LoadSID();
-        WindowLoaded("LoadSID", [] { UnloadLoadSID(); });
-        g_window->Form_Load();
-    } else if (switched) {
-        g_window->Form_Load();
-    }
+    // Open already: the other kind of procedure loads it again.
+    if (!LoadWindowOnce(g_window, "LoadSID", [] { UnloadLoadSID(); }) && switched) g_window->Form_Load();
     g_window->show();
     g_window->raise();
 }

@@ -334,21 +334,13 @@ ProcLoad* ProcLoadIfLoaded() {
 }
 
 void ShowProcSave() {
-    if (!g_save) {
-        g_save = new ProcSave();
-        WindowLoaded("ProcSave", [] { UnloadProcSave(); });
-        g_save->Form_Load();
-    }
+    LoadWindowOnce(g_save, "ProcSave", [] { UnloadProcSave(); });
     g_save->show();
     g_save->raise();
 }
 
 void ShowProcLoad() {
-    if (!g_load) {
-        g_load = new ProcLoad();
-        WindowLoaded("ProcLoad", [] { UnloadProcLoad(); });
-        g_load->Form_Load();
-    }
+    LoadWindowOnce(g_load, "ProcLoad", [] { UnloadProcLoad(); });
     g_load->show();
     g_load->raise();
 }

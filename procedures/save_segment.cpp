@@ -585,11 +585,7 @@ frmSaveSegment* SaveSegmentIfLoaded() {
 void ShowSaveSegment(bool saveMode) {
     const bool changed = g_window && saveMode != SegmentSaveMode;
     SegmentSaveMode = saveMode;
-    if (!g_window) {
-        g_window = new frmSaveSegment();
-        WindowLoaded("frmSaveSegment", [] { UnloadSaveSegment(); });
-        g_window->Form_Load();
-    } else if (changed) {
+    if (!LoadWindowOnce(g_window, "frmSaveSegment", [] { UnloadSaveSegment(); }) && changed) {
         // The other command while open: the window resets to the new mode.
         g_window->SetSegmentDialogMode();
         if (!saveMode) g_window->FillSegmentFileList(g_window->SegmentType);

@@ -65,11 +65,7 @@ About* AboutIfLoaded() {
 }
 
 void ShowAbout(const std::string& about1, const std::string& about2) {
-    if (!g_about) {
-        g_about = new About();
-        WindowLoaded("About", [] { UnloadAbout(); });
-        g_about->Form_Load();
-    }
+    LoadWindowOnce(g_about, "About", [] { UnloadAbout(); });
     g_about->lblAbout1->setText(rt::ToUnicode(about1));
     g_about->lblAbout2->setText(rt::ToUnicode(about2));
     g_about->show();

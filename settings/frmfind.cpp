@@ -328,11 +328,7 @@ frmFind* FindWindowIfLoaded() {
 }
 
 void ShowFrmFind() {
-    if (!g_find) {
-        g_find = new frmFind();
-        WindowLoaded("frmFind", [] { UnloadFrmFind(); });
-        g_find->Form_Load();
-    }
+    LoadWindowOnce(g_find, "frmFind", [] { UnloadFrmFind(); });
     g_find->show();
     g_find->raise();
 }

@@ -336,11 +336,7 @@ void ShowLogbookWindow() {
         gui::MsgBox("Logbook is still empty!", gui::vbOKOnly, kTitle);
         return;
     }
-    if (!g_logbook) {
-        g_logbook = new frmLogbook();
-        WindowLoaded("frmLogbook", [] { UnloadLogbookWindow(); });
-        g_logbook->Form_Load();
-    }
+    LoadWindowOnce(g_logbook, "frmLogbook", [] { UnloadLogbookWindow(); });
     g_logbook->show();
     g_logbook->raise();
 }
