@@ -21,12 +21,6 @@ struct Pt {
 };
 using Project = std::function<Pt(float lat, float lon)>;
 
-// Drawing angle of a bearing from the turn centre. The turn geometry gives due north as 360,
-// which the course conversion would read as east.
-double ArcAngle(float bearing) {
-    return DegToRad(CourseToMathAngle(bearing >= 360 ? bearing - 360.0 : bearing));
-}
-
 // The turn arc from the runway-side point (P or Q) round to the roll-out point. Arcs run
 // counter-clockwise, so a clockwise turn is drawn from its end back to its start.
 void DrawTurnArc(gui::Surface& s, const Project& at, const TurnGeometry& t, Pt runwaySide, bool departure) {
@@ -35,8 +29,8 @@ void DrawTurnArc(gui::Surface& s, const Project& at, const TurnGeometry& t, Pt r
     const float radius = std::sqrt(static_cast<float>(dx * dx + dy * dy));
     // A turn found unnecessary has its centre on the point: two lines meet there, no arc.
     if (radius == 0) return;
-    const double toPoint = ArcAngle(t.PointRadial);
-    const double toRollOut = ArcAngle(t.TangentRadial);
+    const double toPoint = ArcAngleOfBearing(t.PointRadial);
+    const double toRollOut = ArcAngleOfBearing(t.TangentRadial);
     const bool fromPoint = departure ? !TurnRight : TurnRight;
     s.Circle(c.x, c.y, radius, {}, fromPoint ? toPoint : toRollOut, fromPoint ? toRollOut : toPoint);
 }

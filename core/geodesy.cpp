@@ -64,6 +64,10 @@ float CourseToMathAngle(double course) {
     return NormalizeHeading(v);
 }
 
+double ArcAngleOfBearing(double bearing) {
+    return DegToRad(CourseToMathAngle(bearing >= 360 ? bearing - 360.0 : bearing));
+}
+
 namespace {
 
 // The four coordinates as 32-bit floats, nudged where both longitudes (then both latitudes)

@@ -48,6 +48,10 @@ template <class T> T MinOf(T a, T b) {
 // Compass course to degrees counter-clockwise from east (0..360); outside 0..360 gives 0.
 float CourseToMathAngle(double course);
 
+// Drawing angle (radians, counter-clockwise from east) of a bearing seen from an arc's centre.
+// Bearings of 360 (due north, as the turn geometry gives them) count as 0, not as east.
+double ArcAngleOfBearing(double bearing);
+
 // Course from point 1 to point 2; every failure inside (a pole) gives 0.
 float RhumbCourse(double lat1, double lon1, double lat2, double lon2);
 float GreatCircleCourse(double lat1, double lon1, double lat2, double lon2);

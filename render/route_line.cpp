@@ -184,8 +184,8 @@ void DrawRouteLegs() {
     const double dy = cy - Y(f.Lat);
     const float r = float(std::sqrt(dx * dx + dy * dy));
     // The turn geometry's side flag picks which of its two bounding courses starts the arc.
-    const double a = DegToRad(CourseToMathAngle(turn.PointRadial));
-    const double b = DegToRad(CourseToMathAngle(turn.TangentRadial));
+    const double a = ArcAngleOfBearing(turn.PointRadial);
+    const double b = ArcAngleOfBearing(turn.TangentRadial);
     if (TurnRight)
         map.Circle(float(cx), float(cy), r, std::nullopt, a, b);
     else

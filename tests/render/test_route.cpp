@@ -537,20 +537,24 @@ TEST_F(RouteTest, ArrivalTurnArcRunsCounterClockwiseFromTheSideItTurns) {
     ApproachRunwaySet = true;
     ApproachRunwayLat = 50;
     ApproachRunwayLon = 10;
-    ApproachRunwayHeading = 90;
     CurrentAircraft.ApproachSpeed = 140;
-    const GeoPoint f = ProjectPositionBack(50, 10, 90, 10);
+    // With a final course west, a left turn puts the centre due south of F: its bearing to F
+    // is 360, which must start the arc at north, not east.
     struct Row {
         const char* name;
-        float waypointLat;
+        float heading;
+        float waypointLat, waypointLon;
         bool arcStartsOnF;
     } rows[] = {
-        {"waypoint north: left turn", 50.5f, false},
-        {"waypoint south: right turn", 49.5f, true},
+        {"waypoint north: left turn", 90, 50.5f, 9, false},
+        {"waypoint south: right turn", 90, 49.5f, 9, true},
+        {"final course west, waypoint south: left turn from due north", 270, 49.5f, 11, false},
     };
     for (const Row& r : rows) {
         view_.map.ClearCalls();
-        PlanWaypoints[0] = Waypoint("Apt", "DEP", r.waypointLat, 9);
+        ApproachRunwayHeading = r.heading;
+        const GeoPoint f = ProjectPositionBack(50, 10, r.heading, 10);
+        PlanWaypoints[0] = Waypoint("Apt", "DEP", r.waypointLat, r.waypointLon);
         PlanWaypoints[1] = Waypoint("Apt", "DST", 50, 10);
         PlanLastIndex = 1;
         DrawRoute();
