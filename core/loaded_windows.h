@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,12 +34,23 @@ template <class Window> bool LoadWindowOnce(Window*& slot, const std::string& na
 
 // Ends the one instance of a window kept in slot: the slot is emptied first, so that nothing
 // reaches the window while it goes; it is hidden, deleted once its events are done, and leaves
-// the collection last (which may end the program). Nothing when the slot is empty.
-template <class Window> void DropWindow(Window*& slot, std::string_view name) {
+// the collection last, which ends the program when it was the last one unless mayEndProgram is
+// false (ForgetWindow). Nothing when the slot is empty.
+template <class Window> void DropWindow(Window*& slot, std::string_view name, bool mayEndProgram = true) {
     Window* w = slot;
     if (!w) return;
     slot = nullptr;
     w->hide();
     w->deleteLater();
-    WindowUnloaded(name);
+    if (mayEndProgram)
+        WindowUnloaded(name);
+    else
+        ForgetWindow(name);
+}
+
+// The same for a window its slot owns.
+template <class Window>
+void DropWindow(std::unique_ptr<Window>& slot, std::string_view name, bool mayEndProgram = true) {
+    Window* w = slot.release();
+    DropWindow(w, name, mayEndProgram);
 }

@@ -419,9 +419,5 @@ Aircraft* AircraftWindowIfLoaded() {
 }
 
 void UnloadAircraftWindow() {
-    if (!g_window) return;
-    std::unique_ptr<Aircraft> w = std::move(g_window);
-    w->hide();
-    ForgetWindow(kWindowName);
-    w.release()->deleteLater();
+    DropWindow(g_window, kWindowName, /*mayEndProgram=*/false);
 }

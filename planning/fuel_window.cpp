@@ -188,9 +188,5 @@ Fuel* FuelWindowIfLoaded() {
 }
 
 void UnloadFuelWindow() {
-    if (!g_window) return;
-    std::unique_ptr<Fuel> w = std::move(g_window);
-    w->hide();
-    ForgetWindow(kWindowName);
-    w.release()->deleteLater();
+    DropWindow(g_window, kWindowName, /*mayEndProgram=*/false);
 }

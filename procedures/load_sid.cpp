@@ -289,12 +289,7 @@ void ShowLoadSID(bool sidRequested, bool starRequested) {
 }
 
 void UnloadLoadSID() {
-    if (!g_window) return;
-    LoadSID* w = g_window;
-    g_window = nullptr;
-    w->hide();
-    w->deleteLater();
-    ForgetWindow("LoadSID");
+    DropWindow(g_window, "LoadSID", /*mayEndProgram=*/false);
 }
 
 void InstallSidStarChooserHooks() {

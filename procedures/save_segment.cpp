@@ -595,12 +595,7 @@ void ShowSaveSegment(bool saveMode) {
 }
 
 void UnloadSaveSegment() {
-    if (!g_window) return;
-    frmSaveSegment* w = g_window;
-    g_window = nullptr;
-    w->hide();
-    w->deleteLater();
-    ForgetWindow("frmSaveSegment");
+    DropWindow(g_window, "frmSaveSegment", /*mayEndProgram=*/false);
 }
 
 void InstallSegmentHooks() {
