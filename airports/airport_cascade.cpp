@@ -17,6 +17,20 @@ bool Matches(std::string_view tableText, const gui::ComboBox* box) {
     return rt::Trim(tableText) == rt::Trim(box->Text());
 }
 
+// Adds to `to` the trimmed `name` of every entry whose `key` matches the box `by`; how many.
+template <class Entry>
+int AddMatching(const rt::Table<Entry>& table, int32_t last, std::string Entry::*key, const gui::ComboBox* by,
+                std::string Entry::*name, gui::ComboBox* to) {
+    int added = 0;
+    for (int32_t i = 0; i <= last; ++i) {
+        const Entry& e = table[i];
+        if (!Matches(e.*key, by)) continue;
+        to->AddItem(rt::Trim(e.*name));
+        ++added;
+    }
+    return added;
+}
+
 // Clears the combo box's list and its text part.
 void ClearBox(gui::ComboBox* box) {
     box->Clear();
@@ -109,13 +123,8 @@ void AirportCascade::Region_Click() {
     ClearBox(c_.cmbState);
     ClearBox(c_.cmbCity);
     c_.lstAirport->Clear();
-    int added = 0;
-    for (int32_t i = 0; i <= CountryCount; ++i) {
-        const CountryEntry& e = CountryTable[i];
-        if (!Matches(e.Region, c_.cmbRegion)) continue;
-        c_.cmbCountry->AddItem(rt::Trim(e.Country));
-        ++added;
-    }
+    const int added = AddMatching(CountryTable, CountryCount, &CountryEntry::Region, c_.cmbRegion,
+                                  &CountryEntry::Country, c_.cmbCountry);
     c_.cmbCountry->SetText(CascadeCountMessage(added, " country", " countries"));
     SetEnabled(c_.cmbCountry, true);
     SetEnabled(c_.lblCountry, true);
@@ -137,13 +146,8 @@ void AirportCascade::Country_Click() {
     c_.lstAirport->Clear();
     ClearBox(c_.cmbState);
     ClearBox(c_.cmbCity);
-    int states = 0;
-    for (int32_t i = 0; i <= StateCount; ++i) {
-        const StateEntry& e = StateTable[i];
-        if (!Matches(e.Country, c_.cmbCountry)) continue;
-        c_.cmbState->AddItem(rt::Trim(e.State));
-        ++states;
-    }
+    const int states = AddMatching(StateTable, StateCount, &StateEntry::Country, c_.cmbCountry,
+                                   &StateEntry::State, c_.cmbState);
     const bool remembered = c_.cmbCountry->ListIndex() == CountryIndex;
     if (states > 0) {
         c_.cmbState->SetText(CascadeCountMessage(states, " state", " states"));
@@ -162,13 +166,8 @@ void AirportCascade::Country_Click() {
         return;
     }
     // A country without states lists its cities directly.
-    int cities = 0;
-    for (int32_t i = 0; i <= CityCount; ++i) {
-        const CityEntry& e = CityTable[i];
-        if (!Matches(e.Country, c_.cmbCountry)) continue;
-        c_.cmbCity->AddItem(rt::Trim(e.City));
-        ++cities;
-    }
+    const int cities =
+        AddMatching(CityTable, CityCount, &CityEntry::Country, c_.cmbCountry, &CityEntry::City, c_.cmbCity);
     c_.cmbCity->SetText(CascadeCountMessage(cities, " city", " cities"));
     if (remembered && !UserChangedSelection) {
         SelectRemembered(c_.cmbCity, CityIndex);
@@ -186,14 +185,9 @@ void AirportCascade::State_Click() {
     if (CascadeSuppressed) return;
     ClearBox(c_.cmbCity);
     c_.lstAirport->Clear();
-    int cities = 0;
     // Only the state name counts here, not the country.
-    for (int32_t i = 0; i <= CityCount; ++i) {
-        const CityEntry& e = CityTable[i];
-        if (!Matches(e.State, c_.cmbState)) continue;
-        c_.cmbCity->AddItem(rt::Trim(e.City));
-        ++cities;
-    }
+    const int cities =
+        AddMatching(CityTable, CityCount, &CityEntry::State, c_.cmbState, &CityEntry::City, c_.cmbCity);
     c_.cmbCity->SetText(CascadeCountMessage(cities, " city", " cities"));
     if (c_.cmbState->ListIndex() != StateIndex) {
         UserChangedSelection = true;
@@ -271,19 +265,15 @@ bool AirportCascade::Search() {
         c_.cmbRegion->AddItem(rt::Trim(RegionTable[i]));
     if (const int pos = SelectFirstNoCase(c_.cmbRegion, region); pos >= 0) RegionIndex = pos;
 
-    for (int32_t i = 0; i <= CountryCount; ++i) {
-        const CountryEntry& e = CountryTable[i];
-        if (Matches(e.Region, c_.cmbRegion)) c_.cmbCountry->AddItem(rt::Trim(e.Country));
-    }
+    AddMatching(CountryTable, CountryCount, &CountryEntry::Region, c_.cmbRegion, &CountryEntry::Country,
+                c_.cmbCountry);
     if (const int pos = SelectFirstNoCase(c_.cmbCountry, a.Country); pos >= 0) CountryIndex = pos;
 
     const std::string state = rt::Trim(a.State);
     const bool hasState = state != "0";
     if (hasState) {
-        for (int32_t i = 0; i <= StateCount; ++i) {
-            const StateEntry& e = StateTable[i];
-            if (Matches(e.Country, c_.cmbCountry)) c_.cmbState->AddItem(rt::Trim(e.State));
-        }
+        AddMatching(StateTable, StateCount, &StateEntry::Country, c_.cmbCountry, &StateEntry::State,
+                    c_.cmbState);
         if (const int pos = SelectFirstNoCase(c_.cmbState, state); pos >= 0) StateIndex = pos;
         SetEnabled(c_.cmbState, true);
         SetEnabled(c_.lblState, true);
@@ -292,11 +282,10 @@ bool AirportCascade::Search() {
         SetEnabled(c_.lblState, false);
     }
 
-    for (int32_t i = 0; i <= CityCount; ++i) {
-        const CityEntry& e = CityTable[i];
-        if (hasState ? Matches(e.State, c_.cmbState) : Matches(e.Country, c_.cmbCountry))
-            c_.cmbCity->AddItem(rt::Trim(e.City));
-    }
+    if (hasState)
+        AddMatching(CityTable, CityCount, &CityEntry::State, c_.cmbState, &CityEntry::City, c_.cmbCity);
+    else
+        AddMatching(CityTable, CityCount, &CityEntry::Country, c_.cmbCountry, &CityEntry::City, c_.cmbCity);
     // Every matching item, not only the first; each pick raises the city click.
     for (int i = 0; i < c_.cmbCity->ListCount(); ++i) {
         if (!rt::EqualsNoCase(c_.cmbCity->List(i), a.City)) continue;
