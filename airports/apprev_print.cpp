@@ -108,12 +108,7 @@ void PrintRunwayTable(gui::Surface& p, const gui::Grid& grid, int32_t runwayCoun
 } // namespace
 
 void APPrev::cmdPrint_Click() {
-    hide();
-    if (!nvx::ShowPrinterDialog()) {
-        show();
-        return;
-    }
-    show();
+    if (!nvx::ShowPrinterDialogOver(*this)) return;
     gui::Surface& p = gui::Printer();
     try {
         bool infoPrinted = false;
@@ -131,13 +126,7 @@ void APPrev::cmdPrint_Click() {
         }
         p.EndDoc();
     } catch (const std::exception& e) {
-        try {
-            p.EndDoc();
-        } catch (const std::exception&) {
-        }
-        const auto* err = dynamic_cast<const rt::Error*>(&e);
-        if (!err || err->number() != 32755)
-            gui::MsgBox("Printer failure", gui::vbExclamation | gui::vbOKOnly, "Norvane");
+        nvx::EndFailedPrintJob(p, e);
     }
 }
 

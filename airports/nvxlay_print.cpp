@@ -56,12 +56,7 @@ void PrintAirport(gui::Surface& p, int32_t airportIndex, float centreLat, float 
 } // namespace
 
 void NvxLay::ButtonPrint_Click() {
-    hide();
-    if (!nvx::ShowPrinterDialog()) {
-        show();
-        return;
-    }
-    show();
+    if (!nvx::ShowPrinterDialogOver(*this)) return;
     DepLayout->setFocus();
     gui::Surface& p = gui::Printer();
     try {
@@ -113,10 +108,7 @@ void NvxLay::ButtonPrint_Click() {
         }
         p.EndDoc();
     } catch (const std::exception& e) {
-        rt::SkipOnError([&] { p.EndDoc(); });
-        const auto* err = dynamic_cast<const rt::Error*>(&e);
-        if (!err || err->number() != 32755)
-            gui::MsgBox("Printer failure", gui::vbExclamation | gui::vbOKOnly, "Norvane");
+        nvx::EndFailedPrintJob(p, e);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "mapwindow/map_view.h"
 #include "platform/gui/services.h"
 #include "platform/gui/surface.h"
+#include "platform/rt/error.h"
 #include "platform/rt/files.h"
 
 namespace nvx {
@@ -38,6 +39,16 @@ bool ShowPrinterDialog() {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void EndFailedPrintJob(gui::Surface& printer, const std::exception& why) {
+    try {
+        printer.EndDoc();
+    } catch (const std::exception&) {
+    }
+    const auto* err = dynamic_cast<const rt::Error*>(&why);
+    if (!err || err->number() != rt::kErrCancel)
+        gui::MsgBox("Printer failure", gui::vbExclamation | gui::vbOKOnly, "Norvane");
 }
 
 bool SaveDownloadToFile(const std::string& address, const std::string& path) {

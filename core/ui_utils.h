@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,18 @@ int32_t ShellOpen(std::string_view address);
 
 // The printer set-up dialog; true when the user confirmed it, false on Cancel or any error.
 bool ShowPrinterDialog();
+
+// The printer set-up dialog with the window hidden behind it, shown again whatever the answer.
+template <class Window> bool ShowPrinterDialogOver(Window& w) {
+    w.hide();
+    const bool confirmed = ShowPrinterDialog();
+    w.show();
+    return confirmed;
+}
+
+// A print job that failed with `why`: the job is ended (a failure there is passed over), and
+// "Printer failure" shown unless the user cancelled (error 32755).
+void EndFailedPrintJob(gui::Surface& printer, const std::exception& why);
 
 // Downloads the address (15 s time-out) into the file. True on failure: no answer, a non-2xx
 // answer, an empty answer or a file that cannot be written. The file is replaced only on success.

@@ -325,10 +325,7 @@ void PrintAircraftSheet(const AircraftType& a) {
 }
 
 void Aircraft::Print(int which) {
-    hide();
-    const bool confirmed = nvx::ShowPrinterDialog();
-    show();
-    if (!confirmed) return;
+    if (!nvx::ShowPrinterDialogOver(*this)) return;
     gui::Surface& p = gui::Printer();
     // A failing step ends the job at once; the command goes on after it.
     auto step = [&](auto&& f) {

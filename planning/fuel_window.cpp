@@ -140,10 +140,7 @@ void Fuel::ShowFuelFigures() {
 }
 
 void Fuel::ButtonPrint_Click() {
-    hide();
-    const bool confirmed = nvx::ShowPrinterDialog();
-    show();
-    if (!confirmed) return;
+    if (!nvx::ShowPrinterDialogOver(*this)) return;
     // The printout is the window as it looks.
     const WindowPicture image(grab().toImage());
     rt::SkipOnError([&] {
