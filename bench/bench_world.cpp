@@ -38,17 +38,21 @@ dbm::ImportFolders ImportFoldersOf(const fs::path& world) {
             rt::UCase(sim.string() + "/Scenery")};
 }
 
-void WriteWorld(const fs::path& out, bool withDatabase) {
-    sampleworld::WorldOptions options;
-    options.size = sampleworld::WorldSize::World;
-    sampleworld::GenerateWorld(options, out);
-    if (!withDatabase) return;
+int32_t ImportWorld(const fs::path& world) {
     dbm::ImportRun run;
-    const dbm::ImportResult result = run.Run(ImportFoldersOf(out));
+    const dbm::ImportResult result = run.Run(ImportFoldersOf(world));
     if (result.Outcome != dbm::ImportOutcome::Completed) {
         std::fprintf(stderr, "import failed: %s\n", result.Reason.c_str());
         std::exit(1);
     }
+    return run.State().LastAirportIndex() + 1;
+}
+
+void WriteWorld(const fs::path& out, bool withDatabase) {
+    sampleworld::WorldOptions options;
+    options.size = sampleworld::WorldSize::World;
+    sampleworld::GenerateWorld(options, out);
+    if (withDatabase) ImportWorld(out);
 }
 
 fs::path World(const char* tag, bool withDatabase) {

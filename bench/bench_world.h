@@ -3,7 +3,9 @@
 // run writes its own into a temporary folder that goes when the run ends.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -21,6 +23,14 @@ std::filesystem::path World(const char* tag, bool withDatabase);
 
 // What the import is given for the world's FS2004 folder.
 dbm::ImportFolders ImportFoldersOf(const std::filesystem::path& world);
+
+// The database manager's import of the world's FS2004 folder; the number of airports. A failed
+// import ends the run.
+int32_t ImportWorld(const std::filesystem::path& world);
+
+inline double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // The fastest plain read: each file whole into a buffer of its size. Bytes read; missing files
 // are passed over.

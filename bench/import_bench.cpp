@@ -48,13 +48,7 @@ size_t RawRead() {
 }
 
 int32_t Import() {
-    dbm::ImportRun run;
-    const dbm::ImportResult result = run.Run(Folders());
-    if (result.Outcome != dbm::ImportOutcome::Completed) {
-        std::fprintf(stderr, "import failed: %s\n", result.Reason.c_str());
-        std::exit(1);
-    }
-    return run.State().LastAirportIndex() + 1;
+    return bench::ImportWorld(World());
 }
 
 // The scenery readers alone (scenery.cfg and every compiled scenery file), with the log and the
@@ -74,10 +68,6 @@ size_t ReadScenery() {
     const dbm::SceneryConfig cfg = dbm::ParseSceneryCfg(run, folders.SimFolder);
     dbm::ReadSceneryAreas(run, cfg, folders.DefaultSceneryMarker);
     return run.BuilderAirports.size() + log.size() + taxi.size() + poly.size() + marker.size();
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
 }
 
 void BM_RawRead(benchmark::State& state) {
@@ -115,9 +105,9 @@ void BM_ImportToRawRatio(benchmark::State& state) {
         auto t2 = std::chrono::steady_clock::now();
         ReadScenery();
         auto t3 = std::chrono::steady_clock::now();
-        raw += Seconds(t1 - t0);
-        import += Seconds(t2 - t1);
-        readers += Seconds(t3 - t2);
+        raw += bench::Seconds(t1 - t0);
+        import += bench::Seconds(t2 - t1);
+        readers += bench::Seconds(t3 - t2);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["raw_ms"] = raw / n * 1e3;

@@ -115,10 +115,6 @@ double ResidentMiB(const char* key) {
     return 0;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 // Resident memory before the first load (the world generation's memory handed back), so that the
 // growth shows what the loaded tables hold.
 double BaselineMiB() {
@@ -163,8 +159,8 @@ void BM_LoadToRawRatio(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         Load();
         auto t2 = std::chrono::steady_clock::now();
-        raw += Seconds(t1 - t0);
-        load += Seconds(t2 - t1);
+        raw += bench::Seconds(t1 - t0);
+        load += bench::Seconds(t2 - t1);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["raw_ms"] = raw / n * 1e3;
