@@ -102,8 +102,10 @@ void EmptyTables() {
     VatsimFirTable.fill(AirspaceRecord{});
     // The allocator merges the freed blocks at its next large request: make it here, untimed, so
     // that neither the raw read nor the load pays for the tables of the previous round.
+    // Handed over read-only: the read-write form may let the compiler free the variable's own
+    // address (the sanitizer build did).
     void* block = std::malloc(1 << 20);
-    benchmark::DoNotOptimize(block);
+    benchmark::DoNotOptimize(static_cast<const void*>(block));
     std::free(block);
 }
 
