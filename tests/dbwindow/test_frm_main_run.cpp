@@ -67,6 +67,15 @@ class ImportRunTest : public ImportWindow {
         w.dirFS->SetPath(sim);
         return w;
     }
+    // One run done over the world, an airport file written since, the folder chosen again.
+    frmMain& ReadyForASecondRun(const std::string& sim) {
+        frmMain& w = Ready(sim);
+        w.cmdWorld_Click();
+        Put("program/database/FS09/Airport.nvx", "previous airports");
+        dialogs.folderAnswers.push_back(sim);
+        w.dirFS->Browse();
+        return w;
+    }
 };
 
 TEST_F(ImportRunTest, CompletedRunFollowsTheStateTable) {
@@ -135,11 +144,7 @@ TEST_F(ImportRunTest, CancelAnsweredNoHidesTheBarAndTheRunGoesOn) {
 
 TEST_F(ImportRunTest, CancelAnsweredYesKeepsTheOldFiles) {
     const std::string sim = MakeWorld("fs9", false);
-    frmMain& w = Ready(sim);
-    w.cmdWorld_Click();
-    Put("program/database/FS09/Airport.nvx", "previous airports");
-    dialogs.folderAnswers.push_back(sim);
-    w.dirFS->Browse();
+    frmMain& w = ReadyForASecondRun(sim);
 
     msg.Script({gui::vbYes, gui::vbYes});
     sys.doEvents = 0;
@@ -161,11 +166,7 @@ TEST_F(ImportRunTest, CancelAnsweredYesKeepsTheOldFiles) {
 // Closing the window while a run waits cancels the run first; the window closes when it returned.
 TEST_F(ImportRunTest, ClosingDuringARunRestoresAndThenCloses) {
     const std::string sim = MakeWorld("fs9", false);
-    frmMain& w = Ready(sim);
-    w.cmdWorld_Click();
-    Put("program/database/FS09/Airport.nvx", "previous airports");
-    dialogs.folderAnswers.push_back(sim);
-    w.dirFS->Browse();
+    frmMain& w = ReadyForASecondRun(sim);
 
     bool visibleAfterClose = false;
     sys.onDoEvents = [&] {
