@@ -24,10 +24,6 @@ namespace {
 
 frmFind* g_find = nullptr;
 
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
 std::string Key(std::string_view stored) {
     return rt::UCase(rt::Trim(stored));
 }
@@ -45,16 +41,16 @@ frmFind::frmFind() {
     // The host's font is wider than the original's: the option column gets room for its captions.
     setFixedSize(5100 / 15, 3045 / 15);
     txtFind = new QLineEdit(this);
-    txtFind->setGeometry(Twips(1590, 120, 1500, 345));
+    txtFind->setGeometry(gui::TwipsRect(1590, 120, 1500, 345));
     QFont bold = txtFind->font();
     bold.setBold(true);
     txtFind->setFont(bold);
     cmdFind = new QPushButton("&Find", this);
-    cmdFind->setGeometry(Twips(90, 120, 1395, 345));
+    cmdFind->setGeometry(gui::TwipsRect(90, 120, 1395, 345));
     lstFind = new gui::ListBox(this);
-    lstFind->setGeometry(Twips(90, 600, 3000, 1815));
+    lstFind->setGeometry(gui::TwipsRect(90, 600, 3000, 1815));
     cmdCancel = new QPushButton("&Cancel", this);
-    cmdCancel->setGeometry(Twips(105, 2595, 3000, 345));
+    cmdCancel->setGeometry(gui::TwipsRect(105, 2595, 3000, 345));
     struct Opt {
         QRadioButton** member;
         const char* caption;
@@ -69,7 +65,7 @@ frmFind::frmFind() {
                 {&optJet, "Jetway", 2650, 800}};
     for (const Opt& o : opts) {
         *o.member = new QRadioButton(o.caption, this);
-        (*o.member)->setGeometry(Twips(3285, o.top, std::max(o.width, 1750), 255));
+        (*o.member)->setGeometry(gui::TwipsRect(3285, o.top, std::max(o.width, 1750), 255));
         // Selecting another kind empties the list, nothing else.
         connect(*o.member, &QRadioButton::toggled, this, [this](bool on) {
             if (on) lstFind->Clear();

@@ -165,10 +165,15 @@ class PictureBox : public QWidget {
     ImageSurface surface_;
 };
 
-// Names a control and places it by the window designer's twips (15 to a pixel); returns it.
+// A place given in the window designer's twips (15 to a pixel), in pixels.
+inline QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+// Names a control and places it by twips; returns it.
 template <class W> W* PlaceTwips(W* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(name);
-    w->setGeometry(QRect(left / 15, top / 15, width / 15, height / 15));
+    w->setGeometry(TwipsRect(left, top, width, height));
     return w;
 }
 
