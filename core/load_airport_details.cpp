@@ -20,15 +20,8 @@ constexpr const char* kUserWaypointTempPath = "\\database\\TMPUserWP.udb";
 std::string g_userWaypointBackup;
 bool g_userWaypointFileUnreadable = false;
 
-// A backup name that does not overwrite an earlier backup.
 std::string FreeBackupPath() {
-    const std::string base = rt::AppFile("\\database\\UserWP.udb.bak");
-    if (!rt::FileExists(base)) return base;
-    for (int i = 2; i < 1000; ++i) {
-        const std::string p = base + std::to_string(i);
-        if (!rt::FileExists(p)) return p;
-    }
-    return base;
+    return rt::FreeBackupName(rt::AppFile("\\database\\UserWP.udb.bak"));
 }
 
 // An empty, valid user waypoint database in place of the old file.

@@ -432,15 +432,8 @@ namespace {
 // put the defaults in place of the user's file.
 bool g_keepUnreadIni = false;
 
-// A backup name that does not overwrite an earlier backup.
 std::string FreeIniBackupPath() {
-    const std::string base = rt::AppFile("\\nvx.ini.bak");
-    if (!rt::FileExists(base)) return base;
-    for (int i = 2; i < 1000; ++i) {
-        const std::string p = base + std::to_string(i);
-        if (!rt::FileExists(p)) return p;
-    }
-    return base;
+    return rt::FreeBackupName(rt::AppFile("\\nvx.ini.bak"));
 }
 
 // Keeps nvx.ini as it is before anything rewrites it: copied, or renamed when it cannot even be

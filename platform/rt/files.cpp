@@ -319,6 +319,15 @@ void CloseAll() {
 bool FileExists(std::string_view path) {
     return IsFile(ResolvePath(path));
 }
+std::string FreeBackupName(const std::string& base) {
+    if (!FileExists(base)) return base;
+    for (int i = 2; i < 1000; ++i) {
+        const std::string p = base + std::to_string(i);
+        if (!FileExists(p)) return p;
+    }
+    return base;
+}
+
 bool FolderExists(std::string_view path) {
     return IsFolder(ResolvePath(path));
 }

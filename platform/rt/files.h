@@ -86,6 +86,9 @@ void CloseAll();
 
 // File and folder operations. Names are matched without regard to case.
 bool FileExists(std::string_view path);
+// A name for a backup of a file that overwrites no earlier backup: base, else base2 .. base999;
+// base again when all are taken.
+std::string FreeBackupName(const std::string& base);
 bool FolderExists(std::string_view path);
 int64_t FileLen(std::string_view path);                // error 53 when missing
 double FileDateTime(std::string_view path);            // OLE date, local time
