@@ -27,6 +27,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "mapwindow/nvxmap.h"
+#include "platform/gui/test_doubles.h"
 #include "platform/rt/text.h"
 #include "render/airspace_shown.h"
 #include "render/layer_table.h"
@@ -57,6 +58,10 @@ void StartProgram() {
     static char arg0[] = "nvx";
     static char* argv[] = {arg0, nullptr};
     SetCommandLineArguments(1, argv);
+    // The sample world starts on the map and connects to the simulator at once; with none
+    // running, its failure box must not wait for a click.
+    static gui::FakeMessageBoxes boxes;
+    gui::SetMessageBoxes(&boxes);
     Intro();
     QApplication::processEvents();
     g_program.map = MapIfLoaded();
