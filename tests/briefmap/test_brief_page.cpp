@@ -5,19 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <string>
 
 #include "briefing/frmsid.h"
-#include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/settings.h"
 #include "planning/departure.h"
@@ -32,6 +28,7 @@
 #include "platform/rt/text.h"
 #include "render/map_target.h"
 #include "render/navaid.h"
+#include "tests/support/sample_world_plan.h"
 
 namespace nvx::test {
 namespace {
@@ -189,69 +186,20 @@ TEST_F(BriefingPagePrint, MapsStayInsideTheirFramesAndTheFramesStayWhole) {
     ExpectMapsInsideWholeFrames(PageImage(Pdf()));
 }
 
-std::string BinDir() {
-    const char* dir = std::getenv("NVX_BIN_DIR");
-    if (dir && *dir) return dir;
-    return (QCoreApplication::applicationDirPath() + "/../bin").toStdString();
-}
-
-bool RunTool(const QString& program, const QStringList& args, const QString& home = {}) {
-    QProcess p;
-    if (!home.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("NVX_HOME", home);
-        p.setProcessEnvironment(env);
-    }
-    p.start(program, args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-struct ThrowingFailure : LoadFailure {
-    void missingFile(const std::string& message) override { throw DatabaseLoadFailed(message); }
-};
-
 // A plan filed over the sample world: the first two airports with runways, and the VOR nearest
 // to the departure as the first waypoint. The page carries both headings and both sentences and
 // keeps its maps inside the frames.
 TEST_F(BriefingPagePrint, BriefingOfAPlanOverTheSampleWorld) {
-    const QString bin = QString::fromStdString(BinDir());
-    if (!QFileInfo::exists(bin + "/nvx-sampleworld") || !QFileInfo::exists(bin + "/nvx-import"))
+    if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
         GTEST_SKIP() << "the sample world tools are not built";
     QTemporaryDir worldDir;
-    const QString world = worldDir.path();
-    ASSERT_TRUE(RunTool(bin + "/nvx-sampleworld", {"--size", "tiny", "--out", world}));
-    ASSERT_TRUE(RunTool(bin + "/nvx-import", {"--sim", world + "/fs9"}, world + "/program"));
-    rt::SetAppPathForTesting((world + "/program").toStdString());
-    DatabaseFolder = "\\database\\FS09\\";
-    SilentProgress progress;
-    ThrowingFailure failure;
-    LoadDatabase(progress, failure);
-    rt::CloseAll();
-
-    int32_t dep = -1, dest = -1;
-    for (int32_t i = 0; i <= AirportCount && dest < 0; ++i)
-        if (AirportTable[i].RunwayCount > 0) (dep < 0 ? dep : dest) = i;
-    ASSERT_GE(dest, 0) << "two airports with runways";
-    ASSERT_GE(VorCount, 0) << "the world has VORs";
-
+    ASSERT_TRUE(testsupport::LoadSampleWorld("tiny", worldDir.path()));
     TestPlanView planView;
     planView.grid.SetCols(11);
     planView.grid.SetRows(4);
-    DepartureAirportIndex = dep;
-    SetDeparture();
-    DestinationAirportIndex = dest;
-    SetDestination();
-    int32_t nearest = 0;
-    double best = 1e9;
-    for (int32_t i = 0; i <= VorCount; ++i) {
-        const double d = std::hypot(VorTable[i].Latitude - DepartureLat, VorTable[i].Longitude - DepartureLon);
-        if (d < best) best = d, nearest = i;
-    }
-    PlanWaypoint vor;
-    ASSERT_TRUE(BuildTableWaypoint("Vor", nearest, vor));
-    int32_t after = 0;
-    ASSERT_TRUE(InsertWaypoint(after, vor, true));
-    ASSERT_EQ(PlanLastIndex, 2);
+    testsupport::SampleWorldPlan plan;
+    ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    const int32_t dep = plan.departure, dest = plan.destination;
 
     const std::string text = PrintPage();
     rt::SetAppPathForTesting("");
