@@ -29,13 +29,9 @@
 #include "platform/rt/text.h"
 #include "simlink/sim_state.h"
 #include "tests/airports/airport_windows_fixture.h"
-#include "tests/support/sample_world_tools.h"
+#include "tests/support/sample_world_plan.h"
 
 namespace {
-
-struct ThrowingFailure : nvx::LoadFailure {
-    void missingFile(const std::string& message) override { throw nvx::DatabaseLoadFailed(message); }
-};
 
 class SampleWorldAirports : public AirportWindowsTest {
   protected:
@@ -43,15 +39,7 @@ class SampleWorldAirports : public AirportWindowsTest {
         if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
             GTEST_SKIP() << "the sample world tools are not built";
         ASSERT_TRUE(dir.isValid());
-        const QString world = dir.path();
-        ASSERT_TRUE(testsupport::GenerateSampleWorld("region", world));
-        ASSERT_TRUE(testsupport::ImportSampleWorld(world));
-        rt::SetAppPathForTesting((world + "/program").toStdString());
-        DatabaseFolder = "\\database\\FS09\\";
-        nvx::SilentProgress progress;
-        ThrowingFailure failure;
-        nvx::LoadDatabase(progress, failure);
-        rt::CloseAll();
+        ASSERT_TRUE(testsupport::LoadSampleWorld("region", dir.path()));
         AirportWindowsTest::SetUp();
     }
     void TearDown() override {
