@@ -35,18 +35,10 @@ namespace {
 
 LoadSID* g_window = nullptr;
 
-constexpr int kTwipsPerPixel = 15;
 constexpr const char* kChildKey = "Child";
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    Place(b, left, 3600, 1200, 345);
-    return b;
+    return gui::PlaceTwips(new QPushButton(caption, parent), name, left, 3600, 1200, 345);
 }
 
 std::string AirportIdent() {
@@ -60,20 +52,20 @@ std::string AirportIdent() {
 LoadSID::LoadSID() {
     setObjectName("LoadSID");
     setWindowTitle("Norvane - Load SID/STAR");
-    setFixedSize(6720 / kTwipsPerPixel, 4185 / kTwipsPerPixel);
+    setFixedSize(6720 / 15, 4185 / 15);
     lblAirportRwy = new QLabel(this);
     lblAirportRwy->setObjectName("lblAirportRwy");
-    Place(lblAirportRwy, 195, 120, 3195, 255);
+    lblAirportRwy->setGeometry(gui::TwipsRect(195, 120, 3195, 255));
     tvwSidStar = new QTreeWidget(this);
     tvwSidStar->setObjectName("tvwSidStar");
     tvwSidStar->setHeaderHidden(true);
-    Place(tvwSidStar, 195, 460, 3195, 3000);
+    tvwSidStar->setGeometry(gui::TwipsRect(195, 460, 3195, 3000));
     lblSidStarName = new QLabel(this);
     lblSidStarName->setObjectName("lblSidStarName");
-    Place(lblSidStarName, 3480, 120, 3000, 255);
+    lblSidStarName->setGeometry(gui::TwipsRect(3480, 120, 3000, 255));
     pctSid = new gui::PictureBox(this);
     pctSid->setObjectName("pctSid");
-    Place(pctSid, 3480, 480, 3000, 3000);
+    pctSid->setGeometry(gui::TwipsRect(3480, 480, 3000, 3000));
     lstSidStar = new gui::ListBox(this);
     lstSidStar->setObjectName("lstSidStar");
     lstSidStar->SetSorted(true);

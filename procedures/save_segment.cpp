@@ -34,12 +34,7 @@ bool SegmentSaveMode = false;
 namespace {
 
 frmSaveSegment* g_window = nullptr;
-constexpr int kTwipsPerPixel = 15;
 constexpr const char* kNoSegments = "No segments available!";
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
 
 QString Q(const std::string& s) {
     return rt::ToUnicode(s);
@@ -68,75 +63,75 @@ std::string Ident(int32_t airport) {
 frmSaveSegment::frmSaveSegment() {
     setObjectName("frmSaveSegment");
     setWindowTitle("Norvane");
-    setFixedSize(6900 / kTwipsPerPixel, 7650 / kTwipsPerPixel);
+    setFixedSize(6900 / 15, 7650 / 15);
 
     fraWaypoints = new QGroupBox(this);
-    Place(fraWaypoints, 120, 60, 6660, 3900);
+    fraWaypoints->setGeometry(gui::TwipsRect(120, 60, 6660, 3900));
     lstFpWaypoints = new gui::ListBox(fraWaypoints);
     lstFpWaypoints->setObjectName("lstFpWaypoints");
-    Place(lstFpWaypoints, 120, 300, 2900, 3000);
+    lstFpWaypoints->setGeometry(gui::TwipsRect(120, 300, 2900, 3000));
     lblArrow = new QLabel(">>>", fraWaypoints);
     lblArrow->setObjectName("lblArrow");
     QFont bold = lblArrow->font();
     bold.setBold(true);
     lblArrow->setFont(bold);
-    Place(lblArrow, 3080, 1600, 420, 255);
+    lblArrow->setGeometry(gui::TwipsRect(3080, 1600, 420, 255));
     lstSegments = new gui::ListBox(fraWaypoints);
     lstSegments->setObjectName("lstSegments");
-    Place(lstSegments, 3540, 300, 3000, 3000);
+    lstSegments->setGeometry(gui::TwipsRect(3540, 300, 3000, 3000));
     pctSid = new gui::PictureBox(fraWaypoints);
     pctSid->setObjectName("pctSid");
-    Place(pctSid, 3540, 300, 3000, 3000);
+    pctSid->setGeometry(gui::TwipsRect(3540, 300, 3000, 3000));
     pctSid->Surface().SetScaleMode(gui::kScaleTwips);
     lblZoomHint = new QLabel("Zoom use +/- key", fraWaypoints);
-    Place(lblZoomHint, 3540, 3340, 3000, 255);
+    lblZoomHint->setGeometry(gui::TwipsRect(3540, 3340, 3000, 255));
 
     auto* descCaption = new QLabel("Segment Description:", this);
-    Place(descCaption, 120, 4020, 2000, 255);
+    descCaption->setGeometry(gui::TwipsRect(120, 4020, 2000, 255));
     txtSegments = new QLineEdit(this);
     txtSegments->setObjectName("txtSegments");
     txtSegments->setMaxLength(60);
-    Place(txtSegments, 2160, 4000, 4620, 315);
+    txtSegments->setGeometry(gui::TwipsRect(2160, 4000, 4620, 315));
 
     fraType = new QGroupBox("Segment Type", this);
-    Place(fraType, 120, 4440, 3240, 3060);
+    fraType->setGeometry(gui::TwipsRect(120, 4440, 3240, 3060));
     const char* captions[] = {"Enroute", "Departure ", "Arrival"};
     const int tops[] = {600, 300, 900}; // Departure, Enroute, Arrival from the top
     for (int k = 0; k < 3; ++k) {
         optSegmentType[static_cast<size_t>(k)] = new QRadioButton(captions[k], fraType);
         optSegmentType[static_cast<size_t>(k)]->setObjectName(QString("optSegmentType%1").arg(k));
-        Place(optSegmentType[static_cast<size_t>(k)], 120, tops[k], 1500, 255);
+        optSegmentType[static_cast<size_t>(k)]->setGeometry(gui::TwipsRect(120, tops[k], 1500, 255));
         connect(optSegmentType[static_cast<size_t>(k)], &QRadioButton::clicked, this,
                 [this, k] { optSegmentType_Click(static_cast<int16_t>(k)); });
     }
     optSegmentType[0]->setChecked(true);
     auto* apCaption = new QLabel("Airport:", fraType);
-    Place(apCaption, 1700, 300, 700, 255);
+    apCaption->setGeometry(gui::TwipsRect(1700, 300, 700, 255));
     lblAirport = new QLabel(fraType);
     lblAirport->setObjectName("lblAirport");
-    Place(lblAirport, 2400, 300, 800, 255);
+    lblAirport->setGeometry(gui::TwipsRect(2400, 300, 800, 255));
     auto* rwCaption = new QLabel("Runways:", fraType);
-    Place(rwCaption, 1700, 600, 800, 255);
+    rwCaption->setGeometry(gui::TwipsRect(1700, 600, 800, 255));
     lstRwys = new gui::ListBox(fraType);
     lstRwys->setObjectName("lstRwys");
-    Place(lstRwys, 1700, 900, 1400, 2000);
+    lstRwys->setGeometry(gui::TwipsRect(1700, 900, 1400, 2000));
 
     fraFiles = new QGroupBox("File List", this);
-    Place(fraFiles, 3480, 4440, 3300, 2400);
+    fraFiles->setGeometry(gui::TwipsRect(3480, 4440, 3300, 2400));
     txtSegFilename = new QLineEdit(fraFiles);
     txtSegFilename->setObjectName("txtSegFilename");
     txtSegFilename->setMaxLength(60);
-    Place(txtSegFilename, 120, 300, 3060, 315);
+    txtSegFilename->setGeometry(gui::TwipsRect(120, 300, 3060, 315));
     lstFiles = new gui::ListBox(fraFiles);
     lstFiles->setObjectName("lstFiles");
-    Place(lstFiles, 120, 720, 3060, 2010);
+    lstFiles->setGeometry(gui::TwipsRect(120, 720, 3060, 2010));
 
     cmdOK = new QPushButton("&OK", this);
     cmdOK->setObjectName("cmdOK");
-    Place(cmdOK, 3480, 6960, 1500, 400);
+    cmdOK->setGeometry(gui::TwipsRect(3480, 6960, 1500, 400));
     cmdCancel = new QPushButton("&Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
-    Place(cmdCancel, 5280, 6960, 1500, 400);
+    cmdCancel->setGeometry(gui::TwipsRect(5280, 6960, 1500, 400));
 
     lstFpWaypoints->Click = [this] { lstFpWaypoints_Click(); };
     lstFiles->Click = [this] { lstFiles_Click(); };
@@ -190,9 +185,9 @@ void frmSaveSegment::optSegmentType_Click(int16_t k) {
     txtSegFilename->setVisible(k == 0);
     fraFiles->setTitle(k == 0 ? "File List" : "");
     if (k == 0)
-        Place(lstFiles, 120, 720, 3060, 2010);
+        lstFiles->setGeometry(gui::TwipsRect(120, 720, 3060, 2010));
     else
-        Place(lstFiles, 120, 200, 3060, 2600);
+        lstFiles->setGeometry(gui::TwipsRect(120, 200, 3060, 2600));
     lstSegments->Clear();
     pctSid->Surface().Cls();
     pctSid->update();
