@@ -55,10 +55,7 @@ int32_t CountRole(uint8_t role) {
 // Folder setting that names nothing falls back to the program's own export folder.
 std::string NetworkFolder(std::string& setting, const char* fallback) {
     if (!rt::FileExists(setting) && !rt::FolderExists(setting)) setting = rt::AppPath() + fallback;
-    try {
-        rt::MkDir(setting);
-    } catch (const rt::Error&) {
-    }
+    rt::SkipOnError([&] { rt::MkDir(setting); });
     return setting;
 }
 
@@ -98,10 +95,7 @@ std::string AddOnFolder(std::initializer_list<const char*> levels, const char* n
     std::string folder = base;
     for (const char* level : levels) {
         folder = base + level;
-        try {
-            rt::MkDir(folder);
-        } catch (const rt::Error&) {
-        }
+        rt::SkipOnError([&] { rt::MkDir(folder); });
     }
     return folder;
 }

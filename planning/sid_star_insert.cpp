@@ -9,6 +9,7 @@
 #include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
+#include "platform/rt/error.h"
 #include "platform/rt/text.h"
 #include "procedures/sid_star_files.h"
 #include "render/map_target.h"
@@ -123,12 +124,7 @@ void Insert(const rt::Table<ProcedurePointRef>& list, int32_t& count, int32_t po
 void AfterApply() {
     RedrawMap();
     // The map picture takes the focus, also while the simulator is connected.
-    if (MapWindowView* view = MapView()) {
-        try {
-            view->SetMapFocus();
-        } catch (const rt::Error&) {
-        }
-    }
+    if (MapWindowView* view = MapView()) rt::SkipOnError([&] { view->SetMapFocus(); });
 }
 
 } // namespace
