@@ -186,18 +186,12 @@ bool LoadPlanFile() {
 }
 
 static bool LoadPlanFileChecked() {
-    PlanFileContents c;
-    try {
-        const std::string path = PlanFolder + PlanFileName;
-        if (!rt::FileExists(path)) {
-            Message("Cannot find " + PlanFileName, gui::vbCritical);
-            return false;
-        }
-        c = ParsePlanFile(rt::ReadWholeFile(path));
-    } catch (const rt::Error&) {
-        Message("Error in reading " + PlanFileName, gui::vbCritical);
+    const std::string path = PlanFolder + PlanFileName;
+    if (!rt::FileExists(path)) {
+        Message("Cannot find " + PlanFileName, gui::vbCritical);
         return false;
     }
+    const PlanFileContents c = ParsePlanFile(rt::ReadWholeFile(path));
     if (!c.isPlanFile) {
         Message(" Sorry! This is not a valid NVX flight plan!", gui::vbExclamation);
         return false;
