@@ -25,22 +25,21 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
-std::string Trimmed(std::string_view s) { return rt::Trim(s); }
-std::string DepIdent() { return Trimmed(AirportTable[DepartureAirportIndex].Ident.str()); }
-std::string DestIdent() { return Trimmed(AirportTable[DestinationAirportIndex].Ident.str()); }
+std::string DepIdent() { return rt::Trim(AirportTable[DepartureAirportIndex].Ident.str()); }
+std::string DestIdent() { return rt::Trim(AirportTable[DestinationAirportIndex].Ident.str()); }
 bool HasAirway(const PlanWaypoint& w) { return static_cast<unsigned char>(w.Airway.bytes[0]) >= 48; }
-std::string Airway(const PlanWaypoint& w) { return Trimmed(w.Airway.str()); }
-std::string Ident(const PlanWaypoint& w) { return Trimmed(w.Ident.str()); }
+std::string Airway(const PlanWaypoint& w) { return rt::Trim(w.Airway.str()); }
+std::string Ident(const PlanWaypoint& w) { return rt::Trim(w.Ident.str()); }
 
 // "Fix 07" at index 7: a position put on the map.
 bool IsMapPoint(const PlanWaypoint& w, int i) {
     return Ident(w) == "Fix " + rt::Format(i, "00");
 }
-bool IsUserPoint(const PlanWaypoint& w) { return Trimmed(w.Kind.str()) == "Uwp"; }
+bool IsUserPoint(const PlanWaypoint& w) { return rt::Trim(w.Kind.str()) == "Uwp"; }
 
 // A procedure caption as the route names it: upper case, text after the first ".".
 std::string ProcedureName(PlanControl label) {
-    std::string s = rt::UCase(Trimmed(PlanView().Caption(label)));
+    std::string s = rt::UCase(rt::Trim(PlanView().Caption(label)));
     const size_t dot = s.find('.');
     return dot == std::string::npos ? s : s.substr(dot + 1);
 }
@@ -79,7 +78,7 @@ std::string Coordinates(float lat, float lon) {
 
 // The runway of the departure, or "" for a gate name.
 std::string DepartureRunway() {
-    const std::string id = rt::UCase(Trimmed(DepartureID));
+    const std::string id = rt::UCase(rt::Trim(DepartureID));
     return id.size() < 4 ? id : "";
 }
 
@@ -145,7 +144,7 @@ std::string RouteText(bool ivao) {
         std::string o = Ident(w);
         if (IsMapPoint(w, i) || IsUserPoint(w)) o.clear();
         if ((w.Role == kRoleSid || w.Role == kRoleStar) && i != sidCount) o.clear();
-        if (i == 1 && !Trimmed(PlanView().Caption(PlanControl::lblSid)).empty()) {
+        if (i == 1 && !rt::Trim(PlanView().Caption(PlanControl::lblSid)).empty()) {
             o.clear();
             append(ProcedureName(PlanControl::lblSid));
         }
@@ -168,7 +167,7 @@ std::string RouteText(bool ivao) {
                 append(previous);
                 track = true;
             } else if (a.size() >= 8 && a.rfind("PTrack ", 0) == 0) {
-                previous = "PAC" + Trimmed(a.substr(a.size() - 2));
+                previous = "PAC" + rt::Trim(a.substr(a.size() - 2));
                 append(previous);
                 track = true;
             } else {
@@ -181,7 +180,7 @@ std::string RouteText(bool ivao) {
             if (Airway(PlanWaypoints[i + 1]) != previous) append(rt::UCase(o));
         }
     }
-    if (!Trimmed(PlanView().Caption(PlanControl::lblSTAR)).empty())
+    if (!rt::Trim(PlanView().Caption(PlanControl::lblSTAR)).empty())
         append(ProcedureName(PlanControl::lblSTAR));
     else if (ivao)
         route += "DCT";
@@ -190,7 +189,7 @@ std::string RouteText(bool ivao) {
 
 std::string SquawkBoxText() {
     const std::string clock = FormatClockTime(RouteTotalTime);
-    std::string hours = Trimmed(clock.substr(0, 2));
+    std::string hours = rt::Trim(clock.substr(0, 2));
     if (hours.size() == 2 && hours[0] == '0') hours.erase(0, 1);
     std::string out;
     auto line = [&out](const std::string& s) { out += s + kEol; };
@@ -231,7 +230,7 @@ std::string Pmdg737Text(bool withProcedures) {
     auto line = [&blocks](const std::string& s) { blocks += s + kEol; };
     auto airport = [&line](const AirportEntry& a, const std::string& route, const char* sixth) {
         const std::string elevation = std::to_string(a.ElevationFt);
-        line(rt::UCase(Trimmed(a.Ident.str())));
+        line(rt::UCase(rt::Trim(a.Ident.str())));
         line("1");
         line(route);
         line("1 " + Coordinates(a.Lat, a.Lon) + " " + elevation);
@@ -246,7 +245,7 @@ std::string Pmdg737Text(bool withProcedures) {
         line("-1000000");
         line("");
     };
-    airport(dep, withProcedures ? rt::UCase(Trimmed(PlanView().Caption(PlanControl::lblSid))) : "DIRECT", "1");
+    airport(dep, withProcedures ? rt::UCase(rt::Trim(PlanView().Caption(PlanControl::lblSid))) : "DIRECT", "1");
     for (int i = 1; i <= PlanLastIndex - 1; ++i) {
         const PlanWaypoint& w = PlanWaypoints[i];
         if (!Written(w, i, withProcedures, false)) continue;
@@ -286,7 +285,7 @@ std::string Pmdg747Text(bool withProcedures) {
         ++count;
     }
     const std::string dep = rt::UCase(DepIdent()), dest = rt::UCase(DestIdent());
-    const std::string id = rt::UCase(Trimmed(DepartureID));
+    const std::string id = rt::UCase(rt::Trim(DepartureID));
     std::string out = std::string("//Generated and exported by Norvane") + NvxVersionText() + kEol;
     out += std::to_string(count) + kEol + dep + kEol + (id.size() < 4 ? id : "-") + kEol + dest + kEol + "-" + kEol +
            "-" + kEol + dep + kEol + pairs + "-" + kEol + dest + kEol;
