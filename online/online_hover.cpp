@@ -6,6 +6,7 @@
 #include "online/metar.h"
 #include "online/oceanic_tracks.h"
 #include "online/online_tables.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 
@@ -17,14 +18,6 @@ constexpr int16_t kOnlineSectors = 1;
 constexpr int32_t kPilotToleranceX = 150;
 constexpr int32_t kPilotToleranceY = 250;
 
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 std::string Mhz(float f) {
     return rt::Format(static_cast<double>(f), "000.000");
 }
@@ -33,7 +26,7 @@ void ForEachHit(HoverRun& run, const std::vector<OnlineAtcRecord>& table, int32_
                 const std::function<void(const OnlineAtcRecord&)>& describe,
                 const std::function<bool(const OnlineAtcRecord&)>& wanted = {}) {
     for (int32_t i = 0; i <= last && i < static_cast<int32_t>(table.size()); ++i) {
-        Guarded([&] {
+        rt::SkipOnError([&] {
             const OnlineAtcRecord& s = table[static_cast<size_t>(i)];
             if (wanted && !wanted(s)) return;
             if (!HoverHit(run, s.Lat, s.Lon)) return;
@@ -115,7 +108,7 @@ void DescribeIvaoStations(HoverRun& run) {
 void DescribeIvaoCentreSectors(HoverRun& run) {
     HoveredIvaoSectorLast = -1;
     for (int32_t j = 0; j <= IvaoFirLast && j <= 500; ++j) {
-        Guarded([&] {
+        rt::SkipOnError([&] {
             const AirspaceRecord& rec = IvaoFirTable[j];
             if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
             const std::string icao = rt::Trim(rec.Text1);
@@ -136,7 +129,7 @@ void DescribeIvaoCentreSectors(HoverRun& run) {
         });
     }
     for (int32_t j = 0; j <= IvaoFirLast && j <= 500; ++j) {
-        Guarded([&] {
+        rt::SkipOnError([&] {
             const AirspaceRecord& rec = IvaoFirTable[j];
             if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
             const std::string icao = rt::Trim(rec.Text1);
@@ -176,7 +169,7 @@ void DescribeVatsimStations(HoverRun& run) {
 void DescribeVatsimCentres(HoverRun& run) {
     HoveredVatsimSectorLast = -1;
     for (int32_t j = 0; j <= VatsimFirLast && j <= 500; ++j) {
-        Guarded([&] {
+        rt::SkipOnError([&] {
             const AirspaceRecord& rec = VatsimFirTable[j];
             if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
             AddHoverSeparator(run);
@@ -203,7 +196,7 @@ void DescribeVatsimCentres(HoverRun& run) {
 
 void DescribeOnlinePilots(HoverRun& run) {
     for (int32_t i = 0; i <= OnlinePilotLast && i < static_cast<int32_t>(OnlinePilots.size()); ++i) {
-        Guarded([&] {
+        rt::SkipOnError([&] {
             const OnlinePilotRecord& p = OnlinePilots[static_cast<size_t>(i)];
             if (!HoverHit(run, p.Lat, p.Lon, kPilotToleranceX, kPilotToleranceY)) return;
             if (p.GroundSpeed <= 50) return;
@@ -248,7 +241,7 @@ void EachTrackPoint(const rt::FixedTable<OceanicTrack, 0, kTrackTableLast>& trac
 
 void DescribeNatTrackPoints(HoverRun& run) {
     EachTrackPoint(NatTracks, NatTrackLast, [&](const OceanicTrack& t, const TrackPoint& p) {
-        Guarded([&] {
+        rt::SkipOnError([&] {
             if (!HoverHit(run, p.Lat, p.Lon)) return;
             AddHoverSeparator(run);
             AddHoverLine(run, rt::Trim(t.Name) + " " + rt::Trim(p.Ident.view()));
@@ -263,7 +256,7 @@ void DescribeNatTrackPoints(HoverRun& run) {
 
 void DescribePacotTrackPoints(HoverRun& run) {
     EachTrackPoint(PacotTracks, PacotTrackLast, [&](const OceanicTrack& t, const TrackPoint& p) {
-        Guarded([&] {
+        rt::SkipOnError([&] {
             if (!HoverHit(run, p.Lat, p.Lon)) return;
             AddHoverSeparator(run);
             const std::string line = "Track " + rt::Trim(t.Name) + " - " + rt::Trim(p.Name.view());
@@ -278,7 +271,7 @@ void DescribeWeather(HoverRun& run) {
     for (int32_t i = 0; i <= MetarReportLast && i < static_cast<int32_t>(MetarReports.size()); ++i) {
         const MetarReport& r = MetarReports[static_cast<size_t>(i)];
         bool noData = false;
-        Guarded([&] {
+        rt::SkipOnError([&] {
             if (!HoverHit(run, r.Lat, r.Lon)) return;
             AddHoverSeparator(run);
             if (r.WindFrom == -2) {

@@ -20,6 +20,7 @@
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/services.h"
 #include "platform/rt/dates.h"
+#include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -33,14 +34,6 @@ const char* const kTitle = "Norvane";
 
 QString U(std::string_view s) {
     return rt::ToUnicode(s);
-}
-
-// A failing statement is skipped, as the details ask.
-template <class F> void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 std::string Fit(std::string s, size_t width) {
@@ -173,7 +166,7 @@ void frmLogbook::ShowFlightDetails() {
     const int r = grdLogbook->Row();
     if (r < 1 || r > LogCount) return;
     const LogbookEntry& e = LogEntries[static_cast<size_t>(r - 1)];
-    Skip([&] { grdLogbook->selectRow(r); });
+    rt::SkipOnError([&] { grdLogbook->selectRow(r); });
     const int32_t m = EnrouteMinutes(e);
     int32_t averageGs = 0, averageFuel = 0;
     if (m != 0) averageGs = static_cast<int32_t>(std::nearbyint(e.DistanceNm * 60.0 / m));
@@ -184,7 +177,7 @@ void frmLogbook::ShowFlightDetails() {
     const int32_t T = ConvertFuelUnits(e.FuelAtTakeoffGal);
     const int32_t L = ConvertFuelUnits(e.FuelAtLandingGal);
     if (m != 0) averageFuel = static_cast<int32_t>(std::nearbyint((T - L) * 60.0 / m));
-    Skip([&] {
+    rt::SkipOnError([&] {
         const std::string unit = FuelUnitNames[FuelUnit];
         lblFOBTakeoff->setText(U("FOB at Takeoff:   " + std::to_string(T) + " " + unit));
         lblFOBLanding->setText(U("FOB at Landing:   " + std::to_string(L) + " " + unit));
@@ -202,7 +195,7 @@ void frmLogbook::ShowFlightDetails() {
 
     const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
     const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
-    Skip([&] {
+    rt::SkipOnError([&] {
         for (int32_t i = 0; i <= AirportCount; ++i) {
             const AirportEntry& a = AirportTable[i];
             const std::string id = rt::UCase(rt::Trim(a.Ident.view()));

@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <filesystem>
 
 #include "core/globals.h"
@@ -45,13 +44,6 @@ QString U(std::string_view s) {
 }
 
 // Runs f; a failure is ignored, as the plan folder steps ask.
-template <class F> void IgnoreErrors(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 QColor ToQColor(int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
@@ -93,7 +85,7 @@ FolderList::FolderList(QWidget* parent) : gui::ListBox(parent) {
     DblClick = [this] {
         const int row = ListIndex();
         if (row < 0) return;
-        IgnoreErrors([&] {
+        rt::SkipOnError([&] {
             SetPath((std::filesystem::path(path_) / rt::ToHostBytes(List(row))).lexically_normal().string());
         });
     };
@@ -414,7 +406,7 @@ void NvxPrefnew::Form_Load() {
     optIvao->setChecked(false);
     txtOnlUserCallsign->setText(U(OnlineUserCallsign));
     txtOnlUserCallsign_Change();
-    if (dirFPSetting->Path().empty()) IgnoreErrors([&] { dirFPSetting->SetPath(rt::AppPath()); });
+    if (dirFPSetting->Path().empty()) rt::SkipOnError([&] { dirFPSetting->SetPath(rt::AppPath()); });
     SSTab1_Click();
 }
 
@@ -423,7 +415,7 @@ void NvxPrefnew::SetDefaultPlanFolders() {
         if (!folder.empty() && rt::FolderExists(folder)) return;
         folder = rt::AppPath() + fallback;
         // Only the last folder is made; a missing "DAdadu" stays missing.
-        IgnoreErrors([&] { rt::MkDir(folder); });
+        rt::SkipOnError([&] { rt::MkDir(folder); });
     };
     settle(SquawkBoxFolder, "\\DAdadu\\SquawkBox");
     settle(IvaoFolder, "\\DAdadu\\Ivao");
@@ -448,13 +440,13 @@ void NvxPrefnew::chckDirectConnect_Click() {
 
 void NvxPrefnew::optSmall_Click() {
     MapFontLarge = 0;
-    IgnoreErrors([] { SetMapLabelFont(); });
+    rt::SkipOnError([] { SetMapLabelFont(); });
     RedrawMap();
 }
 
 void NvxPrefnew::optLarge_Click() {
     MapFontLarge = 1;
-    IgnoreErrors([] { SetMapLabelFont(); });
+    rt::SkipOnError([] { SetMapLabelFont(); });
     RedrawMap();
 }
 
@@ -542,11 +534,11 @@ void NvxPrefnew::chckMouseZoom_Click() {
 }
 
 void NvxPrefnew::drvFPSetting_Change() {
-    IgnoreErrors([&] { dirFPSetting->SetPath(rt::UCase(drvFPSetting->Text())); });
+    rt::SkipOnError([&] { dirFPSetting->SetPath(rt::UCase(drvFPSetting->Text())); });
 }
 
 void NvxPrefnew::dirFPSetting_Change() {
-    IgnoreErrors([&] {
+    rt::SkipOnError([&] {
         if (optSquawkBox->isChecked()) {
             SquawkBoxFolder = rt::FromHostBytes(dirFPSetting->Path());
             lblSquawkBox->setText(U(SquawkBoxFolder));
