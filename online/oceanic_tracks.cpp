@@ -33,10 +33,6 @@ constexpr char kNatOld[] = "\\Database\\North Atlantic Tracks.old";
 constexpr char kPacotPage[] = "\\database\\United States NOTAM Office.htm";
 constexpr char kPacotOld[] = "\\Database\\United States NOTAM Office.old";
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
 void CopyIgnoringErrors(const char* from, const char* to) {
     rt::SkipOnError([&] { rt::FileCopy(rt::AppFile(from), rt::AppFile(to)); });
 }
@@ -135,9 +131,9 @@ void ReadLevelLine(OceanicTrack& t, const std::string& line) {
         t.EastText = ProperCase(line);
     else if (head == "WEST")
         t.WestText = ProperCase(line);
-    else if (StartsWith(head, "EUR"))
+    else if (head.starts_with("EUR"))
         t.EurText = ProperCase(line);
-    else if (StartsWith(head, "NAR"))
+    else if (head.starts_with("NAR"))
         t.NarText = ProperCase(line);
 }
 
@@ -159,7 +155,7 @@ TrackParse ParseNatTrackLines(const std::vector<std::string>& lines) {
             if (line.find("NO DATA IS ACTIVE") != std::string::npos) return TrackParse::NoData;
             const size_t upd = rt::InStr(line, "Last updated at");
             if (upd != 0) NatTracksUpdated = rt::Mid(line, upd + 16, 20);
-            if (StartsWith(line, "END") || StartsWith(line, "REMARKS")) inMessage = false;
+            if (line.starts_with("END") || line.starts_with("REMARKS")) inMessage = false;
             if (!line.empty() && inMessage && line.size() >= 2 && line[1] == ' ') {
                 if (NatTrackLast >= kTrackTableLast) break; // the table is full: the rest is not read
                 OceanicTrack& t = NatTracks[++NatTrackLast];
@@ -179,7 +175,7 @@ TrackParse ParseNatTrackLines(const std::vector<std::string>& lines) {
                 SetLabelPoint(t);
             }
             // Every part of a message holds tracks ("PART THREE OF THREE PARTS").
-            if (StartsWith(line, "PART ")) inMessage = true;
+            if (line.starts_with("PART ")) inMessage = true;
         }
     } catch (const std::exception&) {
         return TrackParse::Failed;
@@ -334,7 +330,7 @@ void ReadOaklandPart(PacotScan& s, size_t from, size_t limit) {
             OceanicTrack* t = NewPacotTrack(s, designator);
             if (!t) return;
             std::string token;
-            while (NextToken(s, token) && !StartsWith(token, "RTS")) {
+            while (NextToken(s, token) && !token.starts_with("RTS")) {
                 if (token.size() <= 8 && !token.empty()) AddPacificPointOrSkip(*t, token);
             }
             if (!FinishPacotTrack(s, *t)) --PacotTrackLast;
@@ -359,7 +355,7 @@ void ReadFukuokaPart(PacotScan& s, size_t from) {
             std::string token;
             while (NextToken(s, token)) {
                 token = rt::Trim(token);
-                if (StartsWith(token, "RCTP") || StartsWith(token, "JAPAN")) break;
+                if (token.starts_with("RCTP") || token.starts_with("JAPAN")) break;
                 if (token != "FLEX" && token != "ROUTE" && token != ":" && !token.empty()) AddPacificPointOrSkip(*t, token);
             }
             if (!FinishPacotTrack(s, *t)) --PacotTrackLast;

@@ -56,10 +56,6 @@ NetworkFiles Files(bool ivao) {
             "Are you sure you want to download the current VATSIM data?"};
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
 // The lines of a status file up to its stop line: an empty line (IVAO) or "; END" (VATSIM).
 std::vector<std::string> StatusLines(bool ivao) {
     std::vector<std::string> out;
@@ -75,7 +71,7 @@ bool ReadServerList(bool ivao) {
     const NetworkFiles f = Files(ivao);
     const std::vector<std::string> lines = StatusLines(ivao);
     for (const std::string& line : lines) {
-        if (!StartsWith(line, "moveto0=")) continue;
+        if (!line.starts_with("moveto0=")) continue;
         // Only a web address may replace the status address.
         const std::string value = line.substr(8);
         if (!gui::IsWebAddress(value)) continue;
@@ -85,7 +81,7 @@ bool ReadServerList(bool ivao) {
     }
     std::string text;
     for (const std::string& line : lines) {
-        if (!StartsWith(line, "url0=")) continue;
+        if (!line.starts_with("url0=")) continue;
         const std::string value = line.substr(5);
         if (gui::IsWebAddress(value)) text += value + "\r\n";
     }
