@@ -98,11 +98,6 @@ void CopyIgnoringErrors(const std::string& from, const std::string& to) {
     rt::SkipOnError([&] { rt::FileCopy(from, to); });
 }
 
-void FocusAndRedraw() {
-    FocusMapOrSkip();
-    rt::SkipOnError([] { RedrawMap(); });
-}
-
 // The daily status refresh of a download command; false when the command is to end.
 bool RefreshStatus(const NetworkFiles& f) {
     const std::string status = rt::AppFile(f.status);
