@@ -23,15 +23,9 @@ namespace {
 
 PrintFP* g_window = nullptr;
 
-template <class W> W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(QRect(left / 15, top / 15, width / 15, height / 15));
-    return w;
-}
-
 gui::CheckBox* Check(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                      int height) {
-    auto* c = Place(new gui::CheckBox(parent), name, left, top, width, height);
+    auto* c = gui::PlaceTwips(new gui::CheckBox(parent), name, left, top, width, height);
     c->setText(caption);
     return c;
 }
@@ -79,12 +73,12 @@ PrintFP::PrintFP() {
     setObjectName("PrintFP");
     setWindowTitle("Norvane");
     setFixedSize(2775 / 15, 1860 / 15);
-    SSFrame1 = Place(new QGroupBox("Print Options", this), "SSFrame1", 15, 15, 2745, 1400);
+    SSFrame1 = gui::PlaceTwips(new QGroupBox("Print Options", this), "SSFrame1", 15, 15, 2745, 1400);
     chckGFI = Check(SSFrame1, "chckGFI", "General Flight Information", 400, 350, 2100, 200);
     chckWPList = Check(SSFrame1, "chckWPList", "Waypoint List", 400, 650, 1500, 200);
     chckCtrz = Check(SSFrame1, "chckCtrz", "Control Zone Information", 400, 960, 2100, 200);
-    cmdCancel = Place(new QPushButton("&Cancel", this), "cmdCancel", 15, 1500, 1200, 345);
-    cmdOK = Place(new QPushButton("&OK", this), "cmdOK", 1575, 1500, 1200, 345);
+    cmdCancel = gui::PlaceTwips(new QPushButton("&Cancel", this), "cmdCancel", 15, 1500, 1200, 345);
+    cmdOK = gui::PlaceTwips(new QPushButton("&OK", this), "cmdOK", 1575, 1500, 1200, 345);
     setTabOrder(chckGFI, chckWPList);
     setTabOrder(chckWPList, chckCtrz);
     chckGFI->SetValue(1);
