@@ -111,14 +111,7 @@ void PrintFP::PrintAlternate() {
         rt::SkipOnError([&] { p.Print("   no alternate airport available within 150 nm"); });
     }
     rt::SkipOnError([&] { p.Print(" "); });
-    rt::SkipOnError([&] {
-        p.SetCurrentX(510);
-        printout::Rule(p);
-        p.SetCurrentX(510);
-        p.Line(510, static_cast<float>(BoxTopY), 510, p.CurrentY());
-        p.SetCurrentX(510);
-        p.Line(7010, static_cast<float>(BoxTopY), 7010, p.CurrentY());
-    });
+    rt::SkipOnError([&] { printout::CloseBox(p, BoxTopY); });
 }
 
 void PrintFP::PrintFrequencies(int32_t& airportIndex) {

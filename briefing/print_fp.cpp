@@ -67,6 +67,15 @@ void SectionHeading(gui::Surface& p, const std::string& heading) {
     p.SetCurrentY(p.CurrentY() + 50);
 }
 
+void CloseBox(gui::Surface& p, int32_t top) {
+    p.SetCurrentX(510);
+    Rule(p);
+    p.SetCurrentX(510);
+    p.Line(510, static_cast<float>(top), 510, p.CurrentY());
+    p.SetCurrentX(510);
+    p.Line(7010, static_cast<float>(top), 7010, p.CurrentY());
+}
+
 } // namespace printout
 
 PrintFP::PrintFP() {

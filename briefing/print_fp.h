@@ -81,6 +81,9 @@ void Rule(gui::Surface& p);
 void TitleBlock(gui::Surface& p);
 // Rule, heading in size 11, then size 10 and 50 units lower, x at 510.
 void SectionHeading(gui::Surface& p, const std::string& heading);
+// Closes a box opened at page y `top`: the rule at the current y, and the two side lines from `top`
+// down to it.
+void CloseBox(gui::Surface& p, int32_t top);
 } // namespace printout
 
 PrintFP* PrintFPIfLoaded();

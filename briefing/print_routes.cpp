@@ -36,14 +36,11 @@ void PageStart(gui::Surface& p, PrintFP& w) {
     p.Print("");
 }
 
+// The box of route blocks closes 100 units under the last block.
 void CloseBox(gui::Surface& p, int32_t top) {
     p.SetCurrentX(510);
     p.SetCurrentY(p.CurrentY() + 100);
-    printout::Rule(p);
-    p.SetCurrentX(510);
-    p.Line(510, static_cast<float>(top), 510, p.CurrentY());
-    p.SetCurrentX(510);
-    p.Line(7010, static_cast<float>(top), 7010, p.CurrentY());
+    printout::CloseBox(p, top);
 }
 
 // Height of one runway end's block: the departure's step down, the rule's gap, the heading in
