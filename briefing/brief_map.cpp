@@ -43,16 +43,15 @@ std::string BriefNavaidLabel(const std::string& ident, float mhz) {
     return rt::Trim(ident) + " " + rt::Format(mhz, "000.00");
 }
 
-namespace {
-
-// Last index of a table the loop may read: the count as loaded, but never past the table.
-long long LastOf(long long count, long long upperBound) {
+long long BriefLastIndex(long long count, long long upperBound) {
     return std::min(count, upperBound);
 }
 
-bool AirportValid(int32_t index) {
+bool BriefAirportValid(int32_t index) {
     return index >= 0 && index <= AirportCount && index < static_cast<int32_t>(AirportTable.size());
 }
+
+namespace {
 
 // One area map on SIDMap around a reference point; the departure and arrival maps differ only
 // in the values of this record.
@@ -105,7 +104,7 @@ void DrawScreenMap(frmSID& w, gui::Surface& pic, const ScreenMap& m) {
         SetGroup(m.navaidFontSize, ColorVor);
         Nav.intRadius = 350;
     });
-    for (long long i = 0, last = LastOf(VorCount, VorTable.upperBound()); i <= last; ++i) {
+    for (long long i = 0, last = BriefLastIndex(VorCount, VorTable.upperBound()); i <= last; ++i) {
         rt::SkipOnError([&] {
             const VorEntry& v = VorTable[i];
             if (!InBriefSearchBox(v.Latitude, v.Longitude, m.refLat, m.refLon)) return;
@@ -127,7 +126,7 @@ void DrawScreenMap(frmSID& w, gui::Surface& pic, const ScreenMap& m) {
         SetGroup(m.navaidFontSize, ColorNdb);
         Nav.intRadius = 200;
     });
-    for (long long i = 0, last = LastOf(NdbCount, NdbTable.upperBound()); i <= last; ++i) {
+    for (long long i = 0, last = BriefLastIndex(NdbCount, NdbTable.upperBound()); i <= last; ++i) {
         rt::SkipOnError([&] {
             const NdbEntry& n = NdbTable[i];
             if (!InBriefSearchBox(n.Latitude, n.Longitude, m.refLat, m.refLon)) return;
@@ -148,7 +147,7 @@ void DrawScreenMap(frmSID& w, gui::Surface& pic, const ScreenMap& m) {
         Nav.sngLength = 40;
     });
     const long long lastInt =
-        LastOf(IntersectionCount, static_cast<long long>(IntersectionTable.size()) - 1);
+        BriefLastIndex(IntersectionCount, static_cast<long long>(IntersectionTable.size()) - 1);
     for (long long i = 0; i <= lastInt; ++i) {
         rt::SkipOnError([&] {
             const IntersectionEntry& e = IntersectionTable[i];
@@ -162,7 +161,7 @@ void DrawScreenMap(frmSID& w, gui::Surface& pic, const ScreenMap& m) {
         Nav.sngLength = 30;
     });
     if (MenuChecked(MapMenu::MenuGPSFix)) {
-        for (long long i = 0, last = LastOf(FixCount, FixTable.upperBound()); i <= last; ++i) {
+        for (long long i = 0, last = BriefLastIndex(FixCount, FixTable.upperBound()); i <= last; ++i) {
             rt::SkipOnError([&] {
                 const FixRecord& f = FixTable[i];
                 if (!InBriefSearchBox(f.Latitude, f.Longitude, m.refLat, m.refLon)) return;
@@ -207,7 +206,7 @@ void DrawScreenMap(frmSID& w, gui::Surface& pic, const ScreenMap& m) {
     }
 
     rt::SkipOnError([&] {
-        if (!AirportValid(m.airportIndex)) return;
+        if (!BriefAirportValid(m.airportIndex)) return;
         const AirportEntry& a = AirportTable[m.airportIndex];
         for (int32_t i = 0; i < a.RunwayCount; ++i) {
             rt::SkipOnError([&] {

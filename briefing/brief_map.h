@@ -28,6 +28,11 @@ float BriefMapX(float lon, float lat, float centreLon, int16_t scale);
 // differences of degrees (no wrap at 180).
 bool InBriefSearchBox(float lat, float lon, float refLat, float refLon);
 
+// Last index of a table a map loop may read: the count as loaded, but never past the table.
+long long BriefLastIndex(long long count, long long upperBound);
+// An airport index that lies in the airport table as loaded.
+bool BriefAirportValid(int32_t index);
+
 // "ABC 113.90": the trimmed ident, a blank and the frequency as "000.00".
 std::string BriefNavaidLabel(const std::string& ident, float mhz);
 

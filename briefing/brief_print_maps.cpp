@@ -33,10 +33,6 @@ struct PageMap {
     int32_t airportIndex;
 };
 
-long long LastOf(long long count, long long upperBound) {
-    return std::min(count, upperBound);
-}
-
 // Labels are measured in the briefing window's own font and units (twips), not the printer's.
 float WindowTextWidth(const std::string& text) {
     static gui::ImageSurface measure;
@@ -93,7 +89,7 @@ void PrintMap(frmSID& w, const PageMap& m) {
 
     Nav.intRadius = 300;
     p.SetFillStyle(gui::kFillTransparent);
-    for (long long i = 0, last = LastOf(VorCount, VorTable.upperBound()); i <= last; ++i) {
+    for (long long i = 0, last = BriefLastIndex(VorCount, VorTable.upperBound()); i <= last; ++i) {
         const VorEntry& v = VorTable[i];
         if (!InBriefSearchBox(v.Latitude, v.Longitude, m.refLat, m.refLon)) continue;
         const bool inFrame = PlaceInFrame(w, m, v.Latitude, v.Longitude);
@@ -108,7 +104,7 @@ void PrintMap(frmSID& w, const PageMap& m) {
 
     Nav.intRadius = 200;
     p.SetFillStyle(gui::kFillTransparent);
-    for (long long i = 0, last = LastOf(NdbCount, NdbTable.upperBound()); i <= last; ++i) {
+    for (long long i = 0, last = BriefLastIndex(NdbCount, NdbTable.upperBound()); i <= last; ++i) {
         const NdbEntry& n = NdbTable[i];
         if (!InBriefSearchBox(n.Latitude, n.Longitude, m.refLat, m.refLon)) continue;
         const bool inFrame = PlaceInFrame(w, m, n.Latitude, n.Longitude);
@@ -122,7 +118,7 @@ void PrintMap(frmSID& w, const PageMap& m) {
 
     p.SetFillStyle(gui::kFillTransparent);
     Nav.sngLength = 40;
-    const long long lastInt = LastOf(IntersectionCount, static_cast<long long>(IntersectionTable.size()) - 1);
+    const long long lastInt = BriefLastIndex(IntersectionCount, static_cast<long long>(IntersectionTable.size()) - 1);
     for (long long i = 0; i <= lastInt; ++i) {
         const IntersectionEntry& e = IntersectionTable[i];
         if (!InBriefSearchBox(e.Latitude, e.Longitude, m.refLat, m.refLon)) continue;
@@ -132,7 +128,7 @@ void PrintMap(frmSID& w, const PageMap& m) {
     p.SetFillStyle(gui::kFillTransparent);
     if (MenuChecked(MapMenu::MenuGPSFix)) {
         Nav.sngLength = 30;
-        for (long long i = 0, last = LastOf(FixCount, FixTable.upperBound()); i <= last; ++i) {
+        for (long long i = 0, last = BriefLastIndex(FixCount, FixTable.upperBound()); i <= last; ++i) {
             const FixRecord& f = FixTable[i];
             if (!InBriefSearchBox(f.Latitude, f.Longitude, m.refLat, m.refLon)) continue;
             PagePoint(w, p, m, f.Latitude, f.Longitude, f.Name.raw(), f.Ident.raw());

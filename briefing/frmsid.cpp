@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "briefing/brief_map.h"
 #include "briefing/briefing_page.h"
 #include "briefing/route_wording.h"
 #include "core/ui_utils.h"
@@ -30,18 +31,14 @@ int Tw(int twips) {
     return twips / 15;
 }
 
-bool AirportValid(int32_t index) {
-    return index >= 0 && index <= AirportCount && index < static_cast<int32_t>(AirportTable.size());
-}
-
 int RunwayCountOf(int32_t airportIndex) {
-    if (!AirportValid(airportIndex)) return 0;
+    if (!BriefAirportValid(airportIndex)) return 0;
     const AirportEntry& a = AirportTable[airportIndex];
     return std::max(0, std::min<int>(a.RunwayCount, static_cast<int>(a.Runways.size())));
 }
 
 std::string AirportName(int32_t index) {
-    return AirportValid(index) ? rt::Trim(AirportTable[index].Name.raw()) : std::string();
+    return BriefAirportValid(index) ? rt::Trim(AirportTable[index].Name.raw()) : std::string();
 }
 
 } // namespace
