@@ -23,10 +23,6 @@
 
 namespace {
 
-int Px(int twips) {
-    return twips / 15;
-}
-
 class ArrowButton : public QToolButton {
   public:
     using QToolButton::QToolButton;
@@ -81,9 +77,7 @@ void UpDown::ClickDown() {
 void NvxMap::CreateControls() {
     auto label = [](QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                     bool visible = true) {
-        auto* l = new QLabel(QString::fromLatin1(caption), parent);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(Px(left), Px(top), Px(width), Px(255));
+        auto* l = gui::PlaceTwips(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, 255);
         l->setVisible(visible);
         return l;
     };
@@ -145,26 +139,18 @@ void NvxMap::CreateControls() {
     pnlFlightplan->setObjectName("pnlFlightplan");
     static_cast<QFrame*>(pnlFlightplan)->setFrameShape(QFrame::Panel);
     pnlFlightplan->setAutoFillBackground(true);
-    pnlFlightplan->setGeometry(0, 0, Px(9440), Px(2183));
+    pnlFlightplan->setGeometry(gui::TwipsRect(0, 0, 9440, 2183));
     pnlFlightplan->hide();
-    WPTable = new gui::Grid(pnlFlightplan);
-    WPTable->setObjectName("WPTable");
-    WPTable->setGeometry(Px(2700), Px(50), Px(6690), Px(2100));
+    WPTable = gui::PlaceTwips(new gui::Grid(pnlFlightplan), "WPTable", 2700, 50, 6690, 2100);
     WPTable->Click = [] { nvx::RunHook(nvx::Hooks().WPTable_Click); };
     lblManWP = label(pnlFlightplan, "lblManWP", "Waypoints:", 50, 50, 1100);
-    txtManWP = new QLineEdit(pnlFlightplan);
-    txtManWP->setObjectName("txtManWP");
-    txtManWP->setGeometry(Px(1150), Px(50), Px(1450), Px(285));
+    txtManWP = gui::PlaceTwips(new QLineEdit(pnlFlightplan), "txtManWP", 1150, 50, 1450, 285);
     connect(txtManWP, &QLineEdit::textChanged, this, [] { nvx::RunHook(nvx::Hooks().txtManWP_Change); });
-    lstWP = new gui::ListBox(pnlFlightplan);
-    lstWP->setObjectName("lstWP");
-    lstWP->setGeometry(Px(50), Px(380), Px(2550), Px(800));
+    lstWP = gui::PlaceTwips(new gui::ListBox(pnlFlightplan), "lstWP", 50, 380, 2550, 800);
     lstWP->Click = [] { nvx::RunHook(nvx::Hooks().lstWP_Click); };
     lstWP->DblClick = [] { nvx::RunHook(nvx::Hooks().lstWP_DblClick); };
     Label2 = label(pnlFlightplan, "Label2", "Departure:", 50, 1220, 1000);
-    lstDep = new gui::ListBox(pnlFlightplan);
-    lstDep->setObjectName("lstDep");
-    lstDep->setGeometry(Px(1050), Px(1220), Px(1550), Px(500));
+    lstDep = gui::PlaceTwips(new gui::ListBox(pnlFlightplan), "lstDep", 1050, 1220, 1550, 500);
     lstDep->Click = [] { nvx::RunHook(nvx::Hooks().lstDep_Click); };
     Label4 = label(pnlFlightplan, "Label4", "SID:", 50, 1760, 450);
     lblSid = label(pnlFlightplan, "lblSid", "", 500, 1760, 800);
@@ -172,9 +158,7 @@ void NvxMap::CreateControls() {
     lblSTAR = label(pnlFlightplan, "lblSTAR", "", 1900, 1760, 750);
     FLLabel = label(pnlFlightplan, "FLLabel", "FL:", 50, 1950, 350);
     FLBox = label(pnlFlightplan, "FLBox", "000", 400, 1950, 450);
-    updnFL = new UpDown(pnlFlightplan);
-    updnFL->setObjectName("updnFL");
-    updnFL->setGeometry(Px(850), Px(1930), Px(255), Px(255));
+    updnFL = gui::PlaceTwips(new UpDown(pnlFlightplan), "updnFL", 850, 1930, 255, 255);
     updnFL->Min = 40;
     updnFL->Max = 500;
     updnFL->Increment = 10;
@@ -186,24 +170,20 @@ void NvxMap::CreateControls() {
     TotDistanceLabel = label(pnlFlightplan, "TotDistanceLabel", "Dist: ", 2200, 1950, 450);
     TotDistanceBox->setParent(pnlFlightplan);
     TotDistanceBox->setText("0000");
-    TotDistanceBox->setGeometry(Px(2650), Px(1950), Px(500), Px(255));
+    TotDistanceBox->setGeometry(gui::TwipsRect(2650, 1950, 500, 255));
     TotTimeLabel = label(pnlFlightplan, "TotTimeLabel", "ETE: ", 3200, 1950, 450);
     TotTimeBox->setParent(pnlFlightplan);
     TotTimeBox->setText("00:00");
-    TotTimeBox->setGeometry(Px(3650), Px(1950), Px(600), Px(255));
+    TotTimeBox->setGeometry(gui::TwipsRect(3650, 1950, 600, 255));
     lblTKTime = label(pnlFlightplan, "lblTKTime", "Takeoff Time:", 4300, 1950, 2200, false);
     lblArrivalTime = label(pnlFlightplan, "lblArrivalTime", "Arrival Time:", 6550, 1950, 2200, false);
     lblRoute = label(pnlFlightplan, "lblRoute", "", 50, 2200, 9340, false);
     lblCourseRadial = label(pnlFlightplan, "lblCourseRadial", "CourseRadial", 50, 1500, 2500, false);
 
     // Vertical profile with the replay labels.
-    pctVert = new gui::PictureBox(Map);
-    pctVert->setObjectName("pctVert");
-    pctVert->setGeometry(0, 0, Px(9000), Px(1800));
+    pctVert = gui::PlaceTwips(new gui::PictureBox(Map), "pctVert", 0, 0, 9000, 1800);
     pctVert->hide();
-    updnMaxVert = new UpDown(pctVert);
-    updnMaxVert->setObjectName("updnMaxVert");
-    updnMaxVert->setGeometry(Px(8700), Px(50), Px(255), Px(400));
+    updnMaxVert = gui::PlaceTwips(new UpDown(pctVert), "updnMaxVert", 8700, 50, 255, 400);
     lblMaxVert = label(pctVert, "lblMaxVert", "10000", 8050, 120, 650);
     updnMaxVert->Buddy = lblMaxVert;
     // A top of 0 would divide the profile by zero: the lowest top is one step.
@@ -212,10 +192,8 @@ void NvxMap::CreateControls() {
     updnMaxVert->Increment = 1000;
     updnMaxVert->SetValue(10000);
     updnMaxVert->MouseUp = [this](int b, int sh, float x, float y) { updnMaxVert_MouseUp(b, sh, x, y); };
-    shpPlane = new QFrame(pctVert);
-    shpPlane->setObjectName("shpPlane");
+    shpPlane = gui::PlaceTwips(new QFrame(pctVert), "shpPlane", 0, 0, 120, 120);
     shpPlane->setFrameShape(QFrame::Box);
-    shpPlane->setGeometry(0, 0, Px(120), Px(120));
     const std::pair<QLabel**, std::pair<const char*, const char*>> rec[] = {
         {&lblRecAlt, {"lblRecAlt", "Alt: 00000"}},       {&lblRecAGL, {"lblRecAGL", "AGL: 00000"}},
         {&lblRecSpeed, {"lblRecSpeed", "TAS: 000"}},     {&lblRecPitch, {"lblRecPitch", "Pitch: -10"}},

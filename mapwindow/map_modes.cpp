@@ -125,7 +125,7 @@ void NvxMap::LayoutToggleButtons(int mapHeightTwips) {
         const bool narrow = control->objectName() == "btnVor" || control->objectName() == "btnFix" ||
                             control->objectName() == "btnUser" || control->objectName() == "btnReducedWindow" ||
                             control->objectName() == "cmdZoom" || control->objectName() == "cmdUnzoom";
-        control->setGeometry(Px(left), Px(top), Px(narrow ? 375 : 380), Px(300));
+        control->setGeometry(gui::TwipsRect(left, top, narrow ? 375 : 380, 300));
     };
     for (const auto& [control, top] : fixed)
         place(control, 30, top);

@@ -107,7 +107,7 @@ bool Subclass::eventFilter(QObject* watched, QEvent* event) {
 QPushButton* frmGPSMM::MakeButton(const char* caption, const char* tip, int x, int y, int w, int h) {
   auto* b = new QPushButton(QString::fromLatin1(caption), this);
   b->setToolTip(QString::fromLatin1(tip));
-  b->setGeometry(x / kTwips, y / kTwips, w / kTwips, h / kTwips);
+  b->setGeometry(gui::TwipsRect(x, y, w, h));
   b->setFocusPolicy(Qt::NoFocus);
   QFont f("Small Fonts");
   f.setPixelSize(9);
@@ -130,7 +130,7 @@ frmGPSMM::frmGPSMM(QWidget* parent)
   Display->Surface().SetForeColor(kGpsGreen);
   Display->Surface().Cls();
   pctTrack = new gui::PictureBox(this);
-  pctTrack->setGeometry(0, 1380 / kTwips, 2250 / kTwips, 270 / kTwips);
+  pctTrack->setGeometry(gui::TwipsRect(0, 1380, 2250, 270));
   pctTrack->Surface().SetBackColor(0);
   pctTrack->Surface().SetForeColor(0xC000);
   pctTrack->Surface().SetScaleWidth(2250);
