@@ -11,6 +11,7 @@
 #include "core/text_utils.h"
 #include "mapwindow/map_view.h"
 #include "planning/plan_table.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "procedures/holding_state.h"
 #include "render/map_focus.h"
@@ -31,14 +32,6 @@ std::function<bool()> ConsumeSkipAutopilotTick;
 
 namespace {
 
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-
 int32_t RoundEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
 int32_t Color(GpsButton b) { return GpsWin() ? GpsWin()->ButtonColor(b) : kGpsRed; }
@@ -46,20 +39,20 @@ void SetColor(GpsButton b, int32_t c) {
   if (GpsWin()) GpsWin()->SetButtonColor(b, c);
 }
 void DrawPage() {
-  if (GpsWin()) Step([] { GpsWin()->DrawGpsPage(); });
+  if (GpsWin()) rt::SkipOnError([] { GpsWin()->DrawGpsPage(); });
 }
 void SetTimer(bool on) {
   if (LiveWin()) LiveWin()->SetAutopilotTimer(on);
 }
 void ActivateSim() {
-  if (LiveWin()) Step([] { LiveWin()->ActivateSimWindow(); });
+  if (LiveWin()) rt::SkipOnError([] { LiveWin()->ActivateSimWindow(); });
 }
-void Focus() { Step([] { FocusMapOrSkip(); }); }
+void Focus() { rt::SkipOnError([] { FocusMapOrSkip(); }); }
 
 void HoldCurrentHeading() {
-  Step([] { SetApMaster(1); });
-  Step([] { SetApHeadingLock(1); });
-  Step([] { SetApHeading(RoundEven(AircraftHeadingMag)); });
+  rt::SkipOnError([] { SetApMaster(1); });
+  rt::SkipOnError([] { SetApHeadingLock(1); });
+  rt::SkipOnError([] { SetApHeading(RoundEven(AircraftHeadingMag)); });
 }
 
 }  // namespace
@@ -70,13 +63,13 @@ void tmAutoPilot_Timer() {
   double d = 0;
   float h = 0;
   if (FlightPlanFiled) {
-    Step([&] {
+    rt::SkipOnError([&] {
       const PlanWaypoint& w = PlanWaypoints[ActiveWaypointIndex];
       d = DistanceTo(AircraftLat, AircraftLon, w.Latitude, w.Longitude);
     });
-    Step([&] { h = GetSteerCourse(); });
+    rt::SkipOnError([&] { h = GetSteerCourse(); });
     if (Progress.Holding) {
-      Step([&] {
+      rt::SkipOnError([&] {
         uint8_t k = Autopilot.HoldPointIndex;
         const ProcPoint& p = ProcPoints[k];
         h = NormalizeHeading(RhumbCourse(AircraftLat, AircraftLon, p.Lat, p.Lon) - SimMagVar);
@@ -88,7 +81,7 @@ void tmAutoPilot_Timer() {
     }
   }
   if (DirectToMode && DirectToPoint.Lat != kNoDirectTo) {
-    Step([&] {
+    rt::SkipOnError([&] {
       const LegMeasure m = MeasureTo(AircraftLat, AircraftLon, DirectToPoint.Lat, DirectToPoint.Lon);
       d = RhumbDistance(AircraftLat, AircraftLon, DirectToPoint.Lat, DirectToPoint.Lon);
       h = NormalizeHeading(m.Course - SimMagVar);
@@ -97,7 +90,7 @@ void tmAutoPilot_Timer() {
   h = h + WindCorrectionAngle;
   if (h != Autopilot.LastApHeading && d > 1) {
     // The writer folds a heading just outside 0..359 itself.
-    Step([&] { SetApHeading(RoundEven(h)); });
+    rt::SkipOnError([&] { SetApHeading(RoundEven(h)); });
     Autopilot.LastApHeading = h;
   }
 }
@@ -226,7 +219,7 @@ void TuneRadioFromMap(float x, float y) {
     for (int32_t i = 0; i <= VorCount && i < static_cast<int32_t>(VorTable.size()); ++i) {
       const VorEntry& v = VorTable[i];
       if (inReach(v.Latitude, v.Longitude, 200)) {
-        Step([&] { SetNav1Frequency(v.Frequency); });
+        rt::SkipOnError([&] { SetNav1Frequency(v.Frequency); });
         break;
       }
     }
@@ -237,7 +230,7 @@ void TuneRadioFromMap(float x, float y) {
       for (int32_t k = 0; k < ap.IlsCount && k < static_cast<int32_t>(ap.IlsEntries.size()); ++k) {
         const IlsEntry& ils = ap.IlsEntries[k];
         if (inReach(ils.Lat, ils.Lon, 100)) {
-          Step([&] { SetNav1Frequency(ils.MHz); });
+          rt::SkipOnError([&] { SetNav1Frequency(ils.MHz); });
           break;
         }
       }
@@ -247,7 +240,7 @@ void TuneRadioFromMap(float x, float y) {
     for (int32_t i = 0; i <= NdbCount && i < static_cast<int32_t>(NdbTable.size()); ++i) {
       const NdbEntry& n = NdbTable[i];
       if (inReach(n.Latitude, n.Longitude, 200)) {
-        Step([&] { SetAdfFrequency(n.Frequency); });
+        rt::SkipOnError([&] { SetAdfFrequency(n.Frequency); });
         return;
       }
     }

@@ -14,6 +14,7 @@
 #include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "procedures/holding_state.h"
@@ -45,15 +46,6 @@ namespace {
 
 constexpr int32_t kGreen = kGpsGreen;
 constexpr int32_t kRed = kGpsRed;
-
-// A failing statement is skipped and the next one runs.
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 // Halves to the even neighbour.
 double RoundEven(double x) { return std::nearbyint(x); }
@@ -104,11 +96,12 @@ void DrawArrivalLine() {
 void Landing() {
   if (FlightInProgress) {
     FlightInProgress = false;
-    if (AutologChecked && AutologChecked() && WriteLogbookEntry) Step([] { WriteLogbookEntry(); });
+    if (AutologChecked && AutologChecked() && WriteLogbookEntry) rt::SkipOnError([] { WriteLogbookEntry(); });
   }
   if (TakeoffTime > 0) {
     int32_t fuel = FuelTotal;
-    Step([&] { UpdateLivePlanRow(PlanLastIndex + 1, AircraftAltitude, AircraftGroundSpeed, SimUtcMinutes, fuel); });
+    rt::SkipOnError(
+        [&] { UpdateLivePlanRow(PlanLastIndex + 1, AircraftAltitude, AircraftGroundSpeed, SimUtcMinutes, fuel); });
     TakeoffTime = 0;
   }
 }
@@ -130,7 +123,7 @@ void BuildTimes() {
                             "Arrival Time:    " + FormatClockTime(RoundToLong(Progress.ArrivalEta)));
     }
   }
-  Step([] {
+  rt::SkipOnError([] {
     if (PlanView().WPTable().Width() < 7000) {
       ShowExtendedTable();
       PlanView().SetEnabled(PlanControl::menuExtTable, true);
@@ -138,7 +131,7 @@ void BuildTimes() {
     }
   });
   PlanTimesReady = true;
-  Step([] { FocusMapOrSkip(); });
+  rt::SkipOnError([] { FocusMapOrSkip(); });
 }
 
 bool OutsidePicture(const PlanWaypoint& w) {
@@ -152,33 +145,33 @@ bool OutsidePicture(const PlanWaypoint& w) {
 
 void PassWaypoint(int16_t a, float anticipation) {
   const PlanWaypoint& w = PlanWaypoints[a];
-  Step([] { gui::System().Beep(); });
+  rt::SkipOnError([] { gui::System().Beep(); });
   PassedWaypoint p;
   p.Kind = std::string(w.Kind.view()).substr(0, 1);
   p.Ident = std::string(w.Ident.view()).substr(0, 8);
   p.Ata = static_cast<int32_t>(std::floor(SimUtcMinutes));
   PassedWaypoints.push_back(p);
-  Step([] { ShowExtendedTable(); });
+  rt::SkipOnError([] { ShowExtendedTable(); });
   int32_t fuel = FuelTotal;
-  Step([&] { UpdateLivePlanRow(a + 1, AircraftAltitude, AircraftGroundSpeed, SimUtcMinutes, fuel); });
-  if (a > 2) Step([&] { PlanView().WPTable().SetTopRow(a); });
+  rt::SkipOnError([&] { UpdateLivePlanRow(a + 1, AircraftAltitude, AircraftGroundSpeed, SimUtcMinutes, fuel); });
+  if (a > 2) rt::SkipOnError([&] { PlanView().WPTable().SetTopRow(a); });
   float eta = SimUtcMinutes;
   for (int i = a + 1; i <= PlanLastIndex; ++i) eta += PlanWaypoints[i].LegTime;
   Progress.ArrivalEta = eta;
-  Step([] {
+  rt::SkipOnError([] {
     PlanView().SetCaption(PlanControl::lblArrivalTime,
                           "Arrival Time:    " + FormatClockTime(RoundToLong(Progress.ArrivalEta)));
   });
   PlanTimesReady = false;
   TurnAnticipationDistance = anticipation;
-  Step([&] {
+  rt::SkipOnError([&] {
     if (OutsidePicture(PlanWaypoints[a + 1])) {
       MapCenterLat = AircraftLat;
       MapCenterLon = AircraftLon;
     }
   });
   ActiveWaypointIndex = static_cast<int16_t>(a + 1);
-  Step([] { RedrawMap(); });
+  rt::SkipOnError([] { RedrawMap(); });
 }
 
 }  // namespace
@@ -248,7 +241,7 @@ void UpdateFlightProgress() {
 
   float bearing = 0, trackError = 0, crossTrack = 0, minutes = 0;
   if (leg) {
-    Step([&] {
+    rt::SkipOnError([&] {
       const double d0 = DistanceTo(AircraftLat, AircraftLon, v.Latitude, v.Longitude);
       const GeoPoint p = GreatCirclePoint(v.Latitude, v.Longitude, w.Latitude, w.Longitude, d0);
       const LegMeasure toW = MeasureTo(AircraftLat, AircraftLon, w.Latitude, w.Longitude);
@@ -264,14 +257,15 @@ void UpdateFlightProgress() {
     });
     bearing = NormalizeHeading(bearing - SimMagVar);
     minutes = AircraftTas > 0 ? DistanceToActiveWaypoint * 60.0f / AircraftTas : 0;
-    if (GpsPage == 1 && !DirectToMode) Step([&] { DrawWaypointPage(w, bearing, minutes, trackError, crossTrack); });
+    if (GpsPage == 1 && !DirectToMode)
+      rt::SkipOnError([&] { DrawWaypointPage(w, bearing, minutes, trackError, crossTrack); });
   }
-  if (GpsPage == 2) Step([] { DrawArrivalLine(); });
+  if (GpsPage == 2) rt::SkipOnError([] { DrawArrivalLine(); });
 
   MaxAltitude = std::max(MaxAltitude, AircraftAltitude);
 
   if (Progress.ProgressTickCount == 50) {
-    Step([] {
+    rt::SkipOnError([] {
       if (Progress.DistanceSampleLat != 0 || Progress.DistanceSampleLon != 0)
         DistanceFlown += static_cast<float>(
             RhumbDistance(Progress.DistanceSampleLat, Progress.DistanceSampleLon, AircraftLat, AircraftLon));
@@ -297,7 +291,7 @@ void UpdateFlightProgress() {
     if (Progress.HoldTickCount > Progress.HoldDuration) {
       Progress.Holding = false;
       ShowHoldingPattern = false;
-      Step([] { PlanView().SetChecked(PlanControl::MenuDisplayProc, false); });
+      rt::SkipOnError([] { PlanView().SetChecked(PlanControl::MenuDisplayProc, false); });
     }
   }
 

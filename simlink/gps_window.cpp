@@ -11,6 +11,7 @@
 #include "core/units.h"
 #include "mapwindow/map_view.h"
 #include "planning/plan_table.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/altitude_arc.h"
@@ -34,15 +35,7 @@ frmGPSMM* g_window = nullptr;
 constexpr int kTwips = 15;  // twips per pixel
 constexpr int kWidthPx = 152, kHeightPx = 158;
 
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-
-void Focus() { Step([] { FocusMapOrSkip(); }); }
+void Focus() { rt::SkipOnError([] { FocusMapOrSkip(); }); }
 
 void Line(const std::string& text, double x, double y) { GpsLine(text, x, y, 8, kGpsGreen, false); }
 
@@ -204,7 +197,7 @@ void frmGPSMM::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (BackgroundCaptured) return;
   BackgroundCaptured = true;
-  Step([this] { Pic1[2].BitBlt(0, 0, 150, 15, Display->Surface(), 0, 0, gui::kSrcCopy); });
+  rt::SkipOnError([this] { Pic1[2].BitBlt(0, 0, 150, 15, Display->Surface(), 0, 0, gui::kSrcCopy); });
 }
 
 void frmGPSMM::closeEvent(QCloseEvent* e) {
@@ -301,9 +294,9 @@ void frmGPSMM::DrawGpsPage() {
       SetNeedleX(1150);
     }
   }
-  if (GpsPage == 2) Step([this] { DrawArrivalPage(); });
-  if (GpsPage == 3) Step([this] { DrawWeatherPage(); });
-  if (GpsPage == 4) Step([this] { DrawIlsPage(); });
+  if (GpsPage == 2) rt::SkipOnError([this] { DrawArrivalPage(); });
+  if (GpsPage == 3) rt::SkipOnError([this] { DrawWeatherPage(); });
+  if (GpsPage == 4) rt::SkipOnError([this] { DrawIlsPage(); });
   const bool arrows = GpsPage == 1 && FlightPlanFiled;
   cmdincr->setEnabled(arrows);
   cmddecr->setEnabled(arrows);
@@ -413,32 +406,32 @@ void frmGPSMM::cmdIlsLine_Click(int index) {
   const int i = (IlsPage - 1) * 6 + index;
   if (!d || i < 0 || i >= d->IlsCount || i >= static_cast<int>(d->IlsEntries.size())) return;
   const float mhz = d->IlsEntries[i].MHz;
-  Step([&] { SetNav1Frequency(mhz); });
+  rt::SkipOnError([&] { SetNav1Frequency(mhz); });
   Focus();
 }
 void frmGPSMM::cmdFreq_Click() {
   if (FlightPlanFiled && ActiveWaypointIndex >= 0 && ActiveWaypointIndex <= PlanLastIndex) {
     const float f = PlanWaypoints[ActiveWaypointIndex].Frequency;
     switch (RadioForFrequency(f)) {
-      case Radio::Nav1: Step([&] { SetNav1Frequency(f); }); break;
-      case Radio::Com1: Step([&] { SetCom1Frequency(f); }); break;
-      case Radio::Adf: Step([&] { SetAdfFrequency(f); }); break;
+      case Radio::Nav1: rt::SkipOnError([&] { SetNav1Frequency(f); }); break;
+      case Radio::Com1: rt::SkipOnError([&] { SetCom1Frequency(f); }); break;
+      case Radio::Adf: rt::SkipOnError([&] { SetAdfFrequency(f); }); break;
       case Radio::None: break;
     }
   }
   Focus();
 }
 void frmGPSMM::cmdincr_Click() {
-  if (LiveWin()) Step([] { LiveWin()->ActivateSimWindow(); });
+  if (LiveWin()) rt::SkipOnError([] { LiveWin()->ActivateSimWindow(); });
   if (ActiveWaypointIndex < PlanLastIndex) ++ActiveWaypointIndex;
   Focus();
-  Step([] { RedrawMap(); });
+  rt::SkipOnError([] { RedrawMap(); });
 }
 void frmGPSMM::cmddecr_Click() {
-  if (LiveWin()) Step([] { LiveWin()->ActivateSimWindow(); });
+  if (LiveWin()) rt::SkipOnError([] { LiveWin()->ActivateSimWindow(); });
   if (ActiveWaypointIndex >= 2) --ActiveWaypointIndex;
   Focus();
-  Step([] { RedrawMap(); });
+  rt::SkipOnError([] { RedrawMap(); });
 }
 
 frmGPSMM* GpsWindow() { return g_window; }

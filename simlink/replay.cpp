@@ -27,14 +27,6 @@ std::string RecordingFileName;
 
 namespace {
 
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-
 void Check(LiveItem item, bool on) {
   if (LiveWin()) LiveWin()->SetChecked(item, on);
 }
@@ -46,7 +38,7 @@ void Label(ReplayLabel l, const std::string& text) {
   if (LiveWin()) LiveWin()->SetReplayLabel(l, text);
 }
 
-void Redraw() { Step([] { RedrawMap(); }); }
+void Redraw() { rt::SkipOnError([] { RedrawMap(); }); }
 void Focus() { FocusMapOrSkip(); }
 
 // Marker top for a sample's altitude in a profile of height h and ceiling c.
@@ -140,7 +132,7 @@ void MenuReplay_Click() {
       Link().FSUIPC_Close();
       SimConnected = false;
       SimLinkOpen = false;
-      Step([] {
+      rt::SkipOnError([] {
         if (MapWindowView* v = MapView()) {
           gui::Surface& map = v->MapPictureSurface();
           map.BitBlt(0, 0, static_cast<int>(map.ScaleX(map.ScaleWidth())), static_cast<int>(map.ScaleY(map.ScaleHeight())),
@@ -153,7 +145,7 @@ void MenuReplay_Click() {
     StopSteering();
     if (LiveWin()) {
       LiveWin()->SetGpsTimer(false);
-      Step([] { LiveWin()->UnloadGpsWindow(); });
+      rt::SkipOnError([] { LiveWin()->UnloadGpsWindow(); });
     }
     Check(LiveItem::MenuTraceActive, false);
     Enable(LiveItem::MenuTraceActive, false);
@@ -212,7 +204,7 @@ void ReplayStep(int keyCode) {
     MapCenterLon = AircraftLon;
     Redraw();
   }
-  Step([&] { SetPlane(s.Heading); });
+  rt::SkipOnError([&] { SetPlane(s.Heading); });
   Label(ReplayLabel::lblRecCourse, "Course: " + std::to_string(static_cast<int64_t>(s.Heading)) + "\xB0");
   Label(ReplayLabel::lblRecPitch, "Pitch: " + std::to_string(s.Pitch));
   Label(ReplayLabel::lblRecBank, "Bank: " + std::to_string(s.Bank));
@@ -247,7 +239,7 @@ void updnMaxVert_MouseUp() {
 
 void RedrawReplayedAircraft() {
   if (!ReplayMode || ReplayIndex < 0 || ReplayIndex >= RecordingCount) return;
-  Step([] { SetPlane(RecordingSamples[ReplayIndex].Heading); });
+  rt::SkipOnError([] { SetPlane(RecordingSamples[ReplayIndex].Heading); });
 }
 
 void ReplayMouseUp() {
