@@ -13,7 +13,6 @@
 #include "platform/rt/text.h"
 #include "procedures/sid_star_files.h"
 #include "render/map_target.h"
-#include "render/redraw_map.h"
 
 namespace nvx {
 
@@ -121,9 +120,9 @@ void Insert(const rt::Table<ProcedurePointRef>& list, int32_t& count, int32_t po
     count = inserted;
 }
 
+// The insertion has redrawn the map already; the map picture takes the focus, also while the
+// simulator is connected.
 void AfterApply() {
-    RedrawMap();
-    // The map picture takes the focus, also while the simulator is connected.
     if (MapWindowView* view = MapView()) rt::SkipOnError([&] { view->SetMapFocus(); });
 }
 
