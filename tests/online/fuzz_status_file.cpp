@@ -1,6 +1,5 @@
 // The networks' status files as the server list reader takes them, and the station list.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "online/metar.h"
@@ -8,15 +7,11 @@
 #include "online/text_lines.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "tests/support/fuzz_program_folder.h"
 #include "tests/support/fuzz_seeds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/nvx_fuzz_status_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        rt::SetAppPathForTesting(made ? made : "/tmp");
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = testsupport::MakeFuzzProgramFolder("status", {});
     (void)folder;
     const std::string text(reinterpret_cast<const char*>(data), size);
     rt::WriteFileAtomic(rt::AppFile("\\VatSim_Status.txt"), text);
