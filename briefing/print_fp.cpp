@@ -229,20 +229,11 @@ PrintFP* PrintFPIfLoaded() {
 }
 
 void ShowPrintFP() {
-    if (!g_window) {
-        g_window = new PrintFP();
-        WindowLoaded("PrintFP", [] { UnloadPrintFP(); });
-        g_window->Form_Load();
-    }
+    LoadWindowOnce(g_window, "PrintFP", [] { UnloadPrintFP(); });
     g_window->show();
     g_window->raise();
 }
 
 void UnloadPrintFP() {
-    PrintFP* w = g_window;
-    if (!w) return;
-    g_window = nullptr;
-    w->hide();
-    w->deleteLater();
-    WindowUnloaded("PrintFP");
+    DropWindow(g_window, "PrintFP");
 }
