@@ -27,10 +27,6 @@ namespace {
 
 frmSID* gWindow = nullptr;
 
-int Tw(int twips) {
-    return twips / 15;
-}
-
 int RunwayCountOf(int32_t airportIndex) {
     if (!BriefAirportValid(airportIndex)) return 0;
     const AirportEntry& a = AirportTable[airportIndex];
@@ -48,24 +44,24 @@ frmSID::frmSID() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
                    Qt::WindowStaysOnTopHint);
-    setFixedSize(Tw(6270), Tw(7515));
+    setFixedSize(6270 / 15, 7515 / 15);
     SIDFrame = new QGroupBox(this);
-    SIDFrame->setGeometry(0, 0, Tw(6250), Tw(6400));
+    SIDFrame->setGeometry(gui::TwipsRect(0, 0, 6250, 6400));
     SIDMap = new gui::PictureBox(SIDFrame);
-    SIDMap->setGeometry(Tw(100), Tw(250), Tw(6000), Tw(6000));
+    SIDMap->setGeometry(gui::TwipsRect(100, 250, 6000, 6000));
     lblMessage = new QLabel(this);
-    lblMessage->setGeometry(0, Tw(6480), Tw(6250), Tw(400));
+    lblMessage->setGeometry(gui::TwipsRect(0, 6480, 6250, 400));
     lblMessage->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);
     lstRwy = new QListWidget(this);
-    lstRwy->setGeometry(0, Tw(6960), Tw(2235), Tw(450));
+    lstRwy->setGeometry(gui::TwipsRect(0, 6960, 2235, 450));
     cmdSIDSTAR = new QPushButton("&Arrival", this);
-    cmdSIDSTAR->setGeometry(Tw(2400), Tw(7005), Tw(1200), Tw(405));
+    cmdSIDSTAR->setGeometry(gui::TwipsRect(2400, 7005, 1200, 405));
     cmdPrint = new QPushButton("&Print", this);
-    cmdPrint->setGeometry(Tw(3720), Tw(7005), Tw(1200), Tw(405));
+    cmdPrint->setGeometry(gui::TwipsRect(3720, 7005, 1200, 405));
     cmdExit = new QPushButton("&Close", this);
-    cmdExit->setGeometry(Tw(5040), Tw(7005), Tw(1200), Tw(405));
+    cmdExit->setGeometry(gui::TwipsRect(5040, 7005, 1200, 405));
     setTabOrder(cmdExit, cmdSIDSTAR);
     setTabOrder(cmdSIDSTAR, cmdPrint);
     setTabOrder(cmdPrint, lstRwy);
