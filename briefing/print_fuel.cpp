@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kErrDivisionByZero = 11;
-
 std::string Whole(int32_t v) {
     return std::to_string(v);
 }
@@ -35,7 +33,7 @@ void PrintFP::PrintTOCTOD() {
     const nvx::AircraftType& ac = nvx::CurrentAircraft;
     // The shared performance helpers give 0 for a zero rate; the printout stops there instead of
     // printing figures that mean nothing.
-    if (ac.ClimbRate == 0 || ac.DescentRate == 0 || ac.CruiseSpeed == 0) rt::Raise(kErrDivisionByZero);
+    if (ac.ClimbRate == 0 || ac.DescentRate == 0 || ac.CruiseSpeed == 0) rt::Raise(rt::kErrDivisionByZero);
     const int32_t depElevation = nvx::AirportTable[nvx::DepartureAirportIndex].ElevationFt;
     const int32_t destElevation = nvx::AirportTable[nvx::DestinationAirportIndex].ElevationFt;
     const int32_t cruiseAltitude = nvx::CruiseFlightLevel * 100;
