@@ -17,6 +17,7 @@
 #include "simlink/gps_view.h"
 #include "simlink/live_link.h"
 #include "simlink/sim_values.h"
+#include "tests/simlink/fake_gps.h"
 #include "tests/simlink/live_fixture.h"
 #include "tests/simlink/peer_transport.h"
 
@@ -26,21 +27,6 @@ namespace {
 using namespace nvx;
 
 constexpr uint16_t kSentinel = 0x7777;
-
-struct FakeGps : GpsView {
-  std::array<int32_t, static_cast<int>(GpsButton::Count)> colors{};
-  int needle = -1, pageDraws = 0, clears = 0;
-  FakeGps() { colors.fill(kGpsRed); }
-  void ClearTrack() override {}
-  void PrintTrack(const std::string&, int, int) override {}
-  void SetNeedleX(int x) override { needle = x; }
-  void SetTrackVisible(bool) override {}
-  int32_t ButtonColor(GpsButton b) const override { return colors[static_cast<int>(b)]; }
-  void SetButtonColor(GpsButton b, int32_t c) override { colors[static_cast<int>(b)] = c; }
-  void ClearWindow() override { ++clears; }
-  void DrawGpsPage() override { ++pageDraws; }
-  int32_t Color(GpsButton b) const { return colors[static_cast<int>(b)]; }
-};
 
 struct Steering : ::testing::Test {
   PeerTransport t;

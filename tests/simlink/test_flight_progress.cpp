@@ -21,6 +21,7 @@
 #include "simlink/live_link.h"
 #include "simlink/sim_state.h"
 #include "simlink/sim_values.h"
+#include "tests/simlink/fake_gps.h"
 
 namespace simlink::flight {
 namespace {
@@ -78,23 +79,6 @@ TEST(ProgressClock, MinutesSinceTakeoffWrapAtMidnight) {
   EXPECT_FLOAT_EQ(MinutesSince(1438, 3), 5);
   EXPECT_FLOAT_EQ(MinutesSince(0, 700), 700);
 }
-
-struct FakeGps : GpsView {
-  std::vector<std::string> track;
-  int needle = -1;
-  bool trackVisible = false;
-  std::array<int32_t, static_cast<int>(GpsButton::Count)> colors{};
-  int pageDraws = 0, clears = 0;
-  FakeGps() { colors.fill(kGpsRed); }
-  void ClearTrack() override { track.clear(); }
-  void PrintTrack(const std::string& t, int, int) override { track.push_back(t); }
-  void SetNeedleX(int x) override { needle = x; }
-  void SetTrackVisible(bool v) override { trackVisible = v; }
-  int32_t ButtonColor(GpsButton b) const override { return colors[static_cast<int>(b)]; }
-  void SetButtonColor(GpsButton b, int32_t c) override { colors[static_cast<int>(b)] = c; }
-  void ClearWindow() override { ++clears; }
-  void DrawGpsPage() override { ++pageDraws; }
-};
 
 struct Line {
   std::string text;
