@@ -11,12 +11,12 @@
 #include "core/geodesy.h"
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
+#include "core/state/sim_state.h"
 #include "platform/gui/services.h"
 #include "platform/rt/text.h"
 #include "render/layers_points.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 namespace {
 

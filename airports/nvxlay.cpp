@@ -13,7 +13,7 @@
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/settings.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/services.h"
 #include "platform/rt/paths.h"

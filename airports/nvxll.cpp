@@ -14,16 +14,16 @@
 #include "core/loaded_windows.h"
 #include "core/magvar.h"
 #include "core/startup_state.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/map_hooks.h"
-#include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/rt/error.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 bool AirportListPlanMode = false;
 

@@ -23,9 +23,9 @@
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
+#include "apps/nvx/startup.h"
 #include "bench/bench_world.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/text.h"

@@ -9,8 +9,8 @@
 #include "briefing/frmsid.h"
 #include "core/geodesy.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
 #include "core/turn_geometry.h"
-#include "planning/plan_table.h"
 #include "platform/gui/printer_surface.h"
 
 namespace nvx {

@@ -5,10 +5,10 @@
 #include "briefing/frmsid.h"
 #include "core/geodesy.h"
 #include "core/settings.h"
-#include "planning/plan_table.h"
-#include "render/navaid.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/error.h"
+#include "render/navaid.h"
 
 namespace nvx {
 

@@ -9,17 +9,17 @@
 #include "briefing/brief_map.h"
 #include "briefing/briefing_page.h"
 #include "briefing/route_wording.h"
-#include "core/ui_utils.h"
 #include "core/db_tables.h"
+#include "core/settings.h"
+#include "core/state/plan_table.h"
+#include "core/ui_utils.h"
 #include "mapwindow/map_hooks.h"
-#include "planning/plan_table.h"
+#include "platform/gui/controls.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/navaid.h"
-#include "core/settings.h"
-#include "platform/gui/controls.h"
 
 using namespace nvx;
 

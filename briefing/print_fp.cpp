@@ -8,9 +8,9 @@
 
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
+#include "core/state/plan_table.h"
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
-#include "planning/plan_table.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"

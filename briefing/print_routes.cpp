@@ -4,7 +4,7 @@
 #include "briefing/print_fp.h"
 #include "briefing/route_wording.h"
 #include "core/db_tables.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"

@@ -1,6 +1,6 @@
 // The waypoint list: the plan grid's cells as a ruled table, 20 rows a page (25 on A4).
 #include "briefing/print_fp.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/error.h"

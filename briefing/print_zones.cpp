@@ -3,8 +3,8 @@
 
 #include "briefing/print_fp.h"
 #include "core/db_tables.h"
+#include "core/state/plan_table.h"
 #include "core/text_utils.h"
-#include "planning/plan_table.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/text.h"
 #include "render/control_zones.h"

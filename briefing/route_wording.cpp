@@ -6,7 +6,7 @@
 #include "core/approach_aids.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 

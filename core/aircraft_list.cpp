@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/rt/files.h"
 
 inline constexpr const char* kAircraftReadErrorText = "Error in reading aircraft properties";

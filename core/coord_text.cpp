@@ -5,10 +5,10 @@
 #include <QLocale>
 
 #include "core/globals.h"
+#include "core/state/user_wp_boxes.h"
 #include "core/text_utils.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
-#include "settings/user_wp_boxes.h"
 
 namespace nvx {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/geodesy.h"
+#include "core/state/map_view.h"
 #include "core/vb_math.h"
-#include "mapwindow/map_view.h"
 
 namespace nvx {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"

@@ -1,5 +1,6 @@
-# Start-up of NVX: the start window, the settings file, the aircraft and server lists, the
-# start-up log. Included from core/CMakeLists.txt.
+# What the start-up reads and writes below the windows (the start window itself is in apps/nvx):
+# the settings file, the aircraft and server lists, the start-up log. Included from
+# core/CMakeLists.txt.
 
 # The log, the table reset and the loaded-window collection: no window code, for the loaders.
 add_library(nvx_core_log STATIC
@@ -18,15 +19,4 @@ add_library(nvx_core_settings STATIC
   server_list.cpp
 )
 target_include_directories(nvx_core_settings PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_core_settings PUBLIC nvx_core nvx_plantable nvx_gui nvx_rt)
-
-# The start window NvxIntro and the start-up sequence.
-add_library(nvx_core_startup STATIC
-  startup.cpp
-)
-target_include_directories(nvx_core_startup PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_core_startup PUBLIC
-  nvx_core_settings nvx_core_log nvx_core nvx_gui nvx_rt
-  $<TARGET_NAME_IF_EXISTS:nvx_core_loader>
-  $<TARGET_NAME_IF_EXISTS:nvx_mapwindow>
-  $<TARGET_NAME_IF_EXISTS:nvx_airports>)
+target_link_libraries(nvx_core_settings PUBLIC nvx_core nvx_state nvx_gui nvx_rt)

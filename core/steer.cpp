@@ -1,9 +1,9 @@
 #include "core/steer.h"
 
 #include "core/geodesy.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "core/vb_math.h"
-#include "planning/plan_table.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

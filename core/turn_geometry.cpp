@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/geodesy.h"
+#include "core/state/plan_table.h"
 #include "core/vb_math.h"
-#include "planning/plan_table.h"
 #include "platform/rt/error.h"
 
 namespace nvx {

@@ -1,7 +1,7 @@
 #include "core/ui_utils.h"
 
 #include "core/loaded_windows.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/services.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/error.h"

@@ -4,16 +4,16 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/hover_describe.h"
-#include "mapwindow/map_view.h"
 #include "online/online_hover.h"
 #include "online/online_menus.h"
 #include "online/online_tables.h"
-#include "planning/plan_table.h"
 #include "platform/gui/services.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

@@ -11,9 +11,9 @@
 
 #include "airports/nvxll.h"
 #include "core/startup_log.h"
+#include "core/state/plan_table.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
-#include "planning/plan_table.h"
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"

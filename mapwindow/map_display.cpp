@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "core/db_tables.h"
+#include "core/state/holding_state.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
 #include "mapwindow/map_hooks.h"
-#include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
-#include "planning/plan_table.h"
-#include "procedures/holding_state.h"
 #include "platform/gui/services.h"
 #include "render/control_zones.h"
 #include "render/map_focus.h"

@@ -4,14 +4,14 @@
 #include <QKeyEvent>
 
 #include "core/settings.h"
+#include "core/state/sim_state.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
-#include "simlink/replay.h"
-#include "simlink/sim_state.h"
 #include "platform/gui/keys.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
+#include "simlink/replay.h"
 
 namespace {
 

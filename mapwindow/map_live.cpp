@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "core/loaded_windows.h"
+#include "core/state/plan_table.h"
 #include "mapwindow/map_controls.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
-#include "planning/plan_table.h"
 #include "simlink/live_window.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "core/geodesy.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/image_surface.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 int16_t MeasurePanelMode = 0;

@@ -12,14 +12,14 @@
 #include "core/db_tables.h"
 #include "core/performance.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/map_controls.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
-#include "planning/plan_table.h"
 #include "platform/gui/services.h"
 #include "render/map_focus.h"
 #include "simlink/replay.h"
-#include "simlink/sim_state.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/magvar.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
@@ -21,7 +22,6 @@
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
 #include "simlink/replay.h"
-#include "simlink/sim_state.h"
 
 namespace {
 

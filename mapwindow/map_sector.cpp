@@ -6,8 +6,8 @@
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/map_view.h"
 #include "core/ui_utils.h"
-#include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/rt/numbers.h"
 

@@ -24,5 +24,5 @@ add_library(nvx_mapwindow STATIC
   map_print.cpp
 )
 target_include_directories(nvx_mapwindow PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_mapwindow PUBLIC nvx_maphooks nvx_hover nvx_render nvx_mapview nvx_core nvx_coreui nvx_core_loader nvx_simstate nvx_core_settings nvx_core_log
+target_link_libraries(nvx_mapwindow PUBLIC nvx_maphooks nvx_hover nvx_render nvx_state nvx_core nvx_coreui nvx_core_loader nvx_core_settings nvx_core_log
   nvx_airports nvx_simlive nvx_procedures nvx_gui nvx_rt Qt6::Widgets)

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "mapwindow/map_wheel.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_surface.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/db_tables.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
 #include "platform/gui/services.h"

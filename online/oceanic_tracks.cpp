@@ -4,8 +4,8 @@
 
 #include "core/db_tables.h"
 #include "core/magvar.h"
+#include "core/state/map_view.h"
 #include "core/text_utils.h"
-#include "mapwindow/map_view.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
 #include "platform/gui/services.h"

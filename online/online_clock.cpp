@@ -2,7 +2,8 @@
 
 #include "core/settings.h"
 #include "core/startup_state.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
+#include "core/state/sim_state.h"
 #include "online/online_download.h"
 #include "online/online_layers.h"
 #include "online/online_menus.h"
@@ -10,7 +11,6 @@
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

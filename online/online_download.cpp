@@ -4,9 +4,9 @@
 
 #include "core/server_list.h"
 #include "core/settings.h"
+#include "core/state/map_view.h"
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
-#include "mapwindow/map_view.h"
 #include "online/network_reader.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"

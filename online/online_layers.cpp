@@ -4,7 +4,8 @@
 
 #include "core/projection.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
+#include "core/state/sim_state.h"
 #include "online/network_reader.h"
 #include "online/online_menus.h"
 #include "online/online_tables.h"
@@ -15,7 +16,6 @@
 #include "render/map_focus.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 #include "simlink/sim_values.h"
 
 namespace nvx {

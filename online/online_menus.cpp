@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "render/map_target.h"
 
 namespace nvx {

@@ -5,11 +5,11 @@
 
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
 #include "core/ui_utils.h"
-#include "mapwindow/map_view.h"
 #include "online/oceanic_tracks.h"
 #include "online/online_menus.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"

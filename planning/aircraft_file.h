@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/rt/table.h"
 
 namespace nvx {

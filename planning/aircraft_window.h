@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/controls.h"
 
 class QLabel;

@@ -12,5 +12,5 @@ add_library(nvx_routes STATIC
   routing_install.cpp
 )
 target_include_directories(nvx_routes PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_routes PUBLIC nvx_airway_search nvx_sidstar_files nvx_planning nvx_render nvx_mapview
+target_link_libraries(nvx_routes PUBLIC nvx_airway_search nvx_sidstar_files nvx_planning nvx_render nvx_state
   nvx_core_settings nvx_core nvx_gui nvx_rt nvx_mapwindow)

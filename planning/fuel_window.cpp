@@ -15,8 +15,8 @@
 
 #include "core/globals.h"
 #include "core/loaded_windows.h"
+#include "core/state/plan_table.h"
 #include "core/ui_utils.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"

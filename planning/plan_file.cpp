@@ -4,7 +4,7 @@
 
 #include "core/coord_text.h"
 #include "core/db_tables.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 
 namespace nvx {
 

@@ -7,9 +7,10 @@
 #include "core/geodesy.h"
 #include "core/globals.h"
 #include "core/name_tables.h"
+#include "core/state/map_view.h"
+#include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "core/units.h"
-#include "mapwindow/map_view.h"
 #include "planning/plan_model.h"
 #include "planning/plan_view.h"
 #include "platform/rt/error.h"
@@ -17,7 +18,6 @@
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

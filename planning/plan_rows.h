@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 
 namespace nvx {
 

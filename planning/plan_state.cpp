@@ -2,21 +2,21 @@
 
 #include <filesystem>
 
-#include "mapwindow/map_view.h"
+#include "core/state/holding_state.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "planning/plan_map_view.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
-#include "procedures/holding_state.h"
 #include "render/control_zones.h"
 #include "render/map_focus.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

@@ -5,8 +5,8 @@
 
 #include "core/database_loader.h"
 #include "core/db_tables.h"
+#include "core/state/plan_table.h"
 #include "planning/plan_model.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"

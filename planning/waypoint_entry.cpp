@@ -6,6 +6,7 @@
 #include "core/geodesy.h"
 #include "core/magvar.h"
 #include "core/projection.h"
+#include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
@@ -16,7 +17,6 @@
 #include "render/map_focus.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

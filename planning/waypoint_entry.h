@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 
 namespace nvx {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "procedures/holding_state.h"
+#include "core/state/holding_state.h"
 
 namespace nvx {
 

@@ -4,8 +4,8 @@
 
 #include "core/geodesy.h"
 #include "core/settings.h"
+#include "core/state/holding_state.h"
 #include "platform/gui/surface.h"
-#include "procedures/holding_state.h"
 
 namespace nvx {
 

@@ -14,11 +14,11 @@
 #include "core/coord_text.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
+#include "core/state/holding_state.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "procedures/edproc.h"
-#include "procedures/holding_state.h"
 #include "render/map_focus.h"
 
 namespace nvx {

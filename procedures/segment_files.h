@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 
 namespace nvx {
 

@@ -3,7 +3,7 @@ add_library(nvx_sidstar_files STATIC
   sid_star_files.cpp
 )
 target_include_directories(nvx_sidstar_files PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_sidstar_files PUBLIC nvx_core nvx_plantable nvx_rt)
+target_link_libraries(nvx_sidstar_files PUBLIC nvx_core nvx_state nvx_rt)
 
 # The SID/STAR chooser window.
 add_library(nvx_sidstar_chooser STATIC
@@ -18,7 +18,7 @@ add_library(nvx_segment_files STATIC
   segment_files.cpp
 )
 target_include_directories(nvx_segment_files PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_segment_files PUBLIC nvx_plantable nvx_core nvx_rt)
+target_link_libraries(nvx_segment_files PUBLIC nvx_core nvx_rt)
 add_library(nvx_segment_window STATIC
   save_segment.cpp
 )

@@ -1,7 +1,7 @@
 #include "procedures/sid_star_files.h"
 
 #include "core/db_tables.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"

@@ -9,10 +9,10 @@
 #include "core/geodesy.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/numbers.h"
 #include "render/map_target.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

@@ -13,16 +13,16 @@
 #include "core/polygon.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
-#include "planning/plan_table.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/map_target.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

@@ -5,13 +5,13 @@
 
 #include "core/geodesy.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
+#include "render/layers_areas.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "render/layers_areas.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

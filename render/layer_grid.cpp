@@ -6,12 +6,12 @@
 #include "core/coord_text.h"
 #include "core/projection.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/numbers.h"
+#include "render/layers_areas.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "render/layers_areas.h"
 
 namespace nvx {
 

@@ -5,7 +5,7 @@
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"

@@ -6,7 +6,7 @@
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"

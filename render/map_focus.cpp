@@ -1,10 +1,9 @@
 #include "render/map_focus.h"
 
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "platform/rt/error.h"
 #include "render/map_target.h"
-#include "simlink/sim_state.h"
-#include "simlink/sim_values.h"
 
 namespace nvx {
 
@@ -18,7 +17,7 @@ MapWindowView& View() {
 
 void FocusMap() {
     // The client knows whether the link went through the simulator's own main window.
-    if (simlink::Link().IpcViaFs98Main) {
+    if (SimLinkViaMainWindow && SimLinkViaMainWindow()) {
         View().SetMapFocus();
     } else if (SimConnected && MouseZoomMode == 0) {
         View().ActivateForeignWindow(SimWindowHandle);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/image_surface.h"
 
 namespace nvx {

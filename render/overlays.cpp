@@ -6,13 +6,13 @@
 #include "core/geodesy.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/holding_state.h"
+#include "core/state/sim_state.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
-#include "procedures/holding_state.h"
 #include "render/layers_route.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/rt/text.h"
 #include "render/redraw_map.h"
 

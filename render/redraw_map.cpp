@@ -9,14 +9,14 @@
 #include "core/magvar.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/holding_state.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "core/text_utils.h"
-#include "planning/plan_table.h"
 #include "platform/rt/numbers.h"
-#include "procedures/holding_state.h"
 #include "render/declutter.h"
 #include "render/layer_table.h"
 #include "render/map_target.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 
 namespace nvx {
 

@@ -9,13 +9,13 @@
 #include "core/geodesy.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "core/ui_utils.h"
 #include "platform/gui/services.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/map_target.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

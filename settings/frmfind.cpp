@@ -12,7 +12,7 @@
 #include "core/coord_text.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/map_target.h"

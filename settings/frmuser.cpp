@@ -18,13 +18,13 @@
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/magvar.h"
+#include "core/state/sim_state.h"
+#include "core/state/user_wp_boxes.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/redraw_map.h"
-#include "settings/user_wp_boxes.h"
 #include "settings/user_wp_file.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "core/db_tables.h"
+#include "core/state/plan_table.h"
 #include "core/text_utils.h"
 #include "core/units.h"
-#include "planning/plan_table.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"

@@ -7,10 +7,11 @@
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/loaded_windows.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "core/units.h"
-#include "mapwindow/map_view.h"
-#include "planning/plan_table.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -22,7 +23,6 @@
 #include "simlink/gps_pages.h"
 #include "simlink/live_link.h"
 #include "simlink/live_window.h"
-#include "simlink/sim_state.h"
 #include "simlink/sim_values.h"
 
 namespace simlink {

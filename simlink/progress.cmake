@@ -7,7 +7,7 @@ add_library(nvx_simprogress STATIC
   ${CMAKE_CURRENT_LIST_DIR}/gps_window.cpp
 )
 target_include_directories(nvx_simprogress PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(nvx_simprogress PUBLIC nvx_simlive nvx_planning nvx_procedures nvx_render nvx_mapview nvx_core
+target_link_libraries(nvx_simprogress PUBLIC nvx_simlive nvx_planning nvx_procedures nvx_render nvx_state nvx_core
   nvx_coreui nvx_gui nvx_rt Qt6::Widgets)
 
 # Plugs the above into the map window, the plan model and the logbook.

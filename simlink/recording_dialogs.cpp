@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "core/state/sim_state.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"
@@ -16,7 +17,6 @@
 #include "simlink/live_window.h"
 #include "simlink/recording_file.h"
 #include "simlink/replay.h"
-#include "simlink/sim_state.h"
 
 namespace simlink {
 

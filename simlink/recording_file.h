@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simlink/sim_state.h"
+#include "core/state/sim_state.h"
 
 namespace simlink {
 

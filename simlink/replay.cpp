@@ -5,7 +5,7 @@
 
 #include "core/coord_text.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/services.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/error.h"

@@ -104,6 +104,13 @@ FsuipcClient& Link() {
   return *g_client;
 }
 
+// The map's focus rule asks whether the link went through the simulator's main window. Installed
+// with this file, so every program and test that has the client answers through it.
+const bool kViaMainWindowInstalled = [] {
+  nvx::SimLinkViaMainWindow = [] { return Link().IpcViaFs98Main; };
+  return true;
+}();
+
 void SetLinkTransport(IpcTransport* transport) {
   g_client.reset();
   g_socket.reset();

@@ -11,9 +11,9 @@
 #include <span>
 #include <string>
 
+#include "core/state/sim_state.h"
 #include "platform/rt/table.h"
 #include "simlink/fsuipc.h"
-#include "simlink/sim_state.h"
 
 namespace simlink {
 

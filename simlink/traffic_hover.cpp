@@ -3,9 +3,9 @@
 #include <QString>
 
 #include "core/db_tables.h"
+#include "core/state/sim_state.h"
 #include "platform/rt/text.h"
 #include "simlink/live_window.h"
-#include "simlink/sim_state.h"
 #include "simlink/sim_values.h"
 
 namespace simlink {

@@ -8,19 +8,19 @@
 #include <cstdlib>
 
 #include "airports/airports_hooks.h"
+#include "apps/nvx/startup.h"
 #include "briefing/briefing_hooks.h"
-#include "core/startup.h"
+#include "briefing/frmsid.h"
 #include "mapwindow/nvxmap.h"
 #include "online/online_window.h"
+#include "planning/plan_state.h"
 #include "planning/planfile_install.h"
 #include "planning/routing_install.h"
 #include "procedures/load_sid.h"
 #include "procedures/save_segment.h"
-#include "planning/plan_state.h"
 #include "settings/settings_hooks.h"
-#include "briefing/frmsid.h"
-#include "simlink/traffic_hover.h"
 #include "simlink/progress_hooks.h"
+#include "simlink/traffic_hover.h"
 
 namespace {
 

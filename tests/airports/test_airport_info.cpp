@@ -17,10 +17,10 @@
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/text.h"
 #include "render/layers_points.h"
-#include "simlink/sim_state.h"
 #include "tests/airports/airport_windows_fixture.h"
 
 namespace {

@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "airports/airport_diagram.h"
-#include "airports/approach_profile.h"
 #include "airports/apprev.h"
+#include "airports/approach_profile.h"
 #include "airports/nvxlay.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
 #include "core/units.h"
-#include "planning/plan_table.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"

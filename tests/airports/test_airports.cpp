@@ -17,13 +17,13 @@
 #include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/startup_state.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/map_hooks.h"
-#include "mapwindow/map_view.h"
 #include "mapwindow/nvxmap.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/test_doubles.h"
-#include "simlink/sim_state.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

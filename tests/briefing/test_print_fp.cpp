@@ -19,7 +19,7 @@
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
 #include "core/settings.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"

@@ -1,7 +1,7 @@
 // Plan waypoints for the briefing tests' small plans.
 #pragma once
 
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 
 namespace nvx::test {
 

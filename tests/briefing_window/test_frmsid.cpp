@@ -16,12 +16,12 @@
 
 #include "briefing/briefing_page.h"
 #include "briefing/frmsid.h"
+#include "core/db_tables.h"
+#include "core/state/plan_table.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"
-#include "core/db_tables.h"
-#include "planning/plan_table.h"
 #include "render/navaid.h"
-#include "platform/gui/controls.h"
 #include "tests/briefing_window/briefing_plan.h"
 
 namespace nvx::test {

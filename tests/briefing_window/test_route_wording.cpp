@@ -7,11 +7,11 @@
 
 #include "briefing/print_fp.h"
 #include "briefing/route_wording.h"
-#include "platform/gui/image_surface.h"
-#include "platform/gui/printer_surface.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
+#include "platform/gui/image_surface.h"
+#include "platform/gui/printer_surface.h"
 #include "tests/briefing_window/briefing_plan.h"
 
 namespace nvx::test {

@@ -14,7 +14,7 @@
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/settings.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
 #include "render/map_target.h"

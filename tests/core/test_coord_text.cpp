@@ -5,7 +5,7 @@
 
 #include "core/coord_text.h"
 #include "core/globals.h"
-#include "settings/user_wp_boxes.h"
+#include "core/state/user_wp_boxes.h"
 
 using namespace nvx;
 

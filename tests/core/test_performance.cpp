@@ -2,7 +2,7 @@
 
 #include "core/db_tables.h"
 #include "core/performance.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 
 using namespace nvx;
 

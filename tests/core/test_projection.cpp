@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/projection.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/rt/error.h"
 
 using namespace nvx;

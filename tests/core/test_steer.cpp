@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "core/steer.h"
-#include "planning/plan_table.h"
 #include "platform/rt/error.h"
-#include "simlink/sim_state.h"
 
 using namespace nvx;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/geodesy.h"
+#include "core/state/plan_table.h"
 #include "core/turn_geometry.h"
-#include "planning/plan_table.h"
 
 using namespace nvx;
 

@@ -10,8 +10,8 @@
 
 #include "core/db_tables.h"
 #include "core/projection.h"
+#include "core/state/map_view.h"
 #include "mapwindow/hover_describe.h"
-#include "mapwindow/map_view.h"
 #include "render/map_target.h"
 
 namespace nvx::test {

@@ -4,10 +4,10 @@
 
 #include "core/name_tables.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/hover.h"
-#include "planning/plan_table.h"
 #include "platform/gui/test_doubles.h"
-#include "simlink/sim_state.h"
 #include "tests/hover/hover_fixture.h"
 
 namespace nvx::test {

@@ -10,10 +10,10 @@
 
 #include "core/db_tables.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/test_doubles.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 class MapWindowTest : public ::testing::Test {
   protected:

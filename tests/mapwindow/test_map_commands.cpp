@@ -10,18 +10,18 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "airports/nvxll.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
-#include "airports/nvxll.h"
 #include "core/projection.h"
 #include "core/startup_state.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
 #include "core/ui_utils.h"
 #include "map_fixture.h"
 #include "mapwindow/hover.h"
 #include "mapwindow/map_controls.h"
 #include "mapwindow/map_hooks.h"
-#include "mapwindow/map_view.h"
-#include "planning/plan_table.h"
 #include "platform/rt/paths.h"
 #include "tests/support/scratch_folder.h"
 

@@ -2,7 +2,7 @@
 // choice, the .old rotation and undo, the daily status refresh and the server lists.
 #include "core/server_list.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "online/online_download.h"
 #include "online/online_menus.h"
 #include "platform/rt/files.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "online/metar.h"
 #include "online/oceanic_tracks.h"
 #include "online/online_hover.h"

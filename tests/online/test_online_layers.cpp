@@ -1,7 +1,8 @@
 // The controller and pilot layers, their menus and the clock's download count.
 #include "core/settings.h"
 #include "core/startup_state.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
+#include "core/state/sim_state.h"
 #include "online/network_reader.h"
 #include "online/online_clock.h"
 #include "online/online_download.h"
@@ -9,7 +10,6 @@
 #include "online/online_menus.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/online_writers.h"

@@ -1,7 +1,8 @@
 // The sample world's online files: each network's data, both track pages and the weather file
 // load, and the layers draw them.
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
+#include "core/state/sim_state.h"
 #include "online/metar.h"
 #include "online/network_reader.h"
 #include "online/oceanic_tracks.h"
@@ -13,7 +14,6 @@
 #include "render/map_target.h"
 #include "render/navaid.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 #include "simlink/sim_values.h"
 #include "tests/online/online_fixture.h"
 #include "tools/sampleworld/world_writer.h"

@@ -1,11 +1,11 @@
 // A hit track's points go into the plan after the insertion point, in message order.
-#include "mapwindow/map_view.h"
+#include "core/projection.h"
+#include "core/state/map_view.h"
 #include "online/oceanic_tracks.h"
 #include "online/track_layers.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_view.h"
-#include "core/projection.h"
 #include "render/map_target.h"
 #include "tests/online/online_fixture.h"
 

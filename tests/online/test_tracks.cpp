@@ -1,12 +1,12 @@
 // The oceanic track pages: parts and levels, half-degree points, the no-data question, Pacific
 // markers and stops, the layers' drawing and labels, the hit test and the layer switches.
 #include "core/db_tables.h"
+#include "core/projection.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "online/oceanic_tracks.h"
 #include "online/online_menus.h"
 #include "online/track_layers.h"
-#include "core/projection.h"
 #include "render/map_target.h"
 #include "render/navaid.h"
 #include "tests/online/online_fixture.h"

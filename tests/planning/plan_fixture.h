@@ -9,17 +9,17 @@
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
-#include "render/navaid.h"
-#include "render/redraw_map.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_state.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/test_doubles.h"
 #include "render/map_target.h"
-#include "simlink/sim_state.h"
+#include "render/navaid.h"
+#include "render/redraw_map.h"
 
 namespace nvx::test {
 

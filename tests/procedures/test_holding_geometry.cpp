@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "core/state/holding_state.h"
 #include "procedures/holding_geometry.h"
-#include "procedures/holding_state.h"
 
 namespace {
 

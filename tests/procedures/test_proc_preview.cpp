@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/state/holding_state.h"
 #include "platform/gui/image_surface.h"
-#include "procedures/holding_state.h"
 #include "procedures/proc_preview.h"
 
 namespace {

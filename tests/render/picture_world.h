@@ -13,11 +13,11 @@
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "dbmanager/import_run.h"
-#include "planning/plan_table.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
-#include "simlink/sim_state.h"
 #include "tools/sampleworld/world_writer.h"
 
 namespace nvx {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/surface.h"
 
 namespace nvx {

@@ -14,9 +14,10 @@
 #include "core/geodesy.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "core/ui_utils.h"
-#include "mapwindow/map_view.h"
-#include "planning/plan_table.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
@@ -26,7 +27,6 @@
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "tests/render/render_test_util.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 namespace {

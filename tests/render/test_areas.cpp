@@ -13,15 +13,15 @@
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
+#include "core/state/map_view.h"
+#include "core/state/sim_state.h"
 #include "core/ui_utils.h"
-#include "mapwindow/map_view.h"
 #include "platform/gui/image_surface.h"
 #include "platform/rt/error.h"
 #include "render/layers_areas.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "tests/render/render_test_util.h"
-#include "simlink/sim_state.h"
 
 namespace nvx {
 namespace {

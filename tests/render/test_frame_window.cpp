@@ -7,10 +7,10 @@
 
 #include "core/db_tables.h"
 #include "core/settings.h"
+#include "core/state/sim_state.h"
 #include "mapwindow/nvxmap.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
-#include "simlink/sim_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "render/declutter.h"
 #include "render/layers_points.h"
 #include "render/map_target.h"

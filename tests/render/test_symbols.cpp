@@ -10,7 +10,7 @@
 
 #include "core/db_tables.h"
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/image_surface.h"
 #include "platform/rt/error.h"
 #include "render/declutter.h"

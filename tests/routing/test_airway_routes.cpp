@@ -7,15 +7,15 @@
 
 #include "core/db_tables.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
 #include "planning/airway_routes.h"
-#include "tests/routing/route_fixture.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_state.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/test_doubles.h"
 #include "render/map_target.h"
+#include "tests/routing/route_fixture.h"
 
 using namespace nvx;
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "core/db_tables.h"
+#include "core/state/plan_table.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_state.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "planning/sid_star_insert.h"
-#include "tests/routing/route_fixture.h"
 #include "platform/gui/test_doubles.h"
 #include "procedures/sid_star_files.h"
 #include "render/map_target.h"
+#include "tests/routing/route_fixture.h"
 
 using namespace nvx;
 

@@ -7,7 +7,7 @@
 
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/test_doubles.h"
 #include "render/map_target.h"
 #include "settings/frmfind.h"

@@ -15,7 +15,7 @@
 #include "core/globals.h"
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"

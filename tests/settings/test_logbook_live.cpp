@@ -7,13 +7,13 @@
 
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"
 #include "render/map_target.h"
 #include "settings/logbook.h"
 #include "simlink/live_link.h"
-#include "simlink/sim_state.h"
 #include "tests/simlink/live_fixture.h"
 #include "tests/support/scratch_folder.h"
 

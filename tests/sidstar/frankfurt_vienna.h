@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/db_tables.h"
+#include "core/state/plan_table.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_state.h"
-#include "planning/plan_table.h"
 
 inline void NewPlanFrankfurtToVienna() {
     nvx::AirportTable[1].Ident = "LOWW";

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/db_tables.h"
+#include "core/state/plan_table.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_state.h"
-#include "planning/plan_table.h"
 #include "planning/plan_view.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/gui/image_surface.h"
 #include "simlink/ipc_transport.h"
 #include "simlink/live_window.h"

@@ -7,7 +7,7 @@
 
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "simlink/gps_pages.h"
 #include "simlink/gps_window.h"
 #include "simlink/live_link.h"

@@ -8,8 +8,9 @@
 #include <QTextEdit>
 
 #include "core/settings.h"
-#include "mapwindow/map_view.h"
-#include "planning/plan_table.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"
@@ -18,7 +19,6 @@
 #include "simlink/recording_dialogs.h"
 #include "simlink/recording_file.h"
 #include "simlink/replay.h"
-#include "simlink/sim_state.h"
 #include "tests/simlink/live_fixture.h"
 #include "tests/support/rcd_writer.h"
 #include "tests/support/scratch_folder.h"

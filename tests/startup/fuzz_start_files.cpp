@@ -14,9 +14,9 @@
 
 #include "core/aircraft_list.h"
 #include "core/globals.h"
-#include "planning/plan_table.h"
 #include "core/server_list.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
 #include "dbmanager/dbm_settings.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"

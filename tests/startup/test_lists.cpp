@@ -6,7 +6,7 @@
 #include "core/aircraft_list.h"
 #include "core/server_list.h"
 #include "core/startup_log.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/dates.h"
 

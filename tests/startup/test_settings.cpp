@@ -9,7 +9,7 @@
 
 #include "app_folder.h"
 #include "core/settings.h"
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 #include "platform/gui/test_doubles.h"
 
 namespace {

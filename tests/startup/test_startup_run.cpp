@@ -8,9 +8,9 @@
 
 #include "airports/nvxll.h"
 #include "app_folder.h"
+#include "apps/nvx/startup.h"
 #include "core/loaded_windows.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/startup_state.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/test_doubles.h"

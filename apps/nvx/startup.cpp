@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "apps/nvx/startup.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,6 +1,7 @@
 // The view state of the map window NvxMap that the shared projection reads on every call:
 // the centre, the scale, the round-world menu state and the size of the picture Map.
-// The map window writes these; until it exists (and in tests) they are plain values.
+// Owner: the map window (mapwindow/) writes these, except where a declaration names another
+// writer; until the window exists (and in tests) they are plain values.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "settings/user_wp_boxes.h"
+#include "core/state/user_wp_boxes.h"
 
 namespace nvx {
 

@@ -1,6 +1,7 @@
 // The user's holding pattern: its points as the map repaint and the autopilot's holding mode
 // read them, and the reference and settings the editor, the saved-pattern windows and the live
-// flight code share. One instance for the whole run; zero or empty at start.
+// flight code share. One instance for the whole run; zero or empty at start. Owner: the holding
+// pattern editor and its saved-pattern windows (procedures/) write it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "simlink/sim_state.h"
+#include "core/state/sim_state.h"
 
 namespace nvx {
 
@@ -10,6 +10,7 @@ float SimMagVar = 0;
 
 bool SimConnected = false;
 bool SimLinkOpen = false;
+bool (*SimLinkViaMainWindow)() = nullptr;
 int32_t SimWindowHandle = 0;
 
 int32_t AircraftAltitude = 0;

@@ -1,5 +1,5 @@
 // Live flight values that the simulator poll and the flight-progress step keep current; the
-// shared steering course reads them.
+// shared steering course reads them. Owner: the simulator link (simlink/) writes them.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,9 @@ extern bool SimConnected;
 extern bool SimLinkOpen;
 // The simulator's main window: receives the keyboard focus while connected.
 extern int32_t SimWindowHandle;
+// Whether the open link went through the simulator's own main window (the focus then stays on
+// the map). Answered by the simulator client, which installs it; nullptr answers no.
+extern bool (*SimLinkViaMainWindow)();
 
 // Own aircraft values of the last tick (of the replayed sample during a replay).
 extern int32_t AircraftAltitude;      // feet above sea level

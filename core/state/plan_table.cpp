@@ -1,4 +1,4 @@
-#include "planning/plan_table.h"
+#include "core/state/plan_table.h"
 
 namespace nvx {
 

@@ -1,4 +1,4 @@
-#include "procedures/holding_state.h"
+#include "core/state/holding_state.h"
 
 namespace nvx {
 

@@ -1,13 +1,13 @@
 // The flight plan and the plan-wide values every subsystem reads: the waypoint table with its
 // flags, the current aircraft, departure and destination, the pick flags, the resolved SID and
-// STAR points and the plan file names. Plain data with one owner each (plan_table.cpp); the plan
-// operations that keep them consistent live in planning/plan_model.h.
+// STAR points and the plan file names. Owner: the flight planning (planning/) writes them; the
+// plan operations that keep them consistent live in planning/plan_model.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
 

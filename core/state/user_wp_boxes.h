@@ -1,7 +1,8 @@
 // The eight coordinate boxes of the user waypoint editor frmUser, which the coordinate text
 // functions (core/coord_text.h) fill: from the editor's own commands and from a right click on
 // the map while the editor is open. Each box text tells the open editor when it is assigned, so
-// the window shows what was written.
+// the window shows what was written. Owner: the editor frmUser (settings/) and the coordinate
+// text functions that fill them.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "mapwindow/map_view.h"
+#include "core/state/map_view.h"
 
 #include "platform/rt/table.h"
 
