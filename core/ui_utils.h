@@ -1,6 +1,6 @@
 // The shared functions that work through the toolkit layer (platform/gui): picture-to-pixel
 // scale conversion, the loaded-window test, opening a web address, the printer set-up dialog and
-// saving a download. A separate library (nvx_coreui) so that the rest of the core stays free of it.
+// saving a download.
 #pragma once
 
 #include <cstdint>

@@ -3,4 +3,4 @@ nvx_test(test_render_symbols
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/test_symbols.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_symbols_airport.cpp
-  LIBS nvx_render nvx_coreui nvx_qt_test_app)
+  LIBS nvx_render nvx_core nvx_qt_test_app)
