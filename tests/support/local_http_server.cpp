@@ -7,6 +7,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace testsupport {
 
 LocalHttpServer::LocalHttpServer(int maxRequests) : maxRequests_(maxRequests) {
@@ -31,6 +33,24 @@ LocalHttpServer::~LocalHttpServer() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (listenFd_ >= 0) ::close(listenFd_);
+}
+
+LocalHttpServer::Answer LocalHttpServer::Answer::Redirect(int status, std::string location) {
+    Answer a(status);
+    a.location = std::move(location);
+    return a;
+}
+
+LocalHttpServer::Answer LocalHttpServer::Answer::Endless() {
+    Answer a;
+    a.endless = true;
+    return a;
+}
+
+LocalHttpServer::Answer LocalHttpServer::Answer::Drip(std::string body, int msApart) {
+    Answer a(200, std::move(body));
+    a.dripMs = msApart;
+    return a;
 }
 
 std::string LocalHttpServer::Url(const std::string& path) const {
@@ -64,6 +84,7 @@ void LocalHttpServer::Serve() {
 void LocalHttpServer::Handle(int fd) {
     timeval timeout{2, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     std::string request;
     char buffer[2048];
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
@@ -83,15 +104,33 @@ void LocalHttpServer::Handle(int fd) {
             if (it->second.size() > 1) it->second.pop_front();
         }
     }
-    const std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Type: text/plain\r\n" +
-                             "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-    const std::string out = head + answer.body;
+    std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Type: text/plain\r\n";
+    if (!answer.location.empty()) head += "Location: " + answer.location + "\r\n";
+    if (!answer.endless) head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (!Send(fd, head.data(), head.size())) return;
+    if (answer.endless) {
+        const std::string block(64 * 1024, 'x');
+        while (!stop_ && Send(fd, block.data(), block.size())) {
+        }
+    } else if (answer.dripMs > 0) {
+        for (size_t i = 0; i < answer.body.size() && !stop_; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.dripMs));
+            if (!Send(fd, answer.body.data() + i, 1)) return;
+        }
+    } else {
+        Send(fd, answer.body.data(), answer.body.size());
+    }
+}
+
+bool LocalHttpServer::Send(int fd, const char* data, size_t size) {
     size_t sent = 0;
-    while (sent < out.size()) {
-        const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+    while (sent < size) {
+        const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
 }
 
 } // namespace testsupport

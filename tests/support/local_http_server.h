@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 for tests: an ephemeral port, a thread that answers each
-// request from a script by path, at most maxRequests requests, stopped when destroyed.
+// request from a script by path, at most maxRequests requests, stopped when destroyed. Besides
+// whole answers it can redirect, stream without end and drip a body slowly.
 #pragma once
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -15,8 +17,18 @@ namespace testsupport {
 class LocalHttpServer {
   public:
     struct Answer {
-        int status = 200;
+        Answer(int status = 200, std::string body = {}) : status(status), body(std::move(body)) {}
+        static Answer Redirect(int status, std::string location);
+        // Bytes without end and with no length, until the client leaves.
+        static Answer Endless();
+        // The body one byte at a time, msApart apart.
+        static Answer Drip(std::string body, int msApart);
+
+        int status;
         std::string body;
+        std::string location; // a Location header
+        bool endless = false;
+        int dripMs = 0;
     };
     explicit LocalHttpServer(int maxRequests = 64);
     ~LocalHttpServer();
@@ -33,6 +45,7 @@ class LocalHttpServer {
   private:
     void Serve();
     void Handle(int fd);
+    static bool Send(int fd, const char* data, size_t size);
 
     int listenFd_ = -1;
     int port_ = 0;
