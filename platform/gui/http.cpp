@@ -2,10 +2,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "platform/gui/services.h"
 #include "platform/rt/text.h"
@@ -13,6 +15,21 @@
 namespace gui {
 
 namespace {
+
+// What Qt may hold of a body beyond what has been read out, so that the count of bytes read
+// bounds the memory a download takes.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+HttpLimits g_limits;
+
+// Why a redirect may not be followed, empty when it may: it stays on the web and never goes
+// from https down to http.
+std::string RefusedRedirect(const QUrl& from, const QUrl& to) {
+    const std::string target = to.toString().toStdString();
+    if (!IsWebAddress(target)) return "redirect refused: " + target + " is not an http or https address";
+    if (from.scheme() == "https" && to.scheme() == "http") return "redirect refused: from https to http";
+    return {};
+}
 
 class QtHttp : public HttpService {
   public:
@@ -32,20 +49,49 @@ class QtHttp : public HttpService {
             bool& flag;
             ~Clear() { flag = false; }
         } clear{busy_};
+        const HttpLimits limits = g_limits;
 
         // A manager per request with no cache attached: nothing is ever served from a cache.
         QNetworkAccessManager manager;
         QNetworkRequest request(QUrl(rt::ToUnicode(url), QUrl::TolerantMode));
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::UserVerifiedRedirectPolicy);
         request.setRawHeader("Cache-Control", "no-cache");
         request.setRawHeader("Pragma", "no-cache");
         if (timeoutMs > 0) request.setTransferTimeout(timeoutMs);
 
         std::unique_ptr<QNetworkReply> reply(manager.get(request));
+        reply->setReadBufferSize(kReadBufferBytes);
         QEventLoop loop;
         std::exception_ptr failure;
+        std::string stopped; // why the download was ended here, when it was
+        QByteArray body;
+        auto stop = [&](std::string why) {
+            if (stopped.empty()) stopped = std::move(why);
+            if (!reply->isFinished()) reply->abort();
+        };
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        auto take = [&] {
+            body += reply->readAll();
+            if (body.size() > limits.maxBytes)
+                stop("too large: more than " + std::to_string(limits.maxBytes) + " bytes");
+        };
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+        QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
+            const std::string refused = RefusedRedirect(reply->url(), to);
+            if (refused.empty())
+                emit reply->redirectAllowed();
+            else
+                stop(refused);
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+            stop("deadline: not complete within " + std::to_string(limits.deadlineMs) + " ms");
+        });
+        deadline.start(limits.deadlineMs);
         if (progress) {
             QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
                              [&](qint64 received, qint64 total) {
@@ -60,13 +106,22 @@ class QtHttp : public HttpService {
         if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (failure) std::rethrow_exception(failure);
 
+        if (reply->isOpen()) take();
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+        if (!stopped.empty()) {
+            result.error = stopped;
+            return result;
+        }
         result.body.assign(body.constData(), size_t(body.size()));
         if (reply->error() == QNetworkReply::OperationCanceledError) {
             result.error = "time-out";
         } else if (reply->error() != QNetworkReply::NoError) {
-            result.error = reply->errorString().toStdString();
+            // Qt itself ends a redirect to a scheme it has no transport for; say what was refused.
+            const QByteArray location = reply->rawHeader("Location");
+            const std::string refused =
+                location.isEmpty() ? std::string()
+                                   : RefusedRedirect(reply->url(), reply->url().resolved(QUrl(location)));
+            result.error = refused.empty() ? reply->errorString().toStdString() : refused;
         } else if (result.status < 200 || result.status > 299) {
             result.error = "HTTP status " + std::to_string(result.status);
         } else {
@@ -84,6 +139,11 @@ class QtHttp : public HttpService {
 HttpService& RealHttp() {
     static QtHttp real;
     return real;
+}
+
+HttpLimits SetHttpLimits(HttpLimits limits) {
+    std::swap(g_limits, limits);
+    return limits;
 }
 
 } // namespace gui

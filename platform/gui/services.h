@@ -103,14 +103,26 @@ using HttpProgress = std::function<void(int64_t received, int64_t total)>;
 class HttpService {
   public:
     virtual ~HttpService() = default;
-    // Blocking GET of the whole body (http and https only), never from a cache; timeoutMs
-    // without data ends it. Pending timers run meanwhile but user input waits; a second Get while
-    // one runs fails at once ("busy").
+    // Blocking GET of the whole body (http and https only, redirects included), never from a
+    // cache; timeoutMs without data ends it, and so do the bounds below. Pending timers run
+    // meanwhile but user input waits; a second Get while one runs fails at once ("busy").
     virtual HttpResult Get(std::string_view url, int timeoutMs, const HttpProgress& progress = {}) = 0;
 };
 
 HttpService& Http();
 HttpService* SetHttp(HttpService* replacement);
+
+// Bounds of every real download, so that an endless or slow-drip answer can neither exhaust
+// memory nor hold a command: the body may not pass maxBytes (checked as it arrives) and the
+// whole request must end within deadlineMs. The largest real file is a few megabytes.
+constexpr int64_t kHttpMaxBytes = int64_t(64) << 20;
+constexpr int kHttpDeadlineMs = 60'000;
+struct HttpLimits {
+    int64_t maxBytes = kHttpMaxBytes;
+    int deadlineMs = kHttpDeadlineMs;
+};
+// Sets the bounds of the real service and returns the previous ones (tests lower them).
+HttpLimits SetHttpLimits(HttpLimits limits);
 
 // --- the rest of the system -----------------------------------------------------------------
 class SystemService {

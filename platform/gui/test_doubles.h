@@ -99,4 +99,16 @@ template <class T> class ServiceOverride {
     T* old_;
 };
 
+// Other bounds for the real downloads in the scope, so that a test of them stays small and short.
+class HttpLimitsOverride {
+  public:
+    explicit HttpLimitsOverride(HttpLimits limits) : old_(SetHttpLimits(limits)) {}
+    ~HttpLimitsOverride() { SetHttpLimits(old_); }
+    HttpLimitsOverride(const HttpLimitsOverride&) = delete;
+    HttpLimitsOverride& operator=(const HttpLimitsOverride&) = delete;
+
+  private:
+    HttpLimits old_;
+};
+
 } // namespace gui

@@ -1,4 +1,6 @@
 #include "platform/gui/services.h"
+#include "platform/gui/test_doubles.h"
+#include "tests/support/local_http_server.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -128,6 +130,61 @@ TEST(Http, CannotBeReenteredWhileRunning) {
     EXPECT_FALSE(inner.ok);
     EXPECT_NE(inner.error.find("busy"), std::string::npos) << inner.error;
     EXPECT_TRUE(Http().Get(server.Url("/ok"), 5000).ok) << "free again afterwards";
+}
+
+// The bounds, against a server that streams on its own thread while the Get waits.
+using testsupport::LocalHttpServer;
+constexpr int64_t kSmallLimit = 1 << 20;
+
+TEST(Http, EndlessBodyIsCutJustPastTheSizeLimit) {
+    LocalHttpServer server;
+    server.Script("/endless", {LocalHttpServer::Answer::Endless()});
+    HttpLimitsOverride limits({kSmallLimit, kHttpDeadlineMs});
+    int64_t received = 0;
+    const HttpResult r =
+        Http().Get(server.Url("/endless"), 5000, [&](int64_t got, int64_t) { received = got; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "too large: more than 1048576 bytes");
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_GT(received, kSmallLimit);
+    EXPECT_LE(received, kSmallLimit + 1024 * 1024) << "read on past the limit";
+    EXPECT_EQ(Http().Get(server.Url("/none"), 5000).status, 404) << "the server saw the connection end";
+}
+
+TEST(Http, SlowDripEndsAtTheDeadline) {
+    LocalHttpServer server;
+    // A byte every 20 ms never trips the transfer time-out of 5 s.
+    server.Script("/drip", {LocalHttpServer::Answer::Drip(std::string(2000, 'd'), 20)});
+    HttpLimitsOverride limits({kHttpMaxBytes, 300});
+    int64_t received = 0;
+    const HttpResult r = Http().Get(server.Url("/drip"), 5000, [&](int64_t got, int64_t) { received = got; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "deadline: not complete within 300 ms");
+    EXPECT_LT(received, 2000);
+}
+
+TEST(Http, RedirectsStayOnTheWeb) {
+    LocalHttpServer server;
+    server.Script("/ok", {{200, "hello"}});
+    const struct {
+        const char* name;
+        std::string location;
+        bool ok;
+    } rows[] = {
+        {"to the same server", server.Url("/ok"), true},
+        {"relative", "/ok", true},
+        {"to a local file", "file:///etc/passwd", false},
+        {"to ftp", "ftp://127.0.0.1/data.txt", false},
+    };
+    for (const auto& row : rows) {
+        server.Script("/moved", {LocalHttpServer::Answer::Redirect(302, row.location)});
+        const HttpResult r = Http().Get(server.Url("/moved"), 5000);
+        EXPECT_EQ(r.ok, row.ok) << row.name << ": " << r.error;
+        EXPECT_EQ(r.body, row.ok ? "hello" : "") << row.name;
+        if (!row.ok) {
+            EXPECT_NE(r.error.find("not an http or https address"), std::string::npos) << r.error;
+        }
+    }
 }
 
 TEST(Http, OnlyHttpAndHttps) {
