@@ -1,5 +1,6 @@
 // Online downloads against a small HTTP server on 127.0.0.1: attempts, the size rule, the server
-// choice, the .old rotation and undo, the daily status refresh and the server lists.
+// choice, the .old rotation and undo, the bounds of a download, the daily status refresh and the
+// server lists.
 #include "core/server_list.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
@@ -72,6 +73,31 @@ TEST_F(Download, SmallAnswersEveryTimeUndoTheDownload) {
     EXPECT_EQ(Message(), "Error downloading file!");
     EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous);
     EXPECT_EQ(OnlinePilotLast, -1); // nothing read
+}
+
+TEST_F(Download, EndlessSlowOrMisdirectedAnswersKeepTheData) {
+    const std::string previous = DataFile(false, 60);
+    const struct {
+        const char* name;
+        LocalHttpServer::Answer answer;
+        gui::HttpLimits limits; // each row meets only its own bound
+    } rows[] = {
+        {"endless body", LocalHttpServer::Answer::Endless(), {1 << 20, gui::kHttpDeadlineMs}},
+        {"slow drip", LocalHttpServer::Answer::Drip(previous, 20), {gui::kHttpMaxBytes, 200}},
+        {"redirect to a file", LocalHttpServer::Answer::Redirect(302, "file:///etc/passwd"), {}},
+    };
+    for (const auto& row : rows) {
+        gui::HttpLimitsOverride limits(row.limits);
+        folder.Put("database/nvx_vatsim.txt", previous);
+        boxes.shown.clear();
+        Servers(false, {"/a"});
+        server.Script("/a", {row.answer});
+        ShowVatsimAirspace = true;
+        DownloadOnlineData(true);
+        EXPECT_EQ(Message(), "Error downloading file!") << row.name;
+        EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous) << row.name;
+        EXPECT_EQ(OnlinePilotLast, -1) << row.name;
+    }
 }
 
 TEST_F(Download, RetriesUntilADataFileThenReadsIt) {
