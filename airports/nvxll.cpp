@@ -289,6 +289,14 @@ void ShowNvxLL() {
     AirportFinder().show();
 }
 
+void ShowNvxLLForPlan() {
+    AirportListPlanMode = true;
+    NvxLL& finder = AirportFinder();
+    finder.optDestination->hide();
+    finder.optDepart->show();
+    ShowNvxLL();
+}
+
 void UnloadNvxLL() {
     if (g_finder) g_finder->Form_Unload();
     DropWindow(g_finder, "NvxLL");

@@ -75,5 +75,7 @@ NvxLL& AirportFinder();
 NvxLL* AirportFinderIfLoaded();
 // Shows the finder, not modal (creating and loading it first when needed).
 void ShowNvxLL();
+// Shows the finder in plan mode with only the departure option (the map window's airport button).
+void ShowNvxLLForPlan();
 // Runs the unload handling when loaded; nothing otherwise.
 void UnloadNvxLL();

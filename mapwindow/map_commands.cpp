@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "airports/nvxll.h"
 #include "core/startup_log.h"
 #include "core/state/plan_table.h"
 #include "mapwindow/map_hooks.h"
@@ -47,11 +46,7 @@ void NvxMap::MapTakesFocus() {
 
 void NvxMap::cmdAirportList_Click() {
     nvx::FocusMapOrSkip();
-    AirportListPlanMode = true;
-    NvxLL& finder = AirportFinder();
-    finder.optDestination->hide();
-    finder.optDepart->show();
-    ShowNvxLL();
+    ShowWindow(nvx::Hooks().NvxLLForPlan, "NvxLL");
 }
 
 void NvxMap::cmdSelectAP_Click() {
@@ -156,7 +151,7 @@ void NvxMap::MenuAPPrev_Click() {
 
 // The finder keeps the mode it has: plan mode only until its close button.
 void NvxMap::MenuSelectAP_Click() {
-    ShowNvxLL();
+    ShowWindow(nvx::Hooks().NvxLL, "NvxLL");
 }
 
 void NvxMap::MenuSelParking_Click() {

@@ -80,6 +80,11 @@ struct MapHooks {
     std::function<void(float, float)> MoveSimAircraft;
 
     // Airport windows.
+    // The airport finder, in the mode it has (start-up mode when AirportListStartup is set). The
+    // start-up installs these two (apps/nvx/startup.cpp).
+    std::function<void()> NvxLL;
+    // The airport finder in plan mode, offering the departure first.
+    std::function<void()> NvxLLForPlan;
     std::function<void()> APPrev;
     std::function<void()> NvxLay;
     std::function<void()> frmSelParking;

@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-#include "airports/nvxll.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/magvar.h"
@@ -274,7 +273,7 @@ void NvxMap::Form_Load() {
         MenuLocal_Click();
         if (!nvx::SimConnected) {
             AirportListStartup = true;
-            ShowNvxLL();
+            nvx::ShowWindowHook(nvx::Hooks().NvxLL, "NvxLL");
         }
     }
     // The opener shows the window (ShowNvxMap); its first resize applies the window factor.

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/startup_log.h"
 #include "core/startup_state.h"
+#include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -46,6 +47,14 @@ class IntroProgress : public nvx::LoadProgress {
   private:
     NvxIntro& intro_;
 };
+
+// The map window opens the airport finder, which sits above it, through its hooks: set before
+// either window opens, since a failed start-up connection of the map opens the finder at once.
+void InstallFinderHooks() {
+    nvx::MapHooks& h = nvx::Hooks();
+    h.NvxLL = ShowNvxLL;
+    h.NvxLLForPlan = ShowNvxLLForPlan;
+}
 
 } // namespace
 
@@ -120,6 +129,7 @@ void NvxIntro::Form_Load() {
     IntroPic->setFocus();
     hide();
 
+    InstallFinderHooks();
     if (DirectMapStart == 1) {
         ShowNvxMap();
     } else {
