@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 #include "core/name_tables.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -95,9 +95,7 @@ APPrev::APPrev() {
     lblTrueNorth->move((picLayout->width() - lblTrueNorth->width()) / 2, 0);
 
     lblAPName = AutoLabel(this, "lblAPName", 120, 4500);
-    QFont bold = lblAPName->font();
-    bold.setBold(true);
-    lblAPName->setFont(bold);
+    lblAPName->setFont(gui::FaceFont("MS Sans Serif", 8.25f, /*bold=*/true));
     lblARP = AutoLabel(this, "lblARP", 120, 4800);
 
     grdRunways = MakeGrid(this, "grdRunways", 120, 5100, 7320, 1950);

@@ -27,6 +27,7 @@
 #include "bench/bench_world.h"
 #include "core/settings.h"
 #include "mapwindow/nvxmap.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/text.h"
 #include "render/airspace_shown.h"
@@ -203,6 +204,7 @@ void OneRepaint(const std::string& centre, bool everySwitch, int zoom) {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    gui::LoadFaces();
     QApplication::setQuitOnLastWindowClosed(false);
     StartProgram();
     if (argc == 3 && std::string(argv[1]) == "--pictures") {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include "dbmanager/dbm_settings.h"
 #include "dbmanager/frm_user_wp.h"
 #include "dbmanager/import_run.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -109,10 +109,9 @@ frmMain::frmMain() : import_(std::make_unique<dbm::ImportRun>(this)) {
         return w;
     };
     Label1 = named(new QLabel("Database Manager", this), "Label1");
-    QFont heading("Arial", 20, QFont::Bold);
-    Label1->setFont(heading);
+    Label1->setFont(gui::FaceFont("Arial", 20, /*bold=*/true));
     Label2 = named(new QLabel("for Flight Simulator 2004 and Flight Simulator X", this), "Label2");
-    Label2->setFont(QFont("Arial", 10));
+    Label2->setFont(gui::FaceFont("Arial", 10));
     Build = named(new QLabel(this), "Build");
     lblExplain = named(new QLabel(this), "lblExplain");
     lblExplain->setWordWrap(true);

@@ -19,6 +19,7 @@
 #include "core/state/plan_table.h"
 #include "mapwindow/map_hooks.h"
 #include "planning/plan_model.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -72,9 +73,7 @@ frmSaveSegment::frmSaveSegment() {
     lstFpWaypoints->setGeometry(gui::TwipsRect(120, 300, 2900, 3000));
     lblArrow = new QLabel(">>>", fraWaypoints);
     lblArrow->setObjectName("lblArrow");
-    QFont bold = lblArrow->font();
-    bold.setBold(true);
-    lblArrow->setFont(bold);
+    lblArrow->setFont(gui::FaceFont("MS Sans Serif", 8.25f, /*bold=*/true));
     lblArrow->setGeometry(gui::TwipsRect(3080, 1600, 420, 255));
     lstSegments = new gui::ListBox(fraWaypoints);
     lstSegments->setObjectName("lstSegments");

@@ -13,6 +13,7 @@
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/state/map_view.h"
+#include "platform/gui/fonts.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/map_target.h"
@@ -42,9 +43,7 @@ frmFind::frmFind() {
     setFixedSize(5100 / 15, 3045 / 15);
     txtFind = new QLineEdit(this);
     txtFind->setGeometry(gui::TwipsRect(1590, 120, 1500, 345));
-    QFont bold = txtFind->font();
-    bold.setBold(true);
-    txtFind->setFont(bold);
+    txtFind->setFont(gui::FaceFont("MS Sans Serif", 9.75f, /*bold=*/true));
     cmdFind = new QPushButton("&Find", this);
     cmdFind->setGeometry(gui::TwipsRect(90, 120, 1395, 345));
     lstFind = new gui::ListBox(this);

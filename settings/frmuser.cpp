@@ -20,6 +20,7 @@
 #include "core/magvar.h"
 #include "core/state/sim_state.h"
 #include "core/state/user_wp_boxes.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -43,9 +44,7 @@ QLineEdit* PositionBox(QWidget* parent, int maxLength, bool bold) {
     b->setAlignment(Qt::AlignCenter);
     b->setFixedWidth(12 + 10 * maxLength);
     if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
+        b->setFont(gui::FaceFont("MS Sans Serif", 8.25f, /*bold=*/true));
     }
     return b;
 }

@@ -12,6 +12,7 @@
 #include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "core/units.h"
+#include "platform/gui/fonts.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -102,9 +103,7 @@ QPushButton* frmGPSMM::MakeButton(const char* caption, const char* tip, int x, i
   b->setToolTip(QString::fromLatin1(tip));
   b->setGeometry(gui::TwipsRect(x, y, w, h));
   b->setFocusPolicy(Qt::NoFocus);
-  QFont f("Small Fonts");
-  f.setPixelSize(9);
-  b->setFont(f);
+  b->setFont(gui::FaceFont("Small Fonts", 6.75f));
   b->setProperty("nvxColor", kGpsRed);
   SetColor(b, kGpsRed);
   return b;

@@ -16,6 +16,7 @@
 #include "planning/plan_state.h"
 #include "planning/planfile_install.h"
 #include "planning/routing_install.h"
+#include "platform/gui/fonts.h"
 #include "procedures/load_sid.h"
 #include "procedures/save_segment.h"
 #include "settings/settings_hooks.h"
@@ -59,6 +60,7 @@ void ArmQuitTimer() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    gui::LoadFaces();
     // Hidden windows stay loaded; the end comes from the unload handling, not from Qt.
     QApplication::setQuitOnLastWindowClosed(false);
     SetCommandLineArguments(argc, argv);

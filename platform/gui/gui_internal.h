@@ -7,7 +7,8 @@ class QFont;
 
 namespace gui {
 
-// The Qt font for a drawing state on a device: mapped family, whole-pixel em height.
-QFont MakeFont(const DrawState& st, QPaintDevice* device, bool antialias);
+// The Qt font for a drawing state on a device: mapped face, whole-pixel em height; antialiased
+// only on the printer.
+QFont MakeFont(const DrawState& st, QPaintDevice* device, bool printer);
 
 } // namespace gui

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gui/fonts.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/rt/error.h"
 #include "platform/rt/text.h"
@@ -110,22 +111,11 @@ constexpr int kCharWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35
 
 } // namespace
 
-std::string MapFontFamily(std::string_view name) {
-    std::string n = rt::LCase(rt::Trim(name));
-    if (n == "arial") return "Liberation Sans";
-    if (n == "courier new" || n == "courier") return "Liberation Mono";
-    if (n == "times new roman") return "Liberation Serif";
-    if (n == "ms sans serif" || n == "small fonts" || n == "tahoma" || n.empty()) return "DejaVu Sans";
-    return std::string(rt::Trim(name));
-}
-
-QFont MakeFont(const DrawState& st, QPaintDevice* device, bool antialias) {
-    QFont f(QString::fromStdString(MapFontFamily(st.fontName)));
-    // Windows asks for a whole-pixel em height; so do we, on every device.
-    int dpi = device ? device->logicalDpiY() : 96;
-    f.setPixelSize(std::max(1, RoundPixel(double(st.fontSize) * dpi / 72.0)));
-    f.setBold(st.fontBold);
-    f.setStyleStrategy(antialias ? QFont::PreferDefault : QFont::NoAntialias);
+// Points become whole pixels at 96 dpi on pictures, at the printer's own resolution on paper.
+QFont MakeFont(const DrawState& st, QPaintDevice* device, bool printer) {
+    const int dpi = printer && device ? device->logicalDpiY() : 96;
+    QFont f = FaceFont(st.fontName, st.fontSize, st.fontBold, dpi);
+    f.setStyleStrategy(printer ? QFont::PreferDefault : QFont::NoAntialias);
     return f;
 }
 

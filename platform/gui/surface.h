@@ -317,7 +317,4 @@ class Surface {
     float userWidth_ = 0, userHeight_ = 0;
 };
 
-// Font family used for a font name of the original ("Arial" -> "Liberation Sans", ...).
-std::string MapFontFamily(std::string_view name);
-
 } // namespace gui

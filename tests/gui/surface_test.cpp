@@ -1,5 +1,8 @@
 #include "platform/gui/image_surface.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -7,7 +10,10 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
+#include "platform/gui/fonts.h"
 #include "platform/rt/error.h"
 
 namespace {
@@ -521,14 +527,63 @@ TEST(SurfaceState, InvalidValuesAreRefused) {
     }
 }
 
-TEST(SurfaceFonts, OriginalNamesMapToInstalledTwins) {
-    EXPECT_EQ(MapFontFamily("Arial"), "Liberation Sans");
-    EXPECT_EQ(MapFontFamily("arial"), "Liberation Sans");
-    EXPECT_EQ(MapFontFamily("Courier New"), "Liberation Mono");
-    EXPECT_EQ(MapFontFamily("Times New Roman"), "Liberation Serif");
-    EXPECT_EQ(MapFontFamily("MS Sans Serif"), "DejaVu Sans");
-    EXPECT_EQ(MapFontFamily("Small Fonts"), "DejaVu Sans");
-    EXPECT_EQ(MapFontFamily("Tahoma"), "DejaVu Sans");
+// The face Qt really draws with (QFontInfo), not only the name asked for.
+TEST(SurfaceFonts, OriginalNamesDrawInTheirMetricTwins) {
+    struct Row {
+        const char* name;
+        float points;
+        bool bold;
+        const char* family;
+        int pixels;
+    } rows[] = {
+        {"MS Sans Serif", 8.25f, false, "MS Sans Serif", 11}, {"ms sans serif", 8, false, "MS Sans Serif", 11},
+        {"", 8.25f, false, "MS Sans Serif", 11},              {"MS Sans Serif", 8.25f, true, "Tahoma", 11},
+        {"MS Sans Serif", 9.75f, true, "Tahoma", 13},         {"MS Sans Serif", 14, false, "Tahoma", 19},
+        {"Small Fonts", 7, false, "Small Fonts", 9},          {"Small Fonts", 6.75f, false, "Small Fonts", 9},
+        {"Small Fonts", 5, false, "Tahoma", 7},               {"Small Fonts", 7, true, "Tahoma", 9},
+        {"Tahoma", 9, false, "Tahoma", 12},                   {"Arial", 10, false, "Liberation Sans", 13},
+        {"arial", 20, true, "Liberation Sans", 27},           {"Courier New", 10, false, "Liberation Mono", 13},
+        {"Times New Roman", 12, false, "Liberation Serif", 16},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.points) + (r.bold ? " bold" : ""));
+        const Face face = MapFace(r.name, FontPixelSize(r.points), r.bold);
+        EXPECT_EQ(face.family, r.family);
+        EXPECT_EQ(face.pixelSize, r.pixels);
+        const QFontInfo drawn(FaceFont(r.name, r.points, r.bold));
+        EXPECT_EQ(drawn.family().toStdString(), r.family);
+        EXPECT_EQ(drawn.bold(), r.bold);
+    }
+    // The printer asks for the size at its own resolution: a bitmap strike cannot serve it.
+    EXPECT_EQ(MapFace("MS Sans Serif", FontPixelSize(8.25f, 600), false).family, "Tahoma");
+    EXPECT_EQ(FontPixelSize(8.25f, 600), 69);
+}
+
+// Faces missing from the folder are logged, at the load and once at first use, and DejaVu
+// stands in; loading them from the Wine folder again brings them back.
+TEST(SurfaceFonts, AMissingFaceIsLoggedAndDejaVuStandsIn) {
+    static std::vector<std::string> logged;
+    logged.clear();
+    QFontDatabase::removeAllApplicationFonts();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged.push_back(text.toStdString()); });
+    LoadFaces("/nonexistent/fonts");
+    EXPECT_EQ(MapFace("MS Sans Serif", 11, false).family, "DejaVu Sans");
+    EXPECT_EQ(MapFace("Small Fonts", 9, false).family, "DejaVu Sans");
+    EXPECT_EQ(QFontInfo(FaceFont("Tahoma", 9)).family().toStdString(), "DejaVu Sans");
+    EXPECT_EQ(QFontInfo(QApplication::font()).family().toStdString(), "DejaVu Sans");
+    qInstallMessageHandler(previous);
+    LoadFaces();
+    EXPECT_EQ(QFontInfo(FaceFont("MS Sans Serif", 8.25f)).family().toStdString(), "MS Sans Serif");
+    EXPECT_EQ(QFontInfo(QApplication::font()).family().toStdString(), "MS Sans Serif");
+    const std::vector<std::string> want = {
+        "\"MS Sans Serif\" not loaded from /nonexistent/fonts/ms_sans_serif.ttf",
+        "\"Small Fonts\" not loaded", "\"Tahoma\" not loaded", "\"Tahoma Bold\" not loaded",
+        "the face \"MS Sans Serif\" is missing", "the face \"Tahoma\" is missing; \"DejaVu Sans\" stands in",
+        "the face \"Small Fonts\" is missing"};
+    ASSERT_EQ(logged.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NE(logged[i].find(want[i]), std::string::npos) << logged[i];
 }
 
 TEST(RecordingSurface, LogsCallsWithArgumentsAndState) {

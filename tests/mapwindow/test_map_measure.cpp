@@ -19,6 +19,14 @@ class MeasureTest : public MapWindowTest {
         nvx::MapMagVar = 0;
         nvx::MeasurePanelMode = 0;
         nvx::CoordinateFormatToggle = 0;
+        // The centre must fall on a whole pixel, so that a press there is the map centre itself.
+        const int oddX = map->Map->width() % 2, oddY = map->Map->height() % 2;
+        if (oddX || oddY) {
+            map->resize(map->width() + oddX, map->height() + oddY);
+            QApplication::processEvents();
+            map->MapWidthFactor = 1.0f;
+            map->SetZoom(8, /*manual=*/true);
+        }
         cx = map->Map->Surface().ScaleWidth() / 2;
         cy = map->Map->Surface().ScaleHeight() / 2;
     }

@@ -1,10 +1,12 @@
-// One QApplication for the whole test program, headless: text metrics, pictures and windows
-// need it. Linked into a test as an object library so the registration is kept.
+// One QApplication for the whole test program, headless, with the program's faces: text metrics,
+// pictures and windows need it. Linked into a test as an object library so the registration is kept.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "platform/gui/fonts.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ class QtEnvironment : public ::testing::Environment {
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        gui::LoadFaces();
     }
     void TearDown() override { app_.reset(); }
 

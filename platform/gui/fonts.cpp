@@ -1,0 +1,118 @@
+#include "platform/gui/fonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <map>
+#include <string>
+
+#include "platform/rt/text.h"
+
+namespace gui {
+
+namespace {
+
+// The Wine faces: each file's family, for the log line when one is missing.
+struct WineFace {
+    const char* file;
+    const char* family;
+};
+constexpr WineFace kWineFaces[] = {
+    {"ms_sans_serif.ttf", "MS Sans Serif"},
+    {"small_fonts.ttf", "Small Fonts"},
+    {"tahoma.ttf", "Tahoma"},
+    {"tahomabd.ttf", "Tahoma Bold"},
+};
+
+// A named family, the face with its metrics and the face that stands in when that one is missing.
+// A bitmap twin has one strike, drawn for an em height of strikeEm pixels (its cell is taller by
+// the internal leading); at other heights its scalable sibling serves.
+struct Twin {
+    const char* name; // lower case
+    const char* family;
+    const char* fallback;
+    int strikeEm; // 0: scalable
+};
+constexpr Twin kTwins[] = {
+    {"ms sans serif", "MS Sans Serif", "DejaVu Sans", 11}, // 8 and 8.25 points
+    {"small fonts", "Small Fonts", "DejaVu Sans", 9},      // 6.75 and 7 points
+    {"tahoma", "Tahoma", "DejaVu Sans", 0},
+    {"arial", "Liberation Sans", "DejaVu Sans", 0},
+    {"courier new", "Liberation Mono", "DejaVu Sans Mono", 0},
+    {"courier", "Liberation Mono", "DejaVu Sans Mono", 0},
+    {"times new roman", "Liberation Serif", "DejaVu Serif", 0},
+};
+constexpr const char* kBitmapSibling = "Tahoma";
+
+std::mutex g_mutex;
+// Families looked up since the faces were loaded: the surfaces change fonts many times a repaint.
+std::map<std::string, bool, std::less<>> g_available;
+
+// True when the family is there; a missing one is logged once with the face that stands in.
+bool Available(const char* family, const char* standIn) {
+    std::lock_guard lock(g_mutex);
+    auto it = g_available.find(std::string_view(family));
+    if (it != g_available.end()) return it->second;
+    const bool there = QFontDatabase::hasFamily(QString::fromLatin1(family));
+    g_available.emplace(family, there);
+    if (!there) qWarning("fonts: the face \"%s\" is missing; \"%s\" stands in", family, standIn);
+    return there;
+}
+
+const Twin* FindTwin(std::string_view name) {
+    const std::string n = rt::LCase(rt::Trim(name));
+    if (n.empty()) return &kTwins[0];
+    for (const Twin& t : kTwins)
+        if (n == t.name) return &t;
+    return nullptr;
+}
+
+} // namespace
+
+void LoadFaces(const std::string& folder) {
+    const QDir dir(QString::fromLocal8Bit(folder.c_str()));
+    for (const WineFace& f : kWineFaces) {
+        const QString path = dir.filePath(QString::fromLatin1(f.file));
+        if (QFontDatabase::addApplicationFont(path) < 0)
+            qWarning("fonts: \"%s\" not loaded from %s", f.family, qPrintable(path));
+    }
+    {
+        std::lock_guard lock(g_mutex);
+        g_available.clear();
+    }
+    QApplication::setFont(FaceFont("MS Sans Serif", 8.25f));
+}
+
+int FontPixelSize(float points, int dpi) {
+    return std::max(1, int(std::lround(double(points) * dpi / 72.0)));
+}
+
+Face MapFace(std::string_view name, int pixelSize, bool bold) {
+    const Twin* twin = FindTwin(name);
+    if (!twin) return {std::string(rt::Trim(name)), pixelSize, bold};
+    if (twin->strikeEm != 0) {
+        // The strike serves its own height and the one on either side, as the font mapper's
+        // nearest-height choice does; it has no bold.
+        if (!bold && std::abs(pixelSize - twin->strikeEm) <= 1 && Available(twin->family, kBitmapSibling))
+            return {twin->family, pixelSize, false};
+        if (Available(kBitmapSibling, twin->fallback)) return {kBitmapSibling, pixelSize, bold};
+        return {twin->fallback, pixelSize, bold};
+    }
+    if (Available(twin->family, twin->fallback)) return {twin->family, pixelSize, bold};
+    return {twin->fallback, pixelSize, bold};
+}
+
+QFont FaceFont(std::string_view name, float points, bool bold, int dpi) {
+    const Face face = MapFace(name, FontPixelSize(points, dpi), bold);
+    QFont f(rt::ToUnicode(face.family));
+    f.setPixelSize(face.pixelSize);
+    f.setBold(face.bold);
+    return f;
+}
+
+} // namespace gui
