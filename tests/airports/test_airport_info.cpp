@@ -22,6 +22,7 @@
 #include "platform/rt/text.h"
 #include "render/layers_points.h"
 #include "tests/airports/airport_windows_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -337,9 +338,9 @@ TEST_F(ParkingPickerTest, NoAirportNearShowsTheMessageAndDoesNotOpen) {
     ShowFrmSelParking();
     EXPECT_EQ(ParkingPickerIfLoaded(), nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No airport found at current location");
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbCritical);
+    EXPECT_EQ(ShownBox(boxes).text, "No airport found at current location");
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbCritical);
     EXPECT_EQ(nvx::ParkingAirportIndex, -1);
 }
 

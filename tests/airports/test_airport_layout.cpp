@@ -35,6 +35,7 @@
 #include "platform/rt/text.h"
 #include "render/navaid.h"
 #include "tests/airports/airport_windows_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -702,9 +703,9 @@ TEST_F(RunwayWindowTest, PrinterFailureEndsTheJobAndSaysSo) {
     w.ButtonPrint_Click();
     EXPECT_EQ(paper.CallsOf("EndDoc").size(), 1u);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Printer failure");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "Printer failure");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     EXPECT_EQ(RunwayWindowIfLoaded(), &w) << "the window stays open";
 }
 

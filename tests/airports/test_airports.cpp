@@ -24,6 +24,7 @@
 #include "mapwindow/nvxmap.h"
 #include "planning/plan_view.h"
 #include "platform/gui/test_doubles.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -327,9 +328,9 @@ TEST_F(FinderTest, UnknownIdentifierShowsTheMessageAndLeavesTheLists) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(f.txtICAO, &enter);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No airport for this ICAO code found!!");
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation | gui::vbOKOnly);
+    EXPECT_EQ(ShownBox(boxes).text, "No airport for this ICAO code found!!");
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation | gui::vbOKOnly);
     EXPECT_EQ(f.lstAirport->ListCount(), 3);
     EXPECT_EQ(f.cmbCity->Text(), "Frankfurt");
     ExpectRemembered(1, 1, 1, 0);

@@ -25,6 +25,7 @@
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"
 #include "render/control_zones.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -239,8 +240,8 @@ TEST_F(PrintTest, FailureShowsTheMessageAndKeepsThePagesSoFar) {
     nvx::CurrentAircraft.CruiseSpeed = 0;
     Run(1, 1, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Printer not ready!!");
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "Printer not ready!!");
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     EXPECT_TRUE(PrintOf(paper, "   General Flight Information "));
     EXPECT_FALSE(PrintStarting(paper, "   Climb:")) << "the block stops before printing";
     EXPECT_FALSE(PrintStarting(paper, "Waypoints ")) << "the run stops";

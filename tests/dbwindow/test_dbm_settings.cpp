@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "dbwindow_fixture.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/text_writers.h"
 
 namespace {
@@ -25,9 +26,9 @@ TEST_F(Settings, NoFileIsCreatedEmptyAndTheUserIsAskedForThePath) {
     w.Form_Load();
     EXPECT_TRUE(Exists("program/nvxdbmanager.ini"));
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, kAskPath);
-    EXPECT_EQ(msg.shown[0].style, gui::vbOKOnly);
-    EXPECT_EQ(msg.shown[0].title, dbm::kProgramTitle);
+    EXPECT_EQ(ShownBox(msg).text, kAskPath);
+    EXPECT_EQ(ShownBox(msg).style, gui::vbOKOnly);
+    EXPECT_EQ(ShownBox(msg).title, dbm::kProgramTitle);
     EXPECT_FALSE(w.cmdWorld->isEnabled());
     EXPECT_EQ(Text(w.lblInvalidPath), "Invalid path!!! Choose different path!!!");
     EXPECT_EQ(Text(w.cmdWorld), "Update  &Airports ");

@@ -7,6 +7,7 @@
 #include "dbmanager/import_run.h"
 #include "dbwindow_fixture.h"
 #include "tests/support/bgl_writer.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/text_writers.h"
 
 namespace {
@@ -133,9 +134,9 @@ TEST_F(ImportRunTest, CancelAnsweredNoHidesTheBarAndTheRunGoesOn) {
     };
     w.cmdWorld_Click();
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, kCancelQuestion);
-    EXPECT_EQ(msg.shown[0].style, gui::vbYesNo + gui::vbCritical);
-    EXPECT_EQ(msg.shown[0].title, dbm::kProgramTitle);
+    EXPECT_EQ(ShownBox(msg).text, kCancelQuestion);
+    EXPECT_EQ(ShownBox(msg).style, gui::vbYesNo + gui::vbCritical);
+    EXPECT_EQ(ShownBox(msg).title, dbm::kProgramTitle);
     EXPECT_FALSE(barAfterNo);
     EXPECT_EQ(sys.doEvents, 2) << "the run went on to the second area";
     EXPECT_EQ(w.lblExplain->text().toStdString(), "Finished!");
@@ -158,7 +159,7 @@ TEST_F(ImportRunTest, CancelAnsweredYesKeepsTheOldFiles) {
     // Asking again finds nothing to restore.
     w.cmdCancel_Click();
     EXPECT_EQ(msg.shown.size(), 2u);
-    EXPECT_EQ(msg.shown[1].text, kCancelQuestion);
+    EXPECT_EQ(ShownBox(msg, 1).text, kCancelQuestion);
     EXPECT_EQ(Get("program/database/FS09/Airport.nvx"), "previous airports");
     EXPECT_TRUE(w.cmdCancel->isEnabled());
 }

@@ -5,6 +5,7 @@
 #include "dbmanager/frm_user_wp.h"
 #include "dbwindow_fixture.h"
 #include "platform/gui/controls.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
 
 namespace {
@@ -79,13 +80,13 @@ TEST_F(UserWpMerge, AppendsTheChosenFileAndAgainOnASecondMerge) {
 
     d.cmdOK_Click();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Please select file to be merged"});
-    EXPECT_EQ(msg.shown[0].title, "Database Manager");
+    EXPECT_EQ(ShownBox(msg).title, "Database Manager");
     EXPECT_EQ(Get("program/database/userwp.udb"), WithEmptyRecord({kHome}));
 
     Pick(d, "friends.udb");
     d.cmdOK_Click();
-    EXPECT_EQ(msg.shown.back().text, "File successfully merged!");
-    EXPECT_EQ(msg.shown.back().title, "Database Manager");
+    EXPECT_EQ(ShownBox(msg, -1).text, "File successfully merged!");
+    EXPECT_EQ(ShownBox(msg, -1).title, "Database Manager");
     EXPECT_EQ(Get("program/database/userwp.udb"), UserWaypointFile({kHome, kLake, kHome}));
     EXPECT_EQ(Get("program/database/friends.udb"), friends);
 
@@ -106,8 +107,8 @@ TEST_F(UserWpMerge, InvalidSourceChangesNothing) {
     Pick(d, "bad.udb");
     d.cmdOK_Click();
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, "The file bad.udb is not a valid user waypoint file!");
-    EXPECT_EQ(msg.shown[0].title, dbm::kProgramTitle);
+    EXPECT_EQ(ShownBox(msg).text, "The file bad.udb is not a valid user waypoint file!");
+    EXPECT_EQ(ShownBox(msg).title, dbm::kProgramTitle);
     EXPECT_EQ(Get("program/database/userwp.udb"), db);
 }
 
@@ -119,13 +120,13 @@ TEST_F(UserWpMerge, CorruptDatabaseIsKeptAsBackup) {
     frmUserWP d;
     d.Form_Load();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Corrupted User Waypoint File!"});
-    EXPECT_EQ(msg.shown[0].title, "Database Manager");
+    EXPECT_EQ(ShownBox(msg).title, "Database Manager");
     EXPECT_EQ(d.ExistingLast, -1);
     Pick(d, "friends.udb");
     d.cmdOK_Click();
     EXPECT_EQ(Get("program/database/userwp.udb"), UserWaypointFile({kLake}));
     EXPECT_EQ(Get("program/database/userwp.udb.bak"), corrupt);
-    EXPECT_EQ(msg.shown.back().text,
+    EXPECT_EQ(ShownBox(msg, -1).text,
               "File successfully merged!\rThe corrupted User Waypoint Database was kept as "
               "userwp.udb.bak in the database folder.");
     // The backup is not offered for a merge, and an older backup is not overwritten.

@@ -4,6 +4,7 @@
 
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ TEST(MessageBoxes, TheDoubleRecordsTextsAndAnswersFromItsScript) {
     EXPECT_EQ(MsgBox("Printer not ready!!", vbExclamation, "Norvane"), vbOK)
         << "script used up: default button";
     ASSERT_EQ(fake.shown.size(), 3u);
-    EXPECT_EQ(fake.shown[0].text, "Save the flight plan?");
-    EXPECT_EQ(fake.shown[0].style, vbYesNo + vbQuestion);
-    EXPECT_EQ(fake.shown[2].title, "Norvane");
+    EXPECT_EQ(ShownBox(fake).text, "Save the flight plan?");
+    EXPECT_EQ(ShownBox(fake).style, vbYesNo + vbQuestion);
+    EXPECT_EQ(ShownBox(fake, 2).title, "Norvane");
 }
 
 TEST(MessageBoxes, DefaultAnswersFollowButtonSetAndDefaultButton) {
@@ -132,8 +133,8 @@ TEST(System, MissingHelpPageGivesAMessage) {
     ServiceOverride<MessageBoxService> use(&SetMessageBoxes, &boxes);
     System().ShowHelp("/nonexistent-folder/nvx.hlp");
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("nvx.html"), std::string::npos) << boxes.shown[0].text;
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_NE(ShownBox(boxes).text.find("nvx.html"), std::string::npos) << ShownBox(boxes).text;
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
 }
 
 TEST(System, TheRealClockAndClipboardWork) {

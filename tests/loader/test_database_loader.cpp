@@ -15,6 +15,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/text.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/message_boxes.h"
 
 using namespace nvx;
 
@@ -172,10 +173,10 @@ TEST_F(DatabaseLoad, AMissingRequiredFileEndsTheProgram) {
         EXPECT_TRUE(RunLoad(progress)) << r.name;
         EXPECT_EQ(system_.ended, 1) << r.name;
         ASSERT_EQ(messages_.shown.size(), 1u) << r.name;
-        EXPECT_EQ(messages_.shown[0].text, "       You have to run the Database Manager first!!        "
-                                           "\rFile missing or zero bytes! Check NVX_Info.log for details!");
-        EXPECT_EQ(messages_.shown[0].title, "Norvane");
-        EXPECT_EQ(messages_.shown[0].style, gui::vbOKOnly);
+        EXPECT_EQ(ShownBox(messages_).text, "       You have to run the Database Manager first!!        "
+                                            "\rFile missing or zero bytes! Check NVX_Info.log for details!");
+        EXPECT_EQ(ShownBox(messages_).title, "Norvane");
+        EXPECT_EQ(ShownBox(messages_).style, gui::vbOKOnly);
         const std::vector<std::string> log = LogLines();
         ASSERT_EQ(log.size(), r.logLines) << r.name;
         EXPECT_EQ(log[r.lastEntry].substr(log[r.lastEntry].size() - 5), " >  0") << r.name;

@@ -23,6 +23,7 @@
 #include "mapwindow/map_controls.h"
 #include "mapwindow/map_hooks.h"
 #include "platform/rt/paths.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -81,9 +82,9 @@ TEST_F(MapLifeTest, ExitAsksFirstAndEndsOnlyOnYes) {
             EXPECT_EQ(system.ended, 0);
         }
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text, r.question);
-        EXPECT_EQ(boxes.shown[0].style, gui::vbYesNo);
-        EXPECT_EQ(boxes.shown[0].title, "Norvane");
+        EXPECT_EQ(ShownBox(boxes).text, r.question);
+        EXPECT_EQ(ShownBox(boxes).style, gui::vbYesNo);
+        EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     }
 }
 
@@ -159,8 +160,8 @@ TEST_F(ModesTest, ReducedWindowHidesBarsAndGivesUpTheirHeight) {
     map->Form_Resize();
     EXPECT_FALSE(map->isMaximized());
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown.back().text, "You cannot maximize the reduced window!");
-    EXPECT_EQ(boxes.shown.back().style, gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You cannot maximize the reduced window!");
+    EXPECT_EQ(ShownBox(boxes, -1).style, gui::vbExclamation);
 
     map->btnReducedWindow->SetValue(false);
     QApplication::processEvents();
@@ -424,9 +425,9 @@ TEST_F(CommandTest, RefusedCommandsSayWhyAndOpenNothing) {
         (map.get()->*r.command)();
         if (*r.message) {
             ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].text, r.message);
-            EXPECT_EQ(boxes.shown[0].style, r.style);
-            EXPECT_EQ(boxes.shown[0].title, "Norvane");
+            EXPECT_EQ(ShownBox(boxes).text, r.message);
+            EXPECT_EQ(ShownBox(boxes).style, r.style);
+            EXPECT_EQ(ShownBox(boxes).title, "Norvane");
         } else {
             EXPECT_TRUE(boxes.shown.empty());
         }
@@ -446,7 +447,7 @@ TEST_F(CommandTest, SaveWritesOnlyANamedFiledPlan) {
     map->MenuSaveFP_Click();
     EXPECT_EQ(saves, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No flight plan specified; use menu <save as..>!");
+    EXPECT_EQ(ShownBox(boxes).text, "No flight plan specified; use menu <save as..>!");
     nvx::PlanFileName = "plan.pln";
     map->MenuSaveFP_Click();
     EXPECT_EQ(saves, 1);

@@ -12,6 +12,7 @@
 #include "map_fixture.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/error.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -167,9 +168,9 @@ TEST_F(PrintTest, FailureReportsAndRestoresTheScreen) {
     ForgetRepaint();
     map->menuPrintMap_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Printer failure");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "Printer failure");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     EXPECT_EQ(printer.CallsOf("EndDoc").size(), 1u);
     EXPECT_EQ(Orientations(printer), (std::vector<double>{2, 1}));
     EXPECT_TRUE(Repainted());

@@ -5,6 +5,7 @@
 
 #include "map_fixture.h"
 #include "platform/rt/numbers.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ TEST_F(ZoomTest, KeysStepAndRefuseAtTheLimits) {
         EXPECT_EQ(ZoomLevel, c.expectedLevel);
         if (c.message) {
             ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].text, c.message);
-            EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
-            EXPECT_EQ(boxes.shown[0].title, "Norvane");
+            EXPECT_EQ(ShownBox(boxes).text, c.message);
+            EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+            EXPECT_EQ(ShownBox(boxes).title, "Norvane");
         } else {
             EXPECT_TRUE(boxes.shown.empty());
         }

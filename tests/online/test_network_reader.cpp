@@ -3,6 +3,7 @@
 #include "online/fir_matching.h"
 #include "online/network_reader.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/online_writers.h"
 
 namespace nvx::test {
@@ -183,7 +184,7 @@ TEST_F(OnlineFixture, OnePilotFailsTheReadAndKeepsTheSectorsDark) {
     folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(f));
     ReadVatsimData();
     EXPECT_EQ(Message(), "Error reading in VATSIM File! Download the file again!");
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     EXPECT_EQ(VatsimCtrLast, 0); // what was read stays
     EXPECT_FALSE(VatsimFirTable[0].VatsimActive);
     EXPECT_EQ(VatsimSummary, "05.03.2008-14:32 h"); // the new time stamp, no counts

@@ -7,6 +7,7 @@
 #include "planning/plan_exports.h"
 #include "platform/rt/paths.h"
 #include "tests/planning/plan_fixture.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace nvx::test {
@@ -123,7 +124,7 @@ TEST_F(ExportTest, LoadedPlanStillAsksAboutItsProcedures) {
     msg.Script({gui::vbNo});
     ExportPmdg737();
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, "Saving Flightplan include SID's and Star's?");
+    EXPECT_EQ(ShownBox(msg).text, "Saving Flightplan include SID's and Star's?");
     const std::string t = folder.Get("PMDG/FLIGHTPLANS/trip.rte");
     EXPECT_TRUE(Has(t, "8")) << t;
     EXPECT_EQ(t.find("ANEKI"), std::string::npos);
@@ -143,7 +144,7 @@ TEST_F(ExportTest, FoldersAndFailedWrites) {
     folder.Put("busy.fpl/keep", "old");
     ExportIvao();
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, "Error in writing IVAO plan!");
+    EXPECT_EQ(ShownBox(msg).text, "Error in writing IVAO plan!");
     EXPECT_EQ(folder.Get("busy.fpl/keep"), "old");
 }
 

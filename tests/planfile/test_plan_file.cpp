@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "planning/departure.h"
 #include "planning/plan_file.h"
 #include "planning/plan_reader.h"
-#include "planning/departure.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 #include "tests/planfile/plan_file_fixture.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
 
 namespace nvx::test {
@@ -105,7 +106,7 @@ TEST_F(PlanFileTest, DamagedFilesGiveAMessageAndLeaveThePlanEmpty) {
         msg.shown.clear();
         EXPECT_FALSE(Load(c.bytes)) << c.what;
         ASSERT_EQ(msg.shown.size(), 1u) << c.what;
-        EXPECT_EQ(msg.shown[0].text, c.message) << c.what;
+        EXPECT_EQ(ShownBox(msg).text, c.message) << c.what;
         EXPECT_EQ(PlanLastIndex, 0) << c.what;
         EXPECT_FALSE(DepartureSet) << c.what;
     }
@@ -124,7 +125,9 @@ TEST_F(PlanFileTest, MissingWaypointLocksThePlan) {
     const std::string head = "[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=0\r\nDepartType=Rwy\r\nDestAPCode=KPDX\r\n";
     ASSERT_TRUE(Load(head + "WP=1,Int,NEAR,NEAR,48.5,-122,0,0,0,1,4\r\nWP=2,Fix,Fix 04,Fix 04,47,-122,0,0,0,1,9\r\n"));
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, "Some waypoints are missing in current database!\r      Flight plan cannot be modified or saved!");
+    EXPECT_EQ(
+        ShownBox(msg).text,
+        "Some waypoints are missing in current database!\r      Flight plan cannot be modified or saved!");
     EXPECT_EQ(PlanWaypoints[1].TableIndex, -1);
     EXPECT_EQ(PlanWaypoints[2].TableIndex, 9);
     EXPECT_FALSE(panel.enabled[static_cast<int>(PlanControl::MenuSaveFP)]);
@@ -174,7 +177,7 @@ TEST_F(PlanFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(SavePlanFile());
     EXPECT_EQ(folder.Get("trip.pln"), "old");
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, "Error in writing NVX plan!");
+    EXPECT_EQ(ShownBox(msg).text, "Error in writing NVX plan!");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "planning/save_route.h"
 #include "platform/rt/paths.h"
 #include "tests/planfile/plan_file_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace nvx::test {
 namespace {
@@ -200,7 +201,7 @@ TEST_F(SaveRouteTest, FolderSwitchBetweenOwnAndSimulatorPlanFolders) {
     SaveRoute& again = Show(true);
     again.cmdDirChange->click();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Choose FS 2004 flight plan directory manually"});
-    EXPECT_EQ(msg.shown.back().style, gui::vbCritical);
+    EXPECT_EQ(ShownBox(msg, -1).style, gui::vbCritical);
     EXPECT_EQ(again.dirFplan->Path(), folder.Path("docs"));
     EXPECT_EQ(again.cmdDirChange->text(), "go directly to Norvane directory");
 
@@ -269,7 +270,7 @@ TEST_F(SaveRouteTest, EmptyNameKeepsTheWindowOpen) {
     w.chckFormat[6]->SetValue(1);
     Ok(w, "  ");
     EXPECT_EQ(Texts(), std::vector<std::string>{"Please specify file name!"});
-    EXPECT_EQ(msg.shown[0].style, gui::vbExclamation);
+    EXPECT_EQ(ShownBox(msg).style, gui::vbExclamation);
     ASSERT_EQ(SaveRouteIfLoaded(), &w);
     // Without the plan file box the exports still run under the typed name.
     msg.shown.clear();

@@ -16,6 +16,7 @@
 #include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
 #include "tests/planning/plan_fixture.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_writers.h"
 
@@ -81,7 +82,7 @@ TEST_F(AircraftFile, FailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_FALSE(written);
     EXPECT_EQ(folder.Get("user/aircraft.nvx"), old);
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].style & gui::vbCritical, gui::vbCritical);
+    EXPECT_EQ(ShownBox(msg).style & gui::vbCritical, gui::vbCritical);
 }
 
 TEST_F(AircraftFile, SelectingATypeRetimesAFiledPlan) {
@@ -119,7 +120,7 @@ TEST_F(AircraftFile, DeleteRenumbersTheTypesAfterIt) {
     window.AircraftList->SetListIndex(1); // Mike
     msg.Script({gui::vbOK});
     window.MenuDelete_Click();
-    EXPECT_EQ(msg.shown.back().text, "You cannot delete the Aircraft currently selected!! ");
+    EXPECT_EQ(ShownBox(msg, -1).text, "You cannot delete the Aircraft currently selected!! ");
     EXPECT_EQ(AircraftLastIndex, 1);
     UnloadAircraftWindow();
 }

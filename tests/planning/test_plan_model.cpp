@@ -5,6 +5,7 @@
 
 #include "core/geodesy.h"
 #include "tests/planning/plan_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace nvx::test {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(PlanModel, FullTableRefusesAnInsertWithAMessage) {
     EXPECT_EQ(PlanWaypoints[501].Ident.str(), "V");
     EXPECT_EQ(PlanWaypoints[kPlanLastSlot].Ident.str(), "T");
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(msg).title, "Norvane");
 }
 
 TEST_F(PlanModel, RecalcPlanFilesTheTwoPointPlanAndShowsTotals) {

@@ -10,6 +10,7 @@
 #include "planning/waypoint_entry.h"
 #include "platform/gui/test_doubles.h"
 #include "tests/planning/plan_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace nvx::test {
 namespace {
@@ -177,7 +178,8 @@ TEST_F(WaypointEntry, ListClickWithoutAirportsRefuses) {
     panel.lstWP.AddItem("Vor ABC(N47\xB0)");
     panel.lstWP.SetListIndex(0);
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, "Select the departure and destination airports first by pressing the button <Select Airport>!");
+    EXPECT_EQ(ShownBox(msg).text,
+              "Select the departure and destination airports first by pressing the button <Select Airport>!");
     EXPECT_EQ(PlanLastIndex, 0);
     EXPECT_EQ(panel.lstWP.ListCount(), 0);
 }
@@ -223,7 +225,8 @@ TEST_F(WaypointEntry, DeleteRefusesProcedurePointsAndTheEnds) {
     InsertionPoint = 3;
     DeleteSelectedWaypoint();
     EXPECT_TRUE(starRemoved);
-    EXPECT_EQ(msg.shown.back().text, "You cannot delete a single waypoint of a STAR!\r      Do you wish to delete the entire STAR?");
+    EXPECT_EQ(ShownBox(msg, -1).text,
+              "You cannot delete a single waypoint of a STAR!\r      Do you wish to delete the entire STAR?");
     ProcedureRemovalCommands().menuDeleteStar_Click = nullptr;
 }
 

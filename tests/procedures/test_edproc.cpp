@@ -22,6 +22,7 @@
 #include "procedures/proc_file.h"
 #include "procedures/proc_windows.h"
 #include "tests/support/le_bytes.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/proc_writer.h"
 #include "tests/support/scratch_folder.h"
 
@@ -212,8 +213,8 @@ TEST_F(EdProcTest, PlacingAnUnsavedPatternAsksFirst) {
     boxes.Script({gui::vbCancel});
     ed.ButtonPlace_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Are sure you don't want to save procedure?");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbOKCancel + gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes).text, "Are sure you don't want to save procedure?");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbOKCancel + gui::vbExclamation);
     EXPECT_FALSE(ShowHoldingPattern);
     ASSERT_EQ(EdProcIfLoaded(), &ed);
 
@@ -261,8 +262,8 @@ TEST_F(EdProcTest, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
     EdProcWindow().MenuSave_Click();
     ProcSaveIfLoaded()->ButtonOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.rfind("The procedure file could not be written!", 0), 0u);
-    EXPECT_EQ(boxes.shown[0].style, gui::vbCritical);
+    EXPECT_EQ(ShownBox(boxes).text.rfind("The procedure file could not be written!", 0), 0u);
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbCritical);
     EXPECT_FALSE(ProcSaved);
     EXPECT_NE(ProcSaveIfLoaded(), nullptr);
 }
@@ -308,7 +309,7 @@ TEST_F(ProcLoadTest, DeletingTwoOfFiveAndCancellingRewritesThree) {
     boxes.Script({gui::vbYes, gui::vbNo, gui::vbYes});
     load->ProcList->SetListIndex(1);
     load->ButtonDelete_Click(); // B
-    EXPECT_EQ(boxes.shown.back().text, "Are you sure you want to delete B");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "Are you sure you want to delete B");
     load->ButtonDelete_Click(); // A is selected now; answered No
     load->ProcList->SetListIndex(2);
     load->ButtonDelete_Click(); // D
@@ -347,8 +348,8 @@ TEST_F(ProcLoadTest, LoadingRestoresTheEditorAndRefusesUnknownReferences) {
     EXPECT_EQ(rt::FromUnicode(load->VorCodeLabel->text()), "CHA");
     load->ButtonOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Reference navaid is not in database!");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbCritical);
+    EXPECT_EQ(ShownBox(boxes).text, "Reference navaid is not in database!");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbCritical);
     EXPECT_EQ(ProcLoadIfLoaded(), load);
     EXPECT_EQ(ed.updnSpeed->Value(), 180);
 
@@ -374,21 +375,21 @@ TEST_F(ProcLoadTest, EmptyAndDamagedFiles) {
     dir.Put("user/proc.nvx", std::string("\0\0", 2));
     EdProcWindow().MenuOpen_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No Procedure available!");
+    EXPECT_EQ(ShownBox(boxes).text, "No Procedure available!");
     EXPECT_EQ(ProcLoadIfLoaded()->ProcList->ListCount(), 1);
     UnloadProcLoad();
 
     Store({{"A", "FFM", "FRANKFURT"}}, 4);
     const std::string damaged = dir.Get("user/proc.nvx");
     EdProcWindow().MenuOpen_Click();
-    EXPECT_EQ(boxes.shown.back().text, "The procedure file is damaged and cannot be read!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "The procedure file is damaged and cannot be read!");
     EXPECT_EQ(ProcLoadIfLoaded()->ProcList->ListCount(), 0);
     ProcLoadIfLoaded()->ButtonOK_Click(); // nothing to load
     UnloadProcLoad();
     // Saving does not append to what it cannot read.
     EdProcWindow().MenuSave_Click();
     ProcSaveIfLoaded()->ButtonOK_Click();
-    EXPECT_EQ(boxes.shown.back().text, "The procedure file is damaged and cannot be read!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "The procedure file is damaged and cannot be read!");
     EXPECT_FALSE(ProcSaved);
     EXPECT_EQ(dir.Get("user/proc.nvx"), damaged);
 }

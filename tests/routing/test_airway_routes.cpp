@@ -16,6 +16,7 @@
 #include "platform/gui/test_doubles.h"
 #include "render/map_target.h"
 #include "tests/routing/route_fixture.h"
+#include "tests/support/message_boxes.h"
 
 using namespace nvx;
 
@@ -122,8 +123,9 @@ TEST_F(RouteCommandTest, AnAirwayAboveTheCruiseLevelIsReportedAndKept) {
             EXPECT_TRUE(boxes.shown.empty()) << r.lower;
         } else {
             ASSERT_EQ(boxes.shown.size(), 1u) << r.lower;
-            EXPECT_EQ(boxes.shown[0].text, "\rILLEGAL FLIGHT PLAN FOR CURRENT AIRCRAFT!    \r\r20000 minimal altitude "
-                                           "required on airway UL610!    ");
+            EXPECT_EQ(ShownBox(boxes).text,
+                      "\rILLEGAL FLIGHT PLAN FOR CURRENT AIRCRAFT!    \r\r20000 minimal altitude "
+                      "required on airway UL610!    ");
         }
         EXPECT_EQ(PlanLastIndex, 8) << "the route stays";
     }
@@ -139,7 +141,8 @@ TEST_F(RouteCommandTest, NoChainNamesTheEntryIntersection) {
     Plan({Wp("", "EDDF", 50.0f, 8.0f, kRoleDeparture), Wp("", "EDDM", 50.0f, 12.0f, kRoleDestination)});
     MenuCreateHiAlt_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No airway routing possible from A1!!\rChoose different airway intersection manually!");
+    EXPECT_EQ(ShownBox(boxes).text,
+              "No airway routing possible from A1!!\rChoose different airway intersection manually!");
     EXPECT_EQ(PlanLastIndex, 1);
 
     // An enroute waypoint at the entry intersection stays when no chain is found.
@@ -171,7 +174,7 @@ TEST_F(RouteCommandTest, GapsBetweenIntersectionsAreFilled) {
     map.checked[static_cast<int>(MapMenu::MenuVictor)] = true;
     MenuAddWPs_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text,
+    EXPECT_EQ(ShownBox(boxes).text,
               "Please select ONLY the airway type which you \r want to insert between existing waypoints!");
     EXPECT_EQ(PlanLastIndex, 4);
 
@@ -225,14 +228,15 @@ TEST_F(NavaidRouteTest, WithoutNavaidsTheSearchStopsWithItsMessage) {
               Wp("", "KJFK", 40.6f, longLeg ? -73.8f : 10.0f, kRoleDestination)});
         MenuCreateNavaid_Click();
         ASSERT_EQ(boxes.shown.size(), 1u) << (longLeg ? "over 2000 NM" : "a short leg stops at the bound");
-        EXPECT_EQ(boxes.shown[0].text, "Insufficient number of navaids to create flightplan!");
+        EXPECT_EQ(ShownBox(boxes).text, "Insufficient number of navaids to create flightplan!");
         EXPECT_EQ(PlanLastIndex, 1);
     }
     map.checked[static_cast<int>(MapMenu::MenuVOR)] = false;
     boxes.shown.clear();
     MenuCreateNavaid_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "You need to have at least one of these buttons selected:\r          VOR, NDB, Intersection");
+    EXPECT_EQ(ShownBox(boxes).text,
+              "You need to have at least one of these buttons selected:\r          VOR, NDB, Intersection");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/load_airways.h"
 #include "planning/airway_search.h"
 #include "platform/gui/test_doubles.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
 #include "tools/sampleworld/world_model.h"
 
@@ -211,8 +212,8 @@ TEST_F(AirwaySearchTest, EntryFixRules) {
     boxes.shown.clear();
     EXPECT_EQ(FindEntryFixFor(w, v, "J"), -1);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No fix found within 300nm of insertion waypoint!");
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "No fix found within 300nm of insertion waypoint!");
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
 }
 
 TEST_F(AirwaySearchTest, ExitRadiusGrowsPastIntersectionsOnTopOfTheWaypoint) {
@@ -223,7 +224,7 @@ TEST_F(AirwaySearchTest, ExitRadiusGrowsPastIntersectionsOnTopOfTheWaypoint) {
     Node(2, 50.0f + 50.0f / 60, 8.0f, "V"); // other class
     EXPECT_EQ(FindExitRadiusFor(v, "J"), -1);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No fix found within 500nm of destination waypoint!");
+    EXPECT_EQ(ShownBox(boxes).text, "No fix found within 500nm of destination waypoint!");
     Node(3, 50.0f + 50.0f / 60, 8.0f, "X");
     EXPECT_EQ(FindExitRadiusFor(v, "J"), 60) << "35 holds nothing usable, 60 holds 3 at 50 NM";
     EXPECT_EQ(FindExitRadiusFor(v, "V"), 60);

@@ -16,6 +16,7 @@
 #include "procedures/sid_star_files.h"
 #include "render/map_target.h"
 #include "tests/routing/route_fixture.h"
+#include "tests/support/message_boxes.h"
 
 using namespace nvx;
 
@@ -142,7 +143,7 @@ TEST_F(SidStarInsertTest, DeletingAsksKeepsTheRouteTypeAndNeverTakesMoreThanItsP
     RouteType = 3;
     boxes.Script({gui::vbNo});
     menuDeleteSid_Click();
-    EXPECT_EQ(boxes.shown.back().text, "Are you sure you want to delete the SID?");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "Are you sure you want to delete the SID?");
     EXPECT_EQ(SidPointsInPlan, 3);
 
     // A stale count larger than the points present takes only the SID points.
@@ -155,7 +156,7 @@ TEST_F(SidStarInsertTest, DeletingAsksKeepsTheRouteTypeAndNeverTakesMoreThanItsP
     EXPECT_EQ(planView.caption[static_cast<int>(PlanControl::lblSid)], "");
     EXPECT_FALSE(planView.enabled[static_cast<int>(PlanControl::menuDeleteSid)]);
     menuDeleteStar_Click();
-    EXPECT_EQ(boxes.shown.back().text, "Are you sure you want to delete the STAR?");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "Are you sure you want to delete the STAR?");
     EXPECT_EQ(PlanText(), (std::vector<std::string>{":EDDF", "VOR:E1", "VOR:E2", ":LOWW"}));
 }
 

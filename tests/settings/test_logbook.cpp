@@ -25,6 +25,7 @@
 #include "settings/logbook_window.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/logbook_writer.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(LogbookWindowTest, EmptyLogbookDoesNotOpen) {
     dir.Put("user/Logbook.nvx", "");
     ShowLogbookWindow();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, "Logbook is still empty!");
+    EXPECT_EQ(ShownBox(boxes, 1).text, "Logbook is still empty!");
     EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
 }
 
@@ -183,7 +184,7 @@ TEST_F(LogbookWindowTest, DamagedLogbookShowsNothingAndIsNotRewritten) {
     ShowLogbookWindow();
     frmLogbook* w = LogbookWindowIfLoaded();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(boxes.shown.back().text, "The logbook file is damaged and cannot be read!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "The logbook file is damaged and cannot be read!");
     EXPECT_EQ(w->grdLogbook->Rows(), 1);
     EXPECT_EQ(Label(w->lblTotalFlightTime), "Total Flight Time: 0 hours 0 min");
     w->cmdDelete_Click(); // nothing to delete
@@ -246,7 +247,7 @@ TEST_F(LogbookWindowTest, DeletingRewritesOnCloseAndKeepsFlightsLoggedMeanwhile)
     w.grdLogbook->SetRow(2);
     boxes.Script({gui::vbYes});
     w.cmdDelete_Click();
-    EXPECT_EQ(boxes.shown.back().text, "Are you sure you want to delete flight from BBBB to EDDM?");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "Are you sure you want to delete flight from BBBB to EDDM?");
     EXPECT_EQ(w.grdLogbook->Rows(), 3);
     EXPECT_EQ(w.grdLogbook->TextMatrix(2, 1), "CCCC");
     EXPECT_EQ(w.TotalMinutes, total - 100);

@@ -19,6 +19,7 @@
 #include "settings/about.h"
 #include "settings/colour_table.h"
 #include "settings/nvxprefnew.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(OptionsTest, SimulatorSwitchOnClose) {
     EXPECT_TRUE(SimIsFsx);
     OptionsWindow().ButtonExit_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "You have to run the Database Manager first!!!");
+    EXPECT_EQ(ShownBox(boxes).text, "You have to run the Database Manager first!!!");
     EXPECT_FALSE(SimIsFsx);
     EXPECT_EQ(DatabaseFolder, "\\database\\FS09\\");
     EXPECT_TRUE(OptionsWindow().optFS2004->isChecked());
@@ -156,7 +157,7 @@ TEST_F(OptionsTest, SimulatorSwitchOnClose) {
     dir.Put("database/fs10/Airport.nvx", "x");
     Open().OptFSX->click();
     OptionsWindow().ButtonExit_Click();
-    EXPECT_EQ(boxes.shown.back().text, "You have to start Norvane again!!!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to start Norvane again!!!");
     EXPECT_TRUE(SimIsFsx);
     EXPECT_EQ(DatabaseFolder, "\\database\\FS10\\");
     EXPECT_EQ(mapUnloads, 1);

@@ -14,6 +14,7 @@
 #include "platform/rt/text.h"
 #include "settings/frmuser.h"
 #include "settings/user_wp_file.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
 #include "tests/support/scratch_folder.h"
 
@@ -130,7 +131,7 @@ TEST_F(UserWpTest, ValidationMessages) {
         Position(w, r.ns, r.deg, r.min, "", r.ew, r.ldeg, r.lmin, "");
         EXPECT_FALSE(w.ValidateWaypointInput()) << r.message;
         ASSERT_EQ(boxes.shown.size(), 1u) << r.message;
-        EXPECT_EQ(boxes.shown[0].text, r.message);
+        EXPECT_EQ(ShownBox(boxes).text, r.message);
     }
     Type(w.txtLonMin, "59");
     EXPECT_TRUE(w.ValidateWaypointInput());
@@ -180,7 +181,7 @@ TEST_F(UserWpTest, AddChangeDeleteAndSaveOnClose) {
     Type(w.txtName, "New point");
     Position(w, "N", "53", "24", ".25", "E", "8", "30", "");
     w.cmdAdd_Click();
-    EXPECT_EQ(boxes.shown.back().text, "NEW1 has been added");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "NEW1 has been added");
     ASSERT_EQ(UserWaypointCount, 3);
     EXPECT_NEAR(UserWaypointTable[3].Lat, 53.404167, 1e-5);
     EXPECT_FLOAT_EQ(UserWaypointTable[3].Lon, 8.5f);
@@ -189,22 +190,22 @@ TEST_F(UserWpTest, AddChangeDeleteAndSaveOnClose) {
 
     // Edit without a choice; then choose, change the name and store.
     w.cmdEdit_Click();
-    EXPECT_EQ(boxes.shown.back().text, "Please select item fromlist!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "Please select item fromlist!");
     w.lstWP->SetListIndex(1);
     EXPECT_EQ(rt::FromUnicode(w.txtICAO->text()), "BBB       ");
     EXPECT_EQ(rt::FromUnicode(w.txtLatDeg->text()), "02");
     EXPECT_EQ(rt::FromUnicode(w.txtLonSec->text()), ".00");
     Type(w.txtName, "Bravo two");
     w.cmdEdit_Click();
-    EXPECT_EQ(boxes.shown.back().text, "BBB        has been changed");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "BBB        has been changed");
     EXPECT_EQ(UserWaypointTable[1].Name.str(), "Bravo two");
     EXPECT_FLOAT_EQ(UserWaypointTable[1].Lat, 2.0f);
 
     boxes.Script({gui::vbYes});
     w.lstWP->SetListIndex(0);
     w.cmdDelete_Click();
-    EXPECT_EQ(boxes.shown[boxes.shown.size() - 2].text, "Are you sure you want to delete AAA       ");
-    EXPECT_EQ(boxes.shown.back().text, "AAA        has been deleted");
+    EXPECT_EQ(ShownBox(boxes, -2).text, "Are you sure you want to delete AAA       ");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "AAA        has been deleted");
     EXPECT_EQ(UserWaypointCount, 2);
     EXPECT_EQ(UserWaypointTable[0].Ident.str(), "BBB");
 

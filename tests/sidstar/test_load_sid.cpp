@@ -21,6 +21,7 @@
 #include "procedures/sid_star_files.h"
 #include "render/map_target.h"
 #include "tests/sidstar/frankfurt_vienna.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
 #include "tests/support/scratch_folder.h"
 
@@ -127,7 +128,7 @@ TEST_F(LoadSidTest, PreviewZoomStopsAtItsLimits) {
 TEST_F(LoadSidTest, NoProcedureTellsSoAndCancelClearsTheRequests) {
     ShowLoadSID(false, true);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "no STAR available for this airport!");
+    EXPECT_EQ(ShownBox(boxes).text, "no STAR available for this airport!");
     LoadSID* w = LoadSIDIfLoaded();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tvwSidStar->topLevelItemCount(), 0);

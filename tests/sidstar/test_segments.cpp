@@ -19,6 +19,7 @@
 #include "procedures/segment_files.h"
 #include "render/map_target.h"
 #include "tests/sidstar/frankfurt_vienna.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 
 using namespace nvx;
@@ -135,13 +136,13 @@ TEST_F(SegmentWindowTest, SavingChecksItsInputAndAppendsDepartureBlocks) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Items(w->lstFpWaypoints), (std::vector<std::string>{"ANEKI ANEKI", "ASP ASPACH", "RID RIED"}));
     w->cmdOK_Click();
-    EXPECT_EQ(boxes.shown.back().text, "You have to select waypoints for the segment!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to select waypoints for the segment!");
     w->optSegmentType_Click(1);
     EXPECT_EQ(Items(w->lstRwys), (std::vector<std::string>{"Any", "07R", "25L", "18", "36"}));
     Pick(w, {1, 1});
     w->txtSegments->setText("   ");
     w->cmdOK_Click();
-    EXPECT_EQ(boxes.shown.back().text, "You have to specify a description!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to specify a description!");
     w->txtSegments->setText("NORTH 1");
     w->cmdOK_Click();
     EXPECT_EQ(w->SegmentType, 0) << "reset after saving";
@@ -160,10 +161,10 @@ TEST_F(SegmentWindowTest, SavingChecksItsInputAndAppendsDepartureBlocks) {
     Pick(w, {2, 3});
     w->txtSegments->setText("ALPS");
     w->cmdOK_Click();
-    EXPECT_EQ(boxes.shown.back().text, "You have to specify a file name!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to specify a file name!");
     w->txtSegFilename->setText("../escape");
     w->cmdOK_Click();
-    EXPECT_EQ(boxes.shown.back().text, "The file name must not contain a folder or \"..\"!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "The file name must not contain a folder or \"..\"!");
     w->txtSegFilename->setText("alps");
     w->cmdOK_Click();
     EXPECT_TRUE(folder.Exists("Segments/Enroute/alps.enr"));
@@ -181,13 +182,13 @@ TEST_F(SegmentWindowTest, OpenModeListsByRunwayAndInserts) {
     frmSaveSegment* w = SaveSegmentIfLoaded();
     EXPECT_EQ(Items(w->lstFiles), (std::vector<std::string>{"alps"}));
     w->cmdOK_Click();
-    EXPECT_EQ(boxes.shown.back().text, "You have to specify a file name!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to specify a file name!");
     w->lstFiles->SetListIndex(0);
     EXPECT_EQ(Items(w->lstSegments), (std::vector<std::string>{"Rwy: Any", "AAA A", "BBB B", "CCC C"}));
     w->cmdOK_Click();
-    EXPECT_EQ(boxes.shown.back().text, "You have to select a waypoint for insertion!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to select a waypoint for insertion!");
     w->lstFpWaypoints->SetListIndex(4);
-    EXPECT_EQ(boxes.shown.back().text, "you cannot select the final waypoint for insertion!");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "you cannot select the final waypoint for insertion!");
     EXPECT_EQ(w->SegmentInsertIndex, 0);
     w->lstFpWaypoints->SetListIndex(2);
     w->lstFiles->SetListIndex(0);
@@ -221,9 +222,9 @@ TEST_F(SegmentWindowTest, DamagedFilesChangeNothing) {
         w->cmdOK_Click();
     }
     ASSERT_GE(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[boxes.shown.size() - 2].text,
+    EXPECT_EQ(ShownBox(boxes, -2).text,
               "This segment file is damaged: waypoint numbers must run from 1 to 500!");
-    EXPECT_EQ(boxes.shown.back().text, "This is no valid enroute file");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "This is no valid enroute file");
     EXPECT_EQ(Idents(), before);
 }
 

@@ -23,6 +23,7 @@
 #include "simlink/live_link.h"
 #include "simlink/traffic_hover.h"
 #include "tests/simlink/live_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace simlink {
 
@@ -263,7 +264,7 @@ TEST_F(LiveTest, FailedConnectionsShowTheirMessageAndStayDisconnected) {
     h.peer.SetFaults(c.faults);
     MenuLocal_Click();
     EXPECT_EQ(LastMessage(), c.message);
-    EXPECT_EQ(boxes.shown.back().style, gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes, -1).style, gui::vbExclamation);
     EXPECT_FALSE(win.Checked(LiveItem::MenuLocal));
     EXPECT_FALSE(win.gpsTimer);
     EXPECT_FALSE(SimConnected);
@@ -311,7 +312,7 @@ TEST_F(LiveTest, LostLinkFaultsEndTheConnectionWithTheMessage) {
     PeerHarness::Settle();
     tmGPS_Timer();  // bounded: at most 11 sends of 2 s
     EXPECT_EQ(LastMessage(), "Connection to Flight Simulator terminated!");
-    EXPECT_EQ(boxes.shown.back().style, gui::vbOKCancel);
+    EXPECT_EQ(ShownBox(boxes, -1).style, gui::vbOKCancel);
     EXPECT_FALSE(SimConnected);
     EXPECT_FALSE(SimLinkOpen);
     EXPECT_FALSE(win.Checked(LiveItem::MenuLocal));

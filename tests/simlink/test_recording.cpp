@@ -20,6 +20,7 @@
 #include "simlink/recording_file.h"
 #include "simlink/replay.h"
 #include "tests/simlink/live_fixture.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/rcd_writer.h"
 #include "tests/support/scratch_folder.h"
 
@@ -125,7 +126,7 @@ TEST_F(RecordingTest, DamagedFilesGiveAMessageAndKeepThePreviousRecording) {
     boxes.shown.clear();
     EXPECT_FALSE(LoadRecord("bad.rcd"));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
     EXPECT_NE(LastMessage().find("bad.rcd"), std::string::npos);
     EXPECT_EQ(RecordingCount, 2);
     EXPECT_EQ(RecordingSamples[1].Altitude, 9800);

@@ -9,6 +9,7 @@
 #include "core/state/plan_table.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/dates.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -141,8 +142,8 @@ TEST_F(AircraftListTest, UnreadableRecordShowsTheMessageOnceAndFallsBack) {
     EXPECT_EQ(nvx::CurrentAircraft.Id, 0);
     EXPECT_EQ(nvx::CurrentAircraft.Name, "Cub");
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Error in reading aircraft properties");
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "Error in reading aircraft properties");
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
 
     boxes.shown.clear();
     Select(0);

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/state/plan_table.h"
 #include "platform/gui/test_doubles.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -352,9 +353,9 @@ TEST_F(SettingsTest, WriteFailureShowsItsMessage) {
     gui::ServiceOverride<gui::MessageBoxService> o(&gui::SetMessageBoxes, &boxes);
     WriteIni();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Error in writing ini-file");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbOKOnly | gui::vbExclamation);
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "Error in writing ini-file");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbOKOnly | gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
 }
 
 struct FolderRow {

@@ -14,6 +14,7 @@
 #include "core/startup_state.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/test_doubles.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_tools.h"
 
 namespace {
@@ -125,9 +126,9 @@ TEST_F(StartupRunTest, MissingAirportDatabaseEndsWithTheDatabaseManagerMessage) 
     Write(root_ + "/nvx.ini", "DIRCON=1\r\n");
     EXPECT_TRUE(Start());
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text, "       You have to run the Database Manager first!!        \r"
-                                       "File missing or zero bytes! Check NVX_Info.log for details!");
-    EXPECT_EQ(messages_.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(messages_).text, "       You have to run the Database Manager first!!        \r"
+                                        "File missing or zero bytes! Check NVX_Info.log for details!");
+    EXPECT_EQ(ShownBox(messages_).title, "Norvane");
     EXPECT_EQ(CrLfLines(Read(root_ + "/NVX_Info.LOG")).size(), 6u) << "header and the airport-family entries";
     EXPECT_EQ(LoadedWindowCount(), 0u);
     EXPECT_EQ(IntroIfLoaded(), nullptr);
