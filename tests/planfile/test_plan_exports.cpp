@@ -89,6 +89,18 @@ TEST_F(ExportTest, GoldenLinesPerFormat) {
     EXPECT_EQ(LevelDText(true).find("Fix 03"), std::string::npos);
     EXPECT_EQ(Pmdg747Text(true).find("FIX"), std::string::npos);
     EXPECT_EQ(Count(LevelDText(false), "\r\nW,"), 5);
+
+    // The Level-D frequency field: a VOR frequency from 108.8 to 117.95 MHz inclusive, else zero.
+    const struct {
+        float mhz;
+        const char* field;
+    } band[] = {{117.95f, "117.95"}, {108.8f, "108.8"},    {108.75f, "0.000000"}, {108.4f, "0.000000"},
+                {108.0f, "0.000000"}, {118.0f, "0.000000"}, {0.0f, "0.000000"}};
+    for (const auto& b : band) {
+        PlanWaypoints[2].Frequency = b.mhz;
+        const std::string line = std::string("W,FFM,,0,50.0534,8.637,") + b.field + ",0.000000,0,0,0";
+        EXPECT_TRUE(Has(LevelDText(true), line)) << line;
+    }
 }
 
 TEST_F(ExportTest, RouteTextsForTracksAndBarePlans) {

@@ -38,6 +38,23 @@ TEST_F(PlanFileTest, WritesBothSectionsLineByLine) {
     PlanRadarContact = true;
     EXPECT_TRUE(Has(PlanFileText(), "waypoint.1=KK, SEA, , SEA, V, N47* 26.12', W122* 18.58', +000000.00,"));
     PlanRadarContact = false;
+
+    // The limits follow the airway only when the lower is 0 or more and the upper above 0.
+    const struct {
+        const char* airway;
+        int32_t lower, upper;
+        const char* tail;
+    } limits[] = {
+        {"V23", 0, 18000, ",V23,00000,18000"}, {"V23", -1, 18000, ",V23"}, {"V23", 3000, 0, ",V23"},
+        {"V23", 3000, -1, ",V23"},             {"", 3000, 18000, ""},
+    };
+    for (const auto& l : limits) {
+        PlanWaypoints[3].Airway = l.airway;
+        PlanWaypoints[3].LowerLimit = l.lower;
+        PlanWaypoints[3].UpperLimit = l.upper;
+        const std::string line = std::string("WP=3,Int,NEAR,NEAR,46.9999,-121.9999,0.00,126.1582,0.000,2,4") + l.tail;
+        EXPECT_TRUE(Has(PlanFileText(), line)) << line;
+    }
 }
 
 TEST_F(PlanFileTest, SaveLoadSaveGivesTheSameFile) {

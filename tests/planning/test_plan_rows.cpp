@@ -48,10 +48,22 @@ TEST_F(PlanRows, RowWriterTextsPerColumn) {
     EXPECT_EQ(panel.grid.At(2, 0).picture, 0);
     EXPECT_EQ(panel.grid.Rows(), 3) << "writing a row sets the row count";
 
-    ab.LowerLimit = -1;
+    // Either limit -1 drops both; the others are hundreds of feet in shortest decimal form.
+    const struct {
+        int32_t lower, upper;
+        const char* name;
+    } limits[] = {{-1, 45000, "Alpha Bravo (J501)"},
+                  {18000, -1, "Alpha Bravo (J501)"},
+                  {0, 24550, "Alpha Bravo (J501 0-245.5)"},
+                  {0, 0, "Alpha Bravo (J501 0-0)"}};
+    for (const auto& l : limits) {
+        ab.LowerLimit = l.lower;
+        ab.UpperLimit = l.upper;
+        WritePlanRow(2, ab, ab.MagVar);
+        EXPECT_EQ(panel.grid.TextMatrix(2, 2), l.name) << l.lower << " " << l.upper;
+    }
     ab.Frequency = 0;
     WritePlanRow(2, ab, ab.MagVar);
-    EXPECT_EQ(panel.grid.TextMatrix(2, 2), "Alpha Bravo (J501)");
     EXPECT_EQ(panel.grid.TextMatrix(2, 3), "      ") << "a frequency of 0 shows six blanks";
 
     PlanWaypoint dep = Wpt("", "EDDF", 50, 8.5f, kRoleDeparture);

@@ -122,16 +122,40 @@ TEST_F(WaypointEntry, InsertedEntriesCarryTheirTableData) {
 }
 
 TEST_F(WaypointEntry, TwoHitsWaitForTheListClick) {
-    RoutablePlan();
+    // With no table row selected the choice goes after the last enroute point, before the STAR.
+    struct Row {
+        const char* name;
+        bool procedures;  // DEP S1(SID) E1 R1 R2(STAR) DST instead of DEP DST
+        int selectedRow;  // the plan table row clicked before, 0 for none
+        std::string plan; // idents after the list click
+    } rows[] = {
+        {"no procedure", false, 0, "DEP XYZ DST"},
+        {"before the first STAR point", true, 0, "DEP S1 E1 XYZ R1 R2 DST"},
+        {"after the selected row", true, 1, "DEP S1 XYZ E1 R1 R2 DST"},
+    };
     Layer(MapMenu::MenuVOR, true);
     Layer(MapMenu::MenuJet, true);
-    InsertNavaidWaypoint(X(47.6f, 10), Y(47.6f), 0, "#", -1);
-    EXPECT_EQ(Caption(PlanControl::txtManWP), "... select ...");
-    EXPECT_EQ(Back(PlanControl::lstWP), kEntryChoosingBack);
-    panel.lstWP.SetListIndex(1);
-    EXPECT_EQ(Idents(), "DEP XYZ DST");
-    EXPECT_EQ(panel.lstWP.ListCount(), 0);
-    EXPECT_EQ(Back(PlanControl::txtManWP), kEntryNormalBack);
+    for (const Row& r : rows) {
+        RoutablePlan();
+        if (r.procedures) {
+            SetPlan({Wpt("", "DEP", 47, 9), Wpt("Int", "S1", 47.1f, 9.1f, kRoleSid), Wpt("VOR", "E1", 47.3f, 9.3f),
+                     Wpt("Int", "R1", 47.6f, 9.6f, kRoleStar), Wpt("Int", "R2", 47.8f, 9.8f, kRoleStar),
+                     Wpt("", "DST", 48, 11)});
+            SidPointsInPlan = 1;
+            StarPointsInPlan = 2;
+            RefreshPlanRows(0);
+        }
+        panel.WPTable().SetRowSel(r.selectedRow);
+        InsertionPoint = r.selectedRow;
+        InsertNavaidWaypoint(X(47.6f, 10), Y(47.6f), 0, "#", -1);
+        EXPECT_EQ(Caption(PlanControl::txtManWP), "... select ...") << r.name;
+        EXPECT_EQ(Back(PlanControl::lstWP), kEntryChoosingBack) << r.name;
+        panel.lstWP.SetListIndex(1);
+        EXPECT_EQ(Idents(), r.plan) << r.name;
+        EXPECT_EQ(panel.lstWP.ListCount(), 0) << r.name;
+        EXPECT_EQ(Back(PlanControl::txtManWP), kEntryNormalBack) << r.name;
+    }
+    SidPointsInPlan = StarPointsInPlan = 0;
 }
 
 TEST_F(WaypointEntry, ShiftPickInsertsAFreePointNamedByItsIndex) {
