@@ -22,10 +22,21 @@ double Round5(double v) {
 }
 
 TEST(HoldingGeometry, DimensionsOfTheExample) {
-    const HoldingLegs d = HoldingDimensions(120, 4);
-    EXPECT_FLOAT_EQ(d.LegNm, 2.0f);
-    EXPECT_DOUBLE_EQ(Round5(d.RadiusNm), 0.63662);
-    EXPECT_DOUBLE_EQ(Round5(d.DiameterNm), 1.27324);
+    // A leg is a quarter of the circuit time flown at the speed; a half turn is as long as a leg.
+    const struct {
+        int speed, minutes;
+        float leg;
+        double radius, diameter;
+    } rows[] = {{120, 4, 2.0f, 0.63662, 1.27324},
+                {130, 3, 1.625f, 0.51725, 1.03451},
+                {200, 5, 4.1666665f, 1.32629, 2.65258},
+                {95, 1, 0.39583334f, 0.126, 0.252}};
+    for (const auto& r : rows) {
+        const HoldingLegs d = HoldingDimensions(r.speed, r.minutes);
+        EXPECT_FLOAT_EQ(d.LegNm, r.leg) << r.speed << " kt, " << r.minutes << " min";
+        EXPECT_DOUBLE_EQ(Round5(d.RadiusNm), r.radius) << r.speed << " kt, " << r.minutes << " min";
+        EXPECT_DOUBLE_EQ(Round5(d.DiameterNm), r.diameter) << r.speed << " kt, " << r.minutes << " min";
+    }
 }
 
 TEST(HoldingGeometry, ReferencePointTwoExamplePoints) {
