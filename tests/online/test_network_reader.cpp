@@ -46,6 +46,7 @@ TEST_P(NetworkReader, VatsimFileLoadsStationsPilotsSectorsAndSummary) {
     AddSector(false, "EGTT", "", "London", "", "LON", 51, 0); // matched through the alias
     AddSector(false, "EDGG", "", "Langen", "EDGG", "", 50, 8); // matched through the label
     AddSector(false, "LFFF", "", "Paris");                     // nobody claims it
+    AddSector(false, "EGTX", "", "London 2", "", "LON");       // LON_S_CTR claimed the first one
     NetFile f;
     f.eol = GetParam();
     f.clients = {Pilot("DLH123", 50.5, 8.1, 35000, 450), Atc("EDDF_N_TWR", "119.900", 1, 2),
@@ -81,6 +82,7 @@ TEST_P(NetworkReader, VatsimFileLoadsStationsPilotsSectorsAndSummary) {
     EXPECT_TRUE(VatsimFirTable[1].VatsimActive);
     EXPECT_EQ(VatsimFirTable[1].Text10, "1");
     EXPECT_FALSE(VatsimFirTable[2].VatsimActive);
+    EXPECT_FALSE(VatsimFirTable[3].VatsimActive);
 
     ASSERT_EQ(OnlinePilotLast, 1); // the pre-filed plan after "!PREFILE:" is not read
     EXPECT_EQ(OnlinePilots[0].Callsign, "DLH123");
@@ -98,6 +100,8 @@ TEST_P(NetworkReader, IvaoFileWithSectionsAfterTheClients) {
     AddSector(true, "EDGG", "NW", "Langen NW", "EDGG-NW");
     AddSector(true, "EDGG", "N", "Langen N");
     AddSector(true, "EDGG", "N", "Langen N2", "EDGG-N2"); // the later record of a code wins
+    AddSector(true, "EDDF", "W", "Frankfurt W", "EDDF-W"); // claimed by the FSS
+    AddSector(true, "EDGX", "", "Langen O2", "EDGG-O");    // EDGG_O_CTR claimed the first one
     NetFile f;
     f.ivao = true;
     f.eol = GetParam();
@@ -139,6 +143,9 @@ TEST_P(NetworkReader, IvaoFileWithSectionsAfterTheClients) {
     EXPECT_TRUE(IvaoFirTable[1].IvaoActive);
     EXPECT_TRUE(IvaoFirTable[2].IvaoActive); // claimed through XXXX_CTR's last field
     EXPECT_TRUE(IvaoFirTable[3].IvaoActive);
+    EXPECT_TRUE(IvaoFirTable[4].IvaoActive);
+    EXPECT_EQ(IvaoFirTable[4].Text7, "122.8");
+    EXPECT_FALSE(IvaoFirTable[5].IvaoActive);
     EXPECT_EQ(OnlinePilotLast, 1);
     EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuIvao).caption, "&IVAO     - 05.03.2008-14:32 h / ATC:7 - Pilots:2");
 }
