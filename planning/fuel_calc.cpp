@@ -27,7 +27,9 @@ std::string FuelRefusal() {
 
 void FindAlternateAirport(FuelReport& r) {
     r.AlternateText = "none";
-    float best = kAlternateMaxNm;
+    // Kept at the distance's own precision: a float copy can round above an equal later
+    // distance and hand a tie to the later airport.
+    double best = kAlternateMaxNm;
     std::string candidate;
     for (int32_t i = 0; i <= AirportCount; ++i) {
         rt::SkipOnError([&] {
@@ -39,7 +41,7 @@ void FindAlternateAirport(FuelReport& r) {
                 longEnough = longEnough || ap.Runways[k].LengthFt >= CurrentAircraft.MinRunway;
             if (!longEnough) return;
             candidate = rt::Trim(ap.Ident.str());
-            best = static_cast<float>(d);
+            best = d;
         });
     }
     if (candidate.empty()) return;

@@ -180,6 +180,32 @@ TEST_F(FuelFigures, AlternateLiesBeyondTwentyAndWithinOneHundredFiftyMiles) {
         FindAlternateAirport(report);
         EXPECT_EQ(report.AlternateText, r.chosen ? "ALT ALTERNATE" : "none") << r.name << ": " << report.AlternateDistance;
     }
+
+    // Several qualify: the nearest wins, of two at the same distance the first in the table; a
+    // nearer one too close or with too short a runway does not count.
+    struct Candidate {
+        const char* ident;
+        double northNm;
+        int16_t runwayFt;
+    } candidates[] = {{"DEST", 0, 9000},  {"FAR", 100, 9000}, {"NEAR", -61, 9000}, {"SHORT", 40, 4000},
+                      {"TWIN", -61, 9000}, {"CLOSE", 15, 9000}, {"MID", 80, 9000}};
+    AirportTable.redim(6);
+    AirportCount = 6;
+    for (int i = 0; i <= 6; ++i) {
+        AirportEntry& a = AirportTable[i];
+        a.Ident = candidates[i].ident;
+        a.Name = "FIELD";
+        a.Lat = static_cast<float>(50 + candidates[i].northNm / 60);
+        a.Lon = 10;
+        a.Runways.redim(0);
+        a.RunwayCount = 1;
+        a.Runways[0].LengthFt = candidates[i].runwayFt;
+    }
+    FuelReport report;
+    FindAlternateAirport(report);
+    EXPECT_EQ(report.AlternateText, "NEAR FIELD");
+    EXPECT_NEAR(report.AlternateDistance, 61, 0.1);
+    EXPECT_NEAR(report.AlternateCourse, 180, 0.1);
 }
 
 TEST_F(FuelFigures, RefusedWithoutTheValuesItDividesBy) {
