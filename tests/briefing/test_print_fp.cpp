@@ -273,7 +273,7 @@ TEST_F(PrintTest, ClimbDistanceRoundsHalvesToEven) {
     }
 }
 
-TEST_F(PrintTest, DescentStartsFromTheFinalFix) {
+TEST_F(PrintTest, DescentStartsFromTheFinalFixAfterClimbAndCruiseTime) {
     const auto descentNm = [&](int16_t faf) {
         FafDistance = faf;
         paper.ClearCalls();
@@ -288,6 +288,28 @@ TEST_F(PrintTest, DescentStartsFromTheFinalFix) {
     EXPECT_LT(atFix, atDestination);
     EXPECT_GE(atDestination - atFix, 8);
     EXPECT_LE(atDestination - atFix, 14);
+
+    // Top of descent after takeoff: climb minutes (17) plus the cruise minutes, a real number,
+    // rounded once. Climb 104 NM and descent 99 NM of the 500 ft fields at FL350.
+    const struct {
+        int32_t routeNm, cruiseKt;
+        const char* cruise;
+        const char* descent;
+    } rows[] = {
+        {300, 450, "    450 kts for 00:13 h/m  and 97 nm to final fix", "99 nm from final fix and 00:30 h/m after takeoff"},
+        {260, 400, "    400 kts for 00:09 h/m  and 57 nm to final fix", "99 nm from final fix and 00:26 h/m after takeoff"},
+        {150, 450, nullptr, "99 nm from final fix and 00:10 h/m after takeoff"}, // cruise -53 NM
+    };
+    FafDistance = 11;
+    for (const auto& r : rows) {
+        nvx::RouteTotalDistance = r.routeNm;
+        nvx::CurrentAircraft.CruiseSpeed = r.cruiseKt;
+        paper.ClearCalls();
+        Run(1, 0, 0);
+        if (r.cruise) EXPECT_TRUE(PrintOf(paper, r.cruise)) << r.routeNm << "\n" << paper.Dump();
+        EXPECT_TRUE(PrintOf(paper, std::string("    2000 ft/min at 290kts; beginning at ") + r.descent))
+            << r.routeNm << "\n" << paper.Dump();
+    }
 }
 
 TEST_F(PrintTest, FuelBlockNamesTheUnitAndTotalsThePrintedParts) {
