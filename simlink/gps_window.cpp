@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QShowEvent>
 
 #include "core/db_tables.h"
 #include "core/geodesy.h"
@@ -188,19 +187,19 @@ void frmGPSMM::Form_Load() {
   for (int i = 0; i < 4; ++i) pics.pic[i] = &Pic1[i];
   pics.window = &Display->Surface();
   SetGpsSpritePictures(pics);
+  // The background strip every text line is drawn on comes from the window as its load clears
+  // it: taken at the first show instead, a window loaded hidden at the connection would hand the
+  // strip over with the lines the live ticks drew into it meanwhile.
+  ClearWindow();
+  CaptureBackground();
   if (FlightPlanFiled) GpsPage = 1;
   DrawGpsPage();
 }
 
-void frmGPSMM::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
+void frmGPSMM::CaptureBackground() {
   if (BackgroundCaptured) return;
   BackgroundCaptured = true;
   rt::SkipOnError([this] { Pic1[2].BitBlt(0, 0, 150, 15, Display->Surface(), 0, 0, gui::kSrcCopy); });
-}
-
-void frmGPSMM::closeEvent(QCloseEvent* e) {
-  QWidget::closeEvent(e);
 }
 
 QPushButton* frmGPSMM::Button(GpsButton b) const {

@@ -80,11 +80,8 @@ class frmGPSMM : public QWidget, public GpsView {
 
   int NeedleX() const { return needleX_; }
 
- protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-
  private:
+  void CaptureBackground();
   QPushButton* Button(GpsButton b) const;
   QPushButton* MakeButton(const char* caption, const char* tip, int x, int y, int w, int h);
   void SetColor(QPushButton* b, int32_t color);

@@ -1,18 +1,23 @@
 // The GPS window: its weather and ILS texts, the radio a frequency tunes, the pages as button
-// colours, the ILS and waypoint buttons, and dragging by the surface.
+// colours, the ILS and waypoint buttons, dragging by the surface, and clean text lines in a window
+// loaded hidden.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/state/plan_table.h"
+#include "platform/gui/test_doubles.h"
 #include "simlink/gps_pages.h"
 #include "simlink/gps_window.h"
 #include "simlink/live_link.h"
 #include "simlink/sim_values.h"
+#include "tests/simlink/live_fixture.h"
 #include "tests/simlink/peer_transport.h"
+#include "tools/simpeer/flight.h"
 
 namespace simlink {
 namespace {
@@ -222,6 +227,52 @@ TEST_F(GpsWindowTest, TheSurfaceDragsTheWindowUntilTheHookIsGone) {
   send(QEvent::MouseButtonPress, {10, 10});
   send(QEvent::MouseMove, {50, 50});
   EXPECT_EQ(w->pos(), moved);
+}
+
+// The connection loads the window hidden and the live ticks draw the general page into it; when
+// the user opens it, every line must still be drawn on the window's black, not on a strip taken
+// from whatever the hidden window held.
+TEST_F(GpsWindowTest, LinesDrawnWhileHiddenLeaveCleanStripsOnceShown) {
+  FlightPlanFiled = false;     // the general page, drawn by every tick
+  SetGpsLineWriter(nullptr);  // the lines go into the window's picture
+  simpeer::Scenario s;
+  std::string error;
+  ASSERT_TRUE(simpeer::ParseScenario("start 47.0 8.0 1000 90 0\nrotate 60\nland 47.0 8.5 1200\n", s, error)) << error;
+  simpeer::Flight flight(t.peer, s);
+  gui::FakeMessageBoxes boxes;
+  gui::ServiceOverride<gui::MessageBoxService> boxOverride{&gui::SetMessageBoxes, &boxes};
+  FakeLiveWindow live;
+  SetLiveWindow(&live);
+  Link().FSUIPC_Close();  // the connection opens it again
+  MenuLocal_Click();
+  ASSERT_TRUE(SimConnected) << (boxes.shown.empty() ? "" : boxes.shown.back().text);
+  ShowGpsWindow(false);
+  frmGPSMM* w = GpsWindow();
+  ASSERT_NE(w, nullptr);
+  auto tick = [&] {
+    flight.Advance(5);
+    tmGPS_Timer();
+  };
+  for (int i = 0; i < 3; ++i) tick();
+  ShowGpsWindow(true);
+  ASSERT_TRUE(w->isVisible());
+  for (int i = 0; i < 2; ++i) tick();
+
+  const QImage* picture = w->Display->Surface().Image();
+  for (int y : {20, 35}) {
+    int text = 0, other = 0;
+    for (int py = y; py < y + 15; ++py)
+      for (int px = 0; px < 150; ++px) {
+        const QRgb c = picture->pixel(px, py) & 0xFFFFFF;
+        if (c == 0x00FF00) ++text;
+        else if (c != 0) ++other;
+      }
+    EXPECT_GT(text, 20) << "line " << y << " shows its text";
+    EXPECT_EQ(other, 0) << "line " << y << ": pixels neither the window's black nor the text's green";
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+  MenuLocal_Click();
+  SetLiveWindow(nullptr);
 }
 
 }  // namespace
