@@ -166,26 +166,23 @@ TEST_F(ProgressFlight, APlanIsFlownOnTheAutopilotHeadingUntilTheLanding) {
   cmdAutoHdg_Click();  // engaged on the present heading, then steered
   ASSERT_TRUE(win.autopilotTimer);
 
+  // AutoHdg stays on to the end: the simulator's heading hold only steers, and the flight
+  // descends and lands by itself.
   std::set<int> headings;
   int writes = 0;
-  bool handedOver = false;
   for (int tick = 0; tick < 3000 && logged == 0; ++tick) {
     const int written = Tick();
     if (written >= 0) {
       ++writes;
       headings.insert(written);
     }
-    // The destination is active: the pilot takes over for the landing.
-    if (!handedOver && ActiveWaypointIndex == PlanLastIndex) {
-      handedOver = true;
-      cmdAutoHdg_Click();
-      PilotTakesOver();
-    }
   }
+  EXPECT_TRUE(win.autopilotTimer);
+  EXPECT_NE(h->peer.PeekU32(0x07BC), 0u) << "the autopilot was never switched off";
   MenuLocal_Click();
 
-  EXPECT_TRUE(handedOver) << flight->Describe();
   EXPECT_EQ(logged, 1) << flight->Describe();
+  EXPECT_LT(RhumbDistance(AircraftLat, AircraftLon, kPoints[3][0], kPoints[3][1]), 2.5) << "landed at the destination";
   ASSERT_EQ(PassedWaypoints.size(), 2u);
   EXPECT_EQ(rt::Trim(PassedWaypoints[0].Ident), "ALPHA");
   EXPECT_EQ(rt::Trim(PassedWaypoints[1].Ident), "BRAVO");

@@ -1,7 +1,10 @@
 // The stand-in's scenario file and its flight: refused lines name their line, and a short
-// scenario flies through every phase to the landing, burning fuel and obeying the autopilot.
+// scenario flies through every phase to the landing, burning fuel and obeying the autopilot,
+// whose heading hold only steers: the flight still lands, and a release resumes the route ahead.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "tools/simpeer/flight.h"
@@ -77,6 +80,61 @@ TEST(Scenario, TheAutopilotHeadingTurnsTheFlight) {
   peer.PokeU16(0x07CC, static_cast<uint16_t>(static_cast<int16_t>(-90 * 182.045)));  // 270
   for (int i = 0; i < 120; ++i) f.Advance(1);
   EXPECT_NEAR(f.HeadingDeg(), 270, 0.5);
+}
+
+// Course (true degrees) and distance (NM) on a flat earth, apart from the stand-in's own.
+double CourseDeg(double lat1, double lon1, double lat2, double lon2) {
+  const double dx = (lon2 - lon1) * std::cos((lat1 + lat2) / 2 * std::numbers::pi / 180);
+  return std::fmod(std::atan2(dx, lat2 - lat1) * 180 / std::numbers::pi + 360, 360);
+}
+double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+  const double dx = (lon2 - lon1) * std::cos((lat1 + lat2) / 2 * std::numbers::pi / 180);
+  return std::hypot(dx, lat2 - lat1) * 60;
+}
+
+// A client steering the heading hold as the program's AutoHdg does: straight for the landing
+// point, no write within a mile of it, the autopilot left on. The route's first waypoint lies
+// off to the north; a release after passing abeam of it goes on east, never back to it.
+TEST(Scenario, TheHeadingHoldOnlySteersTheFlightStillLands) {
+  const struct {
+    const char* name;
+    double releaseAtLon;  // above 180: never released
+  } rows[] = {{"autopilot on until the landing", 999}, {"released past the first waypoint", 8.6}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("start 47.0 8.0 1000 90 0\nrotate 60\ncruise 5000 180\nclimb 1500\ndescent 1200\n"
+                              "waypoint 47.25 8.3\nwaypoint 47.0 9.0\nland 47.0 9.4 1200\nmagvar 2\n",
+                              s, error))
+        << error;
+    SimPeer peer;
+    Flight f(peer, s);
+    peer.PokeU32(0x07BC, 1);
+    peer.PokeU32(0x07C8, 1);
+    bool released = false;
+    double releasedAt = 0, farthestAfter = 0;
+    for (int i = 0; i < 4000 && f.CurrentPhase() != Phase::Arrived; ++i) {
+      const double toLand = DistanceNm(f.Lat(), f.Lon(), 47.0, 9.4);
+      if (!released && f.Lon() >= r.releaseAtLon) {
+        released = true;
+        releasedAt = toLand;
+        peer.PokeU32(0x07BC, 0);
+      }
+      if (released) farthestAfter = std::max(farthestAfter, toLand);
+      if (!released && toLand > 1) {
+        const double magnetic = CourseDeg(f.Lat(), f.Lon(), 47.0, 9.4) - 2;
+        peer.PokeU16(0x07CC, static_cast<uint16_t>(static_cast<int16_t>(std::lround(magnetic * 182.045))));
+      }
+      f.Advance(1);
+    }
+    EXPECT_EQ(f.CurrentPhase(), Phase::Arrived) << f.Describe();
+    EXPECT_EQ(peer.PeekU16(0x0366), 1) << "on the ground";
+    EXPECT_EQ(f.AltitudeFt(), 1200);
+    EXPECT_LT(DistanceNm(f.Lat(), f.Lon(), 47.0, 9.4), 2.5) << f.Describe();
+    EXPECT_EQ(released, r.releaseAtLon < 180);
+    if (released) EXPECT_LE(farthestAfter, releasedAt + 0.1) << "flew back towards the first waypoint";
+  }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFeetPerMetre = 3.2809;
 constexpr double kTurnRateDegPerSec = 3;
 constexpr double kGroundAccelKtPerSec = 4;
+// Within this distance of the landing point the descent ends on the runway.
+constexpr double kTouchdownNm = 0.6;
+constexpr double kFinalNm = 3;
 
 double Rad(double d) { return d * kPi / 180; }
 double Deg(double r) { return r * 180 / kPi; }
@@ -224,6 +227,42 @@ double Flight::GroundElevationFt() const {
   return toStart <= toLand ? scenario_.startElevationFt : scenario_.landElevationFt;
 }
 
+// A waypoint is behind the aircraft once it is within a mile of it or beyond it along the leg
+// that ends there (from the previous waypoint, or from the start for the first). While the heading
+// hold flies a route of its own, a waypoint also falls behind once the aircraft is nearer to the
+// point after it than the waypoint itself is.
+void Flight::SequenceWaypoints(bool ownRoute) {
+  while (waypoint_ < scenario_.waypoints.size()) {
+    const Scenario::Point& to = scenario_.waypoints[waypoint_];
+    const Scenario::Point from =
+        waypoint_ == 0 ? Scenario::Point{scenario_.startLat, scenario_.startLon} : scenario_.waypoints[waypoint_ - 1];
+    const Scenario::Point next = waypoint_ + 1 < scenario_.waypoints.size()
+                                     ? scenario_.waypoints[waypoint_ + 1]
+                                     : Scenario::Point{scenario_.landLat, scenario_.landLon};
+    const double cosLat = std::cos(Rad(to.lat));
+    const double legX = (to.lon - from.lon) * cosLat, legY = to.lat - from.lat;
+    const double pastX = (lon_ - to.lon) * cosLat, pastY = lat_ - to.lat;
+    const bool passed = DistanceNm(lat_, lon_, to.lat, to.lon) < 1 || legX * pastX + legY * pastY > 0 ||
+                        (ownRoute && DistanceNm(lat_, lon_, next.lat, next.lon) <
+                                         DistanceNm(to.lat, to.lon, next.lat, next.lon));
+    if (!passed) return;
+    ++waypoint_;
+  }
+}
+
+// The descent follows a path at the scenario's rate that meets the field over the landing point:
+// above it the aircraft comes down at up to twice that rate, below it (the heading hold took it
+// elsewhere, a hold, a detour) it keeps its altitude. Within a few miles of the landing point it
+// keeps coming down at half the rate at least, so it lands even when it passes beside the point.
+double Flight::DescentRateFpm(double aboveFieldFt, double toLandNm, double dt) const {
+  const double rate = scenario_.descentFpm;
+  const double feetPerNm = rate * 60 / std::max(tasKt_, 1.0);
+  const double pathAboveFieldFt = std::max(toLandNm - kTouchdownNm, 0.0) * feetPerNm;
+  const double toPath = std::max(aboveFieldFt - pathAboveFieldFt, 0.0) * 60 / dt;
+  const double floor = toLandNm <= kFinalNm ? rate / 2 : 0;
+  return std::clamp(toPath, floor, 2 * rate);
+}
+
 void Flight::ReadClientWrites() {
   if (peer_.TakePositionWritten()) {
     lat_ = static_cast<int32_t>(peer_.PeekU32(0x0564)) / 111130.556;
@@ -264,34 +303,35 @@ void Flight::Advance(double dt) {
   if (airborne) {
     tasKt_ = std::min(scenario_.cruiseTasKt, tasKt_ + 2 * dt);
     // Course: the autopilot's heading while its master and heading lock are on, else the route.
-    double target;
+    // The heading hold only steers: climb, descent and landing stay the scenario's. The route is
+    // sequenced whoever steers, so a released autopilot resumes ahead, not behind.
     const bool apHeading = peer_.PeekU32(0x07BC) != 0 && peer_.PeekU32(0x07C8) != 0;
+    SequenceWaypoints(/*ownRoute=*/apHeading);
+    const bool toWaypoint = waypoint_ < scenario_.waypoints.size();
     const double toLand = DistanceNm(lat_, lon_, scenario_.landLat, scenario_.landLon);
+    double target;
     if (apHeading) {
       double mag = static_cast<int16_t>(peer_.PeekU16(0x07CC)) / 182.045;
       target = Wrap360(mag + scenario_.magVarDeg);
     } else {
-      while (waypoint_ < scenario_.waypoints.size() &&
-             DistanceNm(lat_, lon_, scenario_.waypoints[waypoint_].lat, scenario_.waypoints[waypoint_].lon) < 1)
-        ++waypoint_;
-      const bool toWaypoint = waypoint_ < scenario_.waypoints.size();
       target = toWaypoint ? CourseTo(lat_, lon_, scenario_.waypoints[waypoint_].lat, scenario_.waypoints[waypoint_].lon)
                           : CourseTo(lat_, lon_, scenario_.landLat, scenario_.landLon);
-      const double aboveField = altitudeFt_ - scenario_.landElevationFt;
-      const double descentNm = aboveField / scenario_.descentFpm * tasKt_ / 60 + 2;
-      if (!toWaypoint && phase_ != Phase::Descent && toLand <= descentNm) phase_ = Phase::Descent;
     }
+    const double aboveField = altitudeFt_ - scenario_.landElevationFt;
+    const double descentNm = aboveField / scenario_.descentFpm * tasKt_ / 60 + 2;
+    if (!toWaypoint && phase_ != Phase::Descent && toLand <= descentNm) phase_ = Phase::Descent;
     double turn = Wrap360(target - headingDeg_ + 180) - 180;
     const double maxTurn = kTurnRateDegPerSec * dt;
     turn = std::clamp(turn, -maxTurn, maxTurn);
     headingDeg_ = Wrap360(headingDeg_ + turn);
     bankDeg_ = turn > 0.01 ? 20 : turn < -0.01 ? -20 : 0;
     if (phase_ == Phase::Descent) {
-      vsFpm_ = -scenario_.descentFpm;
-      if (!apHeading && (toLand < 0.6 || altitudeFt_ + vsFpm_ * dt / 60 <= scenario_.landElevationFt)) {
+      vsFpm_ = -DescentRateFpm(aboveField, toLand, dt);
+      const double ground = GroundElevationFt();
+      if (toLand < kTouchdownNm || altitudeFt_ + vsFpm_ * dt / 60 <= ground) {
         phase_ = Phase::LandingRoll;
         vsFpm_ = 0;
-        altitudeFt_ = scenario_.landElevationFt;
+        altitudeFt_ = toLand < kTouchdownNm ? scenario_.landElevationFt : ground;
       }
     } else if (altitudeFt_ < scenario_.cruiseAltitudeFt) {
       vsFpm_ = std::min(scenario_.climbFpm, (scenario_.cruiseAltitudeFt - altitudeFt_) * 60 / dt);
@@ -299,7 +339,7 @@ void Flight::Advance(double dt) {
     } else {
       phase_ = Phase::Cruise;
     }
-    altitudeFt_ = std::max(altitudeFt_ + vsFpm_ * dt / 60, GroundElevationFt());
+    if (phase_ != Phase::LandingRoll) altitudeFt_ = std::max(altitudeFt_ + vsFpm_ * dt / 60, GroundElevationFt());
   }
   const double distance = tasKt_ * dt / 3600;
   lat_ += distance * std::cos(Rad(headingDeg_)) / 60;

@@ -2,7 +2,8 @@
 // landing, fuel, clock, weather, traffic) and a time-stepped flight through it that keeps the
 // peer's offset table current: parked, take-off roll, climb, cruise along the waypoints,
 // descent, landing roll, parked again. The autopilot heading and position writes of a client
-// are obeyed.
+// are obeyed; the heading hold only steers, so the flight still descends to and lands at its
+// landing point, and after a release the route goes on from the waypoints still ahead.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,8 @@ class Flight {
  private:
   void WriteTable();
   void ReadClientWrites();
+  void SequenceWaypoints(bool ownRoute);
+  double DescentRateFpm(double aboveFieldFt, double toLandNm, double dt) const;
   double GroundElevationFt() const;
 
   SimPeer& peer_;
