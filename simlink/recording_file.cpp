@@ -60,8 +60,10 @@ std::string SerializeRecording(std::string_view description, int16_t count,
   PutU16(out, static_cast<uint16_t>(count));
   for (int32_t i = 0; i <= count; ++i) {
     PutSample(out, i < static_cast<int32_t>(samples.size()) ? samples[i] : nvx::RecordingSample{});
+    // A time never taken (the free slot after the last sample) is eight zero bytes; a shorter
+    // one that was taken is padded with blanks.
     std::string t = i < static_cast<int32_t>(times.size()) ? times[i] : std::string();
-    t.resize(8, i < static_cast<int32_t>(times.size()) ? ' ' : '\0');
+    t.resize(8, t.empty() ? '\0' : ' ');
     out += t;
   }
   return out;

@@ -30,7 +30,8 @@ struct Recording {
   std::vector<std::string> times;  // 8 characters; blanks for the older format
 };
 
-// The file's bytes: samples 0..count of the tables (missing elements are written as zeros).
+// The file's bytes: samples 0..count of the tables (missing elements, and the time of a sample
+// never taken, are written as zeros).
 std::string SerializeRecording(std::string_view description, int16_t count,
                                const rt::Table<nvx::RecordingSample>& samples,
                                const rt::Table<std::string>& times);

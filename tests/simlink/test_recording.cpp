@@ -43,7 +43,6 @@ void FillRecording(const std::vector<RcdSample>& samples) {
     RecordingSamples[i] = RecordingSample{s.lat, s.lon, s.altitude, s.agl, s.heading, s.pitch, s.bank, s.tas};
     RecordingTimes[i] = s.time;
   }
-  RecordingTimes[static_cast<long long>(samples.size())] = std::string(8, '\0');
   RecordingCount = static_cast<int16_t>(samples.size());
 }
 
@@ -309,6 +308,11 @@ TEST_F(RecordingTest, FlownSavedLoadedAndReplayed) {
   const int16_t flown = RecordingCount;
   const int32_t highest = RecordingSamples[flown - 1].Altitude;
   EXPECT_GT(highest, 1000);
+  std::vector<RcdSample> taken;
+  for (int i = 0; i < flown; ++i) {
+    const RecordingSample& s = RecordingSamples[i];
+    taken.push_back({s.Lat, s.Lon, s.Altitude, s.HeightAgl, s.Heading, s.Pitch, s.Bank, s.Tas, RecordingTimes[i]});
+  }
 
   boxes.Script({gui::vbYes});
   MenuTraceReset_Click();
@@ -317,6 +321,7 @@ TEST_F(RecordingTest, FlownSavedLoadedAndReplayed) {
   SaveRecordingDialog()->cmdOK_Click();
   EXPECT_EQ(RecordingCount, 0);
   ASSERT_TRUE(home.Exists("user/flight.rcd"));
+  EXPECT_EQ(home.Get("user/flight.rcd"), WriteRcd("", taken)) << "the free record after the samples is all zeros";
 
   win.checked[static_cast<int>(LiveItem::MenuReplay)] = false;
   MenuReplay_Click();
