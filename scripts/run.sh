@@ -8,6 +8,8 @@
 #   NVX_WORLD_DIR=DIR    prepare the sample world here (default: the build folder's sample-world)
 #   NVX_QUIT_AFTER_MS=N  nvx ends by itself N ms after its start-up (exit 3 if a message is open)
 #   NVX_SCENARIO=FILE    the flight the stand-in simulator flies (default: the sample scenario)
+# The stand-in's control socket is simpeer.ctl in the sample world's folder (printed at start);
+# `nvx-simpeer --ask SOCKET state` asks it where the aircraft is and whether nvx is connected.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${NVX_BUILD_DIR:-build}
@@ -38,21 +40,27 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 # The stand-in simulator flies the scenario beside nvx, which connects to it at start (DIRCON=1);
-# it ends when nvx ends.
+# it ends when nvx ends. Its control socket lets the user look at and steer the simulated flight.
 scenario=${NVX_SCENARIO:-$PWD/tools/simpeer/scenarios/sample.scn}
 if [ -x "$build/bin/nvx-simpeer" ]; then
   NVX_SIM_SOCKET="$world/nvx-sim.sock"
-  [ ${#NVX_SIM_SOCKET} -lt 100 ] || NVX_SIM_SOCKET="${TMPDIR:-/tmp}/nvx-sim-$$.sock"
+  control="$world/simpeer.ctl"
+  if [ ${#NVX_SIM_SOCKET} -ge 100 ]; then
+    NVX_SIM_SOCKET="${TMPDIR:-/tmp}/nvx-sim-$$.sock"
+    control="${TMPDIR:-/tmp}/nvx-sim-$$.ctl"
+  fi
   export NVX_SIM_SOCKET
-  "$build/bin/nvx-simpeer" --socket "$NVX_SIM_SOCKET" --scenario "$scenario" >"$world/simpeer.log" 2>&1 &
+  "$build/bin/nvx-simpeer" --socket "$NVX_SIM_SOCKET" --control "$control" --scenario "$scenario" \
+    >"$world/simpeer.log" 2>&1 &
   peer=$!
   trap 'kill "$peer" 2>/dev/null || true; wait "$peer" 2>/dev/null || true' EXIT
   for _ in $(seq 100); do
-    [ -S "$NVX_SIM_SOCKET" ] && break
+    [ -S "$NVX_SIM_SOCKET" ] && [ -S "$control" ] && break
     kill -0 "$peer" 2>/dev/null || { cat "$world/simpeer.log" >&2; exit 1; }
     sleep 0.05
   done
   echo "Stand-in simulator flying $scenario"
+  echo "Its control socket: $control (try: $build/bin/nvx-simpeer --ask $control state)"
 fi
 echo "Starting nvx on $world/program"
 rc=0

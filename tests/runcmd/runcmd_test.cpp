@@ -1,15 +1,22 @@
 // The README's first command, scripts/run.sh, on the programs of this build: it prepares the
-// real-geography sample world, imports its compiled scenery, and starts nvx on it; nvx loads every
-// file, opens the map window without stopping on a message, and ends by its quit hook through
-// the map window's own unload.
+// real-geography sample world, imports its compiled scenery, and starts nvx on it beside the
+// stand-in simulator; nvx loads every file, opens the map window without stopping on a message,
+// connects to the stand-in and follows the aircraft as it starts to roll (seen from outside through
+// the stand-in's control socket, as the README shows), and ends by its quit hook through the map
+// window's own unload.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,13 +37,42 @@ size_t CountOf(const std::string& text, const std::string& part) {
     return n;
 }
 
+// What the stand-in's `state` answer says of the flight and of its clients.
+struct PeerState {
+    double lat = 0, lon = 0;
+    int clients = 0;
+    long long exchanges = 0;
+};
+
+std::optional<PeerState> AskState(const fs::path& bin, const fs::path& control) {
+    const std::string command = "'" + (bin / "nvx-simpeer").string() + "' --ask '" + control.string() +
+                                "' state 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    char line[512] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    if (::pclose(pipe) != 0 || !got) return std::nullopt;
+    const std::string text = line;
+    PeerState s;
+    auto value = [&](const std::string& key, auto& out) {
+        const size_t at = text.find(" " + key + " ");
+        if (at == std::string::npos) return false;
+        std::istringstream in(text.substr(at + key.size() + 2));
+        return static_cast<bool>(in >> out);
+    };
+    if (!value("lat", s.lat) || !value("lon", s.lon) || !value("clients", s.clients) ||
+        !value("exchanges", s.exchanges))
+        return std::nullopt;
+    return s;
+}
+
 } // namespace
 
 TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
     const char* source = std::getenv("NVX_SOURCE_DIR");
     const char* bin = std::getenv("NVX_BIN_DIR");
     if (!source || !bin) GTEST_SKIP() << "NVX_SOURCE_DIR and NVX_BIN_DIR are set by CTest";
-    for (const char* exe : {"nvx-sampleworld", "nvx-import", "nvx"})
+    for (const char* exe : {"nvx-sampleworld", "nvx-import", "nvx", "nvx-simpeer"})
         if (!fs::exists(fs::path(bin) / exe)) GTEST_SKIP() << exe << " not built";
 
     const fs::path world = fs::temp_directory_path() / ("nvx_runcmd_" + std::to_string(::getpid()));
@@ -48,12 +84,34 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
     const std::string command =
         "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + lsan + "}\" NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" +
         fs::path(bin).parent_path().string() + "' NVX_WORLD_DIR='" + world.string() +
-        "' NVX_QUIT_AFTER_MS=1500 QT_QPA_PLATFORM=offscreen timeout 300 bash '" +
+        "' NVX_QUIT_AFTER_MS=8000 QT_QPA_PLATFORM=offscreen timeout 300 bash '" +
         (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() + "' 2>&1";
-    const int rc = std::system(command.c_str());
+    std::atomic<bool> ended{false};
+    int rc = 0;
+    std::thread run([&] {
+        rc = std::system(command.c_str());
+        ended = true;
+    });
+    // While the run lasts (at most its time-out): nvx is a client of the stand-in, and between two
+    // answers with nvx connected the aircraft has moved and nvx has gone on asking.
+    std::optional<PeerState> first;
+    bool moved = false;
+    while (!ended && !moved) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const std::optional<PeerState> now = AskState(bin, world / "simpeer.ctl");
+        if (!now || now->clients < 1) continue;
+        if (!first)
+            first = now;
+        else
+            moved = (now->lat != first->lat || now->lon != first->lon) && now->exchanges > first->exchanges;
+    }
+    run.join();
     const std::string output = ReadText(out);
     ASSERT_TRUE(WIFEXITED(rc)) << output;
     ASSERT_EQ(WEXITSTATUS(rc), 0) << "exit 3: nvx stopped on a message; 124: it did not end\n" << output;
+
+    EXPECT_TRUE(first.has_value()) << "nvx never connected to the stand-in\n" << output;
+    EXPECT_TRUE(moved) << "the aircraft did not move while nvx was connected\n" << output;
 
     const fs::path program = world / "program";
     EXPECT_NE(output.find("Finished! "), std::string::npos) << "the import ran\n" << output;

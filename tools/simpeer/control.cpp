@@ -1,7 +1,15 @@
 #include "tools/simpeer/control.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -111,6 +119,64 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
     return "ok";
   }
   return "error: unknown command " + cmd;
+}
+
+bool AskControl(const std::string& path, const std::string& command, int timeoutMs, std::string& answer,
+                std::string& error) {
+  sockaddr_un addr{};
+  if (path.size() >= sizeof(addr.sun_path)) {
+    error = "socket path too long: " + path;
+    return false;
+  }
+  if (command.find('\n') != std::string::npos) {
+    error = "one command line at a time";
+    return false;
+  }
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string line = command + "\n";
+  if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string got;
+  for (;;) {
+    if (const auto nl = got.find('\n'); nl != std::string::npos) {
+      answer = got.substr(0, nl);
+      return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+      error = path + ": no answer";
+      return false;
+    }
+    char buf[4096];
+    const ssize_t r = ::recv(fd, buf, sizeof buf, 0);
+    if (r <= 0) {
+      error = path + ": closed without an answer";
+      return false;
+    }
+    got.append(buf, static_cast<size_t>(r));
+    if (got.size() > 65536) {
+      error = path + ": answer too long";
+      return false;
+    }
+  }
 }
 
 }  // namespace simpeer

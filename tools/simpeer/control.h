@@ -13,7 +13,8 @@
 //   fault close                 drop every client and stop listening (the simulator is gone)
 //   fault reopen                listen again and accept reconnections
 //   quit
-// Offsets are decimal or 0x hexadecimal.
+// Offsets are decimal or 0x hexadecimal. `nvx-simpeer --ask PATH COMMAND` sends one command and
+// prints its answer (AskControl).
 #pragma once
 
 #include <string>
@@ -24,5 +25,10 @@
 namespace simpeer {
 
 std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer& server, Flight* flight);
+
+// Sends one command line to the control socket at path and reads its answer line (without the
+// line end), waiting at most timeoutMs in all. False with a reason in error otherwise.
+bool AskControl(const std::string& path, const std::string& command, int timeoutMs, std::string& answer,
+                std::string& error);
 
 }  // namespace simpeer

@@ -1,8 +1,10 @@
 // nvx-simpeer: stands in for the flight simulator and its FSUIPC server on a Unix domain socket.
 //   nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]
 //               [--timescale N] [--idle-timeout MS]
+//   nvx-simpeer --ask CONTROLPATH COMMAND...
 // VERSION 7 = FS2004, 8 = FSX (default 7). With a scenario the aircraft flies it; the control
-// socket takes the commands listed in control.h. SIGTERM and SIGINT end it promptly.
+// socket takes the commands listed in control.h, and --ask sends one of them to a running
+// stand-in and prints the answer. SIGTERM and SIGINT end it promptly.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,17 +27,36 @@ void OnSignal(int) {
 constexpr char kUsage[] =
     "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
     "                   [--timescale N] [--idle-timeout MS]\n"
+    "       nvx-simpeer --ask CONTROLPATH COMMAND...\n"
     "  --socket PATH       where nvx connects (default: $NVX_SIM_SOCKET, else the runtime folder)\n"
     "  --sim VERSION       7 = FS2004 (default), 8 = FSX\n"
     "  --scenario FILE     the flight to fly (tools/simpeer/scenarios/sample.scn shows every line)\n"
     "  --control PATH      a socket taking one command per line: peek, poke, state, pause, fault ..., quit\n"
     "  --timescale N       simulator seconds per wall-clock second (overrides the scenario's)\n"
-    "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long (30000)\n";
+    "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long (30000)\n"
+    "  --ask CONTROLPATH COMMAND...\n"
+    "                      send one command to a running stand-in's control socket, print its answer\n"
+    "                      (exit 1 when it cannot be reached or the answer starts with \"error\")\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
   return 2;
 }
+
+// --ask: one command to a running stand-in.
+int Ask(int argc, char** argv) {
+  if (argc < 4) return Usage();
+  std::string command = argv[3];
+  for (int i = 4; i < argc; ++i) command += std::string(" ") + argv[i];
+  std::string answer, error;
+  if (!simpeer::AskControl(argv[2], command, 5000, answer, error)) {
+    std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", answer.c_str());
+  return answer.rfind("error", 0) == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +65,7 @@ int main(int argc, char** argv) {
   long sim = simpeer::kSimFs2004;
   double timeScale = 0;
   long idleMs = 30000;
+  if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     char* end = nullptr;
