@@ -3,6 +3,7 @@
 #include "core/db_tables.h"
 #include "core/online_tables.h"
 #include "platform/gui/services.h"
+#include "platform/rt/error.h"
 #include "platform/rt/dates.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
@@ -10,6 +11,22 @@
 
 rt::FixedTable<std::string, 0, 30> InfoLogLines;
 std::vector<std::string> InfoLogProblems;
+
+namespace {
+
+void WriteLogFile(rt::OpenMode mode, std::string_view bytes) {
+    const int fileNo = rt::FreeFile();
+    rt::File& log = rt::Open(fileNo, rt::AppFile("\\NVX_Info.LOG"), mode);
+    try {
+        log.PrintNoEol(bytes);
+    } catch (...) {
+        rt::Close(fileNo);
+        throw;
+    }
+    rt::Close(fileNo);
+}
+
+} // namespace
 
 void ReportLoadProblem(std::string line) {
     InfoLogProblems.push_back(std::move(line));
@@ -37,15 +54,11 @@ void WriteInfoLog(int16_t lastIndex) {
         bytes += line;
         bytes += "\r\n";
     }
-    const int fileNo = rt::FreeFile();
-    rt::File& log = rt::Open(fileNo, rt::AppFile("\\NVX_Info.LOG"), rt::OpenMode::Output);
-    try {
-        log.PrintNoEol(bytes);
-    } catch (...) {
-        rt::Close(fileNo);
-        throw;
-    }
-    rt::Close(fileNo);
+    WriteLogFile(rt::OpenMode::Output, bytes);
+}
+
+void AppendInfoLog(std::string_view line) {
+    rt::SkipOnError([&] { WriteLogFile(rt::OpenMode::Append, std::string(line) + "\r\n"); });
 }
 
 void ResetTables() {

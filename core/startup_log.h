@@ -30,6 +30,11 @@ void ReportLoadProblem(std::string line);
 // go to the caller.
 void WriteInfoLog(int16_t lastIndex);
 
+// One line at the end of program folder \NVX_Info.LOG for what a later read passed over (a damaged
+// line of a downloaded file, a track that cannot be placed). A log that cannot be written is no
+// reason to stop the read: failures are passed over.
+void AppendInfoLog(std::string_view line);
+
 // Empties the bounds of the database tables (last index 0) and of the online controller tables
 // (last index -1) before the loaders fill them; frees nothing.
 void ResetTables();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/db_tables.h"
+#include "core/startup_log.h"
 #include "online/fir_matching.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
@@ -24,7 +25,8 @@ constexpr char kTitle[] = "Norvane";
 constexpr size_t kLongestLine = 32767;
 constexpr size_t kSuffixLastStart = 12;
 
-struct ReadFailure {};
+// A needed colon field is missing or a line breaks a rule: the line cannot be read.
+struct ReadFailure : std::exception {};
 
 // Colon fields from the running position (1-based).
 class ColonFields {
@@ -241,24 +243,67 @@ bool IsObserver(const std::string& line) {
 
 } // namespace
 
-bool ParseNetworkLines(Network net, const std::vector<std::string>& lines, NetworkReadCounts& counts) {
+namespace {
+
+constexpr std::array<StationKind, 6> kKinds{StationKind::Tower,    StationKind::Ground, StationKind::Approach,
+                                            StationKind::Delivery, StationKind::Centre, StationKind::Fss};
+
+// The tables' ends before a line, so that a line that fails halfway leaves nothing behind.
+struct TableEnds {
+    std::array<int32_t, 6> stations{};
+    int32_t pilots = -1;
+    NetworkReadCounts counts;
+
+    TableEnds(Network net, const NetworkReadCounts& c) : pilots(OnlinePilotLast), counts(c) {
+        for (size_t k = 0; k < kKinds.size(); ++k) stations[k] = StationLast(net, kKinds[k]);
+    }
+    void Restore(Network net, NetworkReadCounts& c) const {
+        for (size_t k = 0; k < kKinds.size(); ++k) {
+            StationLast(net, kKinds[k]) = stations[k];
+            StationTable(net, kKinds[k]).resize(static_cast<size_t>(stations[k] + 1));
+        }
+        OnlinePilotLast = pilots;
+        OnlinePilots.resize(static_cast<size_t>(pilots + 1));
+        const int32_t skipped = c.skippedLines;
+        c = counts;
+        c.skippedLines = skipped;
+    }
+};
+
+// Comments and blank lines are no clients, whatever section they stand in.
+bool IsCommentOrBlank(const std::string& line) {
+    return line.empty() || line[0] == ';';
+}
+
+} // namespace
+
+void ParseNetworkLines(Network net, const std::vector<std::string>& lines, NetworkReadCounts& counts) {
     const bool ivao = net == Network::Ivao;
     const std::string clients = ivao ? "!CLIENTS" : "!CLIENTS:";
     std::string& summary = ivao ? IvaoSummary : VatsimSummary;
     bool clientSection = false;
-    try {
-        for (const std::string& raw : lines) {
-            if (raw.size() > kLongestLine || HasControlBytes(raw)) continue; // garbage: skipped
-            const std::string line = rt::Trim(raw);
-            if (line == clients) clientSection = true;
-            if (ivao) {
-                if (line == "!SERVERS") break;
-                // Real files carry further sections (!AIRPORTS, ...) after the clients.
-                if (clientSection && !line.empty() && line[0] == '!' && line != clients) break;
-            } else if (line == "!SERVERS:" || line == "!PREFILE:") {
-                break;
-            }
-            if (line.find("UPDATE = ") != std::string::npos) summary = TimeStamp(line);
+    for (const std::string& raw : lines) {
+        if (raw.size() > kLongestLine || HasControlBytes(raw)) { // garbage: skipped
+            ++counts.skippedLines;
+            continue;
+        }
+        const std::string line = rt::Trim(raw);
+        if (line == clients) clientSection = true;
+        if (ivao) {
+            if (line == "!SERVERS") break;
+            // Real files carry further sections (!AIRPORTS, ...) after the clients.
+            if (clientSection && !line.empty() && line[0] == '!' && line != clients) break;
+        } else if (line == "!SERVERS:" || line == "!PREFILE:") {
+            break;
+        }
+        if (line.find("UPDATE = ") != std::string::npos) {
+            summary = TimeStamp(line);
+            counts.stamped = true;
+        }
+        if (IsCommentOrBlank(line)) continue;
+        // One damaged line costs only itself: what it appended is taken back and the read goes on.
+        const TableEnds before(net, counts);
+        try {
             if (line.find(":PILOT:") != std::string::npos) ++counts.pilotLines;
             if (line.find(":ATC:") != std::string::npos) ++counts.atcLines;
             const bool observer = IsObserver(line);
@@ -266,15 +311,12 @@ bool ParseNetworkLines(Network net, const std::vector<std::string>& lines, Netwo
                 const size_t p = rt::InStr(line, s.suffix);
                 if (p >= 1 && p <= kSuffixLastStart && !observer) ReadStation(net, s.kind, line, p);
             }
-            if (clientSection && line != clients && line.find('_') == std::string::npos && (ivao || line != ";"))
-                ReadPilot(line);
+            if (clientSection && line != clients && line.find('_') == std::string::npos) ReadPilot(line);
+        } catch (const std::exception&) {
+            before.Restore(net, counts);
+            ++counts.skippedLines;
         }
-    } catch (const ReadFailure&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
     }
-    return true;
 }
 
 namespace {
@@ -301,16 +343,23 @@ void ReadNetwork(const NetworkFiles& files) {
         NetworkReadCounts counts;
         try {
             const std::vector<std::string> lines = ReadTextLines(rt::AppFile(files.dataFile));
-            ok = ParseNetworkLines(files.net, lines, counts) && OnlinePilotLast >= 1;
+            ParseNetworkLines(files.net, lines, counts);
+            ok = OnlinePilotLast >= 1;
         } catch (const std::exception&) {
             ok = false;
         }
+        if (counts.skippedLines > 0)
+            AppendInfoLog(rt::AppFile(files.dataFile) + ": " + rt::CStr(counts.skippedLines) +
+                          (counts.skippedLines == 1 ? " damaged line skipped" : " damaged lines skipped"));
         if (ok) {
             if (ivao)
                 MatchIvaoCentresToFirs();
             else
                 MatchVatsimCentresToFirs();
-            summary += " / ATC:" + rt::CStr(counts.atcLines) + " - Pilots:" + rt::CStr(counts.pilotLines);
+            // Without a time stamp line in this file the summary holds this read's counts alone,
+            // not the previous read's text with further counts behind it.
+            const std::string tally = "ATC:" + rt::CStr(counts.atcLines) + " - Pilots:" + rt::CStr(counts.pilotLines);
+            summary = counts.stamped ? summary + " / " + tally : tally;
         }
     }
     if (ok) {

@@ -20,12 +20,15 @@ void ReadIvaoData();
 void ConvertIvaoLineEnds();
 
 // The line rules shared by both readers, on lines already split. Fills the network's tables and
-// the pilots (which the caller emptied), the summary's time stamp and the two line counts.
-// False when a needed colon field is missing or a number is out of range; what was read stays.
+// the pilots (which the caller emptied), the summary's time stamp and the line counts. A line that
+// cannot be read (a missing colon field, a number out of range, garbage) is skipped and counted;
+// what it had appended is taken back, and the lines after it are read.
 struct NetworkReadCounts {
     int32_t atcLines = 0;
     int32_t pilotLines = 0;
+    int32_t skippedLines = 0;
+    bool stamped = false; // an "UPDATE = " line set the summary's time stamp
 };
-bool ParseNetworkLines(Network net, const std::vector<std::string>& lines, NetworkReadCounts& counts);
+void ParseNetworkLines(Network net, const std::vector<std::string>& lines, NetworkReadCounts& counts);
 
 } // namespace nvx

@@ -15,8 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nvx::ClearNetworkTables(net);
     nvx::NetworkReadCounts counts;
     nvx::ParseNetworkLines(net, nvx::SplitTextLines(text), counts);
-    // Every table holds exactly its last index + 1 records.
+    // Every table holds exactly its last index + 1 records, also after damaged lines were taken back.
     if (nvx::OnlinePilots.size() != static_cast<size_t>(nvx::OnlinePilotLast + 1)) __builtin_trap();
+    for (nvx::StationKind kind : {nvx::StationKind::Tower, nvx::StationKind::Ground, nvx::StationKind::Approach,
+                                  nvx::StationKind::Delivery, nvx::StationKind::Centre, nvx::StationKind::Fss})
+        if (nvx::StationTable(net, kind).size() != static_cast<size_t>(nvx::StationLast(net, kind) + 1)) __builtin_trap();
     return 0;
 }
 

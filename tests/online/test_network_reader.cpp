@@ -174,7 +174,8 @@ TEST(IvaoAtisText, RunwayAndInformationCases) {
         std::vector<std::string> lines;
         const std::string text = testsupport::NetDataFileText(f);
         for (size_t s = 0, e; (e = text.find("\r\n", s)) != std::string::npos; s = e + 2) lines.push_back(text.substr(s, e - s));
-        ASSERT_TRUE(ParseNetworkLines(Network::Ivao, lines, counts)) << c.atis;
+        ParseNetworkLines(Network::Ivao, lines, counts);
+        ASSERT_EQ(counts.skippedLines, 0) << c.atis;
         ASSERT_EQ(IvaoTwrLast, 0);
         EXPECT_EQ(IvaoTwrStations[0].LandingText, c.landing) << c.atis;
         EXPECT_EQ(IvaoTwrStations[0].TakeoffText, c.takeoff) << c.atis;
@@ -198,25 +199,129 @@ TEST_F(OnlineFixture, OnePilotFailsTheReadAndKeepsTheSectorsDark) {
     EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuVatsim).caption, "&VATSIM");
 }
 
-TEST_F(OnlineFixture, ColonFieldFailureAndRestoreOfThePreviousCopy) {
+// One damaged line costs only itself, in either network: its record is not kept, the lines
+// after it are read, and the log counts it. Comments and blank lines are no damage.
+TEST_F(OnlineFixture, DamagedLineIsSkippedCountedAndTheRestRead) {
+    struct Row {
+        const char* name;
+        bool ivaoOnly;
+        std::string line;
+        bool counted;
+    } rows[] = {
+        {"altitude beyond a whole number", false, "DLH9:1:Name:PILOT::50:8:99999999999:300:::::EGLL:", true},
+        {"latitude beyond a float", false, "DLH9:1:Name:PILOT::1e39:8:100:300:::::EGLL:", true},
+        {"pilot line cut short", false, "DLH9:1:Name:PILOT", true},
+        {"tower frequency beyond a float", false, "EDDM_TWR:1:N:ATC:1e39:48:11:", true},
+        {"take-off before landing", true, "EDDM_TWR:1:N:ATC:118.5:48:11::::::::::::\xA7Take-off 25L^\xA7Landing 25R^\xA7:", true},
+        {"comment among the clients", false, "; a comment between the clients", false},
+        {"empty line among the clients", false, "", false},
+    };
+    for (bool ivao : {false, true}) {
+        for (const Row& r : rows) {
+            if (r.ivaoOnly && !ivao) continue;
+            SCOPED_TRACE(std::string(ivao ? "IVAO: " : "VATSIM: ") + r.name);
+            EmptyOnlineTables();
+            boxes.shown.clear();
+            QFile::remove(QString::fromStdString(folder.Path("NVX_Info.LOG")));
+            NetFile f;
+            f.ivao = ivao;
+            f.clients = {Pilot("P1", 1, 1, 0, 0), Atc("EDDF_TWR", "118.500", 1, 1), Pilot("P2", 1, 1, 0, 0)};
+            f.rawClientLines = {r.line, testsupport::NetClientLine(Pilot("P3", 1, 1, 0, 0))};
+            folder.Put(ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt", testsupport::NetDataFileText(f));
+            if (ivao)
+                ReadIvaoData();
+            else
+                ReadVatsimData();
+            EXPECT_TRUE(boxes.shown.empty()) << Message();
+            ASSERT_EQ(OnlinePilotLast, 2);
+            EXPECT_EQ(OnlinePilots[2].Callsign, "P3") << "the line after the damaged one is read";
+            EXPECT_EQ(StationLast(f.ivao ? Network::Ivao : Network::Vatsim, StationKind::Tower), 0);
+            EXPECT_EQ(StationTable(f.ivao ? Network::Ivao : Network::Vatsim, StationKind::Tower).size(), 1u);
+            const std::string log = folder.Exists("NVX_Info.LOG") ? folder.Get("NVX_Info.LOG") : "";
+            const std::string logLine = std::string(ivao ? "nvx_ivao.txt" : "nvx_vatsim.txt") + ": 1 damaged line skipped\r\n";
+            EXPECT_EQ(log.find(logLine) != std::string::npos, r.counted) << log;
+            if (!r.counted) {
+                EXPECT_EQ(log, "");
+            }
+        }
+    }
+}
+
+TEST_F(OnlineFixture, MissingFileFailsAndRestoresThePreviousCopy) {
     NetFile good;
     good.clients = {Pilot("DLH1", 1, 1, 0, 0), Pilot("DLH2", 1, 1, 0, 0)};
     folder.Put("database/nvx_vatsim.old", testsupport::NetDataFileText(good));
-    NetFile bad = good;
-    bad.rawClientLines = {"DLH3:1:Name:PILOT"}; // field 3 has no closing colon
-    folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(bad));
-    ReadVatsimData();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(OnlinePilotLast, 1);
-    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuVatsim).caption, "&VATSIM");
-    EXPECT_NE(folder.Get("database/nvx_vatsim.txt"), folder.Get("database/nvx_vatsim.old")); // never overwritten
-
-    QFile::remove(QString::fromStdString(folder.Path("database/nvx_vatsim.txt")));
     ReadVatsimData(); // missing: message, then the copy comes back
-    EXPECT_EQ(boxes.shown.size(), 2u);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuVatsim).caption, "&VATSIM");
+    EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), folder.Get("database/nvx_vatsim.old"));
     ReadVatsimData();
-    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(OnlinePilotLast, 1);
+}
+
+TEST_F(OnlineFixture, IvaoFailureShowsItsMessageRestoresTheFileAndKeepsTheSectorsDark) {
+    AddSector(true, "EDGG", "O", "Langen", "EDGG-O");
+    IvaoSummary = "old";
+    NetFile one;
+    one.ivao = true;
+    one.clients = {Pilot("AFR1", 1, 1, 0, 0), Atc("EDGG_O_CTR", "136.950")};
+    folder.Put("database/nvx_ivao.old", testsupport::NetDataFileText(one));
+
+    ReadIvaoData(); // no data file
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Error reading in IVAO File! Download the file again!");
+    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(IvaoSummary, "old");
+    EXPECT_EQ(folder.Get("database/nvx_ivao.txt"), folder.Get("database/nvx_ivao.old"));
+
+    ReadIvaoData(); // the restored copy has one pilot: a failed read
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(IvaoCtrLast, 0) << "what was read stays";
+    EXPECT_FALSE(IvaoFirTable[0].IvaoActive);
+    EXPECT_EQ(IvaoSummary, "05.03.2008-14:32 h");
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuIvao).caption, "&IVAO");
+}
+
+// A sector claimed by the first read and by nobody in the second is dark again; its frequency
+// text keeps the earlier station's value.
+TEST_F(OnlineFixture, SecondReadClearsTheSectorFlags) {
+    for (bool ivao : {true, false}) {
+        SCOPED_TRACE(ivao ? "IVAO" : "VATSIM");
+        EmptyOnlineTables();
+        AirspaceRecord& sector = AddSector(ivao, "EDGG", ivao ? "O" : "", "Langen", ivao ? "EDGG-O" : "EDGG");
+        NetFile f;
+        f.ivao = ivao;
+        f.clients = {Pilot("P1", 1, 1, 0, 0), Pilot("P2", 1, 1, 0, 0), Atc(ivao ? "EDGG_O_CTR" : "EDGG_CTR", "136.950", 50, 8)};
+        const char* file = ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt";
+        auto read = [ivao] { ivao ? ReadIvaoData() : ReadVatsimData(); };
+        auto active = [&] { return ivao ? sector.IvaoActive : sector.VatsimActive; };
+        const std::string& frequency = ivao ? sector.Text7 : sector.Text8;
+        folder.Put(file, testsupport::NetDataFileText(f));
+        read();
+        EXPECT_TRUE(active());
+        EXPECT_EQ(frequency, "136.95");
+        f.clients.pop_back();
+        folder.Put(file, testsupport::NetDataFileText(f));
+        read();
+        EXPECT_TRUE(boxes.shown.empty()) << Message();
+        EXPECT_FALSE(active());
+        EXPECT_EQ(frequency, "136.95");
+    }
+}
+
+// A file without an "UPDATE = " line shows its own counts, not the last read's text with more
+// counts behind it, however often it is read.
+TEST_F(OnlineFixture, SummaryWithoutTimeStampHoldsOneReadsCounts) {
+    NetFile f;
+    f.update.clear();
+    f.clients = {Pilot("P1", 1, 1, 0, 0), Pilot("P2", 1, 1, 0, 0), Atc("EDDF_TWR", "118.500", 1, 1)};
+    folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(f));
+    VatsimSummary = "05.03.2008-14:32 h / ATC:4 - Pilots:9";
+    ReadVatsimData();
+    ReadVatsimData();
+    EXPECT_EQ(VatsimSummary, "ATC:1 - Pilots:2");
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuVatsim).caption, "&VATSIM - ATC:1 - Pilots:2");
 }
 
 TEST_F(OnlineFixture, ReadingOneNetworkKeepsTheOtherOnesStations) {
@@ -252,7 +357,8 @@ TEST_F(OnlineFixture, DamagedFilesAreReadUpToWhatFits) {
     for (int i = 0; i <= kOnlineTableLast + 10; ++i)
         lines.push_back("P" + std::to_string(i) + ":99999999:N:PILOT::1:2:3:4:::::X:");
     NetworkReadCounts counts;
-    EXPECT_TRUE(ParseNetworkLines(Network::Vatsim, lines, counts));
+    ParseNetworkLines(Network::Vatsim, lines, counts);
+    EXPECT_EQ(counts.skippedLines, 2) << "the garbage and the over-long line";
     EXPECT_EQ(VatsimTwrLast, 0);
     EXPECT_EQ(OnlinePilotLast, kOnlineTableLast); // full table: the rest skipped
     EXPECT_EQ(OnlinePilots.size(), static_cast<size_t>(kOnlineTableLast) + 1);

@@ -33,7 +33,7 @@ std::string NetDataFileText(const NetFile& f) {
     put("; made-up network data");
     put("!GENERAL" + colon);
     put("VERSION = 8");
-    put("UPDATE = " + f.update);
+    if (!f.update.empty()) put("UPDATE = " + f.update);
     put("CONNECTED CLIENTS = " + std::to_string(f.clients.size()));
     if (!f.ivao) {
         put("!VOICE SERVERS:");

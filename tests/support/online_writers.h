@@ -25,7 +25,7 @@ std::string NetClientLine(const NetClient& c);
 
 struct NetFile {
     bool ivao = false; // "!CLIENTS" without colon, IVAO sections after the clients
-    std::string update = "20080305143210";
+    std::string update = "20080305143210"; // empty: no "UPDATE = " line
     std::vector<NetClient> clients;
     std::vector<std::string> rawClientLines; // appended after the clients as they are
     bool sectionsAfterClients = true;        // servers (and for IVAO airports) after the clients
