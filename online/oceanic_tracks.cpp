@@ -4,6 +4,7 @@
 
 #include "core/db_tables.h"
 #include "core/magvar.h"
+#include "core/startup_log.h"
 #include "core/state/map_view.h"
 #include "core/text_utils.h"
 #include "online/online_menus.h"
@@ -24,6 +25,7 @@ rt::FixedTable<OceanicTrack, 0, kTrackTableLast> PacotTracks;
 int16_t PacotTrackLast = -1;
 std::string NatTracksUpdated;
 std::string PacotTracksUpdated;
+std::vector<std::string> TracksLeftOut;
 
 namespace {
 
@@ -96,11 +98,23 @@ bool ResolveNatToken(const std::string& token, TrackPoint& slot) {
     return true;
 }
 
+// The label on the second point, as the labels have always been placed, or on the only one. Only
+// slots up to LastPoint hold placed points: a slot given back by an unplaced token does not count.
 void SetLabelPoint(OceanicTrack& t) {
-    // The second slot, as the labels have always been placed; a one-point track uses its only one.
-    const size_t slot = t.Points.size() >= 2 ? 1 : 0;
+    const size_t slot = t.LastPoint >= 1 ? 1 : 0;
     t.Lat = t.Points[slot].Lat;
     t.Lon = t.Points[slot].Lon;
+}
+
+// A track without a placed point has nothing to draw, label or insert: it is left out.
+void LeaveOut(int16_t& last, const OceanicTrack& t) {
+    TracksLeftOut.push_back(t.Name);
+    --last;
+}
+
+void LogTracksLeftOut(const char* page) {
+    for (const std::string& name : TracksLeftOut)
+        AppendInfoLog(rt::AppFile(page) + ": track " + name + " left out, none of its points could be placed");
 }
 
 void ReadNatTrackLine(OceanicTrack& t, const std::string& line) {
@@ -147,6 +161,7 @@ void SetLevels(OceanicTrack& t) {
 
 TrackParse ParseNatTrackLines(const std::vector<std::string>& lines) {
     NatTrackLast = -1;
+    TracksLeftOut.clear();
     bool inMessage = false;
     try {
         size_t i = 0;
@@ -169,7 +184,7 @@ TrackParse ParseNatTrackLines(const std::vector<std::string>& lines) {
                 }
                 SetLevels(t);
                 if (t.LastPoint < 0) {
-                    --NatTrackLast; // no point at all: nothing to draw or insert
+                    LeaveOut(NatTrackLast, t);
                     continue;
                 }
                 SetLabelPoint(t);
@@ -204,6 +219,7 @@ void ReadNatTracks() {
         } catch (const std::exception&) {
             result = TrackParse::Failed;
         }
+        LogTracksLeftOut(kNatPage);
         if (result != TrackParse::Ok) CopyIgnoringErrors(kNatOld, kNatPage);
     }
     if (result == TrackParse::Ok) return;
@@ -333,7 +349,7 @@ void ReadOaklandPart(PacotScan& s, size_t from, size_t limit) {
             while (NextToken(s, token) && !token.starts_with("RTS")) {
                 if (token.size() <= 8 && !token.empty()) AddPacificPointOrSkip(*t, token);
             }
-            if (!FinishPacotTrack(s, *t)) --PacotTrackLast;
+            if (!FinishPacotTrack(s, *t)) LeaveOut(PacotTrackLast, *t);
         }
         ++s.cursor;
     }
@@ -358,7 +374,7 @@ void ReadFukuokaPart(PacotScan& s, size_t from) {
                 if (token.starts_with("RCTP") || token.starts_with("JAPAN")) break;
                 if (token != "FLEX" && token != "ROUTE" && token != ":" && !token.empty()) AddPacificPointOrSkip(*t, token);
             }
-            if (!FinishPacotTrack(s, *t)) --PacotTrackLast;
+            if (!FinishPacotTrack(s, *t)) LeaveOut(PacotTrackLast, *t);
         }
         ++s.cursor;
     }
@@ -375,6 +391,7 @@ size_t MarkerAfter(const std::string& text, size_t from, std::initializer_list<c
 
 TrackParse ParsePacotTrackLines(const std::vector<std::string>& lines) {
     PacotTrackLast = -1;
+    TracksLeftOut.clear();
     // One text of the whole page: positions found on the marker line hold for the track lines
     // below it, whatever their length and line ends.
     std::string text;
@@ -386,7 +403,7 @@ TrackParse ParsePacotTrackLines(const std::vector<std::string>& lines) {
         PacotScan s(text);
         const size_t data = rt::InStr(text, "Data");
         s.cursor = data + 1;
-        PacotTracksUpdated = rt::Mid(text, data + 42, 29);
+        PacotTracksUpdated = StatedPageDate(text);
         // Oakland publishes as KZOA and as KZAK.
         const size_t oakland = MarkerAfter(text, s.cursor, {"KZOA", "KZAK"}, "OAKLAND");
         const size_t fukuoka = MarkerAfter(text, s.cursor, {"RJJJ"}, "FUKUOKA");
@@ -418,10 +435,150 @@ void ReadPacotTracks() {
     } catch (const std::exception&) {
         result = TrackParse::Failed;
     }
+    LogTracksLeftOut(kPacotPage);
     if (result == TrackParse::Ok) return;
     PacotTracksShown = false;
     gui::MsgBox("Error reading in Pacot File! Download the file again!", gui::vbOKOnly, kTitle);
     CopyIgnoringErrors(kPacotOld, kPacotPage);
+}
+
+namespace {
+
+// The page's text with its markup passed over: tags and entities read as blanks.
+std::string PlainText(std::string_view page) {
+    std::string out;
+    out.reserve(page.size());
+    bool inTag = false;
+    for (size_t i = 0; i < page.size(); ++i) {
+        const char c = page[i];
+        if (inTag) {
+            if (c == '>') inTag = false;
+            continue;
+        }
+        if (c == '<') {
+            inTag = true;
+            out += ' ';
+        } else if (c == '&') {
+            const size_t end = page.find(';', i);
+            if (end != std::string_view::npos && end - i <= 8) {
+                i = end;
+                out += ' ';
+            } else {
+                out += c;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Words(std::string_view text, size_t most) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size() && words.size() < most) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == ',' || text[i] == ':')) ++i;
+        const size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != ',') ++i;
+        if (i > start) {
+            std::string w(text.substr(start, i - start));
+            while (!w.empty() && (w.back() == ':' || w.back() == '.')) w.pop_back();
+            if (!w.empty()) words.push_back(std::move(w));
+        }
+    }
+    return words;
+}
+
+bool Digits(std::string_view w, size_t least, size_t most) {
+    if (w.size() < least || w.size() > most) return false;
+    for (char c : w)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool IsMonth(std::string_view w) {
+    static const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                          "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    if (w.size() < 3) return false;
+    const std::string upper = rt::UCase(w);
+    for (const char* m : kMonths)
+        if (std::string_view(m).starts_with(upper)) return true;
+    return false;
+}
+
+bool IsDay(std::string_view w) {
+    return Digits(w, 1, 2) && rt::Val(w) >= 1 && rt::Val(w) <= 31;
+}
+
+bool IsYear(std::string_view w) {
+    return Digits(w, 4, 4) && (w.starts_with("19") || w.starts_with("20"));
+}
+
+// 2008/03/05, 2008-03-05, 03/05/2008, 05.03.2008.
+bool IsNumericDate(std::string_view w) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= w.size(); ++i) {
+        if (i < w.size() && w[i] != '/' && w[i] != '-' && w[i] != '.') continue;
+        parts.push_back(w.substr(start, i - start));
+        start = i + 1;
+    }
+    if (parts.size() != 3) return false;
+    if (IsYear(parts[0])) return Digits(parts[1], 1, 2) && Digits(parts[2], 1, 2);
+    return Digits(parts[0], 1, 2) && Digits(parts[1], 1, 2) && IsYear(parts[2]);
+}
+
+// 14:32, 14:32:10, 14:32Z, 1432Z.
+bool IsTime(std::string_view w) {
+    if (w.size() == 5 && w.back() == 'Z' && Digits(w.substr(0, 4), 4, 4)) return true;
+    if (!w.empty() && w.back() == 'Z') w.remove_suffix(1);
+    const size_t colon = w.find(':');
+    if (colon == std::string_view::npos || !Digits(w.substr(0, colon), 1, 2)) return false;
+    const std::string_view rest = w.substr(colon + 1);
+    return Digits(rest, 2, 2) || (rest.size() == 5 && rest[2] == ':' && Digits(rest.substr(0, 2), 2, 2) &&
+                                  Digits(rest.substr(3), 2, 2));
+}
+
+bool IsZone(std::string_view w) {
+    return w == "UTC" || w == "GMT" || w == "Z" || w == "UT";
+}
+
+// The date that starts at word i, with the time and zone that follow it; empty when none does.
+std::string DateAt(const std::vector<std::string>& w, size_t i) {
+    size_t n = 0;
+    if (IsNumericDate(w[i]))
+        n = 1;
+    else if (i + 2 < w.size() && IsDay(w[i]) && IsMonth(w[i + 1]) && IsYear(w[i + 2]))
+        n = 3;
+    else if (i + 2 < w.size() && IsMonth(w[i]) && IsDay(w[i + 1]) && IsYear(w[i + 2]))
+        n = 3;
+    if (n == 0) return {};
+    if (i + n < w.size() && IsTime(w[i + n])) ++n;
+    if (i + n < w.size() && IsZone(w[i + n])) ++n;
+    std::string date;
+    for (size_t k = i; k < i + n; ++k) date += (k > i ? " " : "") + w[k];
+    return date;
+}
+
+} // namespace
+
+std::string StatedPageDate(std::string_view page) {
+    // A date stands within a few words of its marker; farther text is the page's content.
+    constexpr size_t kWindowBytes = 400;
+    constexpr size_t kWindowWords = 14;
+    constexpr int kMostMarkers = 32; // of each kind: a page is not searched word by word
+    for (const char* marker : {"Data", "as of", "updated", "Updated"}) {
+        int tried = 0;
+        for (size_t at = page.find(marker); at != std::string_view::npos && tried < kMostMarkers;
+             at = page.find(marker, at + 1), ++tried) {
+            const std::vector<std::string> words = Words(PlainText(page.substr(at, kWindowBytes)), kWindowWords);
+            for (size_t i = 1; i < words.size(); ++i) {
+                std::string date = DateAt(words, i);
+                if (!date.empty()) return date;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace nvx

@@ -63,5 +63,13 @@ PacificFix FindPacificFix(std::string_view name);
 enum class TrackParse { Ok, NoData, Failed };
 TrackParse ParseNatTrackLines(const std::vector<std::string>& lines);
 TrackParse ParsePacotTrackLines(const std::vector<std::string>& lines);
+// Names of the tracks the last parse left out because none of their points could be placed; the
+// readers write one log line for each.
+extern std::vector<std::string> TracksLeftOut;
+
+// The date a saved page states after "Data", "as of" or "updated" ("Data Current as of Wed, 05 Mar
+// 2008 14:32:10 UTC" gives "05 Mar 2008 14:32:10 UTC"), markup passed over; empty when the page
+// states none.
+std::string StatedPageDate(std::string_view page);
 
 } // namespace nvx

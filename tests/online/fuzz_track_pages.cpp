@@ -1,4 +1,5 @@
 // The saved oceanic track pages: the first byte picks the North Atlantic or the Pacific reader.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -11,12 +12,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::vector<std::string> lines = nvx::SplitTextLines(text);
-    if (data[0] & 1) {
+    const bool pacific = data[0] & 1;
+    if (pacific)
         nvx::ParsePacotTrackLines(lines);
-        if (nvx::PacotTrackLast > nvx::kTrackTableLast) __builtin_trap();
-    } else {
+    else
         nvx::ParseNatTrackLines(lines);
-        if (nvx::NatTrackLast > nvx::kTrackTableLast) __builtin_trap();
+    const int16_t last = pacific ? nvx::PacotTrackLast : nvx::NatTrackLast;
+    if (last > nvx::kTrackTableLast) __builtin_trap();
+    // Every track kept has a placed point, and its label stands on one of its placed points. The
+    // last track may be one whose reading was cut short by a failure.
+    for (int16_t i = 0; i < last; ++i) {
+        const nvx::OceanicTrack& t = (pacific ? nvx::PacotTracks : nvx::NatTracks)[i];
+        if (t.LastPoint < 0) __builtin_trap();
+        const nvx::TrackPoint& label = t.Points[t.LastPoint >= 1 ? 1 : 0];
+        if (!(t.Lat == label.Lat || (std::isnan(t.Lat) && std::isnan(label.Lat)))) __builtin_trap();
     }
     return 0;
 }

@@ -171,6 +171,112 @@ TEST_F(Tracks, DamagedPagesAreReadUpToWhatFits) {
     EXPECT_EQ(ParsePacotTrackLines({"KZOA OAKLAND TDM TRK", "RJJJ FUKUOKA TRACK 99. TRACK"}), TrackParse::Failed);
 }
 
+// The label stands on a placed point: the second one, or the only one. A track with no placed
+// point is left out, with a log line.
+TEST_F(Tracks, LabelPointsOfTracksWithUnplacedPoints) {
+    AddIntersection(1, "CYMON", 52, -55);
+    AddIntersection(2, "BEBOP", 30, -135);
+    struct Row {
+        const char* name;
+        bool pacific;
+        std::vector<std::string> tokens;
+        float lat, lon; // -999: the track is left out
+    } rows[] = {
+        {"placed point, then an unplaced one", false, {"CYMON", "FARAW"}, 52, -55},
+        {"unplaced point first", false, {"FARAW", "CYMON"}, 52, -55},
+        {"unplaced between two placed", false, {"50/20", "FARAW", "51/30"}, 51, -30},
+        {"no placed point", false, {"FARAW", "NOWHERE"}, -999, 0},
+        {"Pacific: placed, then outside the window", true, {"BEBOP", "NOWIN"}, 30, -135},
+        {"Pacific: unplaced, then placed", true, {"NOWIN", "40N150W"}, 40, -150},
+        {"Pacific: no placed point", true, {"NOWIN", "FARAW"}, -999, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(QString::fromStdString(folder.Path("NVX_Info.LOG")));
+        NatTrackLast = PacotTrackLast = -1;
+        std::string line;
+        for (const std::string& t : r.tokens) line += " " + t;
+        const bool leftOut = r.lat == -999;
+        const char* page = r.pacific ? "database/United States NOTAM Office.htm" : "database/North Atlantic Tracks.htm";
+        if (r.pacific) {
+            PacotPage p;
+            p.oakland = {{"A", r.tokens}, {"B", {"BEBOP", "41N150W"}}};
+            folder.Put(page, testsupport::PacotPageText(p));
+            PacotTracksShown = true;
+            ReadPacotTracks();
+        } else {
+            NatPage p;
+            p.parts = {{"PART ONE OF ONE PART-",
+                        {{"A" + line, {"EAST LVLS NIL", "WEST LVLS 310", "EUR NIL", "NAR NIL"}},
+                         {"B 50/20 51/30", {"EAST LVLS NIL", "WEST LVLS 310", "EUR NIL", "NAR NIL"}}}}};
+            folder.Put(page, testsupport::NatTrackPageText(p));
+            NatTracksShown = true;
+            ReadNatTracks();
+        }
+        EXPECT_TRUE(boxes.shown.empty()) << Message();
+        const auto& table = r.pacific ? PacotTracks : NatTracks;
+        const int16_t last = r.pacific ? PacotTrackLast : NatTrackLast;
+        const std::string log = folder.Exists("NVX_Info.LOG") ? folder.Get("NVX_Info.LOG") : "";
+        const std::string name = r.pacific ? "A" : "Track A";
+        if (leftOut) {
+            ASSERT_EQ(last, 0) << "only track B is kept";
+            EXPECT_EQ(table[0].Name, r.pacific ? "B" : "Track B");
+            EXPECT_NE(log.find("track " + name + " left out"), std::string::npos) << log;
+            continue;
+        }
+        ASSERT_EQ(last, 1);
+        EXPECT_EQ(table[0].Name, name);
+        EXPECT_FLOAT_EQ(table[0].Lat, r.lat);
+        EXPECT_FLOAT_EQ(table[0].Lon, r.lon);
+        EXPECT_EQ(log, "");
+    }
+}
+
+TEST(PageDate, TheDateThePageStatesOrNone) {
+    const struct {
+        const char* page;
+        const char* date;
+    } rows[] = {
+        {"Data Current as of 05 Mar 2008 14:32:10 UTC  Pacific Organized Track System", "05 Mar 2008 14:32:10 UTC"},
+        {"<td><b>Data Current as of:</b></td><td>Wed, 05 Mar&nbsp;2008 14:32:10 GMT</td>", "05 Mar 2008 14:32:10 GMT"},
+        {"Data Current as of March 5, 2008 1432Z", "March 5 2008 1432Z"},
+        {"<p>Data Current as of 2008/03/05 14:32</p>", "2008/03/05 14:32"},
+        {"Data Current as of: Pacific Organized Track System", ""},
+        {"<html>KZAK OAKLAND TDM TRK A 080305130001 40N140W RTS</html>", ""},
+        {"Data 1234 5678 Pacific", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(StatedPageDate(r.page), r.date) << r.page;
+}
+
+// The page request keeps both saved pages as .old, opens the page in the browser and enables
+// both layers' items; No changes nothing.
+TEST_F(Tracks, PageRequestRotatesThePagesAndOpensTheBrowser) {
+    gui::FakeSystem system;
+    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
+    folder.Put("database/North Atlantic Tracks.htm", "nat page");
+    folder.Put("database/United States NOTAM Office.htm", "pacific page");
+    folder.Put("database/United States NOTAM Office.old", "older pacific page");
+    SetMenuEnabled(OnlineMenuItem::menuNatrackRoutes, false);
+    SetMenuEnabled(OnlineMenuItem::menuPacotRoutes, false);
+
+    boxes.Script({gui::vbNo});
+    menuDownloadPacot_Click();
+    EXPECT_EQ(Message(), "Make sure that you are connected with the Internet!\r  Are you sure you want to call the Pacot page?");
+    EXPECT_TRUE(system.openedUrls.empty());
+    EXPECT_FALSE(folder.Exists("database/North Atlantic Tracks.old"));
+    EXPECT_EQ(folder.Get("database/United States NOTAM Office.old"), "older pacific page");
+
+    NatTrackUrl = "http://nat.example/common/nat.html";
+    boxes.Script({gui::vbYes});
+    menuDownloadNATrack_Click();
+    EXPECT_EQ(Message(1), "Make sure that you are connected with the Internet!\r  Are you sure you want to call the NATrack page?");
+    EXPECT_EQ(system.openedUrls, std::vector<std::string>{NatTrackUrl});
+    EXPECT_EQ(folder.Get("database/North Atlantic Tracks.old"), "nat page");
+    EXPECT_EQ(folder.Get("database/United States NOTAM Office.old"), "pacific page") << "both pages rotate";
+    EXPECT_TRUE(OnlineMenu(OnlineMenuItem::menuNatrackRoutes).enabled);
+    EXPECT_TRUE(OnlineMenu(OnlineMenuItem::menuPacotRoutes).enabled);
+}
+
 class TrackLayers : public Tracks {
   protected:
     void SetUp() override {
@@ -247,6 +353,16 @@ TEST_F(TrackLayers, ShowRoutesSwitchesTheOtherLayerOff) {
     EXPECT_EQ(NatTracksUpdated, "");
     EXPECT_TRUE(OnlineMenu(OnlineMenuItem::menuPacotRoutes).checked); // the failed read leaves the check
     EXPECT_FALSE(PacotTracksShown);
+}
+
+// The Pacific layer's caption carries the date the saved page states.
+TEST_F(TrackLayers, PacificCaptionShowsThePagesDate) {
+    PacotPage page;
+    page.oakland = {{"A", {"40N140W", "42N150W"}}};
+    folder.Put("database/United States NOTAM Office.htm", testsupport::PacotPageText(page));
+    menuPacotRoutes_Click();
+    EXPECT_TRUE(boxes.shown.empty()) << Message();
+    EXPECT_EQ(OnlineMenu(OnlineMenuItem::menuPacotRoutes).caption, "&Show Routes - 05 Mar 2008 14:32:10 UTC");
 }
 
 } // namespace
