@@ -201,8 +201,11 @@ StationPosition FindWeatherStation(const std::string& ident) {
 
 bool DecodeMetarLine(const std::string& line) {
     std::string L = rt::Trim(line);
-    // Many services prefix each report with its type.
-    if (rt::Left(L, 6) == "METAR " || rt::Left(L, 6) == "SPECI ") L = rt::Trim(L.substr(6));
+    // Many services prefix each report with its type, a corrected one with "COR" after it.
+    if (rt::Left(L, 6) == "METAR " || rt::Left(L, 6) == "SPECI ") {
+        L = rt::Trim(L.substr(6));
+        if (rt::Left(L, 4) == "COR ") L = rt::Trim(L.substr(4));
+    }
     if (L.empty()) return false;
     const std::string ident = rt::Left(L, 4);
     const StationPosition pos = FindWeatherStation(ident);

@@ -30,7 +30,7 @@ std::function<int32_t(int32_t, int32_t)> OnlineServerPick = [](int32_t low, int3
 const char* const kVatsimBuiltInUrls[4] = {
     "http://www.net-flyer.net/servinfo/satnet-data.txt",
     "http://www.klain.net/satnet-data.txt",
-    "http://fsproshop.com/servinfo/data/satnet-data.txt",
+    "http://fsproshop.com/data/satnet-data.txt",
     "http://www.yavsimtools.com/data/satnet-data.txt",
 };
 const char* const kVatsimFallbackUrl = "http://info.vroute.net/satnet-data.txt";
