@@ -54,13 +54,15 @@ void EndFailedPrintJob(gui::Surface& printer, const std::exception& why) {
 bool SaveDownloadToFile(const std::string& address, const std::string& path) {
     constexpr int kTimeoutMs = 15000;
     try {
-        gui::HttpResult answer = gui::Http().Get(address, kTimeoutMs);
+        // The panel follows the transfer; an answer that announces no length leaves it as it is.
+        const gui::HttpProgress progress = [](int64_t received, int64_t total) {
+            if (total > 0) SetShowBarPercent(static_cast<float>(100.0 * static_cast<double>(received) / total));
+        };
+        gui::HttpResult answer = gui::Http().Get(address, kTimeoutMs, progress);
         // An error page or an empty answer must not replace a good data file.
         if (!answer.ok || answer.body.empty()) return true;
-        const size_t n = answer.body.size();
-        for (size_t i = 0; i < n; i += 100)
-            ShowBar.FloodPercent = static_cast<float>(100.0 * (i + 1) / n);
         rt::WriteFileAtomic(path, answer.body);
+        SetShowBarPercent(100);
         return rt::FileLen(path) < 1;
     } catch (const std::exception&) {
         return true;

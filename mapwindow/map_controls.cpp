@@ -208,6 +208,8 @@ void NvxMap::CreateControls() {
 
     // Overlays.
     lblDownLoad = label(Map, "lblDownLoad", "Downloading file from Server: ", 3000, 3300, 4000, false);
+    ShowBar = gui::PlaceTwips(new gui::FloodPanel(Map), "ShowBar", 3000, 3550, 3000, 240);
+    ShowBar->hide();
     for (long long i = lnWind.lower; i <= lnWind.upper; ++i) {
         lnWind[i] = new MeasureLine(Map);
         lnWind[i]->setObjectName(QString("lnWind_%1").arg(i));

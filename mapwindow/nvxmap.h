@@ -130,7 +130,9 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     QLabel* lblDownLoad = nullptr;
     rt::FixedTable<MeasureLine*, 3, 5> lnWind{};
     std::array<QLabel*, 12> Nicon{};
-    // ShowBar, the progress panel, is nvx::ShowBar (map_view.h): the renderer draws it.
+    // The progress panel under lblDownLoad; its state is nvx::ShowBar (map_view.h), which the
+    // online code mirrors onto it.
+    gui::FloodPanel* ShowBar = nullptr;
     // Weather symbols: element 0 the AND mask, 1 the OR picture, 24 x 24 pixels each.
     std::array<gui::ImageSurface, 2> fog, mist, thunder, snow, rain, sun, cloud;
 

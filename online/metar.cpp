@@ -291,8 +291,8 @@ void ReadMetarData() {
                 if (!DecodeMetarLine(line)) continue;
                 ++counter;
                 if (counter > 0 && counter % 10 == 0 && WeatherStationLast > 0)
-                    ShowBar.FloodPercent = std::min(100.0f, 100.0f * static_cast<float>(counter + 1) /
-                                                                static_cast<float>(WeatherStationLast));
+                    SetShowBarPercent(std::min(100.0f, 100.0f * static_cast<float>(counter + 1) /
+                                                           static_cast<float>(WeatherStationLast)));
             }
         } catch (const std::exception&) {
             ok = false;

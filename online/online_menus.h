@@ -48,7 +48,8 @@ void ResetOnlineMenus();
 extern std::function<void(OnlineMenuItem)> OnlineMenuChanged;
 
 // The progress label lblDownLoad and the bar ShowBar, centred on the map while a file is read or
-// fetched. The window shows the caption when it listens to DownloadLabelChanged.
+// fetched. The window shows the caption and the bar when it listens to DownloadLabelChanged (and
+// follows the bar's fill through ShowBarChanged, map_view.h).
 extern std::string DownloadLabelCaption;
 extern bool DownloadLabelVisible;
 extern std::function<void()> DownloadLabelChanged;

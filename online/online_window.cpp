@@ -29,6 +29,8 @@ namespace nvx {
 
 namespace {
 
+constexpr int kBarBelowLabelTwips = 250;
+
 QColor ToQ(int32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -102,6 +104,18 @@ void ConnectWindow() {
     }
 }
 
+// The bar's fill and visibility; repainted at once, since a download or a read holds the event loop.
+void ShowProgressBar() {
+    NvxMap* m = Window();
+    if (!m || !m->ShowBar) return;
+    gui::FloodPanel* bar = m->ShowBar;
+    bar->SetFloodPercent(nvx::ShowBar.FloodPercent);
+    bar->setVisible(nvx::ShowBar.Visible);
+    if (bar->isVisible()) bar->repaint();
+}
+
+// The label and the bar centred on the map, the bar 250 twips below the label's top, both in the
+// land colour with the inverted colour for the text and the fill.
 void ShowLabel() {
     NvxMap* m = Window();
     if (!m || !m->lblDownLoad) return;
@@ -117,6 +131,14 @@ void ShowLabel() {
     label->setAutoFillBackground(true);
     label->setVisible(DownloadLabelVisible);
     label->repaint();
+    if (gui::FloodPanel* bar = m->ShowBar) {
+        if (QWidget* parent = bar->parentWidget())
+            bar->move(parent->width() / 2 - bar->width() / 2, parent->height() / 2 + kBarBelowLabelTwips / 15);
+        bar->SetBackColor(ColorLand);
+        bar->SetFloodColor(InvertColor(ColorLand));
+        if (bar->isVisible() || nvx::ShowBar.Visible) bar->raise();
+    }
+    ShowProgressBar();
 }
 
 template <void (*F)()>
@@ -170,6 +192,7 @@ void InstallOnlineHooks() {
         m->MapStatus[0]->setPalette(p);
     };
     DownloadLabelChanged = ShowLabel;
+    ShowBarChanged = ShowProgressBar;
 }
 
 } // namespace nvx

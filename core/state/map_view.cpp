@@ -28,6 +28,12 @@ int16_t ShowIdentLabels = 0;
 int16_t ShowFreqLabels = 0;
 
 ProgressPanel ShowBar;
+std::function<void()> ShowBarChanged;
+
+void SetShowBarPercent(float percent) {
+    ShowBar.FloodPercent = percent;
+    if (ShowBarChanged) ShowBarChanged();
+}
 
 const ZoomEntry ZoomTable[kZoomLevels] = {
     {420000, 1}, {210000, 2}, {140000, 3}, {84000, 5},  {42000, 10}, {21000, 20}, {14000, 30}, {8400, 50},

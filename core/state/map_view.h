@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace nvx {
@@ -96,6 +97,10 @@ struct ProgressPanel {
     float FloodPercent = 0; // 0 to 100
 };
 extern ProgressPanel ShowBar;
+// Called after ShowBar changed; the map window installs it to show and repaint its panel.
+extern std::function<void()> ShowBarChanged;
+// A new fill percentage for ShowBar, shown at once.
+void SetShowBarPercent(float percent);
 
 // The picture Map as the projection sees it: its inner size in its own user units (y grows down).
 class MapPictureScale {

@@ -368,4 +368,39 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {
     if (DblClick) DblClick();
 }
 
+FloodPanel::FloodPanel(QWidget* parent) : QWidget(parent) {}
+
+void FloodPanel::SetFloodPercent(float percent) {
+    const float p = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    if (p == percent_) return;
+    percent_ = p;
+    update();
+}
+
+void FloodPanel::SetBackColor(Color back) {
+    back_ = back;
+    update();
+}
+
+void FloodPanel::SetFloodColor(Color flood) {
+    flood_ = flood;
+    update();
+}
+
+void FloodPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect all = rect();
+    // Sunken edge: dark above and left, light below and right.
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(all.topLeft(), all.topRight());
+    p.drawLine(all.topLeft(), all.bottomLeft());
+    p.setPen(Qt::white);
+    p.drawLine(all.bottomLeft(), all.bottomRight());
+    p.drawLine(all.topRight(), all.bottomRight());
+    const QRect inside = all.adjusted(1, 1, -1, -1);
+    p.fillRect(inside, ToQColor(back_));
+    const int filled = static_cast<int>(inside.width() * percent_ / 100 + 0.5f);
+    if (filled > 0) p.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()), ToQColor(flood_));
+}
+
 } // namespace gui

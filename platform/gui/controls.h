@@ -6,6 +6,7 @@
 // - ToggleButton: a two-state button whose programmatic set raises Click once.
 // - Timer: calls its handler every Interval ms while Enabled.
 // - PictureBox: shows an ImageSurface and reports the mouse in the surface's user units.
+// - FloodPanel: the 3-D panel used as a progress bar: a fill percentage in a fill colour.
 // - PlaceTwips: a control's name and its place in twips, as the windows lay them out.
 // Handlers are plain std::function members named as the original's events. A value set to what
 // it already holds raises nothing. Texts are Windows-1252 bytes.
@@ -163,6 +164,27 @@ class PictureBox : public QWidget {
     void Mouse(const MouseHandler& h, QMouseEvent* e, bool move);
     void SyncSize();
     ImageSurface surface_;
+};
+
+// A sunken panel whose left FloodPercent of the inside is painted in the flood colour, the rest in
+// the back colour. Colours are 0x00BBGGRR.
+class FloodPanel : public QWidget {
+  public:
+    explicit FloodPanel(QWidget* parent = nullptr);
+    float FloodPercent() const { return percent_; }
+    void SetFloodPercent(float percent); // clamped to 0..100
+    void SetBackColor(Color back);
+    void SetFloodColor(Color flood);
+    Color BackColor() const { return back_; }
+    Color FloodColor() const { return flood_; }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    float percent_ = 0;
+    Color back_ = 0xC0C0C0;
+    Color flood_ = 0xFF0000;
 };
 
 // A place given in the window designer's twips (15 to a pixel), in pixels.

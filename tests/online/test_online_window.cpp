@@ -1,16 +1,23 @@
 // The map window with the online hooks installed: its menu items follow the online state both
-// ways, and the clock writes the panel.
+// ways, the clock writes the panel, and a weather download shows its progress on the map before
+// the new file is read.
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 
+#include "core/text_utils.h"
 #include "mapwindow/map_hooks.h"
+#include "online/metar.h"
 #include "online/online_menus.h"
 #include "online/online_tables.h"
 #include "online/online_window.h"
 #include "platform/rt/paths.h"
 #include "tests/mapwindow/map_fixture.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/online_writers.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/text_writers.h"
 
 namespace {
 
@@ -31,6 +38,7 @@ class OnlineWindow : public MapWindowTest {
         nvx::MapCaptionChanged = nullptr;
         nvx::ClockPanelChanged = nullptr;
         nvx::DownloadLabelChanged = nullptr;
+        nvx::ShowBarChanged = nullptr;
         nvx::ShowIvaoAirspace = nvx::ShowVatsimAirspace = false;
         nvx::ClearNetworkTables(nvx::Network::Ivao);
         rt::SetAppPathForTesting("");
@@ -63,6 +71,91 @@ TEST_F(OnlineWindow, MenusFollowTheOnlineStateBothWays) {
 
     nvx::Hooks().Clock_Timer();
     EXPECT_FALSE(map->MapStatus[0]->text().isEmpty());
+}
+
+// What the map showed of the progress display at one moment.
+struct ProgressMoment {
+    std::string label;
+    bool barShown = false;
+    QRgb left = 0, right = 0; // pixels just inside the bar's ends
+    float percent = 0;
+};
+
+QRgb Rgb(int32_t bgr) {
+    return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+TEST_F(OnlineWindow, WeatherDownloadShowsItsProgressThenReadsTheNewFile) {
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.Running());
+    std::vector<testsupport::WxStation> stations;
+    std::string metar;
+    for (int i = 0; i < 30; ++i) {
+        const std::string ident = std::string("KA") + char('A' + i / 26) + char('A' + i % 26);
+        stations.push_back({ident, 40 + i * 0.1, -100});
+        metar += "METAR " + ident + " 051450Z 27010KT 9999 FEW030 15/05 Q1013\n";
+    }
+    folder.Put("database/WxStation.txt", testsupport::WxStationText(stations));
+    folder.Put("database/nvx_metar.txt", "KAAA 041450Z 09005KT 9999 Q1020\r\n");
+    server.Script("/network/metar.asp", {{200, metar}});
+    WeatherUrl = server.Url("/network/metar.asp");
+    ColorLand = 0x00C0E0;
+    nvx::WeatherStationLast = -1;
+
+    // Every change of the bar is looked at on the window itself, while the download or read runs.
+    std::vector<ProgressMoment> moments;
+    const auto windowHook = nvx::ShowBarChanged;
+    ASSERT_TRUE(windowHook);
+    nvx::ShowBarChanged = [&] {
+        windowHook();
+        const QImage bar = map->ShowBar->grab().toImage();
+        moments.push_back({map->lblDownLoad->text().toStdString(), map->ShowBar->isVisible(),
+                           bar.pixel(2, bar.height() / 2), bar.pixel(bar.width() - 3, bar.height() / 2),
+                           map->ShowBar->FloodPercent()});
+    };
+
+    boxes.Script({gui::vbYes});
+    map->menuDownloadWx->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text;
+    EXPECT_EQ(server.Hits("/network/metar.asp"), 1);
+
+    const QRgb fill = Rgb(nvx::InvertColor(ColorLand)), back = Rgb(ColorLand);
+    bool downloading = false, reading = false;
+    for (const ProgressMoment& m : moments) {
+        EXPECT_TRUE(m.barShown) << m.label;
+        if (m.label == "Downloading file from Server" && m.percent > 0) {
+            downloading = true;
+            EXPECT_EQ(m.left, fill) << "the filled part in the inverted land colour";
+        }
+        if (m.label == "Reading Weather Station..." && m.percent > 0 && m.percent < 90) {
+            reading = true;
+            EXPECT_EQ(m.left, fill);
+            EXPECT_EQ(m.right, back) << "the rest in the land colour";
+        }
+    }
+    EXPECT_TRUE(downloading) << "the bar moved during the transfer";
+    EXPECT_TRUE(reading) << "the bar moved while the reports were read";
+    EXPECT_GT(map->ShowBar->y(), map->lblDownLoad->y()) << "the bar stands under its label";
+    EXPECT_LE(std::abs(map->ShowBar->x() + map->ShowBar->width() / 2 - map->Map->width() / 2), 1);
+    EXPECT_FALSE(map->ShowBar->isVisible()) << "hidden again afterwards";
+    EXPECT_FALSE(map->lblDownLoad->isVisible());
+
+    EXPECT_EQ(folder.Get("database/nvx_metar.txt"), metar);
+    EXPECT_EQ(folder.Get("database/nvx_metar.old"), "KAAA 041450Z 09005KT 9999 Q1020\r\n");
+    EXPECT_TRUE(nvx::WeatherShown);
+    EXPECT_TRUE(map->menuShowWx->isChecked());
+    ASSERT_EQ(nvx::MetarReportLast, 29);
+    EXPECT_EQ(nvx::MetarReports[0].Day, 5) << "the new reports, not the old one";
+
+    // A failed download says so and reads the previous file again.
+    server.Script("/network/metar.asp", {{500, "down"}});
+    boxes.Script({gui::vbYes});
+    map->menuDownloadWx->trigger();
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].text, "Error downloading Weather file!");
+    EXPECT_EQ(folder.Get("database/nvx_metar.txt"), metar);
+    EXPECT_TRUE(nvx::WeatherShown);
+    EXPECT_EQ(nvx::MetarReportLast, 29);
 }
 
 } // namespace
