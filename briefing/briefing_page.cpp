@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/state/plan_table.h"
 #include "platform/gui/printer_surface.h"
+#include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "render/navaid.h"
 
@@ -26,8 +27,18 @@ double BriefPageX(float lon, float centreLat, float centreLon, double xOffset, d
 
 void PrintBriefingPage(frmSID& w) {
     gui::Surface& p = gui::Printer();
-    // From here on a failing step is skipped and the page is still finished.
-    auto step = [](auto&& f) { rt::SkipOnError(f); };
+    // From here on a failing step is skipped and the page is still finished; only a printer that
+    // cannot start the page ends the command, with the message the plan print gives.
+    bool printerNotReady = false;
+    auto step = [&printerNotReady](auto&& f) {
+        if (printerNotReady) return;
+        try {
+            f();
+        } catch (const rt::Error& e) {
+            printerNotReady = e.number() == rt::kErrPrinter;
+        } catch (const std::exception&) {
+        }
+    };
     step([&] { nvx::Nav.objTarget = &p; });
     step([&] { p.SetScaleMode(gui::kScalePixels); });
     step([&] { p.SetScaleHeight(10620); });
@@ -87,6 +98,11 @@ void PrintBriefingPage(frmSID& w) {
         p.SetCurrentX(500);
         p.Print(w.ArrivalBriefText);
     });
+    if (printerNotReady) {
+        rt::SkipOnError([&] { p.EndDoc(); });
+        gui::MsgBox("Printer not ready!!", gui::vbExclamation | gui::vbOKOnly, "Norvane");
+        return;
+    }
     step([&] { p.EndDoc(); });
 }
 

@@ -259,5 +259,31 @@ TEST_F(BriefingWindow, PrintsBothBriefingsAndNothingWhenCancelled) {
     EXPECT_EQ(w.ArrivalBriefText, "leave VOR ABC heading 348\xB0; after 9nm  turn left to final fix ");
 }
 
+// A printer that cannot start its document (here a PDF into a folder that does not exist) gets
+// the plan print's message, once, and no page.
+TEST_F(BriefingWindow, PrinterThatCannotStartSaysSo) {
+    gui::FakeDialogs dialogs;
+    gui::ServiceOverride<gui::DialogService> dialogOverride{&gui::SetDialogs, &dialogs};
+    gui::FakeMessageBoxes boxes;
+    gui::ServiceOverride<gui::MessageBoxService> boxOverride{&gui::SetMessageBoxes, &boxes};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pdf = QDir(dir.path()).filePath("no such folder/brief.pdf").toStdString();
+    gui::PrinterSurface paper;
+    paper.SetPdfOutput(pdf);
+    gui::SetPrinter(&paper);
+    dialogs.printerAnswers = {true};
+    w.cmdPrint_Click();
+    Nav.objTarget = nullptr;
+    gui::SetPrinter(nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Printer not ready!!");
+    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
+    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    EXPECT_FALSE(paper.DocumentOpen());
+    EXPECT_FALSE(w.isHidden()) << "the window stays";
+}
+
 } // namespace
 } // namespace nvx::test
