@@ -1,5 +1,6 @@
 #include "airports/approach_profile.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -167,6 +168,16 @@ void DrawApproachProfile(const ApproachProfile& g, const ApproachInputs& in) {
     };
     if (hasMiddle) marker(in.Markers.MiddleLat, in.Markers.MiddleLon, "LMM", "MM", g.MiddleLabelDy);
     if (hasOuter) marker(in.Markers.OuterLat, in.Markers.OuterLon, "LOM", "OM", g.OuterLabelDy);
+}
+
+void DrawProfileSymbol(gui::Surface& s, int32_t tipX, int32_t tipY, ProfileSymbolSize size, int16_t fillStyle) {
+    const int32_t a = size.halfWidth, b = size.foot, c = size.mast;
+    const std::array<gui::PixelPoint, 5> corners{
+        {{tipX, tipY}, {tipX - a, tipY - b}, {tipX - a, tipY - b - c}, {tipX + a, tipY - b - c}, {tipX + a, tipY - b}}};
+    rt::SkipOnError([&] { s.SetDrawStyle(gui::kDrawSolid); });
+    rt::SkipOnError([&] { s.SetFillColor(ColorRunway); });
+    rt::SkipOnError([&] { s.SetFillStyle(fillStyle); });
+    rt::SkipOnError([&] { s.Polygon(corners); });
 }
 
 } // namespace nvx

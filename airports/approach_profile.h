@@ -66,4 +66,13 @@ GeoPoint ThresholdOf(const ApproachInputs& in);
 // Draws everything of the profile but the runway symbol. Failing steps are passed over.
 void DrawApproachProfile(const ApproachProfile& g, const ApproachInputs& in);
 
+// An NDB mast or a marker bar of the profile in device pixels: its tip at `tip`, a foot rising
+// `foot` pixels to a bar `halfWidth` pixels to each side, `mast` pixels tall, filled in ColorRunway
+// with `fillStyle` under a solid pen. Screen and paper differ only in the sizes. Failing steps are
+// passed over.
+struct ProfileSymbolSize {
+    int32_t halfWidth, foot, mast;
+};
+void DrawProfileSymbol(gui::Surface& s, int32_t tipX, int32_t tipY, ProfileSymbolSize size, int16_t fillStyle);
+
 } // namespace nvx

@@ -1,5 +1,6 @@
 // The approach view AppBox of the runway window: the profile of the chosen destination runway end
 // in 7000 x 2400 view units, drawn after every runway choice.
+#include <algorithm>
 #include <array>
 
 #include "airports/airport_diagram.h"
@@ -28,6 +29,14 @@ void NvxLay::DrawApproach() {
     rt::SkipOnError([this] { DrawLines(); });
 }
 
+namespace {
+
+constexpr float kRunwaySymbolLength = 600; // view units
+constexpr float kRunwaySymbolHeight = 130;
+constexpr int32_t kRunwaySymbolGapPx = 2; // below the touchdown point
+
+} // namespace
+
 void NvxLay::DrawRwySymbol() {
     gui::ImageSurface& s = AppBox->Surface();
     const bool fromLeft = FinalCourse <= 180;
@@ -42,14 +51,18 @@ void NvxLay::DrawRwySymbol() {
     rt::SkipOnError([&] { s.SetDrawStyle(gui::kDrawSolid); });
     rt::SkipOnError([&] { s.SetFillColor(ColorRoute); });
     rt::SkipOnError([&] { s.SetFillStyle(gui::kFillSolid); });
-    // Converted with the departure picture's scale on purpose: the symbol then sits just below
-    // the touchdown point of the glide path.
+    // The symbol starts at the glide path's touchdown point and runs 600 units away from the fix,
+    // just below the touchdown height, in the view's own pixels; its outline stays a pixel inside
+    // the picture's edge, so that none of it is cut.
     rt::SkipOnError([&] {
-        const gui::Surface& dep = DepLayout->Surface();
-        auto px = [&](float v) { return nvx::UnitsToPixelX(dep, v); };
-        auto py = [&](float v) { return nvx::UnitsToPixelY(dep, v); };
-        const std::array<gui::PixelPoint, 4> corners{
-            {{px(x), py(2350)}, {px(x + 600), py(2350)}, {px(x + 600), py(2480)}, {px(x), py(2480)}}};
+        const nvx::ApproachProfile g = nvx::ScreenApproachProfile(s, FinalCourse);
+        const int32_t lastX = s.PixelWidth() - 2, lastY = s.PixelHeight() - 2;
+        auto insideX = [&](int32_t px) { return std::clamp(px, 1, lastX); };
+        const int32_t nearX = insideX(ConvX2Pixel(g.RunwayEndX));
+        const int32_t farX = insideX(ConvX2Pixel(g.RunwayEndX + (fromLeft ? kRunwaySymbolLength : -kRunwaySymbolLength)));
+        const int32_t top = std::min(ConvY2Pixel(g.TouchdownY) + kRunwaySymbolGapPx, lastY);
+        const int32_t bottom = std::min(top + ConvY2Pixel(kRunwaySymbolHeight), lastY);
+        const std::array<gui::PixelPoint, 4> corners{{{nearX, top}, {farX, top}, {farX, bottom}, {nearX, bottom}}};
         s.Polygon(corners);
     });
     rt::SkipOnError([&] {
@@ -91,25 +104,11 @@ void NvxLay::GetVORLatLon() {
 }
 
 void NvxLay::DrawMarker(float x, float y) {
-    gui::ImageSurface& s = AppBox->Surface();
-    const int32_t px = ConvX2Pixel(x), py = ConvY2Pixel(y);
-    const std::array<gui::PixelPoint, 5> corners{
-        {{px, py}, {px - 8, py - 40}, {px - 8, py - 80}, {px + 8, py - 80}, {px + 8, py - 40}}};
-    s.SetDrawStyle(gui::kDrawSolid);
-    s.SetFillColor(ColorRunway);
-    s.SetFillStyle(gui::kFillUpwardDiagonal);
-    s.Polygon(corners);
+    nvx::DrawProfileSymbol(AppBox->Surface(), ConvX2Pixel(x), ConvY2Pixel(y), {8, 40, 40}, gui::kFillUpwardDiagonal);
 }
 
 void NvxLay::DrawNDB(float x, float y) {
-    gui::ImageSurface& s = AppBox->Surface();
-    const int32_t px = ConvX2Pixel(x), py = ConvY2Pixel(y);
-    const std::array<gui::PixelPoint, 5> corners{
-        {{px, py}, {px - 2, py - 10}, {px - 2, py - 80}, {px + 2, py - 80}, {px + 2, py - 10}}};
-    s.SetDrawStyle(gui::kDrawSolid);
-    s.SetFillColor(ColorRunway);
-    s.SetFillStyle(gui::kFillSolid);
-    s.Polygon(corners);
+    nvx::DrawProfileSymbol(AppBox->Surface(), ConvX2Pixel(x), ConvY2Pixel(y), {2, 10, 70}, gui::kFillSolid);
 }
 
 nvx::ApproachInputs NvxLay::ProfileInputs() const {

@@ -92,6 +92,7 @@ class NvxLay : public QWidget {
 
   private:
     void DrawDiagram(bool departure);
+    void PrintSymbol(float x, float y, float halfWidth, float foot, float mast, int16_t fill);
     // What the screen view and the printed page draw the profile from (approach_view.cpp).
     nvx::ApproachInputs ProfileInputs() const;
 };

@@ -100,11 +100,14 @@ void NvxLay::ButtonPrint_Click() {
             p.SetCurrentY(t + 3400);
             const nvx::AirportEntry& dest = nvx::AirportTable[nvx::DestinationAirportIndex];
             p.Print(Caption(dest));
-            PrintRwy();
-            PrintLines();
-            p.SetCurrentX(500);
-            p.SetCurrentY(6900);
-            p.Print(rt::Trim(dest.Name.view()) + " Rwy " + rt::Trim(ApproachRunwayDesignator));
+            // As on screen: an airport without runways has no runway end chosen and no approach.
+            if (ComboRwy->ListIndex() >= 0) {
+                PrintRwy();
+                PrintLines();
+                p.SetCurrentX(500);
+                p.SetCurrentY(6900);
+                p.Print(rt::Trim(dest.Name.view()) + " Rwy " + rt::Trim(ApproachRunwayDesignator));
+            }
         }
         p.EndDoc();
     } catch (const std::exception& e) {
@@ -138,26 +141,20 @@ void NvxLay::PrintLines() {
     nvx::DrawApproachProfile(g, in);
 }
 
-namespace {
-
-void PrintSymbol(gui::Surface& p, float x, float y, float halfWidth, float foot, float mast, int16_t fill) {
-    const int32_t px = nvx::UnitsToPixelX(p, x), py = nvx::UnitsToPixelY(p, y);
-    const int32_t a = nvx::UnitsToPixelX(p, halfWidth), b = nvx::UnitsToPixelY(p, foot),
-                  c = nvx::UnitsToPixelY(p, mast);
-    const std::array<gui::PixelPoint, 5> corners{
-        {{px, py}, {px - a, py - b}, {px - a, py - b - c}, {px + a, py - b - c}, {px + a, py - b}}};
-    rt::SkipOnError([&] { p.SetDrawStyle(gui::kDrawSolid); });
-    rt::SkipOnError([&] { p.SetFillColor(ColorRunway); });
-    rt::SkipOnError([&] { p.SetFillStyle(fill); });
-    rt::SkipOnError([&] { p.Polygon(corners); });
-}
-
-} // namespace
-
 void NvxLay::PrintMarker(float x, float y) {
-    rt::SkipOnError([&] { PrintSymbol(gui::Printer(), x, y, 120, 300, 1030, gui::kFillUpwardDiagonal); });
+    PrintSymbol(x, y, 120, 300, 1030, gui::kFillUpwardDiagonal);
 }
 
 void NvxLay::PrintNDB(float x, float y) {
-    rt::SkipOnError([&] { PrintSymbol(gui::Printer(), x, y, 40, 150, 1180, gui::kFillSolid); });
+    PrintSymbol(x, y, 40, 150, 1180, gui::kFillSolid);
+}
+
+// A profile symbol whose sizes are page units.
+void NvxLay::PrintSymbol(float x, float y, float halfWidth, float foot, float mast, int16_t fill) {
+    rt::SkipOnError([&] {
+        gui::Surface& p = gui::Printer();
+        const nvx::ProfileSymbolSize size{nvx::UnitsToPixelX(p, halfWidth), nvx::UnitsToPixelY(p, foot),
+                                          nvx::UnitsToPixelY(p, mast)};
+        nvx::DrawProfileSymbol(p, nvx::UnitsToPixelX(p, x), nvx::UnitsToPixelY(p, y), size, fill);
+    });
 }

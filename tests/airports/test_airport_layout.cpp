@@ -469,6 +469,39 @@ TEST_F(RunwayWindowTest, NdbDistanceBelongsToTheChosenEnd) {
     EXPECT_EQ(w.NdbDistance, 0) << "runway 09 has no NDB of its own";
 }
 
+// The runway symbol of the approach view read from the picture: its near edge within 2 pixels of
+// the glide path's touchdown point, all of it inside the picture, on either side.
+TEST_F(RunwayWindowTest, RunwaySymbolStartsAtTouchdownInsideTheView) {
+    ColorRoute = 0x2060C0;
+    NvxLay& w = RunwayWindow();
+    for (int item : {0, 1}) {
+        w.ComboRwy->SetListIndex(item);
+        const bool right = w.FinalCourse <= 180;
+        SCOPED_TRACE(right ? "runway on the right" : "runway on the left");
+        const gui::ImageSurface& s = w.AppBox->Surface();
+        const int touchX = w.ConvX2Pixel(right ? 6400 : 600), touchY = w.ConvY2Pixel(2238);
+        // Below the touchdown point, on the runway's side of it (the distance labels stand farther out).
+        const int fromX = right ? touchX - 20 : 0, toX = right ? s.PixelWidth() : touchX + 21;
+        int left = s.PixelWidth(), rightEdge = -1, bottom = -1, top = s.PixelHeight();
+        for (int y = touchY + 1; y < s.PixelHeight(); ++y)
+            for (int x = fromX; x < toX; ++x) {
+                const gui::Color c = s.Pixel(x, y);
+                if (c != ColorRoute && c != ColorRunway) continue;
+                left = std::min(left, x);
+                rightEdge = std::max(rightEdge, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(rightEdge, 0) << "no symbol below the touchdown point";
+        EXPECT_LE(std::abs((right ? left : rightEdge) - touchX), 2) << "near edge at touchdown";
+        EXPECT_GE(rightEdge - left, 30) << "the symbol keeps its length";
+        EXPECT_GE(left, 1);
+        EXPECT_LE(rightEdge, s.PixelWidth() - 2) << "not cut at the picture's edge";
+        EXPECT_LE(bottom, s.PixelHeight() - 2);
+        EXPECT_LE(top - touchY, 3) << "just below the touchdown height";
+    }
+}
+
 TEST_F(RunwayWindowTest, DestinationWithoutRunwaysOpensEmpty) {
     AddAirport(1, "Bare Field", 10, 10);
     NvxLay& w = RunwayWindow();
@@ -479,6 +512,12 @@ TEST_F(RunwayWindowTest, DestinationWithoutRunwaysOpensEmpty) {
     gui::SetPrinter(&paper);
     w.ButtonPrint_Click();
     EXPECT_TRUE(boxes.shown.empty());
+    // As on screen: the diagrams and captions, no approach.
+    const Strings texts = Texts(paper);
+    EXPECT_TRUE(Contains(texts, "Bare Field (Testville/Testland)")) << paper.Dump();
+    for (const std::string& t : texts) EXPECT_EQ(t.find("Rwy"), std::string::npos) << t;
+    EXPECT_TRUE(paper.CallsOf("PSet").empty()) << "no final approach fix";
+    EXPECT_EQ(paper.CallsOf("EndDoc").size(), 1u);
 }
 
 TEST_F(RunwayWindowTest, WithoutDestinationTheChoiceDoesNothing) {
@@ -654,17 +693,57 @@ double WordY(const QString& bbox, const QString& word) {
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
-TEST_F(RunwayWindowTest, LayoutPageOnPaper) {
-    NvxLay& w = RunwayWindow();
+// Dark pixels inside the lowest frame of the page that runs across the whole printable width (the
+// approach frame), from the PDF rasterised by pdftoppm; -1 when no such frame is found.
+int ApproachFrameInk(const QString& pdf) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pdf = QDir(dir.path()).filePath("layout.pdf");
+    const QString png = QDir(dir.path()).filePath("page");
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", "60", "-gray", "-png", "-singlefile", pdf, png});
+    if (!raster.waitForFinished(20000)) return -1;
+    const QImage page(png + ".png");
+    if (page.isNull()) return -1;
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 160; };
+    // Rows dark over most of the page's width: the frames' top and bottom lines.
+    std::vector<int> rules;
+    for (int y = 0; y < page.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x) n += dark(x, y);
+        if (n > page.width() * 7 / 10 && (rules.empty() || y > rules.back() + 1)) rules.push_back(y);
+    }
+    if (rules.size() < 2) return -1;
+    const int top = rules[rules.size() - 2], bottom = rules.back();
+    // The frame's side lines: the first and last dark columns on the middle row.
+    const int mid = (top + bottom) / 2;
+    int left = -1, right = -1;
+    for (int x = 0; x < page.width(); ++x)
+        if (dark(x, mid)) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    if (left < 0 || right - left < page.width() / 2) return -1;
+    int ink = 0;
+    for (int y = top + 3; y <= bottom - 3; ++y)
+        for (int x = left + 3; x <= right - 3; ++x) ink += dark(x, y);
+    return ink;
+}
+
+// The runway window's page printed by its Print button into the PDF dir/name.
+QString PrintLayoutPdf(NvxLay& w, gui::FakeDialogs& dialogs, const QTemporaryDir& dir, const char* name) {
+    const QString pdf = QDir(dir.path()).filePath(name);
     gui::PrinterSurface paper;
     paper.SetPdfOutput(pdf.toStdString());
     gui::SetPrinter(&paper);
     dialogs.printerAnswers = {true};
     w.ButtonPrint_Click();
     gui::SetPrinter(nullptr);
+    return pdf;
+}
+
+TEST_F(RunwayWindowTest, LayoutPageOnPaper) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = PrintLayoutPdf(RunwayWindow(), dialogs, dir, "layout.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(boxes.shown.empty());
 
@@ -680,6 +759,24 @@ TEST_F(RunwayWindowTest, LayoutPageOnPaper) {
     ASSERT_GT(height, 0);
     EXPECT_GT(caption, height * 0.55);
     EXPECT_LT(caption, height * 0.75);
+    EXPECT_GT(ApproachFrameInk(pdf), 50) << "the profile stands in the approach frame";
+
+    // A destination without runways prints what the window shows: the diagrams with their
+    // captions and an empty approach frame.
+    UnloadNvxLay();
+    AddAirport(1, "Bare Field", 10, 10);
+    const QString bare = PrintLayoutPdf(RunwayWindow(), dialogs, dir, "bare.pdf");
+    ASSERT_TRUE(QFile::exists(bare));
+    EXPECT_TRUE(boxes.shown.empty());
+    QProcess p;
+    p.start("pdftotext", {bare, "-"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Norvane Airport and Approach Information")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Bare Field (Testville/Testland)")) << text.toStdString();
+    for (const char* absent : {"Rwy", "5.0", "1592'", "0'", "000"})
+        EXPECT_FALSE(text.contains(absent)) << absent << " printed:\n" << text.toStdString();
+    EXPECT_EQ(ApproachFrameInk(bare), 0) << "nothing inside the approach frame";
 }
 
 } // namespace
