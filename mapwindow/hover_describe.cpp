@@ -32,7 +32,6 @@ namespace {
 constexpr char kCr = '\r';
 constexpr int32_t kParkingTolerance = 75;
 constexpr int16_t kControlZoneKind = 7;
-constexpr int16_t kOnlineSectors = 1;
 constexpr int16_t kAirspaceTable = 0;
 
 template <size_t N>
@@ -153,46 +152,6 @@ void DescribeAirport(HoverRun& run) {
             run.Found = true;
         });
         if (described) return;
-    }
-}
-
-void DescribeIvaoSectors(HoverRun& run) {
-    HoveredIvaoSectorLast = -1;
-    // No online centre or FSS station table is kept yet, so no station matches a sector: every
-    // sector under the mouse gives its unstaffed line and no FSS line.
-    for (int32_t j = 0; j <= IvaoFirLast; ++j) {
-        Guarded([&] {
-            const AirspaceRecord& rec = IvaoFirTable[j];
-            if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
-            AddHoverSeparator(run);
-            const std::string line = "IVAO CTR: " + rt::Trim(rec.Text1) + " " + rt::Trim(rec.Text3);
-            AddHoverLine(run, line);
-            run.Found = true;
-            DrawSector(run, j, kOnlineSectors);
-            RememberHovered(HoveredIvaoSectors, HoveredIvaoSectorLast, j);
-            run.Description = line;
-        });
-    }
-}
-
-void DescribeVatsimSectors(HoverRun& run) {
-    HoveredVatsimSectorLast = -1;
-    for (int32_t j = 0; j <= VatsimFirLast; ++j) {
-        Guarded([&] {
-            const AirspaceRecord& rec = VatsimFirTable[j];
-            if (!HoverHit(run, rec.RefLat, rec.RefLon)) return;
-            AddHoverSeparator(run);
-            // Text1 ident, Text3 name, Text4 second ident, Text8 frequency of the matched centre.
-            // The " (" centre ident ")" part needs the centre station table, which is not kept
-            // yet: the index is then outside it and the part is left out.
-            std::string line = "VATSIM CTR: " + rt::Trim(rec.Text1) + " " + rt::Trim(rec.Text3);
-            if (rec.Text8 != "-500") line += " " + rec.Text8;
-            AddHoverLine(run, line);
-            run.Found = true;
-            DrawSector(run, j, kOnlineSectors);
-            RememberHovered(HoveredVatsimSectors, HoveredVatsimSectorLast, j);
-            run.Description = line;
-        });
     }
 }
 

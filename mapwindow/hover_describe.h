@@ -73,8 +73,6 @@ void RememberHovered(HoveredList& list, int32_t& last, int32_t index);
 // --- the kinds, in the timer's order -----------------------------------------------------
 
 void DescribeAirport(HoverRun& run);       // the first airport
-void DescribeIvaoSectors(HoverRun& run);   // centre sectors by reference point
-void DescribeVatsimSectors(HoverRun& run); // centre sectors by reference point
 void DescribeVors(HoverRun& run);          // every VOR
 void DescribeNdb(HoverRun& run);           // the first NDB
 void DescribeIntersections(HoverRun& run); // every intersection with its airways

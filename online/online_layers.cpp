@@ -201,11 +201,6 @@ void menuVatsimAirspace_Click() {
     SwitchNetwork(false);
 }
 
-void menuIvaoAircraft_Click() {
-    SetMenuChecked(OnlineMenuItem::menuIvaoAircraft, !OnlineMenu(OnlineMenuItem::menuIvaoAircraft).checked);
-    Refresh();
-}
-
 void menuVatsimAircraft_Click() {
     SetMenuChecked(OnlineMenuItem::menuVatsimAircraft, !OnlineMenu(OnlineMenuItem::menuVatsimAircraft).checked);
     Refresh();

@@ -23,7 +23,6 @@ void DrawOnlinePilots();
 
 void menuIvaoAirspace_Click();
 void menuVatsimAirspace_Click();
-void menuIvaoAircraft_Click();
 void menuVatsimAircraft_Click();
 void menuShowAll_Click();
 void menuShowApproach_Click();

@@ -64,7 +64,4 @@ int ProgressNeedleX(float crossTrack);
 // Minutes from take-off to now across UTC midnight.
 float MinutesSince(float takeoff, float now);
 
-// Plugs the live steps into the simulator link and the plan model.
-void InstallFlightProgress();
-
 }  // namespace simlink::flight

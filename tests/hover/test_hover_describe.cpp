@@ -193,38 +193,6 @@ TEST_F(HoverDescribe, AirspacesShownAndFilteredWhileOnlineDisplayOn) {
     for (int i = 0; i <= 2; ++i) AirspaceTable[i] = AirspaceRecord{};
 }
 
-TEST_F(HoverDescribe, SectorsHighlightedAndOnly51Remembered) {
-    for (int j = 0; j < 60; ++j) {
-        IvaoFirTable[j] = AirspaceRecord{};
-        IvaoFirTable[j].Text1 = "EDGG";
-        IvaoFirTable[j].Text3 = "Langen Radar";
-    }
-    IvaoFirTable[59].RefLat = -500; // no reference point
-    IvaoFirTable[59].RefLon = -500;
-    IvaoFirLast = 59;
-    DescribeIvaoSectors(run);
-    EXPECT_EQ(HoverLineCount, 59 * 2 - 1);
-    EXPECT_EQ(HoverLines[0], "IVAO CTR: EDGG Langen Radar");
-    EXPECT_EQ(sectorsDrawn.size(), 59u);
-    EXPECT_EQ(sectorsDrawn.front().second, 1);
-    EXPECT_EQ(HoveredIvaoSectorLast, 58);
-    EXPECT_EQ(HoveredIvaoSectors[50], 50);
-
-    StartHoverRun(run);
-    VatsimFirTable[0] = AirspaceRecord{};
-    VatsimFirTable[0].Text1 = "LSAS";
-    VatsimFirTable[0].Text3 = "Swiss Radar";
-    VatsimFirTable[0].Text8 = "-500";
-    VatsimFirTable[1] = VatsimFirTable[0];
-    VatsimFirTable[1].Text8 = "128.050";
-    VatsimFirLast = 1;
-    DescribeVatsimSectors(run);
-    EXPECT_EQ(Stored(), (Lines{"VATSIM CTR: LSAS Swiss Radar", " ", "VATSIM CTR: LSAS Swiss Radar 128.050"}));
-    EXPECT_EQ(HoveredVatsimSectorLast, 1);
-    for (int j = 0; j < 60; ++j) IvaoFirTable[j] = AirspaceRecord{};
-    VatsimFirTable[0] = VatsimFirTable[1] = AirspaceRecord{};
-}
-
 TEST_F(HoverDescribe, ParkingPositionsWithoutSeparators) {
     FillParkingNames();
     FillParkingTypeNames();
