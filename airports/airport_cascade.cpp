@@ -1,5 +1,6 @@
 #include "airports/airport_cascade.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -82,13 +83,20 @@ gui::ComboBox* CascadeBox(QWidget* parent, const char* name, int left, int top, 
     return box;
 }
 
-void AirportCascade::Connect(QLineEdit* txtICAO) {
+void AirportCascade::Connect(QLineEdit* txtICAO, QAbstractButton* cmdSearch) {
     c_.cmbRegion->Click = [this] { Region_Click(); };
     c_.cmbCountry->Click = [this] { Country_Click(); };
     c_.cmbState->Click = [this] { State_Click(); };
     c_.cmbCity->Click = [this] { City_Click(); };
     QObject::connect(txtICAO, &QLineEdit::textChanged, txtICAO,
                      [this](const QString& t) { SetSearchText(rt::FromUnicode(t)); });
+    QObject::connect(cmdSearch, &QAbstractButton::clicked, cmdSearch, [this] { Search(); });
+}
+
+void AirportCascade::Open() {
+    UserChangedSelection = false;
+    CascadeSuppressed = false;
+    FillRegionList();
 }
 
 std::optional<std::string> AirportCascade::ListText(int32_t airportIndex) const {
@@ -100,18 +108,22 @@ void AirportCascade::SelectRemembered(gui::ComboBox* box, int32_t position) {
     if (position >= 0 && position < box->ListCount()) box->SetListIndex(position);
 }
 
-void AirportCascade::FillRegionList() {
+void AirportCascade::ListRegionsOnly(bool enableRegion) {
     ClearBox(c_.cmbRegion);
     ClearBox(c_.cmbCountry);
     ClearBox(c_.cmbState);
     ClearBox(c_.cmbCity);
     c_.lstAirport->Clear();
-    if (fillWritesRegionMessage) {
+    if (enableRegion) {
         SetEnabled(c_.lblRegion, true);
         SetEnabled(c_.cmbRegion, true);
     }
     for (int32_t i = 0; i <= RegionCount; ++i)
         c_.cmbRegion->AddItem(rt::Trim(RegionTable[i]));
+}
+
+void AirportCascade::FillRegionList() {
+    ListRegionsOnly(/*enableRegion=*/fillWritesRegionMessage);
     if (fillWritesRegionMessage)
         c_.cmbRegion->SetText(CascadeCountMessage(RegionCount + 1, " region", " regions"));
     SelectRemembered(c_.cmbRegion, RegionIndex);
@@ -254,15 +266,7 @@ bool AirportCascade::Search() {
         }
     }
 
-    ClearBox(c_.cmbRegion);
-    ClearBox(c_.cmbCountry);
-    ClearBox(c_.cmbState);
-    ClearBox(c_.cmbCity);
-    c_.lstAirport->Clear();
-    SetEnabled(c_.lblRegion, true);
-    SetEnabled(c_.cmbRegion, true);
-    for (int32_t i = 0; i <= RegionCount; ++i)
-        c_.cmbRegion->AddItem(rt::Trim(RegionTable[i]));
+    ListRegionsOnly(/*enableRegion=*/true);
     if (const int pos = SelectFirstNoCase(c_.cmbRegion, region); pos >= 0) RegionIndex = pos;
 
     AddMatching(CountryTable, CountryCount, &CountryEntry::Region, c_.cmbRegion, &CountryEntry::Country,

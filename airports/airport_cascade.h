@@ -12,6 +12,7 @@
 
 #include "platform/gui/controls.h"
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -38,8 +39,9 @@ class AirportCascade {
         return {w.lblRegion, w.lblCountry, w.lblState, w.lblCity, w.cmbRegion,
                 w.cmbCountry, w.cmbState, w.cmbCity, w.lstAirport};
     }
-    // Hands the four lists' Click and the identifier box's changes to the handlers here.
-    void Connect(QLineEdit* txtICAO);
+    // Hands the four lists' Click, the identifier box's changes and the search button to the
+    // handlers here.
+    void Connect(QLineEdit* txtICAO, QAbstractButton* cmdSearch);
 
     // Where the windows differ. Null or empty: the window has no such part.
     QWidget* cmdSelect = nullptr;  // disabled when the user leaves the remembered choice
@@ -54,6 +56,8 @@ class AirportCascade {
     bool CascadeSuppressed = false;
     std::string SearchText;
 
+    // The window's load: a fresh choice, then the region list at the remembered positions.
+    void Open();
     void FillRegionList();
     void Region_Click();
     void Country_Click();
@@ -66,6 +70,8 @@ class AirportCascade {
 
   private:
     std::optional<std::string> ListText(int32_t airportIndex) const;
+    // Empties the four lists and the airport list, then lists every region (no position chosen).
+    void ListRegionsOnly(bool enableRegion);
     static void SetEnabled(QWidget* w, bool on) {
         if (w) w->setEnabled(on);
     }

@@ -115,8 +115,7 @@ APPrev::APPrev() {
     cascade_->fillWritesRegionMessage = false;
     cascade_->AfterCityClick = [this] { picLayout->setFocus(); };
 
-    cascade_->Connect(txtICAO);
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cascade_->Search(); });
+    cascade_->Connect(txtICAO, cmdSearch);
     lstAirport->Click = [this] { lstAirport_Click(); };
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -147,9 +146,7 @@ void APPrev::Form_Load() {
                            {"NDB", 1200}});
     SetUpGrid(grdFrequency, {{"Type", 700}, {"Freq", 700}, {"Name", 2100}});
     SetUpGrid(grdParking, {{"Name", 1000}, {"Type", 2500}});
-    cascade_->UserChangedSelection = false;
-    cascade_->CascadeSuppressed = false;
-    cascade_->FillRegionList();
+    cascade_->Open();
     gui::System().SetBusyCursor(false);
 }
 

@@ -79,8 +79,7 @@ NvxLL::NvxLL() {
     cascade_->lblAirport = lblAirport;
     cascade_->ItemText = [this](int32_t i) { return ItemText(i); };
 
-    cascade_->Connect(txtICAO);
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    cascade_->Connect(txtICAO, cmdSearch);
     chckAPOnly->Click = [this] { chckAPOnly_Click(); };
     chckICAO->Click = [this] { chckICAO_Click(); };
     lstAirport->DblClick = [this] { lstAirport_DblClick(); };
@@ -115,10 +114,8 @@ void NvxLL::Form_Load() {
     optDepart->setVisible(AirportListPlanMode);
     optDestination->setVisible(AirportListPlanMode);
     cmdClose->setText(AirportListStartup ? "Exit" : "Close");
-    cascade_->UserChangedSelection = false;
     cmdSelect->setEnabled(false);
-    cascade_->FillRegionList();
-    cascade_->CascadeSuppressed = false;
+    cascade_->Open();
 }
 
 void NvxLL::Form_Unload() {}
