@@ -17,6 +17,7 @@
 #include "dbmanager/dbm_settings.h"
 #include "dbmanager/frm_user_wp.h"
 #include "dbmanager/import_run.h"
+#include "platform/gui/file_lists.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -41,12 +42,6 @@ QString LabelText(std::string_view text) {
     return t;
 }
 
-std::string WithoutTrailingSeparator(std::string p) {
-    while (p.size() > 1 && (p.back() == '/' || p.back() == '\\'))
-        p.pop_back();
-    return p;
-}
-
 } // namespace
 
 // --- dirFS --------------------------------------------------------------------------------------
@@ -68,8 +63,7 @@ FolderList::FolderList(QWidget* parent) : QWidget(parent) {
 }
 
 bool FolderList::SetPath(std::string_view path) {
-    const std::string resolved = WithoutTrailingSeparator(rt::ResolvePath(path));
-    if (resolved.empty() || !rt::FolderExists(resolved)) rt::Raise(rt::kErrPathNotFound, std::string(path));
+    const std::string resolved = gui::HostFolder(path);
     if (resolved == path_) return false;
     path_ = resolved;
     txtPath->setText(PathText(path_));
@@ -80,8 +74,8 @@ bool FolderList::SetPath(std::string_view path) {
 void FolderList::Browse() {
     const std::optional<std::string> chosen = gui::Dialogs().ChooseFolder("Flight Simulator Path", path_);
     if (!chosen) return;
-    const std::string resolved = WithoutTrailingSeparator(rt::ResolvePath(*chosen));
-    if (resolved.empty() || !rt::FolderExists(resolved)) return;
+    std::string resolved;
+    if (!rt::SkipOnError([&] { resolved = gui::HostFolder(*chosen); })) return;
     path_ = resolved;
     txtPath->setText(PathText(path_));
     if (Change) Change();

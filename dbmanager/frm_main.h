@@ -24,9 +24,10 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-// The folder list dirFS: shows one folder; a user pick goes through the folder chooser. Setting
-// the folder by code raises Change as a user pick does (when it differs); a pick by the user
-// always raises it, so that re-picking the same folder checks it again.
+// The folder list dirFS: shows one folder; a user pick goes through the folder chooser. Paths
+// follow the toolkit's folder lists (gui::HostFolder). Setting the folder by code raises Change as a
+// user pick does (when it differs); a pick by the user always raises it, so that re-picking the
+// same folder checks it again.
 class FolderList : public QWidget {
   public:
     explicit FolderList(QWidget* parent = nullptr);

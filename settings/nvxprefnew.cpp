@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 #include "core/globals.h"
 #include "core/loaded_windows.h"
@@ -79,38 +78,6 @@ ArrowUpDown::ArrowUpDown(QWidget* parent) : QAbstractSpinBox(parent) {
 void ArrowUpDown::stepBy(int steps) {
     if (steps < 0 && DownClick) DownClick();
     if (steps > 0 && UpClick) UpClick();
-}
-
-FolderList::FolderList(QWidget* parent) : gui::ListBox(parent) {
-    DblClick = [this] {
-        const int row = ListIndex();
-        if (row < 0) return;
-        rt::SkipOnError([&] {
-            SetPath((std::filesystem::path(path_) / rt::ToHostBytes(List(row))).lexically_normal().string());
-        });
-    };
-}
-
-void FolderList::SetPath(const std::string& path) {
-    const std::string host = rt::ResolvePath(path);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(host, ec)) rt::Raise(rt::kErrPathNotFound, path);
-    if (host == path_) return;
-    path_ = host;
-    Fill();
-    if (Change) Change();
-}
-
-void FolderList::Fill() {
-    Clear();
-    AddItem("..");
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_, ec))
-        if (e.is_directory(ec)) names.push_back(rt::FromHostBytes(e.path().filename().string()));
-    std::sort(names.begin(), names.end());
-    for (const std::string& n : names)
-        AddItem(n);
 }
 
 // --- the window ----------------------------------------------------------------------------------
@@ -249,7 +216,9 @@ NvxPrefnew::NvxPrefnew() {
     auto* pg = new QGridLayout(plan);
     drvFPSetting = new gui::ComboBox(plan);
     drvFPSetting->AddItem("/");
-    dirFPSetting = new FolderList(plan);
+    dirFPSetting = new gui::DirListBox(plan);
+    // The folder list starts in the program folder; a later load keeps the folder chosen.
+    rt::SkipOnError([&] { dirFPSetting->SetPath(rt::AppPath()); });
     optSquawkBox = new QRadioButton("Folder SquawkBox", plan);
     optIvao = new QRadioButton("Folder Ivao", plan);
     optSquawkBox->setAutoExclusive(false);
@@ -406,7 +375,6 @@ void NvxPrefnew::Form_Load() {
     optIvao->setChecked(false);
     txtOnlUserCallsign->setText(U(OnlineUserCallsign));
     txtOnlUserCallsign_Change();
-    if (dirFPSetting->Path().empty()) rt::SkipOnError([&] { dirFPSetting->SetPath(rt::AppPath()); });
     SSTab1_Click();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/file_lists.h"
 #include "platform/gui/updown.h"
 #include "settings/colour_table.h"
 
@@ -40,20 +41,6 @@ class ColourBox : public QFrame {
 
   private:
     int32_t colour_ = 0;
-};
-
-// The folder list of the plan folder page: the sub-folders of Path; setting Path from code raises
-// Change as the user's choice does.
-class FolderList : public gui::ListBox {
-  public:
-    explicit FolderList(QWidget* parent = nullptr);
-    const std::string& Path() const { return path_; }
-    void SetPath(const std::string& path); // error 76 when it names no folder
-    std::function<void()> Change;
-
-  private:
-    void Fill();
-    std::string path_;
 };
 
 // The up-down beside the maximum display altitude: only its arrows count, not its value.
@@ -109,7 +96,7 @@ class NvxPrefnew : public QWidget {
 
     // Flight Plan
     gui::ComboBox* drvFPSetting = nullptr;
-    FolderList* dirFPSetting = nullptr;
+    gui::DirListBox* dirFPSetting = nullptr;
     QRadioButton *optSquawkBox = nullptr, *optIvao = nullptr;
     QLabel *lblSquawkBox = nullptr, *lblIvao = nullptr, *lblUserInfo = nullptr;
 
