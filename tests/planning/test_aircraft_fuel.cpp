@@ -13,6 +13,7 @@
 #include "planning/aircraft_file.h"
 #include "planning/aircraft_window.h"
 #include "planning/fuel_calc.h"
+#include "planning/fuel_window.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
 #include "tests/planning/plan_fixture.h"
@@ -233,6 +234,28 @@ TEST_F(FuelFigures, RefusedWithoutTheValuesItDividesBy) {
         row.spoil();
         EXPECT_NE(FuelRefusal(), "") << row.name;
     }
+}
+
+// Reserves from the trip fuel, and fuel stops as whole tanks rounded down: trip 266 gal over 27
+// minutes on a 300 kg tank gives 2.68 and 5.94 tanks.
+TEST_F(FuelFigures, WindowShowsTheReservesAndWholeFuelStops) {
+    FileTwoPointPlan(50, 10, 51.5f, 10);
+    CurrentAircraft.MaxRange = 70, CurrentAircraft.MaxFuel = 300, CurrentAircraft.MaxWeight = 1150;
+    CurrentAircraft.ClimbRate = 1000, CurrentAircraft.ClimbSpeed = 150;
+    CurrentAircraft.DescentRate = 1000, CurrentAircraft.DescentSpeed = 150;
+    CurrentAircraft.EmptyWeight = 750, CurrentAircraft.Load = 100;
+    ASSERT_EQ(RouteTotalTime, 27);
+    FuelUnit = 0;
+    ShowFuelWindow(false);
+    Fuel* w = FuelWindowIfLoaded();
+    ASSERT_TRUE(w) << (msg.shown.empty() ? "" : ShownBox(msg).text);
+    EXPECT_EQ(w->TripFuelLabel->text(), "Trip: 266.00 Gal");
+    EXPECT_EQ(w->ContFuelBox->text(), "26.60 Gal");   // 10 %
+    EXPECT_EQ(w->HoldFuelBox->text(), "295.56 Gal");  // 30 minutes at 266 gal per 27 minutes
+    EXPECT_EQ(w->TotIFRLabel->text(), "IFR: 588.16 Gal");
+    EXPECT_EQ(w->VFRStop->text(), "2 fuel stop(s)");
+    EXPECT_EQ(w->IFRStop->text(), "5 fuel stop(s)");
+    UnloadFuelWindow();
 }
 
 } // namespace

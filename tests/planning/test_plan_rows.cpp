@@ -163,9 +163,17 @@ TEST_F(PlanRows, LiveRowShowsTimeSpeedAltitudeAndFuelShare) {
     EXPECT_EQ(panel.grid.TextMatrix(2, 10), "00750/25%");
     EXPECT_EQ(panel.grid.At(2, 10).fore, kPlanRed);
     EXPECT_TRUE(panel.checked[static_cast<int>(PlanControl::menuExtTable)]);
+    // The share is rounded to the nearest percent; the amount is shown in the user's unit.
+    fuel = 744;
+    UpdateLivePlanRow(2, 12000, 250, 600.0f, fuel);
+    EXPECT_EQ(panel.grid.TextMatrix(2, 10), "00744/26%");
+    FuelUnit = 2;
+    UpdateLivePlanRow(2, 12000, 250, 600.0f, fuel);
+    EXPECT_EQ(panel.grid.TextMatrix(2, 10), "02252/26%");
+    FuelUnit = 0;
     LiveLinks().FuelAtTakeoff = [] { return int32_t{0}; };
     UpdateLivePlanRow(2, 12000, 250, 600.0f, fuel);
-    EXPECT_EQ(panel.grid.TextMatrix(2, 10), "00750") << "no take-off recorded: no share";
+    EXPECT_EQ(panel.grid.TextMatrix(2, 10), "00744") << "no take-off recorded: no share";
     LiveLinks().FuelAtTakeoff = nullptr;
 }
 

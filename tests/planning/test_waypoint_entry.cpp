@@ -67,6 +67,16 @@ class WaypointEntry : public PlanFixture {
         RefreshPlanRows(0);
         InsertionPoint = 0;
     }
+    // DEP, a SID point, an enroute point, two STAR points, DST; no table row selected.
+    void ProcedurePlan() {
+        SetPlan({Wpt("", "DEP", 47, 9), Wpt("Int", "S1", 47.1f, 9.1f, kRoleSid), Wpt("VOR", "E1", 47.3f, 9.3f),
+                 Wpt("Int", "R1", 47.6f, 9.6f, kRoleStar), Wpt("Int", "R2", 47.8f, 9.8f, kRoleStar),
+                 Wpt("", "DST", 48, 11)});
+        SidPointsInPlan = 1;
+        StarPointsInPlan = 2;
+        RefreshPlanRows(0);
+        panel.WPTable().SetRowSel(0);
+    }
     std::vector<std::string> Candidates() const {
         std::vector<std::string> items;
         for (int i = 0; i < panel.lstWP.ListCount(); ++i) items.push_back(panel.lstWP.List(i));
@@ -83,8 +93,10 @@ TEST_F(WaypointEntry, MapPickRules) {
         bool intersectionMode;
         std::string plan;                    // idents after the pick
         std::vector<std::string> candidates; // lstWP afterwards
+        bool procedures = false;             // on ProcedurePlan() instead of DEP DST
     } rows[] = {
         {"a single VOR goes in at once", {MapMenu::MenuVOR}, false, "DEP ABC DST", {}},
+        {"before the first STAR point", {MapMenu::MenuVOR}, false, "DEP S1 E1 ABC R1 R2 DST", {}, true},
         {"VOR and intersection are offered", {MapMenu::MenuVOR, MapMenu::MenuJet}, false, "DEP DST",
          {"Vor ABC (N47\xB0)", "Int XYZ (N47\xB0)"}},
         {"a user waypoint wins over a listed VOR", {MapMenu::MenuVOR, MapMenu::MenuUserWP}, false, "DEP HOME DST", {}},
@@ -93,15 +105,17 @@ TEST_F(WaypointEntry, MapPickRules) {
     };
     for (const Row& r : rows) {
         RoutablePlan();
+        if (r.procedures) ProcedurePlan();
         panel.lstWP.Clear();
         for (MapMenu m : r.layers) Layer(m, true);
         IntersectionPickMode = r.intersectionMode;
-        InsertNavaidWaypoint(X(47.6f, 10.02f), Y(47.61f), 0, "#", -1);
+        PlanMapRightClick(X(47.6f, 10.02f), Y(47.61f), 0);
         EXPECT_EQ(Idents(), r.plan) << r.name;
         EXPECT_EQ(Candidates(), r.candidates) << r.name;
         EXPECT_FALSE(IntersectionPickMode) << r.name;
         for (MapMenu m : r.layers) Layer(m, false);
     }
+    SidPointsInPlan = StarPointsInPlan = 0;
 }
 
 TEST_F(WaypointEntry, InsertedEntriesCarryTheirTableData) {
@@ -137,14 +151,7 @@ TEST_F(WaypointEntry, TwoHitsWaitForTheListClick) {
     Layer(MapMenu::MenuJet, true);
     for (const Row& r : rows) {
         RoutablePlan();
-        if (r.procedures) {
-            SetPlan({Wpt("", "DEP", 47, 9), Wpt("Int", "S1", 47.1f, 9.1f, kRoleSid), Wpt("VOR", "E1", 47.3f, 9.3f),
-                     Wpt("Int", "R1", 47.6f, 9.6f, kRoleStar), Wpt("Int", "R2", 47.8f, 9.8f, kRoleStar),
-                     Wpt("", "DST", 48, 11)});
-            SidPointsInPlan = 1;
-            StarPointsInPlan = 2;
-            RefreshPlanRows(0);
-        }
+        if (r.procedures) ProcedurePlan();
         panel.WPTable().SetRowSel(r.selectedRow);
         InsertionPoint = r.selectedRow;
         InsertNavaidWaypoint(X(47.6f, 10), Y(47.6f), 0, "#", -1);
