@@ -200,12 +200,18 @@ TEST_F(NavaidRouteTest, TheRadiusGrowsByFifteenOrFiftyUntilANavaidQualifies) {
     // meets the nearer one first (25, 40, 55), growing by 50 it meets both at 75 and takes the
     // straightest, the last found.
     map.checked[static_cast<int>(MapMenu::MenuNDB)] = true;
+    // Two at one spot 12 NM out fill the first 25 NM pass: of equally far ones the last found.
     const struct {
         bool greatCircle;
         const char* first;
-    } rows[] = {{false, "NEAR"}, {true, "FAR"}};
+        bool twins = false;
+    } rows[] = {{false, "NEAR"}, {true, "FAR"}, {false, "TWN2", true}};
     for (const auto& r : rows) {
         ClearTables();
+        if (r.twins) {
+            Ndb("TWN1", 50.02f, 8.3f);
+            Ndb("TWN2", 50.02f, 8.3f);
+        }
         Ndb("NEAR", 50.03f, 9.17f);
         Ndb("XX", 50.01f, 8.5f); // two letters: never used
         Ndb("FAR", 50.01f, 9.5f);
