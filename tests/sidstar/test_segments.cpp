@@ -46,6 +46,10 @@ TEST(SegmentLines, WaypointLinesAsWritten) {
     b.UpperLimit = 46000;
     PlanWaypoint c = b;
     c.LowerLimit = -1;
+    PlanWaypoint ground = b; // a lower limit of 0 is a limit
+    ground.LowerLimit = 0;
+    PlanWaypoint open = b; // an upper limit of 0 is none
+    open.UpperLimit = 0;
     PlanWaypoint d = Wp("VOR", "FFM", "FRANKFURT, MAIN", 50.05f, 8.64f, 1);
     d.Frequency = 114.2f;
     const struct {
@@ -58,6 +62,10 @@ TEST(SegmentLines, WaypointLinesAsWritten) {
          "WP=2,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1,UL610,24500,46000"},
         {"a lower limit of -1 ends after the airway", SegmentWaypointLine(3, c, true),
          "WP=3,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1,UL610"},
+        {"a lower limit of 0 is written", SegmentWaypointLine(3, ground, true),
+         "WP=3,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1,UL610,00000,46000"},
+        {"an upper limit of 0 ends after the airway", SegmentWaypointLine(3, open, true),
+         "WP=3,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1,UL610"},
         {"terminal lines end after the role", SegmentWaypointLine(4, b, false),
          "WP=4,Int,ANEKI,ANEKI,-33.5000,8.2500,0.00,-1.500,1"},
         {"a name with a comma is quoted", SegmentWaypointLine(5, d, true),
@@ -65,7 +73,7 @@ TEST(SegmentLines, WaypointLinesAsWritten) {
     };
     for (const auto& r : rows) EXPECT_EQ(r.line, r.expected) << r.what;
     // The quoted name reads back as one field.
-    const auto fields = SegmentFields(std::string(rows[4].line) + "\r\n");
+    const auto fields = SegmentFields(std::string(rows[6].line) + "\r\n");
     ASSERT_EQ(fields.size(), 9u);
     EXPECT_EQ(fields[3], "FRANKFURT, MAIN");
 }
