@@ -224,6 +224,8 @@ TEST_F(FlightProgress, LandingIsRecognisedTwoMinutesAfterTakeoffAlsoAcrossMidnig
     bool landing;
   } cases[] = {
       {"touch and go", 600, 601.5f, false},
+      {"exactly two minutes", 600, 602, false},
+      {"two and a half minutes", 600, 602.5f, true},
       {"normal landing", 600, 650, true},
       {"after midnight", 1430, 5, true},
       {"just after midnight, too soon", 1439.5f, 1, false},

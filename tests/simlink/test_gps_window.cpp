@@ -59,7 +59,12 @@ TEST(GpsPages, WeatherGroups) {
   w.PrecipitationRate = 2;
   w.Storm = 0;
   EXPECT_EQ(BuildWeatherLines(w).Wind, "36012KT  4800  RA+");
-  w.CloudCover[0] = w.CloudCover[2] = 0;
+  // The ceiling is the first layer whose cover is above 32768; 32768 itself is scattered.
+  w.CloudCover[0] = 32768;
+  w.CloudCover[1] = 32769;
+  w.CloudBase[1] = 4000;
+  EXPECT_EQ(BuildWeatherLines(w).Cloud, "SCT025  BKN040M  OVC080");
+  w.CloudCover[0] = w.CloudCover[1] = w.CloudCover[2] = 0;
   EXPECT_EQ(BuildWeatherLines(w).Cloud, "SKC");
   // A clear day with a cloud base of 5000 ft or more is no CAVOK.
   calm.CloudCover[0] = 10000;
