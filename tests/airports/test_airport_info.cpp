@@ -185,10 +185,15 @@ TEST_F(AirportInfoTest, RunwayGridTexts) {
 
 TEST_F(AirportInfoTest, RunwayHeadingsFoldToThreeSixty) {
     nvx::AirportEntry& a = AddAirport(0, "BBBB", "Bravo", 10, 10, 0, 0);
-    SetRunways(a, {{"18", "36", 180}});
+    SetRunways(a, {{"18", "36", 180}, {"27", "09", 274.6f}, {"09", "27", 90.5f}});
     APPrev& w = Show(0);
     EXPECT_EQ(w.grdRunways->TextMatrix(1, 1), "180\xB0");
     EXPECT_EQ(w.grdRunways->TextMatrix(2, 1), "360\xB0");
+    // Taken to the nearest degree, halves to the even one.
+    EXPECT_EQ(w.grdRunways->TextMatrix(3, 1), "275\xB0");
+    EXPECT_EQ(w.grdRunways->TextMatrix(4, 1), "095\xB0");
+    EXPECT_EQ(w.grdRunways->TextMatrix(5, 1), "090\xB0");
+    EXPECT_EQ(w.grdRunways->TextMatrix(6, 1), "270\xB0");
 }
 
 TEST_F(AirportInfoTest, ApproachNdbAndNumericIdents) {
