@@ -207,15 +207,20 @@ TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     fast.fuelLanding = 55;
     LogbookFixture zero;
     zero.takeoff = zero.landing = 700;
+    LogbookFixture hour = fast; // the used fuel is converted at both ends, not as a difference
+    hour.distance = 301;
+    hour.landing = 660;
+    LogbookFixture odd = hour; // averages rounded to the nearest whole number
+    odd.landing = 665;
     FuelUnit = 1;
-    frmLogbook& w = OpenWith({midnight, fast, zero});
+    frmLogbook& w = OpenWith({midnight, fast, zero, hour, odd});
 
-    EXPECT_EQ(w.grdLogbook->Rows(), 4);
+    EXPECT_EQ(w.grdLogbook->Rows(), 6);
     EXPECT_EQ(w.grdLogbook->TextMatrix(1, 3), "23:00");
     EXPECT_EQ(w.grdLogbook->TextMatrix(1, 4), "01:00");
     EXPECT_EQ(Label(w.lblATE), "Time Enroute:   02:00");
-    EXPECT_EQ(w.TotalMinutes, 120 + 75);
-    EXPECT_EQ(Label(w.lblTotalFlightTime), "Total Flight Time: 3 hours 15 min");
+    EXPECT_EQ(w.TotalMinutes, 120 + 75 + 60 + 65);
+    EXPECT_EQ(Label(w.lblTotalFlightTime), "Total Flight Time: 5 hours 20 min");
     ASSERT_EQ(w.lstLogWP->ListCount(), 2);
     EXPECT_EQ(w.lstLogWP->List(1), "ALPHA    (00:10)");
     EXPECT_EQ(Label(w.lblDeparture), "Departure:   Frankfurt Main (City Land)");
@@ -234,6 +239,15 @@ TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     w.ShowFlightDetails();
     EXPECT_EQ(Label(w.lblAverageGS), "Average GS      0kn");
     EXPECT_EQ(Label(w.lblAverageFuel), "Average Fuel:       0 lbs/h");
+
+    w.grdLogbook->SetRow(4);
+    w.ShowFlightDetails();
+    EXPECT_EQ(Label(w.lblAverageGS), "Average GS      301kn");
+    EXPECT_EQ(Label(w.lblAverageFuel), "Average Fuel:       300 lbs/h");
+    w.grdLogbook->SetRow(5);
+    w.ShowFlightDetails();
+    EXPECT_EQ(Label(w.lblAverageGS), "Average GS      278kn");   // 277.8
+    EXPECT_EQ(Label(w.lblAverageFuel), "Average Fuel:       277 lbs/h"); // 276.9
 }
 
 TEST_F(LogbookWindowTest, DeletingRewritesOnCloseAndKeepsFlightsLoggedMeanwhile) {
