@@ -114,6 +114,8 @@ TEST(ReadNameList, IndexesBeyondTheirListAreDividedBy16) {
         const char* expected;
     } rows[] = {{"0x130 of 20 gives 19", 0x130, "S19"},
                 {"0x128 of 20 gives 18 (half to even)", 0x128, "S18"},
+                {"0x118 of 20 gives 18 (17.5, half to even)", 0x118, "S18"},
+                {"0x11C of 20 gives 18 (17.75, to the nearest)", 0x11C, "S18"},
                 {"5 stays 5", 5, "S5"},
                 {"20 (one past) divides to 1", 20, "S1"}};
     for (const auto& r : rows)
@@ -125,15 +127,16 @@ TEST(ReadNameList, IndexesBeyondTheirListAreDividedBy16) {
     Harness h;
     ASSERT_EQ(h.Read(BuildBgl(f)), BglOutcome::Read);
     const auto& names = h.run.Names;
-    ASSERT_EQ(names.IcaoEntryCount, 5);
+    const size_t zzzz = std::size(rows);
+    ASSERT_EQ(names.IcaoEntryCount, static_cast<int>(zzzz) + 1);
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(names.IcaoEntries[i].State, rows[i].expected) << rows[i].name;
-    EXPECT_EQ(names.IcaoEntries[4].Region, " ") << "an empty region name is kept as one blank";
-    EXPECT_EQ(names.IcaoEntries[4].City, "") << "an empty city name stays empty";
+    EXPECT_EQ(names.IcaoEntries[zzzz].Region, " ") << "an empty region name is kept as one blank";
+    EXPECT_EQ(names.IcaoEntries[zzzz].City, "") << "an empty city name stays empty";
     EXPECT_EQ(names.IcaoEntries[0].City, "Frankfurt");
     EXPECT_EQ(names.IcaoEntries[0].Ident, "EDDF");
     EXPECT_EQ(names.Find("eddf "), 0) << "the first of equal idents, compared upper-cased and trimmed";
-    EXPECT_EQ(names.Find("ZZZZ"), 4);
+    EXPECT_EQ(names.Find("ZZZZ"), static_cast<int>(zzzz));
     EXPECT_FALSE(names.Find("EDDM"));
 }
 
