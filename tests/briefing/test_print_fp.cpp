@@ -328,8 +328,13 @@ TEST_F(PrintTest, FuelBlockNamesTheUnitAndTotalsThePrintedParts) {
             EXPECT_EQ(t.substr(t.size() - 3), ".00") << t;
             return t == ".00" ? 0.0 : std::stod(t);
         };
-        const double sum = parts("   Climb: ") + parts("Cruise: ") + parts("Descent: ") + parts("Approach: ");
+        const double climb = parts("   Climb: "), cruise = parts("Cruise: ");
+        const double sum = climb + cruise + parts("Descent: ") + parts("Approach: ");
         EXPECT_EQ(parts("Total: "), sum) << names[unit];
+        // Climb 648.98 and cruise 261.67 gallons of this plan: whole gallons to the nearest first,
+        // then the unit (649 gal is 1965 kg, 262 gal 793 kg).
+        if (unit == 0) EXPECT_EQ(std::make_pair(climb, cruise), std::make_pair(649.0, 262.0));
+        if (unit == 2) EXPECT_EQ(std::make_pair(climb, cruise), std::make_pair(1965.0, 793.0));
     }
     nvx::FuelUnit = 7;
     paper.ClearCalls();
