@@ -1,5 +1,6 @@
 // The hover timer: rest detection, the kind order of one run, the box placement near the map's
 // edges, and restoring the map from the back buffer when the mouse moves on.
+#include <algorithm>
 #include <functional>
 
 #include "core/name_tables.h"
@@ -7,6 +8,8 @@
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
 #include "mapwindow/hover.h"
+#include "online/online_menus.h"
+#include "online/online_tables.h"
 #include "platform/gui/test_doubles.h"
 #include "tests/hover/hover_fixture.h"
 
@@ -157,6 +160,22 @@ TEST_F(HoverTimer, KindGates) {
         EXPECT_EQ(HoverBoxShown, r.box);
         EXPECT_EQ(FilledBoxes().size(), r.box ? 1u : 0u);
     }
+    // Network pilots only when more than one is loaded (OnlinePilotLast above 0).
+    OnlinePilots = {{"DLH1", "A", 0, 0, 35000, 450, "", ""}, {"DLH2", "B", 50, 50, 35000, 450, "", ""}};
+    SetMenuChecked(OnlineMenuItem::menuIvaoAircraft, true);
+    for (int32_t last : {0, 1}) {
+        allOff();
+        ShowIvaoAirspace = true;
+        OnlinePilotLast = last;
+        ResetHoverTimer();
+        HoverTimerTick(run.mouseX, run.mouseY);
+        HoverTimerTick(run.mouseX, run.mouseY);
+        const Lines lines = Stored();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "DLH1"), last == 1 ? 1 : 0) << "last pilot " << last;
+    }
+    SetMenuChecked(OnlineMenuItem::menuIvaoAircraft, false);
+    OnlinePilots.clear();
+    OnlinePilotLast = -1;
     allOff();
     IntersectionTable[0] = IntersectionEntry{};
     IvaoFirTable[0] = AirspaceRecord{};

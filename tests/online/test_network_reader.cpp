@@ -161,6 +161,8 @@ TEST(IvaoAtisText, RunwayAndInformationCases) {
         {"\xA7Landing 25R^\xA7Take-off 25L^\xA7", "Landing 25R", "Take-off 25L", "No Information "},
         {"Confirm information B on initial contact Q0999", "", "", "Information  B  - QNH 999"},
         {"Q2992 Confirm information C on initial contact Q1020", "", "", "Information  C  - QNH 1020"},
+        {"Confirm information E on initial contact Q0947 Q0948", "", "", "Information  E  - QNH 948"},
+        {"Confirm information F on initial contact Q1085 Q1084", "", "", "Information  F  - QNH 1084"},
         {"Confirm information D Q1013", "", "", "No Information "},
         {"\xA7Landing 07^\xA7Take-off 07", "Landing 07", "", "No Information "},
         {"", "", "", "No Information "},
