@@ -142,7 +142,17 @@ TEST_F(AircraftFile, BoxesApplyTheTwoLimits) {
     EXPECT_EQ(AircraftTable[0].Load, 0);
 }
 
-class FuelFigures : public PlanFixture {};
+class FuelFigures : public PlanFixture {
+  protected:
+    // A 90 NM plan of 27 minutes and an aircraft with every value the figures divide by.
+    void PlanAndAircraft(int32_t maxRangeNm) {
+        FileTwoPointPlan(50, 10, 51.5f, 10);
+        CurrentAircraft.MaxRange = maxRangeNm, CurrentAircraft.MaxFuel = 300, CurrentAircraft.MaxWeight = 1150;
+        CurrentAircraft.ClimbRate = 1000, CurrentAircraft.ClimbSpeed = 150;
+        CurrentAircraft.DescentRate = 1000, CurrentAircraft.DescentSpeed = 150;
+        CurrentAircraft.EmptyWeight = 750, CurrentAircraft.Load = 100;
+    }
+};
 
 TEST_F(FuelFigures, UnitsConvertWholeGallons) {
     struct Row {
@@ -210,11 +220,7 @@ TEST_F(FuelFigures, AlternateLiesBeyondTwentyAndWithinOneHundredFiftyMiles) {
 }
 
 TEST_F(FuelFigures, RefusedWithoutTheValuesItDividesBy) {
-    FileTwoPointPlan(50, 10, 51.5f, 10);
-    CurrentAircraft.MaxRange = 1000, CurrentAircraft.MaxFuel = 300, CurrentAircraft.MaxWeight = 1150;
-    CurrentAircraft.ClimbRate = 1000, CurrentAircraft.ClimbSpeed = 150;
-    CurrentAircraft.DescentRate = 1000, CurrentAircraft.DescentSpeed = 150;
-    CurrentAircraft.EmptyWeight = 750, CurrentAircraft.Load = 100;
+    PlanAndAircraft(1000);
     EXPECT_EQ(FuelRefusal(), "");
     const FuelReport r = ComputeFuel();
     EXPECT_FLOAT_EQ(r.TripFuel, static_cast<float>(r.ClimbFuel + r.CruiseFuel + r.DescentFuel + r.ApproachFuel));
@@ -239,11 +245,7 @@ TEST_F(FuelFigures, RefusedWithoutTheValuesItDividesBy) {
 // Reserves from the trip fuel, and fuel stops as whole tanks rounded down: trip 266 gal over 27
 // minutes on a 300 kg tank gives 2.68 and 5.94 tanks.
 TEST_F(FuelFigures, WindowShowsTheReservesAndWholeFuelStops) {
-    FileTwoPointPlan(50, 10, 51.5f, 10);
-    CurrentAircraft.MaxRange = 70, CurrentAircraft.MaxFuel = 300, CurrentAircraft.MaxWeight = 1150;
-    CurrentAircraft.ClimbRate = 1000, CurrentAircraft.ClimbSpeed = 150;
-    CurrentAircraft.DescentRate = 1000, CurrentAircraft.DescentSpeed = 150;
-    CurrentAircraft.EmptyWeight = 750, CurrentAircraft.Load = 100;
+    PlanAndAircraft(70);
     ASSERT_EQ(RouteTotalTime, 27);
     FuelUnit = 0;
     ShowFuelWindow(false);
