@@ -51,6 +51,11 @@ TEST(HoldingGeometry, ReferencePointTwoExamplePoints) {
     EXPECT_DOUBLE_EQ(Round5(ProcPoints[14].Lon), 9.94814);
     EXPECT_EQ(ProcPoints[0].Lat, 0.0f);
     EXPECT_EQ(ProcPoints[0].Lon, 0.0f);
+
+    // 130 kt and 3 minutes: a 1.625 NM leg and a 1.0345 NM diameter.
+    Build(2, 90, 50, 10, 130, 3);
+    EXPECT_NEAR(ProcPoints[7].Lat, 50 - 1.03451 / 60, 2e-5);
+    EXPECT_NEAR(ProcPoints[14].Lon, 10 - 1.625 / (60 * std::cos(50 * M_PI / 180)), 2e-5);
 }
 
 // Which side of the inbound course the pattern lies on, and where the closing segment starts.
