@@ -1,5 +1,7 @@
 #include "core/db_tables.h"
 
+#include "platform/rt/text.h"
+
 namespace nvx {
 
 rt::Table<std::string> RegionTable;
@@ -50,5 +52,27 @@ int32_t VatsimFirLast = -1;
 rt::Table<ShapeRecord> UserObjectTable;
 int32_t UserObjectLast = -1;
 rt::FixedTable<int16_t, 0, 3> OnlineDataPresent;
+
+AirwayLevel AirwayLevelOf(std::string_view letter) {
+    const std::string c = rt::Trim(letter);
+    if (c == "V" || c == "L") return AirwayLevel::Low;
+    if (c == "J" || c == "H") return AirwayLevel::High;
+    if (c == "X" || c == "B") return AirwayLevel::Both;
+    return AirwayLevel::None;
+}
+
+AirwayLevel AirwayLevelOf(const IntersectionEntry& e) {
+    return AirwayLevelOf(e.Flag1.view());
+}
+
+const char* PlanningClassLetter(AirwayLevel l) {
+    switch (l) {
+    case AirwayLevel::Low: return "V";
+    case AirwayLevel::High: return "J";
+    case AirwayLevel::Both: return "X";
+    case AirwayLevel::None: break;
+    }
+    return "";
+}
 
 } // namespace nvx

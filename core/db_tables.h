@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
@@ -213,7 +214,7 @@ struct IntersectionEntry {
     float MagVar = 0; // from the grid
     uint8_t VictorLinkCount = 0;
     uint8_t JetLinkCount = 0;
-    rt::FixedText<1> Flag1;
+    rt::FixedText<1> Flag1; // the airway class: read it with AirwayLevelOf
     // Working fields of the airway route search; the loader leaves them zero.
     int32_t SearchPredecessor = 0;
     float SearchDistance = 0;
@@ -221,10 +222,23 @@ struct IntersectionEntry {
     std::string SearchAirway;
     int32_t SearchLimit1 = 0;
     int32_t SearchLimit2 = 0;
-    rt::FixedText<1> Flag2;
+    rt::FixedText<1> Flag2; // kept as the file holds it; nothing reads it
     rt::Table<AirwayLinkRecord> VictorLinks; // indices 0..VictorLinkCount, entry 0 empty
     rt::Table<AirwayLinkRecord> JetLinks;    // indices 0..JetLinkCount, entry 0 empty
 };
+
+// Which airways an intersection lies on. The map spells the class "L", "H", "B", planning "V",
+// "J", "X" for the same low (victor), high (jet) and both; either spelling reads the same.
+enum class AirwayLevel : uint8_t { None, Low, High, Both };
+
+// A class letter in either spelling, blanks around it ignored, letter case significant.
+AirwayLevel AirwayLevelOf(std::string_view letter);
+// The intersection's class: its first flag character.
+AirwayLevel AirwayLevelOf(const IntersectionEntry& e);
+inline bool OnLowAirways(AirwayLevel l) { return l == AirwayLevel::Low || l == AirwayLevel::Both; }
+inline bool OnHighAirways(AirwayLevel l) { return l == AirwayLevel::High || l == AirwayLevel::Both; }
+// Planning's spelling: "V", "J", "X"; "" for none.
+const char* PlanningClassLetter(AirwayLevel l);
 
 struct AirwaySegmentRecord {
     rt::FixedText<8> Airway;

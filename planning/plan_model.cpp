@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/performance.h"
 #include "core/text_utils.h"
@@ -119,8 +120,8 @@ void MergeDuplicateWaypoints() {
         PlanWaypoint& b = PlanWaypoints[i + 1];
         if (IdentKey(a) != IdentKey(b)) continue;
         if (RhumbDistance(a.Latitude, a.Longitude, b.Latitude, b.Longitude) > 1) continue;
-        const std::string cls = a.AirwayClass.str();
-        if (b.Role == kRoleStar || (cls != "V" && cls != "J")) {
+        const AirwayLevel cls = AirwayLevelOf(a.AirwayClass.view());
+        if (b.Role == kRoleStar || (cls != AirwayLevel::Low && cls != AirwayLevel::High)) {
             b.Airway = a.Airway;
             b.UpperLimit = a.UpperLimit;
             b.LowerLimit = a.LowerLimit;

@@ -73,7 +73,7 @@ PlanWaypoint PointWaypoint(const ProcedurePointRef& ref, uint8_t role) {
     if (ref.Kind == "I") {
         const IntersectionEntry& e = IntersectionTable[ref.TableIndex];
         fill("Int", e.Ident.view(), e.Name.str(), e.Value1, e.Latitude, e.Longitude, e.MagVar);
-        w.AirwayClass = e.Flag2.view();
+        w.AirwayClass = PlanningClassLetter(AirwayLevelOf(e));
     } else if (ref.Kind == "F") {
         const FixRecord& e = FixTable[ref.TableIndex];
         fill("Fix", e.Ident.view(), e.Name.str(), 0, e.Latitude, e.Longitude, e.MagVar);

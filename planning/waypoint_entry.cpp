@@ -65,7 +65,7 @@ PlanWaypoint IntersectionWaypoint(int32_t i) {
     PlanWaypoint w = FromEntry("Int", e, i);
     w.Ident = e.Ident.view();
     w.Name = e.Name.view();
-    w.AirwayClass = e.Flag2.view(); // the planning airway class "V", "J" or "X"
+    w.AirwayClass = PlanningClassLetter(AirwayLevelOf(e));
     return w;
 }
 

@@ -112,10 +112,8 @@ void DrawIntersections() {
                 if (HighlightKind == 5 && MatchesHighlightIdent(e.Ident.raw()) && e.Latitude == MapCenterLat)
                     Nav.lngColor = ColorHighlight;
             });
-            // Flag1 holds the airway level: "L" victor, "H" jet, "B" both.
-            const std::string level = Trimmed(e.Flag1);
-            const bool drawn = allShown || (victorShown && (level == "L" || level == "B")) ||
-                               (jetShown && (level == "H" || level == "B"));
+            const AirwayLevel level = AirwayLevelOf(e);
+            const bool drawn = allShown || (victorShown && OnLowAirways(level)) || (jetShown && OnHighAirways(level));
             if (!drawn) return;
             rt::SkipOnError([&] { Nav.DrawAsIntersection(); });
             if (rangeNm < kIntersectionLabelBelowR) PrintDeclutteredLabel(map, at, IntersectionLabel(e));

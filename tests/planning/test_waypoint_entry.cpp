@@ -33,7 +33,7 @@ class WaypointEntry : public PlanFixture {
         IntersectionTable[0].Name = "XYZ";
         IntersectionTable[0].Latitude = 47.6f;
         IntersectionTable[0].Longitude = 10.0f;
-        IntersectionTable[0].Flag2 = "J";
+        IntersectionTable[0].Flag1 = "J";
         IntersectionTable[1].Ident = "ABLE";
         IntersectionTable[1].Latitude = -33.2f;
         IntersectionTable[1].Longitude = 10.5f;

@@ -53,7 +53,7 @@ class SidStarInsertTest : public test::RoutingFixture {
         e.Ident = ident;
         e.Latitude = lat;
         e.Longitude = lon;
-        e.Flag2 = "X";
+        e.Flag1 = "X";
         if (i > IntersectionCount) IntersectionCount = i;
     }
     static void Fix(const char* ident, float lat, float lon) {
