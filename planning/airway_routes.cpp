@@ -1,6 +1,7 @@
 #include "planning/airway_routes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -38,18 +39,30 @@ RouteLegEnd LegEnd(const PlanWaypoint& w) {
     return {w.Kind.str(), w.Ident.str(), w.Latitude, w.Longitude, w.TableIndex, w.AirwayClass.str()};
 }
 
+// The busy pointer of a route command, put back to the default before any message it shows.
+class BusyPointer {
+  public:
+    void Message(const std::string& text, int style) {
+        busy_.reset();
+        gui::MsgBox(text, style, kMessageTitle);
+    }
+
+  private:
+    std::optional<gui::WaitCursor> busy_{std::in_place, gui::BusyShape::ArrowHourglass};
+};
+
 // The first inserted waypoint whose airway starts above the aircraft's cruise level.
 struct AltitudeCheck {
     std::optional<PlanWaypoint> remembered;
     void Note(const PlanWaypoint& w) {
         if (!remembered && w.LowerLimit > CurrentAircraft.CruiseFL * 100) remembered = w;
     }
-    void Report() const {
+    void Report(BusyPointer& pointer) const {
         if (!remembered) return;
-        gui::MsgBox(std::string(kCr) + "ILLEGAL FLIGHT PLAN FOR CURRENT AIRCRAFT!    " + kCr + kCr +
-                        rt::CStr(remembered->LowerLimit) + " minimal altitude required on airway " +
-                        rt::Trim(remembered->Airway.str()) + "!    ",
-                    gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
+        pointer.Message(std::string(kCr) + "ILLEGAL FLIGHT PLAN FOR CURRENT AIRCRAFT!    " + kCr + kCr +
+                            rt::CStr(remembered->LowerLimit) + " minimal altitude required on airway " +
+                            rt::Trim(remembered->Airway.str()) + "!    ",
+                        gui::vbExclamation | gui::vbOKOnly);
     }
 };
 
@@ -67,6 +80,30 @@ void ShowCruiseSpeed() {
     PlanView().SetCaption(PlanControl::CrSpeedBox, rt::CStr(CurrentAircraft.CruiseSpeed));
 }
 
+// The plan as a route command found it. A command that fails puts it back: the enroute part its
+// rebuild removed is the user's work.
+class PlanSnapshot {
+  public:
+    void Restore() const {
+        PlanWaypoints = waypoints_;
+        PlanLastIndex = lastIndex_;
+        SidPointsInPlan = sidPoints_;
+        StarPointsInPlan = starPoints_;
+        InsertionPoint = insertionPoint_;
+        RouteType = routeType_;
+        AutoRouteKind = autoRouteKind_;
+    }
+
+  private:
+    rt::FixedTable<PlanWaypoint, 0, kPlanLastSlot> waypoints_ = PlanWaypoints;
+    int16_t lastIndex_ = PlanLastIndex;
+    int32_t sidPoints_ = SidPointsInPlan;
+    int32_t starPoints_ = StarPointsInPlan;
+    int32_t insertionPoint_ = InsertionPoint;
+    uint8_t routeType_ = RouteType;
+    int16_t autoRouteKind_ = AutoRouteKind;
+};
+
 void FinishRouteCommand() {
     AirportPickArmed = false;
     UpdatePlanMenus();
@@ -75,12 +112,17 @@ void FinishRouteCommand() {
 }
 
 void AirwayCommand(const std::string& airwayClass) {
+    const PlanSnapshot before;
     uint8_t routeType = 1;
     if (ApplyRouteRebuildRule()) routeType = airwayClass == "J" ? 3 : 2;
-    CreateAirwayRoute(airwayClass, InsertionPoint);
-    RouteType = routeType;
+    const bool made = CreateAirwayRoute(airwayClass, InsertionPoint);
     ShowCruiseSpeed();
-    RefreshPlanRows(0);
+    if (made) {
+        RouteType = routeType;
+        RefreshPlanRows(0);
+    } else {
+        before.Restore(); // the rows were not rewritten on the way to the failure
+    }
     FinishRouteCommand();
 }
 
@@ -100,7 +142,7 @@ PlanWaypoint ChainWaypoint(int32_t intersection) {
     w.Longitude = e.Longitude;
     w.MagVar = e.MagVar;
     w.TableIndex = intersection;
-    w.AirwayClass = e.Flag2.view();
+    w.AirwayClass = PlanningClassLetter(AirwayLevelOf(e));
     w.Role = kRoleEnroute;
     return w;
 }
@@ -123,8 +165,9 @@ void MenuCreateLoAlt_Click() {
 }
 
 void MenuCreateNavaid_Click() {
+    const PlanSnapshot before;
     ApplyRouteRebuildRule();
-    CreateNavaidRoute(InsertionPoint);
+    if (!CreateNavaidRoute(InsertionPoint)) before.Restore();
     ShowCruiseSpeed();
     FinishRouteCommand();
 }
@@ -133,14 +176,20 @@ void MenuAddWPs_Click() {
     InsertAirwayBetween();
 }
 
-void CreateAirwayRoute(const std::string& airwayClass, int32_t& i) {
-    gui::WaitCursor busy;
+bool CreateAirwayRoute(const std::string& airwayClass, int32_t& i) {
+    BusyPointer pointer;
     AutoRouteKind = airwayClass == "J" ? 1 : 2;
-    if (!ValidLeg(i)) return; // no leg after the insertion waypoint
-    const int32_t entry = FindEntryFixFor(LegEnd(PlanWaypoints[i]), LegEnd(PlanWaypoints[i + 1]), airwayClass);
-    if (entry == -1) return;
-    const int16_t radius = static_cast<int16_t>(FindExitRadiusFor(LegEnd(PlanWaypoints[i + 1]), airwayClass));
-    if (radius == -1) return;
+    if (!ValidLeg(i)) return false; // no leg after the insertion waypoint
+    const int32_t entry = EntryFixOrNone(LegEnd(PlanWaypoints[i]), LegEnd(PlanWaypoints[i + 1]), airwayClass);
+    if (entry == -1) {
+        pointer.Message(kNoEntryFixMessage, gui::vbExclamation | gui::vbOKOnly);
+        return false;
+    }
+    const int16_t radius = static_cast<int16_t>(ExitRadiusOrNone(LegEnd(PlanWaypoints[i + 1]), airwayClass));
+    if (radius == -1) {
+        pointer.Message(kNoExitFixMessage, gui::vbExclamation | gui::vbOKOnly);
+        return false;
+    }
 
     const PlanWaypoint& w = PlanWaypoints[i];
     const IntersectionEntry& e = IntersectionTable[entry];
@@ -154,10 +203,10 @@ void CreateAirwayRoute(const std::string& airwayClass, int32_t& i) {
     const PlanWaypoint& target = PlanWaypoints[i + 1];
     const int32_t last = FindAirwayPath(entry, airwayClass, target.Latitude, target.Longitude, radius);
     if (last < 0) {
-        gui::MsgBox("No airway routing possible from " + rt::Trim(IntersectionTable[entry].Ident.str()) + "!!" + kCr +
-                        "Choose different airway intersection manually!",
-                    gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
-        return;
+        pointer.Message("No airway routing possible from " + rt::Trim(IntersectionTable[entry].Ident.str()) + "!!" +
+                            kCr + "Choose different airway intersection manually!",
+                        gui::vbExclamation | gui::vbOKOnly);
+        return false;
     }
     // The waypoint the chain's first intersection replaces goes only once a chain is found: a
     // failed search leaves the plan as it was.
@@ -177,7 +226,8 @@ void CreateAirwayRoute(const std::string& airwayClass, int32_t& i) {
     RouteType = 1;
     RefreshPlanRows(i);
     RecalcAndRedraw();
-    check.Report();
+    check.Report(pointer);
+    return true;
 }
 
 void InsertAirwayBetween() {
@@ -188,7 +238,7 @@ void InsertAirwayBetween() {
                     gui::vbOKOnly, kMessageTitle);
         return;
     }
-    gui::WaitCursor busy;
+    BusyPointer pointer;
     const int32_t n = PlanLastIndex;
     std::vector<PlanWaypoint> copy;
     for (int32_t k = 0; k <= n; ++k)
@@ -225,21 +275,21 @@ void InsertAirwayBetween() {
         RecalcAndRedraw();
         offset = PlanLastIndex - n;
     }
-    check.Report();
+    check.Report(pointer);
 }
 
-void CreateNavaidRoute(int32_t& insertionPoint) {
+bool CreateNavaidRoute(int32_t& insertionPoint) {
     if (!MenuOn(MapMenu::MenuVOR) && !MenuOn(MapMenu::MenuNDB) && !MenuOn(MapMenu::MenuIntersection)) {
         gui::MsgBox(std::string("You need to have at least one of these buttons selected:") + kCr +
                         "          VOR, NDB, Intersection",
                     gui::vbOKOnly, kMessageTitle);
-        return;
+        return false;
     }
-    gui::WaitCursor busy;
+    BusyPointer pointer;
     int32_t index = insertionPoint;
     int32_t radius = 25; // NM; held within 16 bits by the bound below
     AutoRouteKind = 3;
-    if (!ValidLeg(insertionPoint)) return;
+    if (!ValidLeg(insertionPoint)) return false;
 
     float curLat = PlanWaypoints[insertionPoint].Latitude;
     float curLon = PlanWaypoints[insertionPoint].Longitude;
@@ -254,6 +304,10 @@ void CreateNavaidRoute(int32_t& insertionPoint) {
     std::vector<PlanWaypoint> candidates;
     auto test = [&](float lat, float lon) -> std::optional<std::pair<float, float>> {
         if (lat == curLat || lon == curLon) return std::nullopt;
+        // A navaid farther north or south than the radius is never within it: this cheap test
+        // spares the great circle for most of the tables (the 1 NM margin keeps every navaid the
+        // full test takes).
+        if (std::fabs(static_cast<double>(lat) - curLat) * 60 >= radius + 1) return std::nullopt;
         const auto d = static_cast<float>(GreatCircleDistance(curLat, curLon, lat, lon));
         if (!(d > 5 && d < radius)) return std::nullopt;
         const float course = GreatCircleCourse(curLat, curLon, lat, lon);
@@ -353,9 +407,8 @@ void CreateNavaidRoute(int32_t& insertionPoint) {
         // Beyond the longest great circle nothing more can come within the radius: the original
         // grew a 16-bit radius for ever on a short leg without navaids.
         if (radius > total && (total > 2000 || radius > 10800)) {
-            gui::MsgBox("Insufficient number of navaids to create flightplan!", gui::vbExclamation | gui::vbOKOnly,
-                        kMessageTitle);
-            return;
+            pointer.Message("Insufficient number of navaids to create flightplan!", gui::vbExclamation | gui::vbOKOnly);
+            return false;
         }
         const double left = GreatCircleDistance(curLat, curLon, targetLat, targetLon);
         const int32_t d = rt::CLng(left);
@@ -366,6 +419,7 @@ void CreateNavaidRoute(int32_t& insertionPoint) {
     RouteType = 1;
     RefreshPlanRows(insertionPoint);
     RecalcAndRedraw();
+    return true;
 }
 
 } // namespace nvx

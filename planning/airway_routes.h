@@ -8,7 +8,8 @@
 
 namespace nvx {
 
-// Menu and button handlers (cmdHiAlt, cmdLoAlt and cmdCreateFP run the first three).
+// Menu and button handlers (cmdHiAlt, cmdLoAlt and cmdCreateFP run the first three). A route
+// command that makes no route leaves the plan as it found it.
 void MenuCreateHiAlt_Click();
 void MenuCreateLoAlt_Click();
 void MenuCreateNavaid_Click();
@@ -18,12 +19,14 @@ void MenuAddWPs_Click();
 // true when it did.
 bool ApplyRouteRebuildRule();
 // A route of airwayClass ("J" or "V") into the leg after waypoint insertionIndex, which is lowered
-// by one when the chain's first intersection replaces that waypoint.
-void CreateAirwayRoute(const std::string& airwayClass, int32_t& insertionIndex);
+// by one when the chain's first intersection replaces that waypoint. False when no route was
+// made (no entry fix, no exit fix, no chain; the message shown): the plan is then unchanged.
+bool CreateAirwayRoute(const std::string& airwayClass, int32_t& insertionIndex);
 // Fills every pair of consecutive intersections with the chain that joins them.
 void InsertAirwayBetween();
-// Navaids and intersections stepped into the leg after waypoint insertionPoint.
-void CreateNavaidRoute(int32_t& insertionPoint);
+// Navaids and intersections stepped into the leg after waypoint insertionPoint. False when the
+// route could not be completed (the message shown); waypoints of earlier steps stay inserted.
+bool CreateNavaidRoute(int32_t& insertionPoint);
 
 // The intersection waypoint made from a member of a found chain.
 struct PlanWaypoint;

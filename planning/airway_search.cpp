@@ -112,8 +112,10 @@ void Expand(int32_t current, bool victor) {
 template <class IsTarget>
 int32_t Search(int32_t start, std::string_view airwayClass, int32_t cap, IsTarget isTarget) {
     BeginSearch();
-    if (!rt::FixedTable<IntersectionEntry, 0, 40000>::inRange(start)) return -start;
-    const bool victor = airwayClass == "V";
+    // A start outside the table (a track point carries -500) fails like any other search, with a
+    // negative value also when the start itself is negative.
+    if (!rt::FixedTable<IntersectionEntry, 0, 40000>::inRange(start)) return start < 0 ? start : -start;
+    const bool victor = AirwayLevelOf(airwayClass) == AirwayLevel::Low;
     Touch(start);
     IntersectionTable[start].SearchDistance = 0;
     IntersectionTable[start].SearchFlag = -1;
@@ -131,9 +133,13 @@ int32_t Search(int32_t start, std::string_view airwayClass, int32_t cap, IsTarge
     }
 }
 
+// A class "X" or equal to the one asked for, in either spelling.
+bool ClassMatches(AirwayLevel level, const std::string& airwayClass) {
+    return level == AirwayLevel::Both || (level != AirwayLevel::None && level == AirwayLevelOf(airwayClass));
+}
+
 bool ClassMatches(const IntersectionEntry& e, const std::string& airwayClass) {
-    const std::string c = e.Flag2.str();
-    return c == "X" || c == airwayClass;
+    return ClassMatches(AirwayLevelOf(e), airwayClass);
 }
 
 } // namespace
@@ -207,7 +213,7 @@ void ParseAltitudeText(const std::string& text, int32_t& feet) {
         feet = rt::CLng(rt::Val(text));
 }
 
-int32_t FindEntryFixFor(const RouteLegEnd& w, const RouteLegEnd& v, const std::string& airwayClass) {
+int32_t EntryFixOrNone(const RouteLegEnd& w, const RouteLegEnd& v, const std::string& airwayClass) {
     const std::string kind = rt::Trim(w.Kind);
     if (kind == "VOR") {
         const std::string ident = rt::Trim(w.Ident);
@@ -218,9 +224,9 @@ int32_t FindEntryFixFor(const RouteLegEnd& w, const RouteLegEnd& v, const std::s
                 return i;
         }
     }
-    if (kind == "Int" && (w.AirwayClass == "X" || w.AirwayClass == airwayClass)) return w.TableIndex;
+    if (kind == "Int" && ClassMatches(AirwayLevelOf(w.AirwayClass), airwayClass)) return w.TableIndex;
 
-    const bool victor = airwayClass == "V";
+    const bool victor = AirwayLevelOf(airwayClass) == AirwayLevel::Low;
     const float legCourse = GreatCircleCourse(w.Latitude, w.Longitude, v.Latitude, v.Longitude);
     std::vector<int32_t> candidates;
     for (int32_t r = 30; r < 300; r += 20) {
@@ -255,11 +261,16 @@ int32_t FindEntryFixFor(const RouteLegEnd& w, const RouteLegEnd& v, const std::s
         }
         return best;
     }
-    gui::MsgBox("No fix found within 300nm of insertion waypoint!", gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
     return -1;
 }
 
-int32_t FindExitRadiusFor(const RouteLegEnd& v, const std::string& airwayClass) {
+int32_t FindEntryFixFor(const RouteLegEnd& w, const RouteLegEnd& v, const std::string& airwayClass) {
+    const int32_t entry = EntryFixOrNone(w, v, airwayClass);
+    if (entry == -1) gui::MsgBox(kNoEntryFixMessage, gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
+    return entry;
+}
+
+int32_t ExitRadiusOrNone(const RouteLegEnd& v, const std::string& airwayClass) {
     for (int32_t r = 35; r < 500; r += 25) {
         for (int32_t i = 1; i <= IntersectionCount; ++i) {
             const IntersectionEntry& e = IntersectionTable[i];
@@ -268,8 +279,13 @@ int32_t FindExitRadiusFor(const RouteLegEnd& v, const std::string& airwayClass) 
             if (d > 5 && d <= r) return r;
         }
     }
-    gui::MsgBox("No fix found within 500nm of destination waypoint!", gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
     return -1;
+}
+
+int32_t FindExitRadiusFor(const RouteLegEnd& v, const std::string& airwayClass) {
+    const int32_t radius = ExitRadiusOrNone(v, airwayClass);
+    if (radius == -1) gui::MsgBox(kNoExitFixMessage, gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
+    return radius;
 }
 
 size_t AirwaySearchTouchedCount() {

@@ -30,12 +30,15 @@ void AirwayHeapPush();
 // moves up.
 void AirwayHeapPopMin();
 
+// Airway classes are read in either spelling (V/L low, J/H high, X/B both); see AirwayLevelOf.
+
 // From start until an intersection is settled within radius NM (rhumb line) of the target;
 // airwayClass "V" follows victor links, anything else jet links. Returns that intersection, or
-// -start when none can be reached or the cap is passed.
+// -start when none can be reached or the cap is passed. Every failure is negative, also for a
+// start outside 0..40000.
 int32_t FindAirwayPath(int32_t start, std::string_view airwayClass, float targetLat, float targetLon,
                        int16_t radius);
-// From start until goal is settled; returns goal or -start.
+// From start until goal is settled; returns goal or -start (negative on every failure, as above).
 int32_t FindAirwayPathBetween(int32_t start, int32_t goal, std::string_view airwayClass);
 
 // "FL180" -> 18000, "5000" -> 5000, no leading number -> 0; half to even.
@@ -51,11 +54,17 @@ struct RouteLegEnd {
     std::string AirwayClass; // "V", "J", "X" for an "Int" waypoint
 };
 
-// The intersection at which a route of the class enters the network from w towards v, or -1
-// after "No fix found within 300nm of insertion waypoint!".
+inline constexpr const char* kNoEntryFixMessage = "No fix found within 300nm of insertion waypoint!";
+inline constexpr const char* kNoExitFixMessage = "No fix found within 500nm of destination waypoint!";
+
+// The intersection at which a route of the class enters the network from w towards v, or -1.
+int32_t EntryFixOrNone(const RouteLegEnd& w, const RouteLegEnd& v, const std::string& airwayClass);
+// The same, showing kNoEntryFixMessage when there is none.
 int32_t FindEntryFixFor(const RouteLegEnd& w, const RouteLegEnd& v, const std::string& airwayClass);
 // The smallest radius around v (35, 60, ... 485 NM) that holds a usable intersection more than
-// 5 NM from v, or -1 after "No fix found within 500nm of destination waypoint!".
+// 5 NM from v, or -1.
+int32_t ExitRadiusOrNone(const RouteLegEnd& v, const std::string& airwayClass);
+// The same, showing kNoExitFixMessage when there is none.
 int32_t FindExitRadiusFor(const RouteLegEnd& v, const std::string& airwayClass);
 
 // Intersections whose search fields the last search changed (reset by the next one).

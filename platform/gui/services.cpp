@@ -171,9 +171,9 @@ class QtSystem : public SystemService {
                vbExclamation, "Norvane");
     }
     void Beep() override { QApplication::beep(); }
-    void SetBusyCursor(bool busy) override {
+    void SetBusyCursor(bool busy, BusyShape shape) override {
         if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QApplication::setOverrideCursor(shape == BusyShape::ArrowHourglass ? Qt::BusyCursor : Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
     }
@@ -253,8 +253,8 @@ SystemService* SetSystem(SystemService* r) {
     return Swap(g_system, r);
 }
 
-WaitCursor::WaitCursor() {
-    if (g_busyDepth++ == 0) System().SetBusyCursor(true);
+WaitCursor::WaitCursor(BusyShape shape) {
+    if (g_busyDepth++ == 0) System().SetBusyCursor(true, shape);
 }
 WaitCursor::~WaitCursor() {
     if (--g_busyDepth == 0) System().SetBusyCursor(false);

@@ -125,6 +125,9 @@ struct HttpLimits {
 HttpLimits SetHttpLimits(HttpLimits limits);
 
 // --- the rest of the system -----------------------------------------------------------------
+// The busy mouse pointer: the hourglass alone, or the arrow with a small hourglass.
+enum class BusyShape { Hourglass, ArrowHourglass };
+
 class SystemService {
   public:
     virtual ~SystemService() = default;
@@ -134,7 +137,8 @@ class SystemService {
     // the extension .html) in the browser when it exists, else a message.
     virtual void ShowHelp(std::string_view helpFile) = 0;
     virtual void Beep() = 0;
-    virtual void SetBusyCursor(bool busy) = 0;
+    virtual void SetBusyCursor(bool busy, BusyShape shape) = 0;
+    void SetBusyCursor(bool busy) { SetBusyCursor(busy, BusyShape::Hourglass); }
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
     // Local date and time as an OLE date.
@@ -147,10 +151,10 @@ class SystemService {
 SystemService& System();
 SystemService* SetSystem(SystemService* replacement);
 
-// The wait cursor while in scope (nests).
+// The busy pointer while in scope (nests; the outermost one's shape shows).
 class WaitCursor {
   public:
-    WaitCursor();
+    explicit WaitCursor(BusyShape shape = BusyShape::Hourglass);
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;

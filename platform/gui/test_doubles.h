@@ -64,6 +64,7 @@ class FakeSystem : public SystemService {
     int beeps = 0;
     int busyChanges = 0;
     bool busy = false;
+    BusyShape busyShape = BusyShape::Hourglass; // of the last busy pointer shown
     std::string clipboard;
     double now = 0; // OLE date the clock reports
     int doEvents = 0;
@@ -72,8 +73,9 @@ class FakeSystem : public SystemService {
     bool OpenUrl(std::string_view url) override;
     void ShowHelp(std::string_view helpFile) override { helpShown.emplace_back(helpFile); }
     void Beep() override { ++beeps; }
-    void SetBusyCursor(bool b) override {
+    void SetBusyCursor(bool b, BusyShape shape) override {
         busy = b;
+        if (b) busyShape = shape;
         ++busyChanges;
     }
     std::string ClipboardText() override { return clipboard; }

@@ -41,7 +41,7 @@ class RouteCommandTest : public test::RoutingFixture {
         e.Ident = ident;
         e.Latitude = lat;
         e.Longitude = lon;
-        e.Flag2 = airwayClass;
+        e.Flag1 = airwayClass;
         e.VictorLinks.redim(0);
         e.JetLinks.redim(0);
         if (i > IntersectionCount) IntersectionCount = i;
@@ -154,6 +154,29 @@ TEST_F(RouteCommandTest, NoChainNamesTheEntryIntersection) {
     EXPECT_EQ(Idents(), (std::vector<std::string>{"EDDF", "A1", "EDDM"}));
 }
 
+TEST_F(RouteCommandTest, WithoutAnEntryFixTheRebuiltPlanComesBack) {
+    gui::FakeSystem system;
+    gui::ServiceOverride<gui::SystemService> o(&gui::SetSystem, &system);
+    Plan({Wp("", "EDDF", 50.0f, 8.0f, kRoleDeparture), Wp("VOR", "FFM", 50.05f, 8.64f, kRoleEnroute),
+          Wp("VOR", "AKU", 49.5f, 10.0f, kRoleEnroute), Wp("", "EDDM", 50.0f, 12.0f, kRoleDestination)});
+    PlanWaypoints[2].Airway = "UL607";
+    PlanWaypoints[2].LowerLimit = 24500;
+    RouteType = 1;
+    AutoRouteKind = 3;
+    for (auto handler : {MenuCreateHiAlt_Click, MenuCreateLoAlt_Click}) {
+        boxes.shown.clear();
+        handler();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "No fix found within 300nm of insertion waypoint!");
+        EXPECT_EQ(Idents(), (std::vector<std::string>{"EDDF", "FFM", "AKU", "EDDM"}));
+        EXPECT_EQ(PlanWaypoints[2].Airway.str(), "UL607");
+        EXPECT_EQ(PlanWaypoints[2].LowerLimit, 24500);
+        EXPECT_EQ(RouteType, 1);
+        EXPECT_EQ(AutoRouteKind, 3);
+        EXPECT_FALSE(system.busy);
+    }
+}
+
 TEST_F(RouteCommandTest, AnEnrouteWaypointAtTheEntryIsReplacedByTheChainsFirstIntersection) {
     EastboundAirway();
     Plan({Wp("", "EDDF", 50.0f, 8.0f, kRoleDeparture), Wp("Int", "A2", 50.0f, 9.0f, kRoleEnroute, 2, "X"),
@@ -198,7 +221,7 @@ class NavaidRouteTest : public RouteCommandTest {
 TEST_F(NavaidRouteTest, TheRadiusGrowsByFifteenOrFiftyUntilANavaidQualifies) {
     // Two NDBs ahead on a long eastbound leg, about 45 and 58 NM out: growing by 15 the search
     // meets the nearer one first (25, 40, 55), growing by 50 it meets both at 75 and takes the
-    // straightest, the last found.
+    // straightest, the last found. A third near the destination completes the route.
     map.checked[static_cast<int>(MapMenu::MenuNDB)] = true;
     // Two at one spot 12 NM out fill the first 25 NM pass: of equally far ones the last found.
     const struct {
@@ -215,9 +238,11 @@ TEST_F(NavaidRouteTest, TheRadiusGrowsByFifteenOrFiftyUntilANavaidQualifies) {
         Ndb("NEAR", 50.03f, 9.17f);
         Ndb("XX", 50.01f, 8.5f); // two letters: never used
         Ndb("FAR", 50.01f, 9.5f);
+        Ndb("END", 50.02f, 11.3f);
         GreatCircleMode = r.greatCircle;
         Plan({Wp("", "EDDF", 50.0f, 8.0f, kRoleDeparture), Wp("", "EDDM", 50.0f, 12.0f, kRoleDestination)});
         MenuCreateNavaid_Click();
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
         ASSERT_GE(PlanLastIndex, 2);
         EXPECT_EQ(PlanWaypoints[1].Ident.str(), r.first) << (r.greatCircle ? "GC" : "rhumb");
         EXPECT_EQ(AutoRouteKind, 3);

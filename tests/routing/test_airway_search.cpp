@@ -37,7 +37,7 @@ class AirwaySearchTest : public ::testing::Test {
         e.Id = i;
         e.Latitude = lat;
         e.Longitude = lon;
-        e.Flag2 = airwayClass;
+        e.Flag1 = airwayClass;
         e.Ident = ident;
         e.VictorLinks.redim(0);
         e.JetLinks.redim(0);
@@ -189,7 +189,7 @@ TEST_F(AirwaySearchTest, EntryFixRules) {
     Link(3, 1, 8, false);
     Link(4, 5, 4, false);
     EXPECT_EQ(FindEntryFixFor(w, v, "J"), 3) << "a VOR's namesake intersection of the class";
-    IntersectionTable[3].Flag2 = "V";
+    IntersectionTable[3].Flag1 = "V";
     EXPECT_EQ(FindEntryFixFor(w, v, "J"), 1) << "namesake of the other class: nearest ahead";
 
     RouteLegEnd intWp{"Int", "X", 50.0f, 8.0f, 4, "V"};
@@ -214,6 +214,47 @@ TEST_F(AirwaySearchTest, EntryFixRules) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(ShownBox(boxes).text, "No fix found within 300nm of insertion waypoint!");
     EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+}
+
+TEST_F(AirwaySearchTest, EntryFixReadsTheClassInEitherSpelling) {
+    gui::FakeMessageBoxes boxes;
+    gui::ServiceOverride<gui::MessageBoxService> o(&gui::SetMessageBoxes, &boxes);
+    // One intersection ahead of a leg due east, with a victor and a jet link leading on east.
+    const RouteLegEnd w{"", "EDDF", 50.0f, 8.0f, 0, ""};
+    const RouteLegEnd v{"", "EDDM", 50.0f, 10.0f, 0, ""};
+    const struct {
+        const char* flag1;
+        bool low, high;
+    } rows[] = {{"V", true, false}, {"L", true, false}, {"J", false, true}, {"H", false, true},
+                {"X", true, true},  {"B", true, true},  {" ", false, false}};
+    for (const auto& r : rows) {
+        Clear();
+        Node(1, 50.0f, 8.2f, r.flag1);
+        Node(2, 50.0f, 8.6f, "X");
+        Link(1, 2, 20, /*victor=*/true);
+        Link(1, 2, 20, /*victor=*/false);
+        IntersectionTable[1].Flag2 = "X"; // the second flag is no class
+        for (const char* cls : {"V", "J"}) {
+            const bool usable = *cls == 'V' ? r.low : r.high;
+            boxes.shown.clear();
+            EXPECT_EQ(FindEntryFixFor(w, v, cls), usable ? 1 : -1) << "'" << r.flag1 << "' for " << cls;
+            EXPECT_EQ(boxes.shown.size(), usable ? 0u : 1u) << "'" << r.flag1 << "' for " << cls;
+            // The same letter on an intersection waypoint of the plan.
+            const RouteLegEnd atIntersection{"Int", "A", 50.0f, 8.0f, 7, r.flag1};
+            EXPECT_EQ(FindEntryFixFor(atIntersection, v, cls), usable ? 7 : -1) << "waypoint '" << r.flag1 << "'";
+        }
+    }
+}
+
+TEST_F(AirwaySearchTest, AStartOutsideTheTableFails) {
+    // Oceanic track points carry -500; -(-500) would read as a found intersection.
+    Node(1, 50, 8);
+    Node(2, 50, 8.5f);
+    Both(1, 2, 20, false);
+    for (int32_t start : {-500, -1, 40001}) {
+        EXPECT_LT(FindAirwayPathBetween(start, 2, "J"), 0) << start;
+        EXPECT_LT(FindAirwayPath(start, "J", 50, 8.5f, 10), 0) << start;
+    }
 }
 
 TEST_F(AirwaySearchTest, ExitRadiusGrowsPastIntersectionsOnTopOfTheWaypoint) {
