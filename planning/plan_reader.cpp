@@ -214,8 +214,9 @@ static bool LoadPlanFileChecked() {
     const std::string type = c.hasDepartType ? c.departType : DepartureType;
     const bool isGate = type == "Gate";
     const bool isRwy = type == "Rwy";
+    // Any type but "Gate" selects runway DepartNum in the departure list, so that runway must exist.
     const int32_t limit = isGate ? a.ParkingCount : a.RunwayCount;
-    if ((isGate || isRwy) && (c.departNum < 0 || c.departNum >= limit)) {
+    if (c.departNum < 0 || c.departNum >= limit) {
         Message("Error in reading " + PlanFileName, gui::vbCritical);
         return false;
     }
@@ -240,28 +241,24 @@ static bool LoadPlanFileChecked() {
     }
 
     FillDepartureList(a);
-    int position = -1;
-    if (isGate) {
-        position = 2 * a.RunwayCount + c.departNum;
-    } else if (c.departNum >= 0 && c.departNum < a.RunwayCount) {
+    int position = 2 * a.RunwayCount + c.departNum;
+    if (!isGate) {
         const RunwayEntry& r = a.Runways[c.departNum];
         position = 2 * c.departNum + (c.departId == rt::Trim(r.SecondaryEnd.str()) ? 1 : 0);
     }
-    if (position >= 0) {
-        PlanView().List(PlanControl::lstDep).SetListIndex(position);
-        // The same values the list's click sets.
-        if (isGate) {
-            const ParkingEntry& p = a.ParkingSpots[c.departNum];
-            DepartureID = ParkingNames[p.NameCode] + " " + std::to_string(p.Number);
-            DepartureLat = p.Lat;
-            DepartureLon = p.Lon;
-        } else {
-            const RunwayEntry& r = a.Runways[c.departNum];
-            DepartureType = "Rwy";
-            DepartureID = rt::Trim((position % 2 ? r.SecondaryEnd : r.PrimaryEnd).str());
-            DepartureLat = r.Lat;
-            DepartureLon = r.Lon;
-        }
+    PlanView().List(PlanControl::lstDep).SetListIndex(position);
+    // The same values the list's click sets.
+    if (isGate) {
+        const ParkingEntry& p = a.ParkingSpots[c.departNum];
+        DepartureID = ParkingNames[p.NameCode] + " " + std::to_string(p.Number);
+        DepartureLat = p.Lat;
+        DepartureLon = p.Lon;
+    } else {
+        const RunwayEntry& r = a.Runways[c.departNum];
+        DepartureType = "Rwy";
+        DepartureID = rt::Trim((position % 2 ? r.SecondaryEnd : r.PrimaryEnd).str());
+        DepartureLat = r.Lat;
+        DepartureLon = r.Lon;
     }
 
     DepartureSet = true;
@@ -349,20 +346,33 @@ static bool LoadPlanFileChecked() {
 
 namespace {
 
-// Same ident and within half a mile: a cell test on floor(lat/lon) misses points near whole degrees.
-constexpr double kVerifyToleranceNm = 0.5;
+// Less than a degree apart in latitude and in longitude. That takes every entry of the waypoint's
+// own one-degree cell, which plans made with older data rely on, and also one just across a
+// whole degree, which a cell test misses.
+bool WithinADegree(float lat1, float lon1, float lat2, float lon2) {
+    double dLon = std::fabs(static_cast<double>(lon1) - lon2);
+    if (dLon > 180) dLon = 360 - dLon;
+    return std::fabs(static_cast<double>(lat1) - lat2) < 1 && dLon < 1;
+}
 
+// The nearest entry of the same ident within a degree; of equally near ones the first.
 template <class Table, class Count>
 int32_t FindPoint(const Table& table, Count count, const PlanWaypoint& w) {
     const std::string id = rt::Trim(w.Ident.str());
     const int64_t last = std::min<int64_t>(count, Ub(table));
+    int32_t best = -1;
+    double bestNm = 0;
     for (int64_t i = 0; i <= last; ++i) {
         const auto& e = table[i];
-        if (rt::Trim(e.Ident.str()) != id) continue;
-        if (RhumbDistance(e.Latitude, e.Longitude, w.Latitude, w.Longitude) <= kVerifyToleranceNm)
-            return static_cast<int32_t>(i);
+        if (rt::Trim(e.Ident.str()) != id || !WithinADegree(e.Latitude, e.Longitude, w.Latitude, w.Longitude))
+            continue;
+        const double nm = RhumbDistance(e.Latitude, e.Longitude, w.Latitude, w.Longitude);
+        if (best < 0 || nm < bestNm) {
+            best = static_cast<int32_t>(i);
+            bestNm = nm;
+        }
     }
-    return -1;
+    return best;
 }
 
 } // namespace

@@ -116,6 +116,9 @@ TEST_F(PlanFileTest, DamagedFilesGiveAMessageAndLeaveThePlanEmpty) {
         {"record number", head + "WP=x" + wp, "Error in reading in.pln"},
         {"runway", "[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=9\r\nDepartType=Rwy\r\nDestAPCode=KPDX\r\n",
          "Error in reading in.pln"},
+        {"other type beyond the runways",
+         "[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=2\r\nDepartType=Ramp\r\nDestAPCode=KPDX\r\n",
+         "Error in reading in.pln"},
         {"garbage", std::string("\x00\xff,\"\r\n\x7f", 7), " Sorry! This is not a valid NVX flight plan!"},
         {"unknown airport", "[NVX]\r\nDepartAPCode=KSEA\r\nDestAPCode=EGLL\r\n", "EGLL is not in currently loaded database!"},
     };
@@ -148,6 +151,26 @@ TEST_F(PlanFileTest, MissingWaypointLocksThePlan) {
     EXPECT_EQ(PlanWaypoints[1].TableIndex, -1);
     EXPECT_EQ(PlanWaypoints[2].TableIndex, 9);
     EXPECT_FALSE(panel.enabled[static_cast<int>(PlanControl::MenuSaveFP)]);
+}
+
+TEST_F(PlanFileTest, WaypointCheckTakesTheWholeDegreeAroundThePoint) {
+    // NEAR lies at 47.0001N 122.0001W.
+    const std::string head = "[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=0\r\nDepartType=Rwy\r\nDestAPCode=KPDX\r\n";
+    const struct {
+        const char* what;
+        const char* lat;
+        const char* lon;
+        bool found;
+    } rows[] = {{"the same one-degree cell, 54 NM off", "47.9", "-122.0001", true},
+                {"just across a whole degree", "46.9999", "-121.9999", true},
+                {"a degree and a half north", "48.5", "-122.0001", false},
+                {"more than a degree west", "47.0001", "-123.01", false}};
+    for (const auto& r : rows) {
+        msg.shown.clear();
+        ASSERT_TRUE(Load(head + "WP=1,Int,NEAR,NEAR," + r.lat + "," + r.lon + ",0,0,0,1,99\r\n")) << r.what;
+        EXPECT_EQ(PlanWaypoints[1].TableIndex, r.found ? 4 : -1) << r.what;
+        EXPECT_EQ(msg.shown.size(), r.found ? 0u : 1u) << r.what;
+    }
 }
 
 TEST_F(PlanFileTest, ProcedureCommandsFollowTheProcedureFiles) {
