@@ -10,6 +10,9 @@ namespace sampleworld {
 struct NavCounts {
     size_t vors, ndbs, intersections, fixes, airspaces;
     size_t victorAirways, jetAirways;
+    // Join the pieces of each airway network with short connecting legs (the real-geography
+    // worlds, where the route commands run between real airports).
+    bool joinAirways = false;
 };
 
 NavCounts NavCountsFor(WorldSize size);
