@@ -24,6 +24,7 @@
 #include <valgrind/callgrind.h>
 
 #include "apps/nvx/startup.h"
+#include "bench/bench_program.h"
 #include "bench/bench_world.h"
 #include "core/settings.h"
 #include "mapwindow/nvxmap.h"
@@ -54,22 +55,7 @@ struct Program {
 Program g_program;
 
 void StartProgram() {
-    const fs::path world = bench::World("redraw", /*withDatabase=*/true);
-    ::setenv("NVX_HOME", (world / "program").c_str(), 1);
-    static char arg0[] = "nvx";
-    static char* argv[] = {arg0, nullptr};
-    SetCommandLineArguments(1, argv);
-    // The sample world starts on the map and connects to the simulator at once; with none
-    // running, its failure box must not wait for a click.
-    static gui::FakeMessageBoxes boxes;
-    gui::SetMessageBoxes(&boxes);
-    Intro();
-    QApplication::processEvents();
-    g_program.map = MapIfLoaded();
-    if (!g_program.map) {
-        std::fprintf(stderr, "the start-up opened no map window\n");
-        std::exit(1);
-    }
+    g_program.map = &bench::StartProgram(bench::World("redraw", /*withDatabase=*/true));
     for (int i = 0; i < static_cast<int>(nvx::MapMenu::Count); ++i)
         g_program.startChecks[i] = g_program.map->MenuChecked(static_cast<nvx::MapMenu>(i));
     g_program.idents = nvx::ShowIdentLabels;

@@ -1,31 +1,41 @@
-// The airway route search on the world-size sample's airway network: a transcontinental
-// high-altitude route (New York area to Los Angeles area), a short low-altitude route and a
-// radius search as the route commands run it.
+// The route commands' work on the world-size sample world, after the program's own start-up
+// (settings, the imported database, map window; offscreen): the airway route search for a
+// transcontinental high-altitude route (New York area to Los Angeles area), a short low-altitude
+// route and a radius search as the route commands run it, and the navaid-to-navaid command from
+// its menu handler between two airport pairs.
+// The world comes from NVX_BENCH_WORLD (a folder written by "nvx_load_bench --prepare DIR"), else
+// one is made in a temporary folder.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "bench/bench_program.h"
+#include "bench/bench_world.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
-#include "core/load_airways.h"
+#include "core/state/plan_table.h"
+#include "mapwindow/nvxmap.h"
 #include "planning/airway_search.h"
-#include "tests/support/nav_writers.h"
-#include "tools/sampleworld/world_model.h"
+#include "planning/departure.h"
+#include "planning/plan_state.h"
+#include "planning/routing_install.h"
+#include "platform/rt/text.h"
 
 using namespace nvx;
 
 namespace {
 
-void LoadWorldNetwork() {
-    static bool loaded = false;
-    if (loaded) return;
-    sampleworld::WorldOptions options;
-    options.size = sampleworld::WorldSize::World;
-    const sampleworld::WorldModel world = sampleworld::BuildWorld(options, sampleworld::SourcesFor(options));
-    const testsupport::Bytes file = testsupport::IntersectionFile(world.intersections);
-    LoadIntersectionRecords(std::string_view(file.data(), file.size()));
-    loaded = true;
+NvxMap* g_map = nullptr;
+
+// The program as main starts it, with the hooks the route commands and the plan panel need.
+void StartProgram() {
+    InstallRoutingHooks();
+    InstallPlanningHooks();
+    g_map = &bench::StartProgram(bench::World("routing", /*withDatabase=*/true));
 }
 
 bool HasLinks(int32_t i, bool victor) {
@@ -66,7 +76,6 @@ int32_t ReachableNear(int32_t start, float lat, float lon, bool victor) {
 }
 
 void Route(benchmark::State& state, bool victor, float lat1, float lon1, float lat2, float lon2) {
-    LoadWorldNetwork();
     const int32_t start = Nearest(lat1, lon1, victor);
     const int32_t goal = ReachableNear(start, lat2, lon2, victor);
     int32_t result = 0;
@@ -89,16 +98,55 @@ void BM_ShortLowRoute(benchmark::State& state) {
     Route(state, /*victor=*/true, 50.0f, 8.6f, 48.35f, 11.8f);
 }
 void BM_RadiusSearchHigh(benchmark::State& state) {
-    LoadWorldNetwork();
     const int32_t start = Nearest(50.0f, 8.6f, false);
     for (auto _ : state)
         benchmark::DoNotOptimize(FindAirwayPath(start, "J", 40.6f, -73.8f, 60));
 }
 
-BENCHMARK(BM_TranscontinentalHighRoute)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShortLowRoute)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RadiusSearchHigh)->Unit(benchmark::kMillisecond);
+int32_t AirportIndex(const char* ident) {
+    for (int32_t i = 0; i <= AirportCount; ++i)
+        if (rt::Trim(AirportTable[i].Ident.str()) == ident) return i;
+    return -1;
+}
+
+// The navaid command from its menu on a freshly filed two-point plan, with VORs, NDBs and
+// intersections all allowed.
+void BM_NavaidRoute(benchmark::State& state, const char* from, const char* to) {
+    const int32_t dep = AirportIndex(from);
+    const int32_t dest = AirportIndex(to);
+    if (dep < 0 || dest < 0) {
+        state.SkipWithError("airport not in the world");
+        return;
+    }
+    for (MapMenu m : {MapMenu::MenuVOR, MapMenu::MenuNDB, MapMenu::MenuIntersection}) g_map->SetMenuChecked(m, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        NewPlan();
+        DepartureAirportIndex = dep;
+        SetDeparture();
+        DestinationAirportIndex = dest;
+        SetDestination();
+        state.ResumeTiming();
+        g_map->MenuCreateNavaid_Click();
+    }
+    state.counters["waypoints"] = PlanLastIndex - 1;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    StartProgram();
+    benchmark::RegisterBenchmark("TranscontinentalHighRoute", BM_TranscontinentalHighRoute)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ShortLowRoute", BM_ShortLowRoute)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RadiusSearchHigh", BM_RadiusSearchHigh)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("NavaidRoute/EDDF-LOWW", BM_NavaidRoute, "EDDF", "LOWW")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("NavaidRoute/KJFK-KLAX", BM_NavaidRoute, "KJFK", "KLAX")->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
