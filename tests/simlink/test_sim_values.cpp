@@ -129,6 +129,10 @@ TEST_F(SimValuesTest, WritersEncodeRadiosAutopilotAndPosition) {
   EXPECT_EQ(static_cast<int16_t>(t.peer.PeekU16(0x07CC)), -16384);
   SetApHeading(0);
   EXPECT_EQ(t.peer.PeekU16(0x07CC), 0);
+  SetApHeading(180);  // 180 or more has 360 subtracted: -180 x 182.045
+  EXPECT_EQ(static_cast<int16_t>(t.peer.PeekU16(0x07CC)), -32768);
+  SetApHeading(179);
+  EXPECT_EQ(static_cast<int16_t>(t.peer.PeekU16(0x07CC)), 32586);
   SetApMaster(1);
   SetApHeadingLock(1);
   EXPECT_EQ(t.peer.PeekU32(0x07BC), 1u);
