@@ -74,6 +74,19 @@ TEST_F(TrackRoute, ThreePointsAfterRowFour) {
     EXPECT_EQ(PlanWaypoints[8].Ident.str(), "WP5"); // the destination stays last
 }
 
+TEST_F(TrackRoute, ARightClickWithNoRowSelectedGoesBeforeTheStar) {
+    PlanWaypoints[3].Role = PlanWaypoints[4].Role = kRoleStar;
+    StarPointsInPlan = 2;
+    PlanRoutable = true;
+    panel.WPTable().SetRowSel(0);
+    EXPECT_TRUE(TrackRightClick(true, LonToMapX(-34, 51), LatToMapY(51)));
+    std::string idents;
+    for (int i = 0; i <= PlanLastIndex; ++i) idents += PlanWaypoints[i].Ident.str() + " ";
+    EXPECT_EQ(idents, "WP0 WP1 WP2 P0 P1 P2 WP3 WP4 WP5 ");
+    StarPointsInPlan = 0;
+    PlanRoutable = false;
+}
+
 TEST_F(TrackRoute, APlanWithoutRoomIsLeftAsItWas) {
     PlanLastIndex = kPlanLastSlot - 1;
     int32_t at = 4;
