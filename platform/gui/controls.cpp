@@ -1,7 +1,9 @@
 #include "platform/gui/controls.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "platform/gui/keys.h"
@@ -13,6 +15,7 @@ namespace gui {
 namespace {
 
 constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kPictureRole = Qt::UserRole + 2;
 
 QColor ToQColor(Color c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -129,6 +132,26 @@ void ListBox::SetListIndex(int index) {
     if (index == -1) clearSelection();
 }
 
+// The toolkit makes the first item current when the focus arrives by the keyboard or with the
+// window; the original's list keeps ListIndex -1 until the user picks.
+void ListBox::focusInEvent(QFocusEvent* e) {
+    const bool none = currentRow() < 0;
+    quiet_ = true;
+    QListWidget::focusInEvent(e);
+    if (none && currentRow() >= 0) setCurrentRow(-1);
+    quiet_ = false;
+}
+
+// Every click on an item is a pick, also on the item already picked (the row does not change, so
+// the toolkit's signal does not come).
+void ListBox::mousePressEvent(QMouseEvent* e) {
+    const int before = currentRow();
+    QListWidget::mousePressEvent(e);
+    const QListWidgetItem* hit = itemAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && hit && row(hit) == before && currentRow() == before && Click)
+        Click();
+}
+
 std::string ListBox::Text() const {
     const int row = currentRow();
     return row < 0 ? std::string() : rt::FromUnicode(item(row)->text());
@@ -210,9 +233,32 @@ void ComboBox::SetText(std::string_view text) {
 
 // --- Grid ----------------------------------------------------------------------------------
 
+namespace {
+
+// Draws a cell: without highlight in its own colours even when selected, and its picture centred.
+class GridCellDelegate : public QStyledItemDelegate {
+  public:
+    explicit GridCellDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        if (!grid_->HighLight()) o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(p, o, index);
+        const QVariant picture = index.data(kPictureRole);
+        if (!picture.isValid()) return;
+        const QImage img = picture.value<QImage>();
+        p->drawImage(QStyle::alignedRect(o.direction, Qt::AlignCenter, img.size(), o.rect), img);
+    }
+
+  private:
+    Grid* grid_;
+};
+
+} // namespace
+
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new GridCellDelegate(this));
     connect(this, &QTableWidget::cellClicked, this, [this] {
         if (Click) Click();
     });
@@ -220,9 +266,43 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
 
 void Grid::SetRows(int rows) {
     setRowCount(std::max(rows, 0));
+    if (fixedRows_ && rowCount() > 0) setRowHidden(0, true);
 }
 void Grid::SetCols(int cols) {
     setColumnCount(std::max(cols, 0));
+    if (fixedRows_)
+        for (int c = 0; c < columnCount(); ++c)
+            SyncHeader(c);
+}
+
+void Grid::SetFixedRows(int rows) {
+    fixedRows_ = rows > 0 ? 1 : 0;
+    horizontalHeader()->setVisible(fixedRows_ == 1);
+    if (!fixedRows_) {
+        if (rowCount() > 0) setRowHidden(0, false);
+        return;
+    }
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    // A width of 1 twip hides a column: the header must let a section shrink to nothing.
+    horizontalHeader()->setMinimumSectionSize(0);
+    if (rowCount() > 0) setRowHidden(0, true);
+    for (int c = 0; c < columnCount(); ++c)
+        SyncHeader(c);
+}
+
+// The header shows row 0's text and alignment.
+void Grid::SyncHeader(int col) {
+    QTableWidgetItem* h = horizontalHeaderItem(col);
+    if (!h) {
+        h = new QTableWidgetItem();
+        setHorizontalHeaderItem(col, h);
+    }
+    const QTableWidgetItem* cell = rowCount() > 0 ? item(0, col) : nullptr;
+    h->setText(cell ? cell->text() : QString());
+    const int align = cell ? cell->textAlignment() : 0;
+    h->setTextAlignment(align ? Qt::Alignment(QFlag(align)) : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 QTableWidgetItem* Grid::Cell(int row, int col) {
@@ -244,6 +324,12 @@ std::string Grid::TextMatrix(int row, int col) const {
 
 void Grid::SetTextMatrix(int row, int col, std::string_view text) {
     Cell(row, col)->setText(rt::ToUnicode(text));
+    if (row == 0 && fixedRows_) SyncHeader(col);
+}
+
+void Grid::SetCellAlignment(int row, int col, int alignment) {
+    Cell(row, col)->setTextAlignment(Qt::Alignment(QFlag(alignment)));
+    if (row == 0 && fixedRows_) SyncHeader(col);
 }
 
 Color Grid::CellBackColor(int row, int col) const {
@@ -264,9 +350,34 @@ void Grid::SetCellColors(int row, int col, Color back, Color fore) {
     it->setForeground(ToQColor(fore));
 }
 
+void Grid::SetCellPicture(int row, int col, const QImage& picture) {
+    QTableWidgetItem* it = Cell(row, col);
+    it->setData(kPictureRole, picture.isNull() ? QVariant() : QVariant(picture));
+}
+
+QImage Grid::CellPicture(int row, int col) const {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        rt::Raise(rt::kErrInvalidPropertyIndex, "Grid cell");
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->data(kPictureRole).value<QImage>() : QImage();
+}
+
+void Grid::SetHighLight(bool on) {
+    highLight_ = on;
+    viewport()->update();
+}
+
 void Grid::SetRow(int row) {
     if (row < 0 || row >= rowCount()) rt::Raise(rt::kErrInvalidPropertyIndex, "Grid row");
     setCurrentCell(row, std::max(currentColumn(), 0));
+}
+
+void Grid::mousePressEvent(QMouseEvent* e) {
+    QTableWidget::mousePressEvent(e);
+    if (!MouseDown) return;
+    const Qt::MouseButton b = e->button();
+    const int button = b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
+    MouseDown(button, ShiftMask(int(e->modifiers())), rowAt(int(e->position().y())));
 }
 
 // --- ToggleButton --------------------------------------------------------------------------

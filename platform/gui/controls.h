@@ -1,8 +1,11 @@
 // Controls where Qt's widgets differ from what the windows rely on:
 // - CheckBox: values 0 unticked, 1 ticked, 2 greyed; setting the value raises Click.
 // - ListBox, ComboBox: per-item data, ListIndex whose assignment raises Click as a user pick
-//   does, and the original's sorted order (case-insensitive).
-// - Grid: cell text and cell colours by row and column.
+//   does, and the original's sorted order (case-insensitive). A list box that gets the focus
+//   picks no item by itself, and a click on the item already picked raises Click again.
+// - Grid: cell text, colours and pictures by row and column; row 0 may be the grid's own header
+//   row that stays when the rows scroll; a grid without highlight shows selected cells in their
+//   own colours; MouseDown reports the button, the Shift mask and the row pressed.
 // - ToggleButton: a two-state button whose programmatic set raises Click once.
 // - Timer: calls its handler every Interval ms while Enabled.
 // - PictureBox: shows an ImageSurface and reports the mouse in the surface's user units.
@@ -15,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -63,6 +67,10 @@ class ListBox : public QListWidget {
     std::function<void()> Click;
     std::function<void()> DblClick;
 
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
   private:
     bool sorted_ = false;
     bool quiet_ = false;
@@ -101,17 +109,39 @@ class Grid : public QTableWidget {
     int Cols() const { return columnCount(); }
     void SetRows(int rows);
     void SetCols(int cols);
+    // 1: row 0 is the fixed header row, shown above the others and never scrolled away (the
+    // toolkit's numbered headings are gone); 0: every row scrolls, as before.
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int rows);
     std::string TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, std::string_view text);
+    // Qt alignment flags of one cell's text (the header's too for row 0).
+    void SetCellAlignment(int row, int col, int alignment);
     Color CellBackColor(int row, int col) const;
     Color CellForeColor(int row, int col) const;
     void SetCellColors(int row, int col, Color back, Color fore);
+    // A picture drawn centred in the cell; a null image removes it.
+    void SetCellPicture(int row, int col, const QImage& picture);
+    QImage CellPicture(int row, int col) const;
+    // False: a selected cell keeps its own colours and no focus frame (the grid shows its
+    // selection only through the colours the program gives the cells).
+    bool HighLight() const { return highLight_; }
+    void SetHighLight(bool on);
     int Row() const { return currentRow(); }
     void SetRow(int row);
     std::function<void()> Click;
+    // A button pressed over the cells, after the grid has moved its current row there: button 1
+    // left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; row -1 below the last row.
+    std::function<void(int button, int shift, int row)> MouseDown;
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
 
   private:
     QTableWidgetItem* Cell(int row, int col);
+    void SyncHeader(int col);
+    int fixedRows_ = 0;
+    bool highLight_ = true;
 };
 
 class ToggleButton : public QPushButton {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,29 @@ TEST(ListBox, ListIndexAssignmentRaisesClickLikeAUserPick) {
     EXPECT_EQ(clicks, 1) << "clearing raises nothing";
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_THROW(list.SetListIndex(0), rt::Error);
+}
+
+// The original's list: the focus alone picks nothing, and each click on an item is a pick.
+TEST(ListBox, FocusPicksNothingAndEveryClickPicks) {
+    QWidget window;
+    auto* list = new ListBox(&window);
+    list->setGeometry(0, 0, 200, 100);
+    int clicks = 0;
+    list->Click = [&] { ++clicks; };
+    list->AddItem("EDDF");
+    list->AddItem("EDDM");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(clicks, 2) << "the second click on the same item is a pick too";
 }
 
 TEST(ComboBox, ListIndexDataAndSortedOrder) {
