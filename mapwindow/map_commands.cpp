@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/startup_log.h"
 #include "core/state/plan_table.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
@@ -275,10 +274,8 @@ void NvxMap::MenuHelp_Click() {
 
 void NvxMap::MenuAbout_Click() {
     nvx::FocusMapOrSkip();
-    const std::string credit = "Norvane flight planner and moving map " + NvxVersionText();
-    const std::string visit = "Visit our Website for further Information and Updates";
     if (nvx::Hooks().About)
-        nvx::Hooks().About(credit, visit);
+        nvx::Hooks().About("Visit our Website for further Information and Updates");
     else
         nvx::ShowStandIn("About");
 }

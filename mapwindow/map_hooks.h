@@ -123,7 +123,7 @@ struct MapHooks {
     std::function<void()> frmUser;
     std::function<void()> frmFind;
     // Shows the About window, then sets its two labels.
-    std::function<void(const std::string& lblAbout1, const std::string& lblAbout2)> About;
+    std::function<void(const std::string& lblAbout2)> About;
     std::function<void()> WriteLogbookEntry;
 
     // Flight plan printing and briefing.

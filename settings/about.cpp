@@ -25,16 +25,12 @@ About::About() {
     IntroPic = new QLabel(this);
     IntroPic->setObjectName("IntroPic");
     IntroPic->setMinimumSize(400, 250);
-    lblAbout1 = new QLabel(this);
-    lblAbout1->setObjectName("lblAbout1");
-    lblAbout1->setAlignment(Qt::AlignCenter);
     lblAbout2 = new QLabel(kAboutText, this);
     lblAbout2->setObjectName("lblAbout2");
     lblAbout2->setAlignment(Qt::AlignCenter);
     URLCommand = new QPushButton(kWebSite, this);
     URLCommand->setObjectName("URLCommand");
     l->addWidget(IntroPic);
-    l->addWidget(lblAbout1);
     l->addWidget(lblAbout2);
     l->addWidget(URLCommand);
     connect(URLCommand, &QPushButton::clicked, this, [this] { URLCommand_Click(); });
@@ -64,9 +60,8 @@ About* AboutIfLoaded() {
     return g_about;
 }
 
-void ShowAbout(const std::string& about1, const std::string& about2) {
+void ShowAbout(const std::string& about2) {
     LoadWindowOnce(g_about, "About", [] { UnloadAbout(); });
-    g_about->lblAbout1->setText(rt::ToUnicode(about1));
     g_about->lblAbout2->setText(rt::ToUnicode(about2));
     g_about->show();
     g_about->raise();

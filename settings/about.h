@@ -18,7 +18,7 @@ class About : public QWidget {
   public:
     About();
     QLabel* IntroPic = nullptr; // the intro picture
-    QLabel *lblAbout1 = nullptr, *lblAbout2 = nullptr;
+    QLabel* lblAbout2 = nullptr;
     QPushButton* URLCommand = nullptr;
     bool pictureLoaded = false;
 
@@ -30,8 +30,8 @@ class About : public QWidget {
 };
 
 About* AboutIfLoaded();
-// Shows the box (loading it first) and sets the captions of its two labels.
-void ShowAbout(const std::string& about1 = {}, const std::string& about2 = kAboutText);
+// Shows the box (loading it first) and sets the caption of its label.
+void ShowAbout(const std::string& about2 = kAboutText);
 void UnloadAbout();
 
 } // namespace nvx

@@ -22,7 +22,7 @@ void InstallSettingsHooks() {
     h.frmLogbook = [] { ShowLogbookWindow(); };
     h.frmUser = [] { ShowFrmUser(); };
     h.frmFind = [] { ShowFrmFind(); };
-    h.About = [](const std::string& about1, const std::string& about2) { ShowAbout(about1, about2); };
+    h.About = [](const std::string& about2) { ShowAbout(about2); };
 
     // A placed holding pattern switches the map's procedure display on.
     CheckMenuDisplayProc = [] {

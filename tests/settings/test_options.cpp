@@ -301,6 +301,8 @@ TEST_F(OptionsTest, AboutBoxWithoutItsPicture) {
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->pictureLoaded);
     EXPECT_EQ(a->lblAbout2->text().toStdString(), "Visit our Website for further Information and Updates");
+    const QList<QLabel*> labels = a->findChildren<QLabel*>();
+    EXPECT_EQ(labels.size(), 2) << "the picture and the invitation, nothing more";
     a->URLCommand_Click();
     ASSERT_EQ(sys.openedUrls.size(), 1u);
     EXPECT_EQ(sys.openedUrls[0], kWebSite);
