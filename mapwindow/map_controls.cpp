@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/map_measure.h"
 #include "mapwindow/nvxmap.h"
+#include "mapwindow/plan_icons.h"
 #include "simlink/live_link.h"
 
 namespace {
@@ -142,9 +144,16 @@ void NvxMap::CreateControls() {
     pnlFlightplan->setGeometry(gui::TwipsRect(0, 0, 9440, 2183));
     pnlFlightplan->hide();
     WPTable = gui::PlaceTwips(new gui::Grid(pnlFlightplan), "WPTable", 2700, 50, 6690, 2100);
-    WPTable->Click = [] { nvx::RunHook(nvx::Hooks().WPTable_Click); };
+    // The plan table's own header row stays above the rows; a chosen row shows the colours the
+    // plan gives it, not the toolkit's highlight.
+    WPTable->SetFixedRows(1);
+    WPTable->SetHighLight(false);
+    WPTable->MouseDown = [](int button, int shift, int row) {
+        if (nvx::Hooks().WPTable_MouseDown) nvx::Hooks().WPTable_MouseDown(button, shift, row);
+    };
     lblManWP = label(pnlFlightplan, "lblManWP", "Waypoints:", 50, 50, 1100);
     txtManWP = gui::PlaceTwips(new QLineEdit(pnlFlightplan), "txtManWP", 1150, 50, 1450, 285);
+    txtManWP->setMaxLength(15);
     connect(txtManWP, &QLineEdit::textChanged, this, [] { nvx::RunHook(nvx::Hooks().txtManWP_Change); });
     lstWP = gui::PlaceTwips(new gui::ListBox(pnlFlightplan), "lstWP", 50, 380, 2550, 800);
     lstWP->Click = [] { nvx::RunHook(nvx::Hooks().lstWP_Click); };
@@ -218,6 +227,7 @@ void NvxMap::CreateControls() {
     for (size_t i = 0; i < Nicon.size(); ++i) {
         Nicon[i] = new QLabel(Map);
         Nicon[i]->setObjectName(QString("Nicon_%1").arg(i));
+        Nicon[i]->setPixmap(QPixmap::fromImage(nvx::PlanIcon(static_cast<int>(i))));
         Nicon[i]->hide();
     }
     for (auto* symbol : {&fog, &mist, &thunder, &snow, &rain, &sun, &cloud})

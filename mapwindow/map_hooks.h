@@ -54,7 +54,8 @@ struct MapHooks {
     // Ctrl+C: the route text onto the clipboard.
     std::function<void()> CopyRouteToClipboard;
     // Plan panel events.
-    std::function<void()> WPTable_Click;
+    // A press on the plan table (button, shift mask, the row under the mouse, -1 below the rows).
+    std::function<void(int, int, int)> WPTable_MouseDown;
     std::function<void()> lstWP_Click;
     std::function<void()> lstWP_DblClick;
     std::function<void()> lstDep_Click;

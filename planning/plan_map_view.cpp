@@ -1,8 +1,6 @@
 #include "planning/plan_map_view.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -142,6 +140,8 @@ class MapPlanView : public PlanWindowView {
         case PlanControl::menuShowCoords: return w_.menuShowCoords;
         case PlanControl::MenuDisplayProc: return w_.MenuDisplayProc;
         case PlanControl::MenuReplay: return w_.MenuReplay;
+        case PlanControl::MenuTraceActive: return w_.MenuTraceActive;
+        case PlanControl::menuShowAlt: return w_.menuShowAlt;
         default: return nullptr;
         }
     }
@@ -213,12 +213,10 @@ class MapPlanView : public PlanWindowView {
                 const PlanGrid::Cell& cell = grid_.At(r, c);
                 g.SetTextMatrix(r, c, cell.text);
                 if (r > 0) g.SetCellColors(r, c, cell.back, cell.fore);
-                if (QTableWidgetItem* item = g.item(r, c)) {
-                    const QLabel* icon = cell.picture >= 0 && cell.picture < static_cast<int>(w_.Nicon.size())
-                                             ? w_.Nicon[static_cast<size_t>(cell.picture)]
-                                             : nullptr;
-                    item->setIcon(icon ? QIcon(icon->pixmap()) : QIcon());
-                }
+                const QLabel* icon = cell.picture >= 0 && cell.picture < static_cast<int>(w_.Nicon.size())
+                                         ? w_.Nicon[static_cast<size_t>(cell.picture)]
+                                         : nullptr;
+                g.SetCellPicture(r, c, icon ? icon->pixmap().toImage() : QImage());
             }
         }
         w_.WPTable->setFixedWidth(grid_.Width() / kTwipsPerPixel);
@@ -322,15 +320,9 @@ void PlanMapMouseMove(float x, float y) {
     UpdateCourseRadial(lat, lon, MapMagVar);
 }
 
-void GridClick() {
-    NvxMap* w = MapIfLoaded();
-    if (!w) return;
-    const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
-    int shift = 0;
-    if (m & Qt::ShiftModifier) shift |= 1;
-    if (m & Qt::ControlModifier) shift |= 2;
-    if (m & Qt::AltModifier) shift |= 4;
-    WPTable_MouseDown(1, shift, w->WPTable->currentRow());
+// A press below the last row selects no row.
+void GridMouseDown(int button, int shift, int row) {
+    if (row >= 1 && MapIfLoaded()) WPTable_MouseDown(button, shift, row);
 }
 
 } // namespace
@@ -374,7 +366,7 @@ void InstallPlanMapHooks() {
     h.InsertNavaidWaypoint = [](float x, float y, int shift, const std::string& kind, int index) {
         InsertNavaidWaypoint(x, y, shift, kind, index);
     };
-    h.WPTable_Click = GridClick;
+    h.WPTable_MouseDown = GridMouseDown;
     h.lstWP_Click = [] {
         if (g_view) g_view->PickFromWidget(PlanControl::lstWP);
     };

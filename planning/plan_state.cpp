@@ -54,10 +54,10 @@ void HideRouteLabel() {
 void StopReplay() {
     PlanWindowView& v = PlanView();
     v.SetChecked(PlanControl::MenuReplay, false);
-    if (MapWindowView* map = MapView()) {
-        map->SetMenuChecked(MapMenu::MenuTraceActive, false);
-        map->SetMenuChecked(MapMenu::menuShowAlt, false);
-    }
+    v.SetEnabled(PlanControl::MenuTraceActive, true);
+    v.SetChecked(PlanControl::MenuTraceActive, false);
+    v.SetChecked(PlanControl::menuShowAlt, false);
+    v.SetEnabled(PlanControl::menuShowAlt, false);
     v.SetForeColor(PlanControl::cmdTracing, kPlanBlack);
     v.SetEnabled(PlanControl::cmdTracing, true);
     ReplayMode = false;

@@ -131,6 +131,8 @@ enum class PlanControl : int {
     menuShowCoords,
     MenuDisplayProc,
     MenuReplay,
+    MenuTraceActive,
+    menuShowAlt,
     // labels, boxes, panels
     lblTKTime,
     lblArrivalTime,

@@ -330,7 +330,11 @@ void PlanMapRightClick(float x, float y, int shift, bool trackHit) {
     rt::SkipOnError([&] { g.SetRowSel(SelectedPlanRow); });
     if (g.RowSel() <= 0) InsertionPoint = PlanLastIndex - StarPointsInPlan - 1;
     if (!trackHit) InsertNavaidWaypoint(x, y, shift, "#", -1);
-    NormalTableState();
+    // The grid keeps its selection row: a choice offered in lstWP still goes after the row the
+    // user chose (lstWP_Click reads it).
+    SetTableColors(kPlanWhite, kPlanBlack, kPlanRed);
+    SelectedPlanRow = 0;
+    PlanView().SetVisible(PlanControl::lblCourseRadial, false);
     FocusMapOrSkip();
     RedrawMap();
 }

@@ -219,11 +219,15 @@ TEST_F(PlanModel, NewPlanEnablesOnlyTheAirportFinderWhileThePanelShows) {
 TEST_F(PlanModel, NewPlanStopsAReplay) {
     panel.checked[static_cast<int>(PlanControl::MenuReplay)] = true;
     ReplayMode = true;
-    map.checked[static_cast<int>(MapMenu::MenuTraceActive)] = true;
+    panel.enabled[static_cast<int>(PlanControl::MenuTraceActive)] = false;
+    panel.checked[static_cast<int>(PlanControl::menuShowAlt)] = true;
     NewPlan();
     EXPECT_FALSE(ReplayMode);
     EXPECT_FALSE(panel.checked[static_cast<int>(PlanControl::MenuReplay)]);
-    EXPECT_FALSE(map.checked[static_cast<int>(MapMenu::MenuTraceActive)]);
+    EXPECT_TRUE(panel.enabled[static_cast<int>(PlanControl::MenuTraceActive)]);
+    EXPECT_FALSE(panel.checked[static_cast<int>(PlanControl::MenuTraceActive)]);
+    EXPECT_FALSE(panel.enabled[static_cast<int>(PlanControl::menuShowAlt)]);
+    EXPECT_FALSE(panel.checked[static_cast<int>(PlanControl::menuShowAlt)]);
     EXPECT_FALSE(panel.visible[static_cast<int>(PlanControl::pctVert)]);
     EXPECT_TRUE(panel.enabled[static_cast<int>(PlanControl::cmdTracing)]);
 }

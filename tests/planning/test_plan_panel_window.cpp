@@ -1,0 +1,248 @@
+// The plan panel of the real map window over the tiny sample world, driven by mouse and key events:
+// the symbol pictures in the plan table, its header row while the rows scroll, the colours of a
+// chosen row, a right press on a row, the new-plan command ending a replay, a map pick whose choice
+// list keeps the chosen insertion point, and the length of the waypoint box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "core/db_tables.h"
+#include "core/projection.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
+#include "core/state/sim_state.h"
+#include "mapwindow/nvxmap.h"
+#include "planning/plan_model.h"
+#include "planning/plan_state.h"
+#include "planning/waypoint_entry.h"
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "simlink/recording_dialogs.h"
+#include "tests/support/sample_world_plan.h"
+
+namespace {
+
+constexpr QRgb kNavy = 0xFF000080; // the enroute symbols' colour
+constexpr QRgb kBlue = 0xFF0000FF; // a chosen row
+
+class PlanPanelWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
+            GTEST_SKIP() << "the sample world tools are not built";
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(testsupport::LoadSampleWorld("tiny", dir.path()));
+        nvx::InstallPlanningHooks();
+        nvx::SimConnected = false;
+        nvx::ReplayMode = false;
+        nvx::IntersectionPickOnly = false;
+        map = &MapWindow();
+        map->resize(1000, 700);
+        map->show();
+        Settle();
+        map->cmdShowFP_Click();
+        ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan)); // departure, VOR, destination
+        Settle();
+    }
+    void TearDown() override {
+        try {
+            UnloadNvxMap();
+        } catch (const gui::ProgramEnded&) {
+        }
+        rt::SetAppPathForTesting("");
+    }
+
+    // The table widget catches up with the plan after each command.
+    static void Settle() { QApplication::processEvents(); }
+    gui::Grid& Table() const { return *map->WPTable; }
+    QRect CellRect(int row, int col) const { return Table().visualRect(Table().model()->index(row, col)); }
+    void ClickRow(int row, Qt::MouseButton button) {
+        QTest::mouseClick(Table().viewport(), button, {}, CellRect(row, 1).center());
+        Settle();
+    }
+    QImage Shot() const { return Table().viewport()->grab().toImage(); }
+    static int Count(const QImage& img, const QRect& r, QRgb colour) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += img.pixel(x, y) == colour;
+        return n;
+    }
+
+    gui::FakeMessageBoxes boxes;
+    gui::FakeSystem system;
+    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
+    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
+    QTemporaryDir dir;
+    NvxMap* map = nullptr;
+    testsupport::SampleWorldPlan plan;
+};
+
+TEST_F(PlanPanelWindow, SymbolColumnShowsEachWaypointsPicture) {
+    const struct {
+        int row;
+        int picture;
+    } rows[] = {{1, 8}, {2, 0}, {3, 9}}; // departure, enroute VOR, destination
+    for (const auto& r : rows) {
+        const QImage cell = Table().CellPicture(r.row, 0);
+        ASSERT_FALSE(cell.isNull()) << "row " << r.row;
+        EXPECT_EQ(cell, map->Nicon[static_cast<size_t>(r.picture)]->pixmap().toImage()) << "row " << r.row;
+    }
+    EXPECT_GT(Count(Shot(), CellRect(2, 0), kNavy), 10) << "the VOR's picture is drawn in its cell";
+    std::set<std::pair<int, std::string>> distinct;
+    for (QLabel* icon : map->Nicon) {
+        const QImage img = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        distinct.insert(
+            {img.width(), std::string(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes())});
+    }
+    EXPECT_EQ(distinct.size(), 12u) << "twelve different pictures";
+}
+
+TEST_F(PlanPanelWindow, HeaderRowStaysWhileTheRowsScroll) {
+    int32_t after = 1;
+    for (int32_t i = 0; i <= nvx::IntersectionCount; ++i) {
+        nvx::PlanWaypoint w;
+        ASSERT_TRUE(nvx::BuildTableWaypoint("Int", i, w));
+        nvx::InsertWaypoint(after, w, /*update=*/false);
+        ++after;
+    }
+    nvx::RefreshPlanRows(0);
+    Settle();
+    ASSERT_GT(Table().Rows(), 15);
+    Table().verticalScrollBar()->setValue(Table().verticalScrollBar()->maximum());
+    Settle();
+    EXPECT_GT(Table().rowAt(0), 10) << "the rows have scrolled";
+    const char* const heads[] = {"Sym",      "Code", "Name", "Freq", "Course",
+                                 "Distance", "ETA",  "ATA",  "GS",   "Altitude"};
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(Table().model()->headerData(c, Qt::Horizontal).toString().toStdString(), heads[c])
+            << "column " << c;
+    EXPECT_TRUE(Table().horizontalHeader()->isVisible());
+    EXPECT_LE(Table().horizontalHeader()->geometry().bottom(), Table().viewport()->geometry().top())
+        << "the header sits above the scrolled rows";
+    EXPECT_FALSE(Table().verticalHeader()->isVisible()) << "no numbered rows";
+    EXPECT_TRUE(Table().isRowHidden(0)) << "the header is not also a row that scrolls away";
+}
+
+TEST_F(PlanPanelWindow, ChosenRowShowsBlueWithRedText) {
+    ClickRow(2, Qt::LeftButton);
+    EXPECT_EQ(nvx::InsertionPoint, 1);
+    EXPECT_EQ(Table().CellBackColor(2, 1), 0xFF0000);
+    EXPECT_EQ(Table().CellForeColor(2, 1), 0x0000FF);
+    const QImage shot = Shot();
+    const QRect chosen = CellRect(2, 2);
+    EXPECT_GT(Count(shot, chosen, kBlue), chosen.width() * chosen.height() / 2)
+        << "the chosen row is blue on screen, not in the toolkit's highlight";
+    EXPECT_EQ(Count(shot, CellRect(1, 2), kBlue), 0);
+}
+
+TEST_F(PlanPanelWindow, RightPressOnARowCentresTheMapThere) {
+    ClickRow(2, Qt::LeftButton);
+    ASSERT_EQ(nvx::InsertionPoint, 1);
+    QTest::mousePress(Table().viewport(), Qt::RightButton, {}, CellRect(3, 1).center());
+    Settle();
+    EXPECT_EQ(nvx::SelectedPlanRow, 3);
+    EXPECT_EQ(nvx::MapCenterLat, nvx::PlanWaypoints[2].Latitude);
+    EXPECT_EQ(nvx::MapCenterLon, nvx::PlanWaypoints[2].Longitude);
+    EXPECT_EQ(nvx::InsertionPoint, 1) << "only the left button chooses the insertion point";
+    EXPECT_EQ(Table().CellBackColor(2, 1), 0xFFFFFF) << "the earlier choice is no longer painted";
+    QTest::mouseRelease(Table().viewport(), Qt::RightButton, {}, CellRect(3, 1).center());
+}
+
+TEST_F(PlanPanelWindow, NewPlanAfterAReplayGivesBackTheTraceMenus) {
+    map->MenuReplay->trigger();
+    ASSERT_TRUE(nvx::ReplayMode);
+    ASSERT_FALSE(map->MenuTraceActive->isEnabled());
+    ASSERT_TRUE(map->menuShowAlt->isEnabled());
+    map->menuShowAlt->setChecked(true);
+    simlink::UnloadLoadRecordingDialog();
+    map->MenuNewFP->trigger();
+    EXPECT_FALSE(nvx::ReplayMode);
+    EXPECT_FALSE(map->MenuReplay->isChecked());
+    EXPECT_TRUE(map->MenuTraceActive->isEnabled());
+    EXPECT_FALSE(map->MenuTraceActive->isChecked());
+    EXPECT_FALSE(map->menuShowAlt->isEnabled());
+    EXPECT_FALSE(map->menuShowAlt->isChecked());
+}
+
+TEST_F(PlanPanelWindow, MapPickChoiceGoesAfterTheChosenRow) {
+    for (QAction* layer : {map->MenuVOR, map->MenuNDB, map->MenuIntersection, map->MenuGPSFix})
+        layer->setChecked(true);
+    map->MenuUserWP->setChecked(false); // a user waypoint would be taken at once
+    ClickRow(1, Qt::LeftButton);        // new waypoints go after the departure (and the map centres there)
+    ASSERT_EQ(nvx::InsertionPoint, 0);
+    // The two navaids closest to each other, and a scale at which one press reaches both.
+    std::vector<std::pair<float, float>> points;
+    for (int32_t i = 0; i <= nvx::VorCount; ++i)
+        points.emplace_back(nvx::VorTable[i].Latitude, nvx::VorTable[i].Longitude);
+    for (int32_t i = 0; i <= nvx::NdbCount; ++i)
+        points.emplace_back(nvx::NdbTable[i].Latitude, nvx::NdbTable[i].Longitude);
+    for (int32_t i = 0; i <= nvx::IntersectionCount; ++i)
+        points.emplace_back(nvx::IntersectionTable[i].Latitude, nvx::IntersectionTable[i].Longitude);
+    for (int32_t i = 0; i <= nvx::FixCount; ++i)
+        points.emplace_back(nvx::FixTable[i].Latitude, nvx::FixTable[i].Longitude);
+    ASSERT_GE(points.size(), 2u);
+    std::pair<size_t, size_t> pair{0, 1};
+    double best = 1e9;
+    for (size_t a = 0; a < points.size(); ++a)
+        for (size_t b = a + 1; b < points.size(); ++b) {
+            const double d =
+                std::hypot(points[a].first - points[b].first, points[a].second - points[b].second);
+            if (d > 0 && d < best) best = d, pair = {a, b};
+        }
+    const float lat = (points[pair.first].first + points[pair.second].first) / 2;
+    const float lon = (points[pair.first].second + points[pair.second].second) / 2;
+    nvx::MapCenterLat = lat;
+    nvx::MapCenterLon = lon;
+    auto reach = [](std::pair<float, float> p, float x, float y) {
+        return std::max(std::fabs(nvx::LonToMapX(p.second, p.first) - x),
+                        std::fabs(nvx::LatToMapY(p.first) - y));
+    };
+    float x = 0, y = 0;
+    for (int level = 0; level < 22; ++level) {
+        map->SetZoom(level, /*manual=*/true);
+        x = static_cast<float>(nvx::LonToMapX(lon, lat));
+        y = static_cast<float>(nvx::LatToMapY(lat));
+        if (reach(points[pair.first], x, y) < 60 && reach(points[pair.second], x, y) < 60) break;
+    }
+    ASSERT_LT(reach(points[pair.second], x, y), 60) << "no scale reaches both navaids";
+
+    gui::Surface& s = map->Map->Surface();
+    const QPoint pixel(static_cast<int>(s.ScaleX(x - s.ScaleLeft())),
+                       static_cast<int>(s.ScaleY(y - s.ScaleTop())));
+    QTest::mouseClick(map->Map, Qt::RightButton, {}, pixel);
+    Settle();
+    ASSERT_GE(map->lstWP->ListCount(), 2) << "a choice is offered";
+    EXPECT_EQ(map->txtManWP->text().toStdString(), "... select ...");
+    EXPECT_EQ(nvx::PlanLastIndex, 2) << "nothing inserted before the choice";
+
+    const std::string item = map->lstWP->List(1);
+    QTest::mouseClick(map->lstWP->viewport(), Qt::LeftButton, {},
+                      map->lstWP->visualItemRect(map->lstWP->item(1)).center());
+    Settle();
+    ASSERT_EQ(nvx::PlanLastIndex, 3);
+    const std::string ident = rt::Trim(nvx::PlanWaypoints[1].Ident.str());
+    EXPECT_EQ(item.substr(4, ident.size() + 2), ident + " (") << "the chosen candidate follows the departure";
+    EXPECT_EQ(nvx::PlanWaypoints[2].TableIndex, plan.vor);
+    EXPECT_EQ(map->lstWP->ListCount(), 0);
+}
+
+TEST_F(PlanPanelWindow, WaypointBoxTakesFifteenCharacters) {
+    map->txtManWP->setFocus();
+    QTest::keyClicks(map->txtManWP, "abcdefghij0123456789");
+    EXPECT_EQ(map->txtManWP->text().toStdString(), "ABCDEFGHIJ01234");
+}
+
+} // namespace
