@@ -36,6 +36,8 @@ namespace {
 
 frmSaveSegment* g_window = nullptr;
 constexpr const char* kNoSegments = "No segments available!";
+constexpr const char* kInvalidEnrouteFile = "This is no valid enroute file";
+constexpr const char* kInvalidSegmentFile = "This is no valid segment file";
 
 QString Q(const std::string& s) {
     return rt::ToUnicode(s);
@@ -317,7 +319,7 @@ void frmSaveSegment::cmdOK_Click() {
         return Warn("You have to select a waypoint for insertion!");
     if (SegmentType == 0) {
         const std::string name = EnrouteFileName(S(txtSegFilename->text()));
-        if (UnsafeSegmentFileName(name)) return Warn("This is no valid enroute file");
+        if (UnsafeSegmentFileName(name)) return Warn(kInvalidEnrouteFile);
         InsertEnrouteSegment(EnrouteSegmentFolder(), name, SegmentInsertIndex);
     } else {
         const bool departure = SegmentType == 1;
@@ -439,7 +441,7 @@ void frmSaveSegment::ReadEnrouteSegment() {
     const auto fields = ReadSegmentFile(SegmentFolder + entry + ".enr");
     if (!fields) return;
     if (fields->empty() || (*fields)[0] != kSegmentHeader) {
-        gui::MsgBox("This is no valid segment file", gui::vbOKOnly, kMessageTitle);
+        gui::MsgBox(kInvalidSegmentFile, gui::vbOKOnly, kMessageTitle);
         return;
     }
     const auto& f = *fields;
@@ -466,7 +468,8 @@ void frmSaveSegment::ReadTerminalSegment(bool departure) {
     bool found = false;
     SegmentWaypoints wps;
     if (fields) wps = ReadTerminalWaypoints(*fields, description, runway, &found);
-    if (found) {
+    // A damaged block shows as no block: only the airport is drawn.
+    if (found && !wps.Damaged) {
         // The block's runway for the list line.
         for (size_t i = 0; i + 2 < fields->size(); ++i)
             if ((*fields)[i] == kSegmentBegin && rt::UCase(rt::Trim((*fields)[i + 1])) == rt::UCase(rt::Trim(description)) &&
@@ -531,15 +534,20 @@ void frmSaveSegment::DrawSegmentPreview() {
 
 namespace {
 
-// Inserts table entries 1..count after position; false when a damaged file or a full plan stopped it.
-void InsertRun(const SegmentWaypoints& wps, int32_t position) {
-    if (wps.BadNumber) {
-        gui::MsgBox("This segment file is damaged: waypoint numbers must run from 1 to 500!",
-                    gui::vbExclamation | gui::vbOKOnly, kMessageTitle);
+// Inserts table entries 1..count after position, all or nothing: a damaged file is refused with
+// the reader's message, and a segment the plan has no room for goes in not at all.
+void InsertRun(const SegmentWaypoints& wps, int32_t position, const char* invalidFileMessage) {
+    if (wps.Damaged) {
+        gui::MsgBox(invalidFileMessage, gui::vbOKOnly, kMessageTitle);
+        return;
+    }
+    if (PlanLastIndex + wps.Count > kPlanLastSlot) {
+        Warn("The flight plan has no room for the " + std::to_string(wps.Count) +
+             " waypoints of this segment!");
         return;
     }
     for (int j = 1; j <= wps.Count; ++j) {
-        if (!InsertWaypoint(position, wps.Table[static_cast<size_t>(j)], false)) break; // full: it said so
+        InsertWaypoint(position, wps.Table[static_cast<size_t>(j)], false);
         ++position;
     }
 }
@@ -549,10 +557,11 @@ void InsertRun(const SegmentWaypoints& wps, int32_t position) {
 void frmSaveSegment::InsertEnrouteSegment(const std::string& folder, const std::string& name, int16_t index) {
     const auto fields = ReadSegmentFile(folder + name);
     if (!fields || fields->empty() || (*fields)[0] != kSegmentHeader) {
-        gui::MsgBox("This is no valid enroute file", gui::vbOKOnly, kMessageTitle);
+        gui::MsgBox(kInvalidEnrouteFile, gui::vbOKOnly, kMessageTitle);
         return;
     }
-    if (index >= 0 && index < PlanLastIndex) InsertRun(ReadEnrouteWaypoints(*fields), index);
+    if (index >= 0 && index < PlanLastIndex)
+        InsertRun(ReadEnrouteWaypoints(*fields), index, kInvalidEnrouteFile);
     RefreshPlanRows(1);
     RecalcAndRedraw();
 }
@@ -562,7 +571,8 @@ void frmSaveSegment::InsertTerminalSegment(const std::string& folder, const std:
     const auto fields = ReadSegmentFile(folder + name);
     const std::string runway = lstRwys->ListIndex() >= 0 ? lstRwys->List(lstRwys->ListIndex()) : "Any";
     const std::string description = lstFiles->ListIndex() >= 0 ? lstFiles->List(lstFiles->ListIndex()) : "";
-    if (fields && position >= 0) InsertRun(ReadTerminalWaypoints(*fields, description, runway), position);
+    if (fields && position >= 0)
+        InsertRun(ReadTerminalWaypoints(*fields, description, runway), position, kInvalidSegmentFile);
     RefreshPlanRows(1);
     RecalcAndRedraw();
 }

@@ -77,6 +77,22 @@ int ReadWaypoint(const std::vector<std::string>& fields, size_t& i, PlanWaypoint
     return static_cast<int>(n);
 }
 
+// Puts waypoint n into the table, or marks the file damaged when n is no position.
+void Place(SegmentWaypoints& out, std::vector<bool>& filled, int n, const PlanWaypoint& w) {
+    if (n == 0) {
+        out.Damaged = true;
+        return;
+    }
+    out.Table[static_cast<size_t>(n)] = w;
+    filled[static_cast<size_t>(n)] = true;
+    out.Count = n;
+}
+
+void CheckForGaps(SegmentWaypoints& out, const std::vector<bool>& filled) {
+    for (int n = 1; n <= out.Count; ++n)
+        if (!filled[static_cast<size_t>(n)]) out.Damaged = true;
+}
+
 } // namespace
 
 std::string EnrouteSegmentFolder() {
@@ -189,6 +205,7 @@ std::optional<std::vector<SegmentBlockHead>> SegmentBlocks(const std::vector<std
 
 SegmentWaypoints ReadEnrouteWaypoints(const std::vector<std::string>& fields) {
     SegmentWaypoints out;
+    std::vector<bool> filled(out.Table.size(), false);
     size_t i = 1;
     while (i < fields.size()) {
         if (!StartsWithWp(fields[i])) {
@@ -204,19 +221,16 @@ SegmentWaypoints ReadEnrouteWaypoints(const std::vector<std::string>& fields) {
                 if (i < fields.size()) w.UpperLimit = Feet(fields[i++]);
             }
         }
-        if (n == 0) {
-            out.BadNumber = true;
-            continue;
-        }
-        out.Table[static_cast<size_t>(n)] = w;
-        out.Count = n;
+        Place(out, filled, n, w);
     }
+    CheckForGaps(out, filled);
     return out;
 }
 
 SegmentWaypoints ReadTerminalWaypoints(const std::vector<std::string>& fields, const std::string& description,
                                        const std::string& chosenRunway, bool* found) {
     SegmentWaypoints out;
+    std::vector<bool> filled(out.Table.size(), false);
     if (found) *found = false;
     const std::string wanted = rt::UCase(rt::Trim(description));
     size_t i = 0;
@@ -233,14 +247,9 @@ SegmentWaypoints ReadTerminalWaypoints(const std::vector<std::string>& fields, c
             continue;
         }
         PlanWaypoint w;
-        const int n = ReadWaypoint(fields, i, w);
-        if (n == 0) {
-            out.BadNumber = true;
-            continue;
-        }
-        out.Table[static_cast<size_t>(n)] = w;
-        out.Count = n;
+        Place(out, filled, ReadWaypoint(fields, i, w), w);
     }
+    CheckForGaps(out, filled);
     return out;
 }
 

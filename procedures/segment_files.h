@@ -52,7 +52,9 @@ std::optional<std::vector<SegmentBlockHead>> SegmentBlocks(const std::vector<std
 struct SegmentWaypoints {
     std::vector<PlanWaypoint> Table = std::vector<PlanWaypoint>(kMaxSegmentWaypoints + 1);
     int Count = 0;
-    bool BadNumber = false; // a number outside 1..500: nothing is to be inserted
+    // A number outside 1..500, or one missing below Count (its slot would be an empty point at
+    // 0 N 0 E): the file is not to be shown or inserted.
+    bool Damaged = false;
 };
 // The waypoints of an enroute file (header checked by the caller).
 SegmentWaypoints ReadEnrouteWaypoints(const std::vector<std::string>& fields);

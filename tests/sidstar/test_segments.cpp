@@ -2,7 +2,10 @@
 // segments, listing by runway, inserting, and damaged files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -124,6 +127,12 @@ class SegmentWindowTest : public ::testing::Test {
         for (int i = 0; i < l->ListCount(); ++i) out.push_back(l->List(i));
         return out;
     }
+    // A click of the mouse on an item of a shown list.
+    static void ClickItem(gui::ListBox* l, int i) {
+        ASSERT_LT(i, l->ListCount());
+        l->scrollToItem(l->item(i));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+    }
     // Picks plan waypoints by their place in the save-mode list (plan index - 1).
     static void Pick(frmSaveSegment* w, std::initializer_list<int> planIndexes) {
         for (int i : planIndexes) {
@@ -217,23 +226,87 @@ TEST_F(SegmentWindowTest, OpenModeListsByRunwayAndInserts) {
     EXPECT_EQ(PlanWaypoints[2].Ident.str(), "ZZZ");
 }
 
-TEST_F(SegmentWindowTest, DamagedFilesChangeNothing) {
-    folder.Put("Segments/Enroute/bad.enr", "[NVX Segment]\r\nBAD\r\nAny\r\nAny\r\nWP=1,Int,AAA,A,49.5,10.0,0,0,1\r\n"
-                                           "WP=900,Int,BBB,B,49.4,10.5,0,0,1\r\n");
-    folder.Put("Segments/Enroute/foreign.enr", "hello,world\r\n");
-    ShowSaveSegment(false);
+// The window as the user meets it: shown, with the focus in its pick list.
+TEST_F(SegmentWindowTest, OpeningPicksNothingAndEveryClickPicks) {
+    ShowSaveSegment(/*saveMode=*/true);
     frmSaveSegment* w = SaveSegmentIfLoaded();
-    const auto before = Idents();
-    for (const char* name : {"bad", "foreign"}) {
-        w->txtSegFilename->setText(name);
-        w->lstFpWaypoints->SetListIndex(1);
-        w->cmdOK_Click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->lstFpWaypoints->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->lstFpWaypoints->hasFocus());
+    EXPECT_EQ(w->lstFpWaypoints->ListIndex(), -1);
+    EXPECT_EQ(Items(w->lstSegments), std::vector<std::string>{}) << "nothing is picked without a click";
+    ClickItem(w->lstFpWaypoints, 0);
+    ClickItem(w->lstFpWaypoints, 0);
+    ClickItem(w->lstFpWaypoints, 1);
+    ASSERT_EQ(w->lstSegments->ListCount(), 3) << "the same waypoint twice, then the next";
+    EXPECT_EQ(w->lstSegments->ItemData(1), 1);
+    EXPECT_EQ(w->lstSegments->ItemData(2), 2);
+
+    folder.Put("Segments/Enroute/alps.enr",
+               "[NVX Segment]\r\nALPS\r\nAny\r\nAny\r\nWP=1,Int,AAA,A,49.5,10.0,0,0,1\r\n");
+    ShowSaveSegment(/*saveMode=*/false);
+    ASSERT_EQ(w->lstFpWaypoints->ListIndex(), -1);
+    ClickItem(w->lstFiles, 0);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to select a waypoint for insertion!");
+    EXPECT_EQ(PlanLastIndex, 4) << "nothing inserted";
+}
+
+// A file the program never writes, or a segment the plan has no room for, inserts nothing at all.
+TEST_F(SegmentWindowTest, DamagedFilesAndAFullPlanInsertNothing) {
+    const std::string valid = "[NVX Segment]\r\nOK\r\nAny\r\nAny\r\nWP=1,Int,AAA,A,49.5,10.0,0,0,1\r\n"
+                              "WP=2,Int,BBB,B,49.4,10.5,0,0,1\r\nWP=3,Int,CCC,C,49.3,11.0,0,0,1\r\n";
+    const std::string departures = "[NVX Segment]\r\nEDDF\r\n\r\n[BEGIN]\r\nGAP\r\nAny\r\n"
+                                   "WP=1,Int,NNN,N,50.3,8.9,0,0,3\r\nWP=3,Int,PPP,P,50.5,9.9,0,0,3\r\n";
+    const struct Row {
+        const char* name;
+        int type; // 0 enroute, 1 departure
+        std::string enroute;
+        bool fullPlan;
+        const char* message;
+    } rows[] = {
+        {"a gap in the numbers", 0,
+         "[NVX "
+         "Segment]\r\nGAP\r\nAny\r\nAny\r\nWP=1,Int,AAA,A,49.5,10.0,0,0,1\r\nWP=3,Int,CCC,C,49.3,11.0,0,0,"
+         "1\r\n",
+         false, "This is no valid enroute file"},
+        {"a number beyond 500", 0,
+         "[NVX "
+         "Segment]\r\nBAD\r\nAny\r\nAny\r\nWP=1,Int,AAA,A,49.5,10.0,0,0,1\r\nWP=900,Int,BBB,B,49.4,10.5,0,0,"
+         "1\r\n",
+         false, "This is no valid enroute file"},
+        {"no header", 0, "hello,world\r\n", false, "This is no valid enroute file"},
+        {"a gap in a departure block", 1, "", false, "This is no valid segment file"},
+        {"no room for three waypoints", 0, valid, true,
+         "The flight plan has no room for the 3 waypoints of this segment!"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        folder.Put("Segments/Enroute/seg.enr", r.enroute);
+        folder.Put("Segments/Departures/EDDF.dep", departures);
+        if (r.fullPlan) {
+            for (int32_t i = 1; i < kPlanLastSlot; ++i)
+                PlanWaypoints[i] =
+                    Wp("VOR", "V", "V", 49.0f, 11.0f + i * 0.03f, 1); // 1.2 NM apart: no merging
+            PlanWaypoints[kPlanLastSlot - 1] = Wp("", "LOWW", "WIEN", 48.1f, 16.6f, kRoleDestination);
+            PlanLastIndex = kPlanLastSlot - 1; // room for one more
+        }
+        const auto before = Idents();
+        ShowSaveSegment(/*saveMode=*/false);
+        frmSaveSegment* w = SaveSegmentIfLoaded();
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w->optSegmentType[static_cast<size_t>(r.type)], Qt::LeftButton);
+        ASSERT_EQ(w->SegmentType, r.type);
+        ClickItem(w->lstFiles, 0);
+        if (r.type == 0) ClickItem(w->lstFpWaypoints, 1);
+        boxes.shown.clear();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(ShownBox(boxes).text, r.message);
+        EXPECT_EQ(Idents(), before) << "the plan is as it was";
+        UnloadSaveSegment();
     }
-    ASSERT_GE(boxes.shown.size(), 2u);
-    EXPECT_EQ(ShownBox(boxes, -2).text,
-              "This segment file is damaged: waypoint numbers must run from 1 to 500!");
-    EXPECT_EQ(ShownBox(boxes, -1).text, "This is no valid enroute file");
-    EXPECT_EQ(Idents(), before);
 }
 
 } // namespace
