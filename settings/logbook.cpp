@@ -7,6 +7,7 @@
 #include "core/state/plan_table.h"
 #include "core/text_utils.h"
 #include "core/units.h"
+#include "platform/gui/services.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -26,8 +27,11 @@ std::vector<LogbookEntry> ReadLogbook(std::string_view bytes) {
     if (bytes.empty()) return out;
     rt::ByteReader r(bytes);
     const int32_t n = r.i32();
-    // Every entry takes at least its fixed part: a count beyond that cannot be right.
-    if (n > 0 && static_cast<size_t>(n) > r.remaining() / kLogbookFixedSize)
+    // Every entry takes at least its fixed part: a count beyond that cannot be right. A negative
+    // count, or 0 before a whole entry, disowns flights the file holds: the next rewrite would lose
+    // them. (Fewer bytes than an entry after the last one are leftovers of an earlier rewrite.)
+    if (n < 0 || (n == 0 && r.remaining() >= kLogbookFixedSize) ||
+        (n > 0 && static_cast<size_t>(n) > r.remaining() / kLogbookFixedSize))
         rt::Raise(rt::kErrInputPastEnd, "Logbook.nvx");
     for (int32_t i = 0; i < n; ++i) {
         LogbookEntry e;
@@ -133,10 +137,21 @@ void WriteLogbookEntry(const FlightEndState& flight) {
     e.FuelAtTakeoffGal = flight.FuelAtTakeoffGal;
     e.FuelAtLandingGal = flight.FuelTotalGal;
 
-    // A missing logbook starts empty rather than losing the flight.
+    // A missing logbook starts empty rather than losing the flight; a damaged one is kept as it
+    // is, and the user hears why the flight is not in it.
     const std::string path = LogbookPath();
     std::vector<LogbookEntry> entries;
-    if (rt::FileExists(path)) entries = ReadLogbook(rt::ReadWholeFile(path));
+    if (rt::FileExists(path)) {
+        const std::string bytes = rt::ReadWholeFile(path);
+        try {
+            entries = ReadLogbook(bytes);
+        } catch (const rt::Error&) {
+            gui::MsgBox(kLogbookDamaged +
+                            std::string("\rThis flight is not logged; the file stays as it is."),
+                        gui::vbExclamation, "Norvane");
+            return;
+        }
+    }
     entries.push_back(e);
     WriteLogbookFile(path, entries);
 }

@@ -43,9 +43,11 @@ inline constexpr size_t kLogbookPointSize = 13;
 extern LogbookEntry CurrentFlight;
 
 std::string LogbookPath();
+inline constexpr const char* kLogbookDamaged = "The logbook file is damaged and cannot be read!";
 
-// The first `count` entries, or all that the file says it holds. A count below 1 gives none; a
-// file shorter than its count says raises rt::Error 62.
+// The entries the file's count says it holds; bytes after them are ignored. An empty file holds
+// none. A count that does not match the file (negative, 0 before a whole entry, more entries than
+// the bytes can hold, a flight cut short) raises rt::Error 62.
 std::vector<LogbookEntry> ReadLogbook(std::string_view bytes);
 std::string LogbookBytes(const std::vector<LogbookEntry>& entries);
 // Replaces the file by a complete new one (folder made when missing); failures raise.
@@ -73,7 +75,8 @@ struct FlightEndState {
 extern std::function<void()> DisarmAutoLog;
 
 // Disarms the automatic log, fills CurrentFlight and appends it to the logbook. A missing logbook
-// is created. Failures go to the caller, which carries on without a message.
+// is created; a damaged one is left unchanged, with a message. Other failures go to the caller,
+// which carries on without a message.
 void WriteLogbookEntry(const FlightEndState& flight);
 
 } // namespace nvx

@@ -66,6 +66,7 @@ frmLogbook::frmLogbook() {
     auto* g = new QGridLayout(this);
     grdLogbook = new gui::Grid(this);
     grdLogbook->setObjectName("grdLogbook");
+    grdLogbook->SetFixedRows(1);
     grdLogbook->setFixedWidth(4100 / 15 + 20);
     g->addWidget(grdLogbook, 0, 0, 4, 1);
     lblDeparture = new QLabel("Departure:", this);
@@ -115,6 +116,7 @@ void frmLogbook::Form_Load() {
     for (int c = 0; c < 5; ++c) {
         grdLogbook->setColumnWidth(c, widths[c] / 15);
         grdLogbook->SetTextMatrix(0, c, heads[c]);
+        grdLogbook->SetCellAlignment(0, c, Qt::AlignCenter);
     }
     LoadLogbook();
     FillLogbookGrid();
@@ -134,7 +136,7 @@ void frmLogbook::LoadLogbook() {
     } catch (const std::exception&) {
         LogEntries.clear();
         if (rt::FileExists(path) && rt::FileLen(path) > 0)
-            gui::MsgBox("The logbook file is damaged and cannot be read!", gui::vbExclamation, kTitle);
+            gui::MsgBox(kLogbookDamaged, gui::vbExclamation, kTitle);
     }
     LogCount = static_cast<int32_t>(LogEntries.size());
     loadedFromFile_ = LogCount;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,16 +145,10 @@ TEST_F(LogbookTest, EntriesAppendInOrderAndDistanceRoundsToEven) {
     EXPECT_EQ(after.size(), before.size() + 104);
 }
 
-TEST_F(LogbookTest, MissingLogbookIsCreatedDamagedOneIsKept) {
+TEST_F(LogbookTest, MissingLogbookIsCreated) {
     WriteLogbookEntry(Flight());
     EXPECT_EQ(disarmed, 1);
     EXPECT_EQ(ReadLogbook(Log()).size(), 1u);
-
-    std::string damaged = testsupport::LogbookFileBytes({LogbookFixture{}});
-    testsupport::PutU32(damaged, 0, 5);
-    dir.Put("user/Logbook.nvx", damaged);
-    EXPECT_THROW(WriteLogbookEntry(Flight()), std::exception);
-    EXPECT_EQ(Log(), damaged);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -177,19 +173,49 @@ TEST_F(LogbookWindowTest, EmptyLogbookDoesNotOpen) {
     EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
 }
 
-TEST_F(LogbookWindowTest, DamagedLogbookShowsNothingAndIsNotRewritten) {
-    std::string damaged = testsupport::LogbookFileBytes({LogbookFixture{}});
-    testsupport::PutU32(damaged, 0, 9);
-    dir.Put("user/Logbook.nvx", damaged);
-    ShowLogbookWindow();
-    frmLogbook* w = LogbookWindowIfLoaded();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(ShownBox(boxes, -1).text, "The logbook file is damaged and cannot be read!");
-    EXPECT_EQ(w->grdLogbook->Rows(), 1);
-    EXPECT_EQ(Label(w->lblTotalFlightTime), "Total Flight Time: 0 hours 0 min");
-    w->cmdDelete_Click(); // nothing to delete
-    UnloadLogbookWindow();
-    EXPECT_EQ(Log(), damaged);
+// A count that does not match the file: the automatic entry and the window both keep every byte,
+// and both say why.
+TEST_F(LogbookWindowTest, DamagedLogbookIsKeptByTheEntryAndTheWindow) {
+    LogbookFixture a, b;
+    a.points = {{'V', "FFM", 610}, {'I', "ALPHA", 620}};
+    const std::string sound = testsupport::LogbookFileBytes({a, b});
+    auto withCount = [&](uint32_t n) {
+        std::string bytes = sound;
+        testsupport::PutU32(bytes, 0, n);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"negative count", withCount(0xFFFFFFFFu)},
+        {"count 0 before two flights", withCount(0)},
+        {"count beyond the flights", withCount(9)},
+        {"the last flight cut short", sound.substr(0, sound.size() - 5)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.Put("user/Logbook.nvx", r.bytes);
+        boxes.shown.clear();
+        WriteLogbookEntry(Flight());
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(ShownBox(boxes).text,
+                  std::string(kLogbookDamaged) + "\rThis flight is not logged; the file stays as it is.");
+        EXPECT_EQ(Log(), r.bytes);
+
+        ShowLogbookWindow();
+        frmLogbook* w = LogbookWindowIfLoaded();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(ShownBox(boxes, -1).text, kLogbookDamaged);
+        EXPECT_EQ(w->grdLogbook->Rows(), 1);
+        EXPECT_EQ(Label(w->lblTotalFlightTime), "Total Flight Time: 0 hours 0 min");
+        const size_t shown = boxes.shown.size();
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        EXPECT_EQ(boxes.shown.size(), shown) << "nothing to delete, nothing asked";
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
+        EXPECT_EQ(Log(), r.bytes);
+    }
 }
 
 TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
@@ -216,6 +242,8 @@ TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     frmLogbook& w = OpenWith({midnight, fast, zero, hour, odd});
 
     EXPECT_EQ(w.grdLogbook->Rows(), 6);
+    EXPECT_TRUE(w.grdLogbook->isRowHidden(0)) << "the header row is the grid's fixed header";
+    EXPECT_EQ(w.grdLogbook->model()->headerData(4, Qt::Horizontal).toString().toStdString(), "Landing");
     EXPECT_EQ(w.grdLogbook->TextMatrix(1, 3), "23:00");
     EXPECT_EQ(w.grdLogbook->TextMatrix(1, 4), "01:00");
     EXPECT_EQ(Label(w.lblATE), "Time Enroute:   02:00");
