@@ -163,9 +163,11 @@ void Aircraft::Form_Load() {
     AircraftList->Clear();
     if (!nvx::ReadAircraftFile())
         gui::MsgBox("Error in reading aircraft properties", gui::vbExclamation, "Norvane");
+    filePositions_.clear();
     for (int32_t i = 0; i <= AircraftLastIndex; ++i) {
         AircraftList->AddItem(AircraftTable[i].Name);
         AircraftList->SetItemData(AircraftList->NewIndex(), i);
+        filePositions_.push_back(i);
     }
     if (AircraftList->ListCount() > 0) AircraftList->SetListIndex(0);
     CurrentACLabel->setText(Q(CurrentAircraft.Name));
@@ -261,6 +263,7 @@ void Aircraft::MenuNew_Click() {
     a.MaxWeight = 1150;
     AircraftTable.push_back(a);
     ++AircraftLastIndex;
+    filePositions_.push_back(-1);
     AircraftList->AddItem("Unknown");
     AircraftList->SetItemData(AircraftList->NewIndex(), AircraftLastIndex);
     AircraftList->SetListIndex(AircraftList->NewIndex());
@@ -286,6 +289,7 @@ void Aircraft::MenuDelete_Click() {
     }
     --AircraftLastIndex;
     AircraftTable.redimPreserve(AircraftLastIndex);
+    if (k < static_cast<int32_t>(filePositions_.size())) filePositions_.erase(filePositions_.begin() + k);
     AircraftList->RemoveItem(i);
     for (int n = 0; n < AircraftList->ListCount(); ++n)
         if (AircraftList->ItemData(n) > k) AircraftList->SetItemData(n, AircraftList->ItemData(n) - 1);
@@ -376,6 +380,12 @@ void Aircraft::cmdOK_Click() {
 }
 
 void Aircraft::cmdCancel_Click() {
+    // The file keeps every type a Delete removed from the window's table: the current type is
+    // named again by its place in the file, which "AIRCRAFT=" stores at exit.
+    const int32_t id = CurrentAircraft.Id;
+    if (id >= 0 && id < static_cast<int32_t>(filePositions_.size()) &&
+        filePositions_[static_cast<size_t>(id)] >= 0)
+        CurrentAircraft.Id = static_cast<int16_t>(filePositions_[static_cast<size_t>(id)]);
     UnloadAircraftWindow();
     nvx::FocusMapOrSkip();
 }

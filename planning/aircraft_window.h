@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/state/plan_table.h"
 #include "platform/gui/controls.h"
@@ -59,6 +60,9 @@ class Aircraft : public QWidget {
     void Print(int which); // 0 current, 1 selected, 2 all
     std::array<QLineEdit*, 14> Boxes() const;
     bool showing_ = false;
+    // For each entry of the window's table, its position in the aircraft file (-1 for a new one):
+    // Cancel gives CurrentAircraft.Id back its place in the file that stays unchanged.
+    std::vector<int32_t> filePositions_;
 };
 
 // The one Aircraft window: shown (created and loaded first when needed) or brought forward.

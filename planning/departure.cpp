@@ -85,6 +85,17 @@ void SetDeparture() {
         }
     }
     DepartureSet = true;
+    // The departure starts as the airport itself: an airport without runways has no runway
+    // defaults below, and one without runways and gates has no list item either; nothing of the
+    // previous departure airport may stay.
+    Step([&] {
+        DepartureNum = 0;
+        DepartureType = kDepartureAtAirport;
+        DepartureID.clear();
+        DepartureLat = a->Lat;
+        DepartureLon = a->Lon;
+        DepartureMagVar = MagVarAt(DepartureLat, DepartureLon);
+    });
     Step([&] { list.SetListIndex(0); });
     Step([&] {
         const RunwayEntry& rw = a->Runways.vec().at(0);

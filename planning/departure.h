@@ -9,6 +9,10 @@
 
 namespace nvx {
 
+// DepartureType of an airport with neither runway nor gate: the departure is the airport's
+// reference point (the plan file reader takes any type but "Rwy" and "Gate" so).
+inline constexpr const char* kDepartureAtAirport = "Airport";
+
 void SetDeparture();
 void SetDestination();
 // True when the departure (isSid) or destination airport has a procedure header in

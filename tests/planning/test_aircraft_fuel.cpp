@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -124,6 +127,43 @@ TEST_F(AircraftFile, DeleteRenumbersTheTypesAfterIt) {
     EXPECT_EQ(ShownBox(msg, -1).text, "You cannot delete the Aircraft currently selected!! ");
     EXPECT_EQ(AircraftLastIndex, 1);
     UnloadAircraftWindow();
+}
+
+// Cancel drops the window's table, so the current type keeps its place in the unchanged file (the
+// place "AIRCRAFT=" stores); OK writes the table and the lowered place with it.
+TEST_F(AircraftFile, DeleteThenCancelKeepsTheCurrentTypesPlaceInTheFile) {
+    const std::string file =
+        testsupport::AircraftFileText({Entry(0, "Zulu"), Entry(1, "Alpha"), Entry(2, "Mike")});
+    folder.Put("user/aircraft.nvx", file);
+    CurrentAircraft.Id = 2;
+    CurrentAircraft.Name = "Mike";
+    auto deleteZulu = [&] {
+        ShowAircraftWindow();
+        Aircraft* w = AircraftWindowIfLoaded();
+        w->AircraftList->SetListIndex(2); // Zulu, file entry 0
+        msg.Script({gui::vbOK});
+        w->MenuDelete->trigger();
+        EXPECT_EQ(CurrentAircraft.Id, 1) << "names Mike in the window's table";
+        return w;
+    };
+    QTest::mouseClick(deleteZulu()->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(AircraftWindowIfLoaded(), nullptr);
+    EXPECT_EQ(folder.Get("user/aircraft.nvx"), file);
+    EXPECT_EQ(CurrentAircraft.Id, 2) << "Mike's place in the file";
+
+    Aircraft* w = deleteZulu();
+    w->AircraftList->SetListIndex(0); // Alpha, file entry 1
+    QTest::mouseClick(w->ButtonSelectAC, Qt::LeftButton);
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(CurrentAircraft.Name, "Alpha") << "the choice stays";
+    EXPECT_EQ(CurrentAircraft.Id, 1) << "Alpha's place in the file";
+
+    CurrentAircraft.Id = 2; // Mike again
+    CurrentAircraft.Name = "Mike";
+    QTest::mouseClick(deleteZulu()->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(CurrentAircraft.Id, 1);
+    EXPECT_EQ(folder.Get("user/aircraft.nvx"),
+              testsupport::AircraftFileText({Entry(0, "Alpha"), Entry(1, "Mike")}));
 }
 
 TEST_F(AircraftFile, BoxesApplyTheTwoLimits) {

@@ -5,6 +5,8 @@
 
 #include "core/name_tables.h"
 #include "planning/departure.h"
+#include "planning/plan_file.h"
+#include "planning/plan_reader.h"
 #include "platform/rt/paths.h"
 #include "tests/planning/plan_fixture.h"
 #include "tests/support/nav_writers.h"
@@ -56,6 +58,39 @@ class Departure : public PlanFixture {
 
     ScratchFolder folder;
 };
+
+// An airport without runways takes its first gate; one with neither keeps nothing of the airport
+// chosen before: the departure is the airport's reference point, and a saved plan reads back so.
+TEST_F(Departure, AirportsWithoutRunwaysLeaveNothingOfThePreviousDeparture) {
+    AirportEntry& bare = AirportTable[2];
+    bare.Lat = 48.11f;
+    bare.Lon = 16.57f;
+    bare.Name = "BARE FIELD";
+    SetDeparture(); // EDDF, runway 09L
+    DepartureAirportIndex = 2;
+    SetDeparture();
+    EXPECT_EQ(panel.lstDep.ListCount(), 0);
+    EXPECT_EQ(DepartureType, kDepartureAtAirport);
+    EXPECT_EQ(DepartureNum, 0);
+    EXPECT_EQ(DepartureID, "");
+    EXPECT_EQ(DepartureLat, 48.11f);
+    EXPECT_EQ(DepartureLon, 16.57f);
+    const std::string text = PlanFileText();
+    EXPECT_NE(text.find("DepartType=Airport\r\n"), std::string::npos);
+    const PlanFileContents read = ParsePlanFile(text);
+    EXPECT_EQ(read.departType, kDepartureAtAirport);
+
+    bare.ParkingSpots.redim(0);
+    bare.ParkingCount = 1;
+    bare.ParkingSpots[0].NameCode = 10; // "Gate"
+    bare.ParkingSpots[0].Number = 3;
+    bare.ParkingSpots[0].Lat = 48.12f;
+    bare.ParkingSpots[0].Lon = 16.58f;
+    SetDeparture();
+    EXPECT_EQ(DepartureType, "Gate");
+    EXPECT_EQ(DepartureID, "Gate 3");
+    EXPECT_EQ(DepartureLat, 48.12f);
+}
 
 TEST_F(Departure, DepartureListHoldsRunwayEndsThenGates) {
     SetDeparture();
