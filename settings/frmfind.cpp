@@ -39,8 +39,7 @@ frmFind::frmFind() {
     setObjectName("frmFind");
     setWindowTitle("Norvane - Find Object");
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    // The host's font is wider than the original's: the option column gets room for its captions.
-    setFixedSize(5100 / 15, 3045 / 15);
+    setFixedSize(4500 / 15, 3045 / 15);
     txtFind = new QLineEdit(this);
     txtFind->setGeometry(gui::TwipsRect(1590, 120, 1500, 345));
     txtFind->setFont(gui::FaceFont("MS Sans Serif", 9.75f, /*bold=*/true));
@@ -64,7 +63,11 @@ frmFind::frmFind() {
                 {&optJet, "Jetway", 2650, 800}};
     for (const Opt& o : opts) {
         *o.member = new QRadioButton(o.caption, this);
-        (*o.member)->setGeometry(gui::TwipsRect(3285, o.top, std::max(o.width, 1750), 255));
+        // The toolkit's option mark takes a few pixels more than the original's: a caption that
+        // needs them gets them, up to the window's edge.
+        QRect r = gui::TwipsRect(3285, o.top, o.width, 255);
+        r.setWidth(std::min(std::max(r.width(), (*o.member)->sizeHint().width()), width() - r.x()));
+        (*o.member)->setGeometry(r);
         // Selecting another kind empties the list, nothing else.
         connect(*o.member, &QRadioButton::toggled, this, [this](bool on) {
             if (on) lstFind->Clear();

@@ -8,6 +8,7 @@
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/state/map_view.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/test_doubles.h"
 #include "render/map_target.h"
 #include "settings/frmfind.h"
@@ -202,6 +203,33 @@ TEST_F(FindTest, KindsFollowTheLayersAndCancelClears) {
     EXPECT_EQ(HighlightKind, 0);
     EXPECT_EQ(HighlightIdent, "");
     EXPECT_EQ(FindWindowIfLoaded(), nullptr);
+}
+
+// The window as its Part lays it out, in its faces; an option as wide as its caption needs.
+TEST_F(FindTest, WindowSizeAndFaceOfItsPart) {
+    frmFind& w = Open();
+    EXPECT_EQ(w.size(), QSize(4500 / 15, 3045 / 15));
+    const QFont face = gui::FaceFont("MS Sans Serif", 9.75f, /*bold=*/true);
+    EXPECT_EQ(w.txtFind->font().family(), face.family());
+    EXPECT_EQ(w.txtFind->font().pixelSize(), face.pixelSize());
+    EXPECT_TRUE(w.txtFind->font().bold());
+    EXPECT_EQ(w.txtFind->geometry(), gui::TwipsRect(1590, 120, 1500, 345));
+    EXPECT_EQ(w.lstFind->geometry(), gui::TwipsRect(90, 600, 3000, 1815));
+    const struct {
+        QRadioButton* option;
+        int top, width;
+    } rows[] = {{w.optAP, 200, 800},       {w.optVOR, 550, 800},   {w.optNDB, 900, 800},
+                {w.optILS, 1250, 800},     {w.optInt, 1600, 1200}, {w.optFix, 1950, 900},
+                {w.optVictor, 2300, 1000}, {w.optJet, 2650, 800}};
+    for (const auto& r : rows) {
+        const QRect part = gui::TwipsRect(3285, r.top, r.width, 255);
+        const QRect got = r.option->geometry();
+        const std::string caption = r.option->text().toStdString();
+        EXPECT_EQ(got.topLeft(), part.topLeft()) << caption;
+        EXPECT_GE(got.width(), std::max(part.width(), r.option->sizeHint().width()))
+            << caption << ": cut off";
+        EXPECT_LE(got.right(), w.width() - 1) << caption << ": beyond the window";
+    }
 }
 
 } // namespace
