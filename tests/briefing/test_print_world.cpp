@@ -28,6 +28,7 @@
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/control_zones.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_plan.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST_F(PrintedPlanOverTheSampleWorld, EveryBlockCarriesThePlansValues) {
     dialogs.printerAnswers = {true};
     w.cmdOK_Click();
     gui::SetPrinter(nullptr);
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
+    EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
     const std::vector<std::string> pages = PdfPages(pdf);
     std::string text;
     for (const std::string& page : pages) text += page + " ";

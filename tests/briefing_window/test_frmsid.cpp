@@ -23,6 +23,7 @@
 #include "platform/gui/test_doubles.h"
 #include "render/navaid.h"
 #include "tests/briefing_window/briefing_plan.h"
+#include "tests/support/message_boxes.h"
 
 namespace nvx::test {
 namespace {
@@ -277,9 +278,9 @@ TEST_F(BriefingWindow, PrinterThatCannotStartSaysSo) {
     Nav.objTarget = nullptr;
     gui::SetPrinter(nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Printer not ready!!");
-    EXPECT_EQ(boxes.shown[0].style, gui::vbExclamation);
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "Printer not ready!!");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
     EXPECT_FALSE(paper.DocumentOpen());
     EXPECT_FALSE(w.isHidden()) << "the window stays";

@@ -272,8 +272,8 @@ TEST_F(OnlineFixture, IvaoFailureShowsItsMessageRestoresTheFileAndKeepsTheSector
 
     ReadIvaoData(); // no data file
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Error reading in IVAO File! Download the file again!");
-    EXPECT_EQ(boxes.shown[0].title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes).text, "Error reading in IVAO File! Download the file again!");
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     EXPECT_EQ(IvaoSummary, "old");
     EXPECT_EQ(folder.Get("database/nvx_ivao.txt"), folder.Get("database/nvx_ivao.old"));
 

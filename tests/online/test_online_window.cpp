@@ -15,6 +15,7 @@
 #include "platform/rt/paths.h"
 #include "tests/mapwindow/map_fixture.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/online_writers.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_writers.h"
@@ -57,7 +58,7 @@ TEST_F(OnlineWindow, MenusFollowTheOnlineStateBothWays) {
     folder.Put("database/nvx_ivao.txt", testsupport::NetDataFileText(f));
     map->menuIvaoAirspace->setEnabled(true);
     map->menuIvaoAirspace->trigger();
-    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
+    ASSERT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
     EXPECT_TRUE(nvx::ShowIvaoAirspace);
     EXPECT_TRUE(map->menuIvaoAirspace->isChecked());
     EXPECT_EQ(map->menuIvao->title().toStdString(), "&IVAO     - 05.03.2008-14:32 h / ATC:0 - Pilots:2");
@@ -116,7 +117,7 @@ TEST_F(OnlineWindow, WeatherDownloadShowsItsProgressThenReadsTheNewFile) {
 
     boxes.Script({gui::vbYes});
     map->menuDownloadWx->trigger();
-    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text;
+    ASSERT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
     EXPECT_EQ(server.Hits("/network/metar.asp"), 1);
 
     const QRgb fill = Rgb(nvx::InvertColor(ColorLand)), back = Rgb(ColorLand);
@@ -152,7 +153,7 @@ TEST_F(OnlineWindow, WeatherDownloadShowsItsProgressThenReadsTheNewFile) {
     boxes.Script({gui::vbYes});
     map->menuDownloadWx->trigger();
     ASSERT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(boxes.shown[2].text, "Error downloading Weather file!");
+    EXPECT_EQ(ShownBox(boxes, 2).text, "Error downloading Weather file!");
     EXPECT_EQ(folder.Get("database/nvx_metar.txt"), metar);
     EXPECT_TRUE(nvx::WeatherShown);
     EXPECT_EQ(nvx::MetarReportLast, 29);

@@ -167,7 +167,7 @@ TEST_F(RouteCommandTest, WithoutAnEntryFixTheRebuiltPlanComesBack) {
         boxes.shown.clear();
         handler();
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text, "No fix found within 300nm of insertion waypoint!");
+        EXPECT_EQ(ShownBox(boxes).text, "No fix found within 300nm of insertion waypoint!");
         EXPECT_EQ(Idents(), (std::vector<std::string>{"EDDF", "FFM", "AKU", "EDDM"}));
         EXPECT_EQ(PlanWaypoints[2].Airway.str(), "UL607");
         EXPECT_EQ(PlanWaypoints[2].LowerLimit, 24500);
@@ -242,7 +242,7 @@ TEST_F(NavaidRouteTest, TheRadiusGrowsByFifteenOrFiftyUntilANavaidQualifies) {
         GreatCircleMode = r.greatCircle;
         Plan({Wp("", "EDDF", 50.0f, 8.0f, kRoleDeparture), Wp("", "EDDM", 50.0f, 12.0f, kRoleDestination)});
         MenuCreateNavaid_Click();
-        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
+        EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
         ASSERT_GE(PlanLastIndex, 2);
         EXPECT_EQ(PlanWaypoints[1].Ident.str(), r.first) << (r.greatCircle ? "GC" : "rhumb");
         EXPECT_EQ(AutoRouteKind, 3);

@@ -23,6 +23,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"
 #include "render/map_target.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_plan.h"
 
 using namespace nvx;
@@ -173,7 +174,7 @@ TEST_F(RouteCommandsOnTheSampleWorld, AFailingCommandLeavesThePlanAsItWas) {
     boxes.busyAtShow.clear();
     MenuCreateHiAlt_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.rfind("No airway routing possible from ", 0), 0u) << boxes.shown[0].text;
+    EXPECT_EQ(ShownBox(boxes).text.rfind("No airway routing possible from ", 0), 0u) << ShownBox(boxes).text;
     EXPECT_FALSE(boxes.busyAtShow[0]) << "the busy pointer goes before the message";
     EXPECT_EQ(system.busyShape, gui::BusyShape::ArrowHourglass);
     EXPECT_EQ(PlanDump(), plan);
@@ -185,7 +186,8 @@ TEST_F(RouteCommandsOnTheSampleWorld, AFailingCommandLeavesThePlanAsItWas) {
     boxes.shown.clear();
     MenuCreateNavaid_Click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "You need to have at least one of these buttons selected:\r          VOR, NDB, Intersection");
+    EXPECT_EQ(ShownBox(boxes).text,
+              "You need to have at least one of these buttons selected:\r          VOR, NDB, Intersection");
     EXPECT_EQ(PlanDump(), plan);
     EXPECT_EQ(PlanFileText(), planFile);
 }

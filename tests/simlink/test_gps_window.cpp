@@ -17,6 +17,7 @@
 #include "simlink/sim_values.h"
 #include "tests/simlink/live_fixture.h"
 #include "tests/simlink/peer_transport.h"
+#include "tests/support/message_boxes.h"
 #include "tools/simpeer/flight.h"
 
 namespace simlink {
@@ -275,7 +276,7 @@ TEST_F(GpsWindowTest, LinesDrawnWhileHiddenLeaveCleanStripsOnceShown) {
     EXPECT_GT(text, 20) << "line " << y << " shows its text";
     EXPECT_EQ(other, 0) << "line " << y << ": pixels neither the window's black nor the text's green";
   }
-  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+  EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
   MenuLocal_Click();
   SetLiveWindow(nullptr);
 }
