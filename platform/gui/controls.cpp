@@ -259,8 +259,13 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new GridCellDelegate(this));
+    // The original's grid leaves Tab to the window: it moves to the next control, not cell.
+    setTabKeyNavigation(false);
     connect(this, &QTableWidget::cellClicked, this, [this] {
         if (Click) Click();
+    });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && RowColChange) RowColChange();
     });
 }
 

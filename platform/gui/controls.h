@@ -5,7 +5,8 @@
 //   picks no item by itself, and a click on the item already picked raises Click again.
 // - Grid: cell text, colours and pictures by row and column; row 0 may be the grid's own header
 //   row that stays when the rows scroll; a grid without highlight shows selected cells in their
-//   own colours; MouseDown reports the button, the Shift mask and the row pressed.
+//   own colours; MouseDown reports the button, the Shift mask and the row pressed; Tab leaves
+//   the grid for the next control.
 // - ToggleButton: a two-state button whose programmatic set raises Click once.
 // - Timer: calls its handler every Interval ms while Enabled.
 // - PictureBox: shows an ImageSurface and reports the mouse in the surface's user units.
@@ -129,7 +130,9 @@ class Grid : public QTableWidget {
     void SetHighLight(bool on);
     int Row() const { return currentRow(); }
     void SetRow(int row);
-    std::function<void()> Click;
+    std::function<void()> Click; // a mouse click on a cell
+    // The current cell moved: by a click, the arrow and paging keys, or SetRow.
+    std::function<void()> RowColChange;
     // A button pressed over the cells, after the grid has moved its current row there: button 1
     // left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; row -1 below the last row.
     std::function<void(int button, int shift, int row)> MouseDown;

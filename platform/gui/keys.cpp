@@ -123,6 +123,8 @@ int VirtualKeyCode(const QKeyEvent& e) {
 
 int KeyAscii(const QKeyEvent& e) {
     const int key = e.key();
+    // Tab moves the focus and Delete edits without a character: neither raises KeyPress.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) return 0;
     if (e.modifiers().testFlag(Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         return 1 + (key - Qt::Key_A);
     const QString t = e.text();
@@ -135,8 +137,6 @@ int KeyAscii(const QKeyEvent& e) {
         return 27;
     case Qt::Key_Backspace:
         return 8;
-    case Qt::Key_Tab:
-        return 9;
     default:
         return 0;
     }

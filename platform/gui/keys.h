@@ -11,7 +11,8 @@ namespace gui {
 // Qt key (Qt::Key) to virtual-key code; keypad tells a numeric-keypad key. 0 when unknown.
 int VirtualKeyCode(int qtKey, bool keypad);
 int VirtualKeyCode(const QKeyEvent& event);
-// Character code of a key press (Ctrl+letter gives 1..26); 0 when the key gives no character.
+// Character code of a key press (Ctrl+letter gives 1..26); 0 when the key gives no character,
+// and for Tab and Delete, which never raise the original's KeyPress.
 int KeyAscii(const QKeyEvent& event);
 // Qt::KeyboardModifiers as the original's mask: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftMask(int qtModifiers);

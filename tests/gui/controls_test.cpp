@@ -173,6 +173,11 @@ TEST(Keys, VirtualKeyCodesOfTheOriginal) {
 
     QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(KeyAscii(ctrlC), 3);
+    // Tab and Delete bring characters on some systems, but never a KeyPress.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(KeyAscii(tab), 0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    EXPECT_EQ(KeyAscii(del), 0);
     QKeyEvent padMinus(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier, "-");
     EXPECT_EQ(VirtualKeyCode(padMinus), 109);
     EXPECT_EQ(ShiftMask(int(Qt::ShiftModifier | Qt::AltModifier)), 5);

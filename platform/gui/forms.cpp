@@ -1,0 +1,158 @@
+#include "platform/gui/forms.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/gui/keys.h"
+
+namespace gui {
+
+namespace {
+
+// One filter on the application sees every key before any widget's own filters and handlers,
+// and hands it to the preview of the window whose focused control receives it.
+class PreviewDispatcher : public QObject {
+  public:
+    // The dispatcher of the running application, made on first use when create is set.
+    static PreviewDispatcher* Instance(bool create) {
+        static QPointer<PreviewDispatcher> instance;
+        if (!instance && create && QCoreApplication::instance()) {
+            // A child of the application: it goes with it, and a later application gets a new one.
+            instance = new PreviewDispatcher(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(instance);
+        }
+        return instance;
+    }
+    void Add(QWidget* window, KeyPreview* preview) { previews_.insert(window, preview); }
+    void Remove(QWidget* window, KeyPreview* preview) {
+        if (previews_.value(window) == preview) previews_.remove(window);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        // A typed key comes through the window system's window first, then goes to the focus
+        // widget and climbs to the parents that do not take it: the preview runs once, at the
+        // first widget. A key sent to a widget directly counts where the focus is.
+        if (watched->isWindowType()) {
+            typed_ = e;
+            return false;
+        }
+        if (!watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const bool typed = e == typed_;
+        typed_ = nullptr;
+        KeyPreview* preview = previews_.value(w->window());
+        if (!preview) return false;
+        if (!typed) {
+            QWidget* focus = w->window()->focusWidget() ? w->window()->focusWidget() : w->window();
+            if (w != focus) return false;
+            // The handler moved the focus to a parent that the same key now climbs to.
+            if (e == last_ && lastTarget_ && lastTarget_ != w && w->isAncestorOf(lastTarget_)) return false;
+        }
+        last_ = e;
+        lastTarget_ = w;
+        return preview->Preview(*static_cast<QKeyEvent*>(e));
+    }
+
+  private:
+    using QObject::QObject;
+    QHash<QWidget*, KeyPreview*> previews_;
+    const QEvent* typed_ = nullptr;
+    const QEvent* last_ = nullptr;
+    QPointer<QWidget> lastTarget_;
+};
+
+// A key that edits the text of a line edit: a character, Backspace or Delete.
+bool TypesIntoBox(const QKeyEvent& e) {
+    if (e.key() == Qt::Key_Backspace || e.key() == Qt::Key_Delete) return true;
+    const QString t = e.text();
+    return t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() != 127;
+}
+
+class TypedCharacterFilter : public QObject {
+  public:
+    TypedCharacterFilter(QLineEdit* box, std::function<int(int)> filter)
+        : QObject(box), box_(box), filter_(std::move(filter)) {
+        box->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int ascii = KeyAscii(*static_cast<QKeyEvent*>(e));
+        if (ascii == 0) return false; // Tab, Delete, arrows: not a character
+        const int kept = filter_(ascii);
+        if (kept == ascii) return false;
+        if (kept != 0) box_->insert(QString(QChar(kept)));
+        return true;
+    }
+
+  private:
+    QLineEdit* box_;
+    std::function<int(int)> filter_;
+};
+
+} // namespace
+
+KeyPreview::KeyPreview(QWidget* window) : QObject(window), window_(window) {
+    if (PreviewDispatcher* d = PreviewDispatcher::Instance(/*create=*/true)) d->Add(window, this);
+}
+
+KeyPreview::~KeyPreview() {
+    if (PreviewDispatcher* d = PreviewDispatcher::Instance(/*create=*/false)) d->Remove(window_, this);
+}
+
+bool KeyPreview::Preview(const QKeyEvent& e) {
+    if (TextBoxesKeepTyping && qobject_cast<QLineEdit*>(window_->focusWidget()) && TypesIntoBox(e))
+        return false;
+    // A handler may close the window and so end this object.
+    QPointer<KeyPreview> alive(this);
+    const int code = VirtualKeyCode(e);
+    if (code != 0 && KeyDown && KeyDown(code, ShiftMask(static_cast<int>(e.modifiers())))) return true;
+    if (!alive || !KeyPress) return false;
+    const int ascii = KeyAscii(e);
+    return ascii != 0 && KeyPress(ascii);
+}
+
+void FilterTypedCharacters(QLineEdit* box, std::function<int(int keyAscii)> filter) {
+    new TypedCharacterFilter(box, std::move(filter));
+}
+
+void ShowOnTop(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ShowBelowTopmost(QWidget* window) {
+    window->show();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        const bool ownWindow = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool; // no tip or popup
+        if (w != window && ownWindow && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            ShowOnTop(w);
+    }
+}
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    window->move(screen->geometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> order) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+} // namespace gui

@@ -1,0 +1,69 @@
+// What the original's windows ("forms") did for their controls, in one place for every window:
+// - KeyPreview: the window sees each key before the control that has the focus, whatever kind of
+//   control that is (list, tree, text box, button, picture, a control made later) and wherever
+//   the focus went meanwhile (a print, a dialog, code that focused a picture). The control still
+//   gets the key unless the window's handler consumes it.
+// - FilterTypedCharacters: a text box's KeyPress, which sees the character keys only: Tab,
+//   Delete and the arrows never reach it, so a filter cannot trap the focus in the box.
+// - ShowOnTop: Show of a loaded window: shown, brought above the other windows and activated;
+//   ShowBelowTopmost keeps the topmost windows above a window shown after them.
+// - CentreOnScreen, SetTabOrder.
+// Callers: the windows of every subsystem.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <initializer_list>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace gui {
+
+class KeyPreview : public QObject {
+  public:
+    // Watches every key of window (a top-level widget) until the window goes.
+    explicit KeyPreview(QWidget* window);
+    ~KeyPreview() override;
+    KeyPreview(const KeyPreview&) = delete;
+    KeyPreview& operator=(const KeyPreview&) = delete;
+
+    // The original's Form_KeyDown: virtual-key code and shift mask (keys.h). Returns true to
+    // consume the key: the focused control then does not get it.
+    std::function<bool(int keyCode, int shift)> KeyDown;
+    // The original's Form_KeyPress: the character code of a character key (KeyAscii), after a
+    // KeyDown that did not consume the key. Returns true to consume it.
+    std::function<bool(int keyAscii)> KeyPress;
+    // While a text box has the focus, the keys that type into it (characters, Backspace, Delete)
+    // belong to the box and are not previewed; Enter, Esc and the paging keys still are.
+    bool TextBoxesKeepTyping = false;
+
+    // Runs the handlers for a key that reached the window's focused control; true when consumed.
+    bool Preview(const QKeyEvent& e);
+
+  private:
+    QWidget* window_;
+};
+
+// The text box's KeyPress: filter gets the character code of each character key typed into box
+// and returns it to keep it, another code to type that character instead, or 0 to drop the key.
+void FilterTypedCharacters(QLineEdit* box, std::function<int(int keyAscii)> filter);
+
+// Shows the window (not modal) and brings it above the other windows with the keyboard focus,
+// also when it was shown already.
+void ShowOnTop(QWidget* window);
+
+// Shows a window that is not kept above the others: the shown windows that are (the original's
+// topmost windows) are brought above it again, the last of them with the keyboard focus. A window
+// system without a window manager would otherwise cover them.
+void ShowBelowTopmost(QWidget* window);
+
+// Places the window in the middle of its screen.
+void CentreOnScreen(QWidget* window);
+
+// Tab moves through the widgets in this order.
+void SetTabOrder(std::initializer_list<QWidget*> order);
+
+} // namespace gui
