@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/plan_view.h"
+#include "platform/gui/forms.h"
 #include "platform/rt/error.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
@@ -86,9 +86,12 @@ NvxLL::NvxLL() {
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
-    // The window sees every key before its controls.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // The window sees every key before its controls; Enter belongs to the search alone.
+    auto* keys = new gui::KeyPreview(this);
+    keys->KeyPress = [this](int ascii) {
+        Form_KeyPress(ascii);
+        return ascii == 13;
+    };
 }
 
 NvxLL::~NvxLL() {
@@ -255,24 +258,6 @@ void NvxLL::closeEvent(QCloseEvent* e) {
     cmdClose_Click();
 }
 
-void NvxLL::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        Form_KeyPress(13);
-    else
-        QWidget::keyPressEvent(e);
-}
-
-bool NvxLL::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Form_KeyPress(13);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
 NvxLL& AirportFinder() {
     LoadWindowOnce(g_finder, "NvxLL", [] { UnloadNvxLL(); });
     return *g_finder;
@@ -283,7 +268,8 @@ NvxLL* AirportFinderIfLoaded() {
 }
 
 void ShowNvxLL() {
-    AirportFinder().show();
+    // An open finder comes to the front too: "Go to Airport" must not seem to do nothing.
+    gui::ShowOnTop(&AirportFinder());
 }
 
 void ShowNvxLLForPlan() {

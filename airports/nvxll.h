@@ -59,8 +59,6 @@ class NvxLL : public QWidget {
 
   protected:
     void closeEvent(class QCloseEvent* e) override;
-    void keyPressEvent(class QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     // The list text of an airport in the form "ICAO" asks for; nullopt when the identifier-only

@@ -1,14 +1,13 @@
 // Keyboard of the map window: zoom out (Page Up, minus keys) and in (Page Down, plus keys),
 // centre on the aircraft (Space), arm the intersection-only pick (I) and cancel the highlight
-// (Esc). Every key of the set gives the focus back to the map; other keys do nothing at all.
-#include <QKeyEvent>
-
+// (Esc). Every key of the set gives the focus back to the map; other keys do nothing at all. The
+// window sees the keys before whichever control has the focus; typing into the waypoint box stays
+// typing (a Delete there must not delete a plan waypoint), Enter in it lists the matches.
 #include "core/settings.h"
-#include "core/state/sim_state.h"
 #include "core/state/sim_state.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
-#include "platform/gui/keys.h"
+#include "platform/gui/forms.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
 #include "simlink/replay.h"
@@ -83,10 +82,21 @@ void NvxMap::Form_KeyDown(int KeyCode, int Shift) {
     }
 }
 
-void NvxMap::keyPressEvent(QKeyEvent* e) {
-    // Ctrl+C (character code 3) copies the route text.
-    if (e->text() == QString(QChar(3))) nvx::RunHook(nvx::Hooks().CopyRouteToClipboard);
-    const int code = gui::VirtualKeyCode(*e);
-    if (code != 0) Form_KeyDown(code, gui::ShiftMask(static_cast<int>(e->modifiers())));
-    QMainWindow::keyPressEvent(e);
+void NvxMap::Form_KeyPress(int KeyAscii) {
+    constexpr int kCtrlC = 3;
+    if (KeyAscii == kCtrlC) nvx::RunHook(nvx::Hooks().CopyRouteToClipboard);
+}
+
+void NvxMap::CreateKeyPreview() {
+    auto* keys = new gui::KeyPreview(this);
+    keys->TextBoxesKeepTyping = true;
+    // No key is consumed: the focused control still gets it.
+    keys->KeyDown = [this](int code, int shift) {
+        Form_KeyDown(code, shift);
+        return false;
+    };
+    keys->KeyPress = [this](int ascii) {
+        Form_KeyPress(ascii);
+        return false;
+    };
 }

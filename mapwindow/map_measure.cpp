@@ -60,7 +60,7 @@ class PanelClicks : public QObject {
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::MouseButtonPress) return false;
         for (size_t i = 0; i < map_->MapStatus.size(); ++i) {
-            if (watched != map_->MapStatus[i] || i == 1) continue;
+            if (watched != map_->MapStatus[i]) continue;
             const auto* me = static_cast<QMouseEvent*>(e);
             const int button = me->button() == Qt::LeftButton     ? 1
                                : me->button() == Qt::RightButton  ? 2
@@ -114,7 +114,7 @@ void NvxMap::CreateMeasureControls() {
     auto* clicks = new PanelClicks(this);
     for (size_t i = 0; i < MapStatus.size(); ++i) {
         MapStatus[i]->setToolTip(kPanelTips[i]);
-        if (i != 1) MapStatus[i]->installEventFilter(clicks);
+        MapStatus[i]->installEventFilter(clicks);
     }
     rbnMeasure = new gui::ToggleButton(this);
     rbnMeasure->setObjectName("rbnMeasure");
@@ -264,9 +264,15 @@ void NvxMap::EndMeasureMode() {
     MeasureLabel->hide();
 }
 
-// The range panel (1) zooms in MapStatus_MouseDown itself.
-void NvxMap::MeasurePanel_MouseDown(int index, int Button) {
-    if (Button == 1 && index == 0) {
+void NvxMap::MapStatus_MouseDown(int index, int Button) {
+    // The range panel zooms as the paging keys do, through the key handler: a replayed aircraft
+    // is drawn again after the repaint.
+    constexpr int kKeyPageUp = 33, kKeyPageDown = 34;
+    if (index == 1 && Button == 1) {
+        Form_KeyDown(kKeyPageDown, 0);
+    } else if (index == 1 && Button == 2) {
+        Form_KeyDown(kKeyPageUp, 0);
+    } else if (Button == 1 && index == 0) {
         nvx::ClockShowsLocal = nvx::ClockShowsLocal == 0 ? 1 : 0;
     } else if (Button == 1 && index == 3) {
         nvx::CoordinateFormatToggle = nvx::CoordinateFormatToggle == 0 ? 1 : 0;

@@ -1,12 +1,7 @@
 // Mouse on the map picture: a right click sets the direct-to point while direct-to mode is on, a
 // left press starts a dotted XOR rubber band, and its release recentres the map on the middle of
 // the band and, for a band taller than 200 map units, zooms to it. Moving the mouse records its
-// position for the hover and shows the layer column near the left edge. The range panel zooms on
-// a click.
-#include <QEvent>
-#include <QLabel>
-#include <QMouseEvent>
-
+// position for the hover and shows the layer column near the left edge.
 #include <cmath>
 
 #include "core/magvar.h"
@@ -122,7 +117,11 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
     }
     if (Button != 1 || Shift == 1) return;
     SkipAutopilotTick = true;
-    if (rbnMeasure->Value()) return;
+    if (rbnMeasure->Value()) {
+        // A measuring click leaves the map where it is; the replayed aircraft is drawn again.
+        if (nvx::ReplayMode) simlink::ReplayMouseUp();
+        return;
+    }
 
     gui::WaitCursor busy;
     nvx::MapCenterLat = nvx::MapYToLat(ZoomBoxStartY + (ZoomBoxEndY - ZoomBoxStartY) / 2);
@@ -168,24 +167,4 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
 
 void NvxMap::Map_DblClick() {
     nvx::FocusMapOrSkip();
-}
-
-void NvxMap::MapStatus_MouseDown(int index, int Button) {
-    if (index != 1) return MeasurePanel_MouseDown(index, Button);
-    if (Button == 1)
-        SetZoom(ZoomLevel - 1, /*manual=*/true);
-    else if (Button == 2)
-        SetZoom(ZoomLevel + 1, /*manual=*/true);
-}
-
-bool NvxMap::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == MapStatus[1] && e->type() == QEvent::MouseButtonPress) {
-        const auto* me = static_cast<QMouseEvent*>(e);
-        const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 0;
-        if (button != 0) {
-            MapStatus_MouseDown(1, button);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, e);
 }

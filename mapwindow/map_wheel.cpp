@@ -1,4 +1,4 @@
-// Mouse-wheel zoom of the map window: the hook on the map picture and its Before handler.
+// Mouse-wheel zoom of the map window: the hook on the whole window and its Before handler.
 #include "mapwindow/map_wheel.h"
 
 #include <QAction>
@@ -32,7 +32,7 @@ bool MsgHook::eventFilter(QObject* watched, QEvent* e) {
         const bool gestureEdge = wheel->phase() != Qt::NoScrollPhase && angle.y() == 0;
         if (!tilt && !gestureEdge && Before) Before(angle.y());
     }
-    // Never cancelled: the picture still gets the wheel.
+    // Never cancelled: the window still gets the wheel.
     return false;
 }
 
@@ -40,7 +40,9 @@ void NvxMap::InstallWheelHook() {
     if (MouseZoomMode == 1) {
         Msg = std::make_unique<MsgHook>();
         Msg->Before = [this](int wheelDelta) { Msg_Before(wheelDelta); };
-        Msg->Hook(Map);
+        // The window, not the picture: a wheel turned over the command bar or the status bar
+        // climbs to the window as well.
+        Msg->Hook(this);
     } else {
         Msg.reset();
     }

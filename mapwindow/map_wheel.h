@@ -1,7 +1,8 @@
-// MsgHook: watches the mouse wheel of one widget and raises Before for each wheel message, before
-// the widget handles it. The map window owns one in its field Msg, created at load only when
-// MZOOM= is 1; dropping it (or Unhook) removes the watch. The wheel message is never cancelled:
-// the widget still receives it after Before.
+// MsgHook: watches the mouse wheel of one window and raises Before for each wheel message, before
+// the window handles it: a wheel turned over any of its controls that does not scroll itself. The
+// map window owns one in its field Msg, created at load only when MZOOM= is 1; dropping it (or
+// Unhook) removes the watch. The wheel message is never cancelled: the window still receives it
+// after Before.
 #pragma once
 
 #include <QObject>

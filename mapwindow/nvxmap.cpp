@@ -23,6 +23,7 @@
 #include "mapwindow/hover.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/map_measure.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
@@ -79,7 +80,6 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
         statusBar()->addWidget(MapStatus[i], i == 3 ? 1 : 0);
     }
     MapStatus[1]->setToolTip("LeftClick Zoom IN/RightClick Zoom OUT");
-    MapStatus[1]->installEventFilter(this);
     mousePosTimer_ = std::make_unique<gui::Timer>();
     tmrMousePos = mousePosTimer_.get();
     tmrMousePos->SetInterval(250);
@@ -102,6 +102,7 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     CreateLayerButtons();
     CreateMeasureControls();
     CreateControls();
+    CreateKeyPreview();
 
     // The picture follows the window: a new size needs a new scale, map and back buffer.
     Map->Resized = [this] { Form_Resize(); };
@@ -516,7 +517,8 @@ NvxMap* MapIfLoaded() {
 }
 
 void ShowNvxMap() {
-    MapWindow().show();
+    // The finder a failed start-up connection opened at load stays above the map.
+    gui::ShowBelowTopmost(&MapWindow());
 }
 
 void UnloadNvxMap() {

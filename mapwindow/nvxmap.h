@@ -171,12 +171,13 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void Map_MouseMove(int Button, int Shift, float X, float Y);
     void Map_MouseUp(int Button, int Shift, float X, float Y);
     void Map_DblClick();
-    void MapStatus_MouseDown(int index, int Button);
     void DrawZoomBox();
 
-    // Keyboard (map_keys.cpp).
+    // Keyboard (map_keys.cpp): the window sees every key before its controls.
     // Virtual key codes; Shift is not used.
     void Form_KeyDown(int KeyCode, int Shift);
+    // Character codes: Ctrl+C (3) copies the route text.
+    void Form_KeyPress(int KeyAscii);
 
     // Layer switches (map_layers.cpp).
     void SyncMenuWithButton(gui::ToggleButton* button, QAction* menu);
@@ -251,8 +252,8 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     std::string AircraftReadoutLine() const;
     // Esc: measure mode off, line and label hidden.
     void EndMeasureMode();
-    // Clicks on the status panels other than the range panel.
-    void MeasurePanel_MouseDown(int index, int Button);
+    // A press on a status panel; the range panel zooms through the key handler.
+    void MapStatus_MouseDown(int index, int Button);
 
     // Map printing (map_print.cpp).
     QAction* menuPrintMap = nullptr; // "&Map" menu
@@ -423,8 +424,6 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     QAction* MenuAction(nvx::MapMenu item) const;
@@ -433,6 +432,7 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void CreateZoomControls();
     void CreateLayerButtons();
     void CreateMeasureControls();
+    void CreateKeyPreview();
     void MeasureLineMove(float X, float Y);
     void ShowCursorReadout(float X, float Y);
     void SetPanelForeColor(int index, gui::Color color);

@@ -26,6 +26,7 @@
 #include "platform/gui/test_doubles.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -324,9 +325,7 @@ TEST_F(FinderTest, IdentifierSearchJumpsTheCascadeToTheFirstAirportCarryingIt) {
 TEST_F(FinderTest, UnknownIdentifierShowsTheMessageAndLeavesTheLists) {
     NvxLL& f = AirportFinder();
     f.txtICAO->setText(" EDDF");
-    // Enter anywhere in the window runs the search.
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(f.txtICAO, &enter);
+    testsupport::PressKey(f.txtICAO, Qt::Key_Return);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(ShownBox(boxes).text, "No airport for this ICAO code found!!");
     EXPECT_EQ(ShownBox(boxes).title, "Norvane");
@@ -334,6 +333,13 @@ TEST_F(FinderTest, UnknownIdentifierShowsTheMessageAndLeavesTheLists) {
     EXPECT_EQ(f.lstAirport->ListCount(), 3);
     EXPECT_EQ(f.cmbCity->Text(), "Frankfurt");
     ExpectRemembered(1, 1, 1, 0);
+    // Enter runs the search whichever control has the focus, and only the search.
+    for (QWidget* c : std::initializer_list<QWidget*>{f.lstAirport, f.cmbCity, f.chckICAO, f.cmdClose}) {
+        const size_t before = boxes.shown.size();
+        testsupport::PressKey(c, Qt::Key_Return);
+        EXPECT_EQ(boxes.shown.size(), before + 1) << c->objectName().toStdString();
+        EXPECT_EQ(AirportFinderIfLoaded(), &f) << c->objectName().toStdString();
+    }
 }
 
 TEST_F(FinderTest, IcaoAndAirportsOnlyOptionsRebuildTheList) {

@@ -3,12 +3,16 @@
 // The map centre is 47.5 N 8.5 E at 5600 map units per degree, so 2800 units up is 30 NM north.
 #include <QLabel>
 
+#include <cmath>
+
 #include "core/coord_text.h"
 #include "core/projection.h"
 #include "map_fixture.h"
 #include "mapwindow/map_measure.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
+#include "simlink/live_link.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -177,6 +181,63 @@ TEST_F(MeasureTest, EscEndsTheMeasureMode) {
     EXPECT_FALSE(map->rbnMeasure->Value());
     EXPECT_TRUE(map->lnMeasure->isHidden());
     EXPECT_TRUE(map->MeasureLabel->isHidden());
+}
+
+// A replay shows sample 0 at 47.6 N 8.6 E; what a click on the map or on the range panel
+// repaints, the replayed aircraft is drawn on again.
+class ReplayClickTest : public MeasureTest {
+  protected:
+    void SetUp() override {
+        MeasureTest::SetUp();
+        savedColor_ = ColorOwnAircraft;
+        ColorOwnAircraft = 0x0000FF;
+        nvx::RecordingSamples.redim(0);
+        nvx::RecordingSamples[0].Lat = 47.6f;
+        nvx::RecordingSamples[0].Lon = 8.6f;
+        nvx::RecordingSamples[0].Heading = 90;
+        nvx::RecordingCount = 1;
+        nvx::ReplayIndex = 0;
+        nvx::ReplayMode = true;
+        simlink::AircraftMapX = simlink::AircraftMapY = kNotDrawn;
+    }
+    void TearDown() override {
+        nvx::ReplayMode = false;
+        nvx::RecordingCount = 0;
+        ColorOwnAircraft = savedColor_;
+        MeasureTest::TearDown();
+    }
+    // The symbol's nose line starts on the aircraft's point in the own aircraft colour.
+    bool AircraftDrawn() const {
+        if (simlink::AircraftMapX == kNotDrawn) return false;
+        const gui::ImageSurface& s = map->Map->Surface();
+        const int x = static_cast<int>(std::lround(s.ScaleX(simlink::AircraftMapX)));
+        const int y = static_cast<int>(std::lround(s.ScaleY(simlink::AircraftMapY)));
+        return s.Pixel(x, y) == static_cast<gui::Color>(ColorOwnAircraft);
+    }
+    static constexpr float kNotDrawn = -1;
+    int32_t savedColor_ = 0;
+};
+
+TEST_F(ReplayClickTest, TheRangePanelZoomsThroughTheKeysAndTheAircraftStaysDrawn) {
+    QTest::mouseClick(map->MapStatus[1], Qt::LeftButton);
+    EXPECT_EQ(ZoomLevel, 7);
+    EXPECT_TRUE(AircraftDrawn());
+    simlink::AircraftMapX = kNotDrawn;
+    QTest::mouseClick(map->MapStatus[1], Qt::RightButton);
+    EXPECT_EQ(ZoomLevel, 8);
+    EXPECT_TRUE(AircraftDrawn());
+    EXPECT_EQ(map->focusWidget(), map->Map);
+}
+
+TEST_F(ReplayClickTest, AMeasuringClickKeepsTheMapAndDrawsTheReplayedAircraft) {
+    map->rbnMeasure->SetValue(true);
+    QTest::mouseClick(map->Map, Qt::LeftButton, Qt::NoModifier, map->Map->rect().center() + QPoint(40, -30));
+    EXPECT_FALSE(map->lnMeasure->isHidden()) << "the click measured";
+    EXPECT_EQ(nvx::MapCenterLat, 47.5f);
+    EXPECT_EQ(nvx::MapCenterLon, 8.5f);
+    EXPECT_EQ(nvx::AircraftLat, 47.6f);
+    EXPECT_EQ(nvx::AircraftLon, 8.6f);
+    EXPECT_TRUE(AircraftDrawn());
 }
 
 } // namespace

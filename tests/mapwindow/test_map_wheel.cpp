@@ -1,12 +1,14 @@
 // Wheel zoom: one level per wheel message in either direction, silent at the ends, and only while
-// the hook installed at load for MZOOM=1 is in place.
+// the hook installed at load for MZOOM=1 is in place; the wheel turned anywhere over the window.
 #include <QAction>
 #include <QApplication>
-#include <QWheelEvent>
+#include <QLabel>
+#include <QPushButton>
 
 #include <vector>
 
 #include "map_fixture.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -18,11 +20,10 @@ class WheelTest : public MapWindowTest {
         MouseZoomMode = mouseZoomMode;
         OpenMap();
     }
+    // A wheel turned over the middle of the map picture.
     void Wheel(int delta, QPoint angle = {}) {
         if (angle.isNull()) angle = QPoint(0, delta);
-        QWheelEvent e(QPointF(100, 100), QPointF(100, 100), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(map->Map, &e);
+        testsupport::TurnWheel(map->Map, map->Map->rect().center(), angle);
     }
 };
 
@@ -81,6 +82,26 @@ TEST_F(WheelTest, HorizontalTiltIsNotTheWheelMessage) {
     Reload(1);
     Wheel(0, QPoint(120, 0));
     EXPECT_EQ(ZoomLevel, 8);
+}
+
+TEST_F(WheelTest, TheWheelZoomsOverTheCommandBarAndTheStatusBarToo) {
+    Reload(1);
+    const struct {
+        const char* name;
+        QWidget* over;
+        int delta;
+        int level;
+    } cases[] = {
+        {"a command bar button", map->cmdSelectAP, 120, 7},
+        {"the command bar itself", map->pnlButton, 120, 6},
+        {"a status panel", map->MapStatus[3], -120, 7},
+        {"the range panel", map->MapStatus[1], -120, 8},
+        {"the map picture", map->Map, 120, 7},
+    };
+    for (const auto& c : cases) {
+        testsupport::TurnWheel(c.over, c.delta);
+        EXPECT_EQ(ZoomLevel, c.level) << c.name;
+    }
 }
 
 TEST_F(WheelTest, NoHookWithoutMouseZoomModeOrAfterUnload) {

@@ -13,9 +13,11 @@
 #include "core/settings.h"
 #include "core/startup_state.h"
 #include "mapwindow/nvxmap.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_tools.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -199,6 +201,33 @@ TEST_F(StartupRunTest, SampleWorldWithDirectStartOpensTheMapAndItsUnloadWritesTh
     EXPECT_NE(ini.find("\r\nAIRSPACE=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nCOMPMENU=0\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nDIRCON=1\r\n"), std::string::npos);
+}
+
+// Without a simulator the finder opens on top of the map window and takes the keyboard; "Go to
+// Airport" brings the open finder back in front of the map.
+TEST_F(StartupRunTest, FinderIsTheActiveTopWindowAfterStartupAndAfterGoToAirport) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"), "DIRCON=1\r\n");
+    testsupport::WindowStack stack;
+    ASSERT_FALSE(Start());
+    NvxMap* map = MapIfLoaded();
+    NvxLL* finder = AirportFinderIfLoaded();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(finder, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(stack.Top(), finder);
+    EXPECT_TRUE(testsupport::BecomesActive(finder));
+
+    // The user goes on in the map window; the finder stays open behind it.
+    gui::ShowOnTop(map);
+    ASSERT_TRUE(testsupport::BecomesActive(map));
+    ASSERT_EQ(stack.Top(), map);
+    QTest::mouseClick(map->cmdSelectAP, Qt::LeftButton);
+    EXPECT_EQ(AirportFinderIfLoaded(), finder) << "the loaded finder, not a new one";
+    EXPECT_EQ(stack.Top(), finder);
+    EXPECT_TRUE(testsupport::BecomesActive(finder));
+
+    EXPECT_THROW(UnloadNvxMap(), gui::ProgramEnded);
 }
 
 TEST_F(StartupRunTest, FinderExitWithTheMapLoadedEndsThroughTheMapUnloadAndWritesTheSettings) {
