@@ -1,7 +1,6 @@
 #include "briefing/frmsid.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "core/ui_utils.h"
 #include "mapwindow/map_hooks.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/forms.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -65,7 +65,13 @@ frmSID::frmSID() {
     setTabOrder(cmdExit, cmdSIDSTAR);
     setTabOrder(cmdSIDSTAR, cmdPrint);
     setTabOrder(cmdPrint, lstRwy);
-    for (QWidget* w : std::initializer_list<QWidget*>{lstRwy, cmdSIDSTAR, cmdPrint, cmdExit}) w->installEventFilter(this);
+    // Key preview: the zoom keys work whichever control has the focus (also the map picture,
+    // which a print gives it), and that control still gets them.
+    auto* keys = new gui::KeyPreview(this);
+    keys->KeyDown = [this](int code, int) {
+        Form_KeyDown(code);
+        return false;
+    };
     connect(cmdSIDSTAR, &QPushButton::clicked, this, [this] { cmdSIDSTAR_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
@@ -237,23 +243,6 @@ void frmSID::Form_KeyDown(int keyCode) {
     }
 }
 
-bool frmSID::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        int code = 0;
-        switch (k->key()) {
-        case Qt::Key_Plus: code = (k->modifiers() & Qt::KeypadModifier) ? 107 : 187; break;
-        case Qt::Key_Equal: code = 187; break;
-        case Qt::Key_PageDown: code = 34; break;
-        case Qt::Key_Minus: code = (k->modifiers() & Qt::KeypadModifier) ? 109 : 189; break;
-        case Qt::Key_PageUp: code = 33; break;
-        default: break;
-        }
-        if (code != 0) Form_KeyDown(code);
-    }
-    return QWidget::eventFilter(watched, e); // the key still reaches the focused control
-}
-
 void frmSID::cmdPrint_Click() {
     hide();
     const bool confirmed = ShowPrinterDialog();
@@ -275,10 +264,9 @@ void ShowBriefingWindow() {
         gWindow = new frmSID();
         QObject::connect(gWindow, &QObject::destroyed, [] { gWindow = nullptr; });
         gWindow->Form_Load();
-        gWindow->show();
+        gui::CentreOnScreen(gWindow);
     }
-    gWindow->raise();
-    gWindow->activateWindow();
+    gui::ShowOnTop(gWindow);
 }
 
 frmSID* BriefingWindowIfLoaded() {

@@ -53,7 +53,8 @@ class frmSID : public QWidget {
                       float heading, bool draw);
     void cmdSIDSTAR_Click();
     void lstRwy_Click();
-    // keyCode: the Windows virtual key (107/187/34 zoom in, 109/189/33 zoom out).
+    // keyCode: the Windows virtual key (107/187/34 zoom in, 109/189/33 zoom out); the window sees
+    // every key before its controls, whatever the shift state.
     void Form_KeyDown(int keyCode);
     void cmdPrint_Click();
     void cmdExit_Click();
@@ -87,9 +88,6 @@ class frmSID : public QWidget {
     void PrintArrivalMap();
     void PrintAreaPolygon(float lat, float lon, float heading, float lengthFt, double xOffset, double yOffset);
     void PrintBriefingMaps();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void ChooseRunwayEnd(int32_t airportIndex, int item);

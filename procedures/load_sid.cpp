@@ -18,6 +18,7 @@
 #include "core/state/plan_table.h"
 #include "mapwindow/map_hooks.h"
 #include "planning/sid_star_insert.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -53,6 +54,8 @@ LoadSID::LoadSID() {
     setObjectName("LoadSID");
     setWindowTitle("Norvane - Load SID/STAR");
     setFixedSize(6720 / 15, 4185 / 15);
+    // The load shows the window when it lists procedures: it is placed before.
+    gui::CentreOnScreen(this);
     lblAirportRwy = new QLabel(this);
     lblAirportRwy->setObjectName("lblAirportRwy");
     lblAirportRwy->setGeometry(gui::TwipsRect(195, 120, 3195, 255));
@@ -81,6 +84,10 @@ LoadSID::LoadSID() {
     s.SetFontSize(6.75f);
 
     connect(tvwSidStar, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { tvwSidStar_NodeClick(item); });
+    // The arrow and paging keys choose the node they move to, as a click does.
+    connect(tvwSidStar, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) tvwSidStar_NodeClick(item);
+    });
     // A double click steps the selection up and back down, as the arrow keys would.
     connect(tvwSidStar, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
         tvwSidStar->setCurrentItem(item);
@@ -276,8 +283,7 @@ void ShowLoadSID(bool sidRequested, bool starRequested) {
     }
     // Open already: the other kind of procedure loads it again.
     if (!LoadWindowOnce(g_window, "LoadSID", [] { UnloadLoadSID(); }) && switched) g_window->Form_Load();
-    g_window->show();
-    g_window->raise();
+    gui::ShowOnTop(g_window);
 }
 
 void UnloadLoadSID() {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +19,7 @@
 #include "mapwindow/map_hooks.h"
 #include "planning/plan_model.h"
 #include "platform/gui/fonts.h"
-#include "platform/gui/keys.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -141,6 +140,13 @@ frmSaveSegment::frmSaveSegment() {
     connect(txtSegFilename, &QLineEdit::textChanged, this, [this] { txtSegments_Change(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    // The window sees every key before its controls (the zoom keys also while a list has the
+    // focus), and the control still gets it.
+    auto* keys = new gui::KeyPreview(this);
+    keys->KeyDown = [this](int code, int) {
+        Form_KeyDown(code);
+        return false;
+    };
 }
 
 void frmSaveSegment::Form_Load() {
@@ -240,14 +246,6 @@ void frmSaveSegment::lstFpWaypoints_Click() {
 
 void frmSaveSegment::txtSegments_Change() {
     if (lstSegments->ListIndex() >= 0) lstSegments->SetListIndex(-1);
-}
-
-void frmSaveSegment::keyPressEvent(QKeyEvent* e) {
-    const int code = gui::VirtualKeyCode(*e);
-    if (code == 46 || code == 107 || code == 187 || code == 34 || code == 109 || code == 189 || code == 33)
-        Form_KeyDown(code);
-    else
-        QWidget::keyPressEvent(e);
 }
 
 void frmSaveSegment::Form_KeyDown(int keyCode) {
@@ -594,8 +592,7 @@ void ShowSaveSegment(bool saveMode) {
         g_window->SetSegmentDialogMode();
         if (!saveMode) g_window->FillSegmentFileList(g_window->SegmentType);
     }
-    g_window->show();
-    g_window->raise();
+    gui::ShowOnTop(g_window);
 }
 
 void UnloadSaveSegment() {

@@ -84,7 +84,6 @@ class frmSaveSegment : public QWidget {
 
   protected:
     void closeEvent(class QCloseEvent* e) override;
-    void keyPressEvent(class QKeyEvent* e) override;
 
   private:
     bool settingType_ = false;

@@ -17,6 +17,7 @@
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
 #include "core/units.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/services.h"
 #include "platform/rt/dates.h"
@@ -100,7 +101,11 @@ frmLogbook::frmLogbook() {
     for (QPushButton* b : {cmdClose, cmdDelete, cmdPrintLogBook})
         buttons->addWidget(b);
     g->addLayout(buttons, 7, 0, 1, 3);
-    grdLogbook->Click = [this] { ShowFlightDetails(); };
+    // A row chosen with the mouse or the arrow keys shows its flight; the whole row is marked.
+    grdLogbook->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdLogbook->RowColChange = [this] {
+        if (!showingDetails_) ShowFlightDetails();
+    };
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdPrintLogBook, &QPushButton::clicked, this, [this] { cmdPrintLogBook_Click(); });
@@ -168,7 +173,10 @@ void frmLogbook::ShowFlightDetails() {
     const int r = grdLogbook->Row();
     if (r < 1 || r > LogCount) return;
     const LogbookEntry& e = LogEntries[static_cast<size_t>(r - 1)];
+    // Marking the row moves the current cell, which must not show the flight again.
+    showingDetails_ = true;
     rt::SkipOnError([&] { grdLogbook->selectRow(r); });
+    showingDetails_ = false;
     const int32_t m = EnrouteMinutes(e);
     int32_t averageGs = 0, averageFuel = 0;
     if (m != 0) averageGs = static_cast<int32_t>(std::nearbyint(e.DistanceNm * 60.0 / m));
@@ -332,8 +340,7 @@ void ShowLogbookWindow() {
         return;
     }
     LoadWindowOnce(g_logbook, "frmLogbook", [] { UnloadLogbookWindow(); });
-    g_logbook->show();
-    g_logbook->raise();
+    gui::ShowOnTop(g_logbook);
 }
 
 frmLogbook* LogbookWindowIfLoaded() {

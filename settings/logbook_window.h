@@ -54,6 +54,7 @@ class frmLogbook : public QWidget {
   private:
     void PrintPageHead(gui::Surface& p);
     int32_t loadedFromFile_ = 0; // entries the file held when the window loaded
+    bool showingDetails_ = false;
 };
 
 // "Logbook is still empty!" when the logbook is missing or empty, else shows the window.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "briefing/briefing_page.h"
@@ -24,6 +24,7 @@
 #include "render/navaid.h"
 #include "tests/briefing_window/briefing_plan.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/user_input.h"
 
 namespace nvx::test {
 namespace {
@@ -164,28 +165,49 @@ TEST_F(BriefingWindow, ZoomKeysStopAtTheLimits) {
     EXPECT_EQ(w.BriefMapScale, 2000);
 }
 
-TEST_F(BriefingWindow, KeysZoomBeforeTheFocusedControlGetsThem) {
-    struct Case {
+// Keys typed with the focus on any kind of control zoom, whatever the shift state (Shift and the
+// minus key arrive as an underscore), and the control still gets them.
+TEST_F(BriefingWindow, ZoomKeysWorkWhicheverControlHasTheFocus) {
+    const struct {
+        const char* name;
+        QWidget* focus;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int scale;
     } cases[] = {
-        {Qt::Key_Plus, Qt::KeypadModifier, 11000}, {Qt::Key_Plus, Qt::NoModifier, 12000},
-        {Qt::Key_Equal, Qt::ShiftModifier, 13000}, {Qt::Key_Minus, Qt::KeypadModifier, 12000},
-        {Qt::Key_Minus, Qt::NoModifier, 11000},    {Qt::Key_A, Qt::NoModifier, 11000},
+        {"keypad plus on the close button", w.cmdExit, Qt::Key_Plus, Qt::KeypadModifier, 11000},
+        {"shifted plus on the view button", w.cmdSIDSTAR, Qt::Key_Plus, Qt::ShiftModifier, 12000},
+        {"equals on the print button", w.cmdPrint, Qt::Key_Equal, Qt::NoModifier, 13000},
+        {"keypad minus on the map picture", w.SIDMap, Qt::Key_Minus, Qt::KeypadModifier, 12000},
+        {"minus on the list", w.lstRwy, Qt::Key_Minus, Qt::NoModifier, 11000},
+        {"shifted minus on the map picture", w.SIDMap, Qt::Key_Underscore, Qt::ShiftModifier, 10000},
+        {"a letter leaves the scale", w.cmdExit, Qt::Key_A, Qt::NoModifier, 10000},
     };
-    for (const Case& c : cases) {
-        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
-        QCoreApplication::sendEvent(w.cmdExit, &press);
-        EXPECT_EQ(w.BriefMapScale, c.scale) << c.key;
+    for (const auto& c : cases) {
+        testsupport::PressKey(c.focus, c.key, c.modifiers);
+        EXPECT_EQ(w.BriefMapScale, c.scale) << c.name;
     }
     // Page Down on the list zooms and also moves the list to another runway end, which is shown.
-    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.lstRwy, &pageDown);
-    EXPECT_EQ(w.BriefMapScale, 12000);
+    testsupport::PressKey(w.lstRwy, Qt::Key_PageDown);
+    EXPECT_EQ(w.BriefMapScale, 11000);
     ASSERT_GT(w.lstRwy->currentRow(), 0);
     EXPECT_EQ(w.DepartureRunwayItem, w.lstRwy->currentRow());
     EXPECT_EQ(w.BriefingRunwayIndex, w.lstRwy->currentRow() / 2);
+    // Tab leaves every control.
+    for (QWidget* c : std::initializer_list<QWidget*>{w.cmdExit, w.cmdSIDSTAR, w.cmdPrint, w.lstRwy, w.SIDMap})
+        EXPECT_NE(testsupport::FocusAfterTab(c), c) << c->metaObject()->className();
+}
+
+TEST_F(BriefingWindow, OpensCentredOnTheScreenAndComesForwardWithTheKeyboard) {
+    ShowBriefingWindow();
+    frmSID* shown = BriefingWindowIfLoaded();
+    ASSERT_NE(shown, nullptr);
+    const QPoint middle = shown->screen()->geometry().center();
+    const QPoint off = shown->frameGeometry().center() - middle;
+    EXPECT_LE(std::abs(off.x()), 2) << "at " << shown->x() << ", " << shown->y();
+    EXPECT_LE(std::abs(off.y()), 2) << "at " << shown->x() << ", " << shown->y();
+    EXPECT_TRUE(testsupport::BecomesActive(shown));
+    UnloadBriefingWindow();
 }
 
 TEST_F(BriefingWindow, NoRunwaysOrNoPlanShowAViewWithoutASentence) {
@@ -241,8 +263,15 @@ TEST_F(BriefingWindow, PrintsBothBriefingsAndNothingWhenCancelled) {
         w.lstRwy->setCurrentRow(3);
         w.lstRwy_Click();
         dialogs.printerAnswers = {true};
-        w.cmdPrint_Click();
+        w.show();
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
         EXPECT_EQ(Nav.objTarget, &paper);
+        // The print left the focus on the map picture: the zoom keys still work.
+        EXPECT_EQ(w.focusWidget(), w.SIDMap);
+        testsupport::PressKeyInWindow(&w, Qt::Key_PageDown);
+        EXPECT_EQ(w.BriefMapScale, 11000);
+        testsupport::PressKeyInWindow(&w, Qt::Key_Minus);
+        EXPECT_EQ(w.BriefMapScale, 10000);
         Nav.objTarget = nullptr;
         gui::SetPrinter(nullptr);
     }

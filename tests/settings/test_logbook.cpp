@@ -29,6 +29,7 @@
 #include "tests/support/logbook_writer.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -276,6 +277,35 @@ TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     w.ShowFlightDetails();
     EXPECT_EQ(Label(w.lblAverageGS), "Average GS      278kn");   // 277.8
     EXPECT_EQ(Label(w.lblAverageFuel), "Average Fuel:       277 lbs/h"); // 276.9
+}
+
+// A row chosen with the arrow keys or the mouse shows its flight and is marked as a whole; Tab
+// leaves the grid.
+TEST_F(LogbookWindowTest, ArrowKeysAndClicksChooseAWholeRowAndShowItsFlight) {
+    LogbookFixture a, b, c;
+    a.distance = 100;
+    b.distance = 200;
+    c.distance = 300;
+    frmLogbook& w = OpenWith({a, b, c});
+    gui::Grid* grid = w.grdLogbook;
+    auto shows = [&](int row, const char* distance) {
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_EQ(Label(w.lblDistance), std::string("Distance:         ") + distance);
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(row, QModelIndex())) << "row " << row << " marked";
+        EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 5) << "one row of five cells";
+        EXPECT_EQ(w.focusWidget(), w.cmdClose) << "the details give the focus to Close";
+    };
+    shows(1, "100");
+    testsupport::PressKey(grid, Qt::Key_Down);
+    shows(2, "200");
+    testsupport::PressKey(grid, Qt::Key_PageDown);
+    shows(3, "300");
+    testsupport::PressKey(grid, Qt::Key_Up);
+    shows(2, "200");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualItemRect(grid->item(1, 3)).center());
+    shows(1, "100");
+    EXPECT_NE(testsupport::FocusAfterTab(grid), grid);
 }
 
 TEST_F(LogbookWindowTest, DeletingRewritesOnCloseAndKeepsFlightsLoggedMeanwhile) {

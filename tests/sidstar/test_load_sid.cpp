@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -24,6 +25,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/user_input.h"
 
 using namespace nvx;
 using testsupport::ProcedureFilePoint;
@@ -123,6 +125,40 @@ TEST_F(LoadSidTest, PreviewZoomStopsAtItsLimits) {
     EXPECT_EQ(w->PreviewZoom, 20500);
     for (int k = 0; k < 60; ++k) w->tvwSidStar_KeyDown(109);
     EXPECT_EQ(w->PreviewZoom, 500);
+}
+
+// The arrow keys choose the procedure they move to, as a click does, and OK applies that one;
+// the paging keys zoom the preview and still move through the tree.
+TEST_F(LoadSidTest, ArrowKeysInTheTreeChooseTheProcedureThatOkApplies) {
+    ShowLoadSID(true, false);
+    LoadSID* w = LoadSIDIfLoaded();
+    ASSERT_NE(w, nullptr);
+    const QPoint off = w->frameGeometry().center() - w->screen()->geometry().center();
+    EXPECT_LE(std::abs(off.x()) + std::abs(off.y()), 4) << "opened in the middle of the screen";
+    const struct {
+        Qt::Key key;
+        const char* chosen; // "" while no procedure is chosen
+    } steps[] = {
+        {Qt::Key_Down, ""},       // the group Any Rwy
+        {Qt::Key_Right, ""},      // opens it
+        {Qt::Key_Down, "ANY1"},   // its procedure
+        {Qt::Key_Down, "ANY1"},   // the group Rwy 07 changes nothing
+        {Qt::Key_Right, "ANY1"},  // opens it
+        {Qt::Key_Down, "ANEKI7"}, // its procedure
+    };
+    for (const auto& s : steps) {
+        testsupport::PressKey(w->tvwSidStar, s.key);
+        EXPECT_EQ(w->lblSidStarName->text().toStdString(), s.chosen) << s.chosen;
+        EXPECT_EQ(w->OKButton->isEnabled(), *s.chosen != '\0') << s.chosen;
+    }
+    EXPECT_EQ(w->lblAirportRwy->text().toStdString(), "EDDF - Rwy 07");
+    testsupport::PressKey(w->tvwSidStar, Qt::Key_PageUp);
+    EXPECT_EQ(w->PreviewZoom, 3500);
+    EXPECT_NE(w->tvwSidStar->currentItem()->text(0).toStdString(), "ANEKI7") << "the tree moved as well";
+    EXPECT_EQ(w->lblSidStarName->text().toStdString(), "ANEKI7") << "a group leaves the choice";
+    QTest::mouseClick(w->OKButton, Qt::LeftButton);
+    EXPECT_EQ(LoadSIDIfLoaded(), nullptr);
+    EXPECT_EQ(planView.caption[static_cast<int>(PlanControl::lblSid)], "ANEKI7");
 }
 
 TEST_F(LoadSidTest, NoProcedureTellsSoAndCancelClearsTheRequests) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -24,6 +26,7 @@
 #include "tests/sidstar/frankfurt_vienna.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/user_input.h"
 
 using namespace nvx;
 
@@ -224,6 +227,49 @@ TEST_F(SegmentWindowTest, OpenModeListsByRunwayAndInserts) {
     w->cmdOK_Click();
     EXPECT_EQ(PlanWaypoints[1].Ident.str(), "YYY");
     EXPECT_EQ(PlanWaypoints[2].Ident.str(), "ZZZ");
+}
+
+// The zoom keys reach the window whichever control has the focus, and the shown preview is drawn
+// at the new scale; Delete removes the picked waypoint in focus.
+TEST_F(SegmentWindowTest, KeysReachTheWindowWhicheverControlHasTheFocus) {
+    folder.Put("Segments/Departures/EDDF.dep", "[NVX Segment]\r\nEDDF\r\n\r\n[BEGIN]\r\nANY 1\r\nAny\r\n"
+                                               "WP=1,Int,YYY,Y,50.2,8.8,0,0,1\r\nWP=2,Int,ZZZ,Z,50.1,8.7,0,0,1\r\n");
+    ShowSaveSegment(/*saveMode=*/false);
+    frmSaveSegment* w = SaveSegmentIfLoaded();
+    ASSERT_NE(w, nullptr);
+    w->optSegmentType_Click(1);
+    w->lstFiles->SetListIndex(0);
+    ASSERT_FALSE(w->pctSid->isHidden());
+    const struct {
+        const char* name;
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int zoom;
+    } cases[] = {
+        {"plus in the segment list", w->lstFiles, Qt::Key_Plus, Qt::NoModifier, 4500},
+        {"keypad minus in the runway list", w->lstRwys, Qt::Key_Minus, Qt::KeypadModifier, 4000},
+        {"equals in the plan list", w->lstFpWaypoints, Qt::Key_Equal, Qt::NoModifier, 4500},
+        {"shifted minus on a type button", w->optSegmentType[1], Qt::Key_Underscore, Qt::ShiftModifier, 4000},
+        {"page down on the OK button", w->cmdOK, Qt::Key_PageDown, Qt::NoModifier, 4500},
+        {"page up on the preview", w->pctSid, Qt::Key_PageUp, Qt::NoModifier, 4000},
+    };
+    for (const auto& c : cases) {
+        const QImage before = *w->pctSid->Surface().Image();
+        testsupport::PressKey(c.focus, c.key, c.modifiers);
+        EXPECT_EQ(w->SegmentZoom, c.zoom) << c.name;
+        EXPECT_NE(*w->pctSid->Surface().Image(), before) << c.name << ": the preview is drawn again";
+    }
+
+    UnloadSaveSegment();
+    ShowSaveSegment(/*saveMode=*/true);
+    w = SaveSegmentIfLoaded();
+    Pick(w, {1, 2, 3});
+    w->lstSegments->SetListIndex(1);
+    testsupport::PressKey(w->lstSegments, Qt::Key_Delete);
+    ASSERT_EQ(w->lstSegments->ListCount(), 2);
+    EXPECT_EQ(w->lstSegments->List(0).rfind("ANEKI", 0), 0u);
+    EXPECT_EQ(w->lstSegments->List(1).rfind("RID", 0), 0u);
 }
 
 // The window as the user meets it: shown, with the focus in its pick list.
