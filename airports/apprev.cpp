@@ -1,10 +1,8 @@
 #include "airports/apprev.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +15,7 @@
 #include "core/settings.h"
 #include "core/text_utils.h"
 #include "platform/gui/fonts.h"
-#include "platform/gui/keys.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
@@ -120,8 +118,12 @@ APPrev::APPrev() {
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // The window sees every key before its controls; Enter belongs to the search alone.
+    auto* keys = new gui::KeyPreview(this);
+    keys->KeyDown = [this](int code, int) {
+        Form_KeyDown(code);
+        return code == 13;
+    };
 }
 
 APPrev::~APPrev() {
@@ -246,18 +248,6 @@ void APPrev::closeEvent(QCloseEvent* e) {
     cmdClose_Click();
 }
 
-bool APPrev::eventFilter(QObject* watched, QEvent* e) {
-    // A key a control does not take climbs to its parents: count it once, at the focus widget.
-    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const int code = gui::VirtualKeyCode(*k);
-        Form_KeyDown(code);
-        // Enter belongs to the search alone; the other keys also reach the control.
-        if (code == 13) return true;
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
 APPrev& AirportInformation() {
     LoadWindowOnce(g_info, "APPrev", [] { UnloadAPPrev(); });
     return *g_info;
@@ -268,9 +258,7 @@ APPrev* AirportInformationIfLoaded() {
 }
 
 void ShowAPPrev() {
-    APPrev& w = AirportInformation();
-    w.show();
-    w.raise();
+    gui::ShowOnTop(&AirportInformation());
 }
 
 void UnloadAPPrev() {

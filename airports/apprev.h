@@ -68,7 +68,6 @@ class APPrev : public QWidget {
 
   protected:
     void closeEvent(class QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     std::unique_ptr<nvx::AirportCascade> cascade_;

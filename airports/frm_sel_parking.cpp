@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 #include "airports/apprev.h"
 #include "core/db_tables.h"
@@ -12,6 +10,7 @@
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
 #include "core/state/sim_state.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/text.h"
 #include "render/layers_points.h"
@@ -123,7 +122,7 @@ frmSelParking* ParkingPickerIfLoaded() {
 
 void ShowFrmSelParking() {
     if (g_picker) {
-        g_picker->raise();
+        gui::ShowOnTop(g_picker);
         return;
     }
     auto* w = new frmSelParking();
@@ -133,9 +132,8 @@ void ShowFrmSelParking() {
         UnloadFrmSelParking();
         return;
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
-    w->show();
+    gui::CentreOnScreen(w);
+    gui::ShowOnTop(w);
 }
 
 void UnloadFrmSelParking() {

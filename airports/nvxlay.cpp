@@ -1,20 +1,16 @@
 #include "airports/nvxlay.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include "airports/airport_diagram.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/state/plan_table.h"
-#include "platform/gui/keys.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -60,9 +56,12 @@ NvxLay::NvxLay() {
     connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelp_Click(); });
     connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExit_Click(); });
 
-    // Key preview: the zoom keys work whichever control has the focus.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // Key preview: the zoom keys work whichever control has the focus, which still gets them.
+    auto* keys = new gui::KeyPreview(this);
+    keys->KeyDown = [this](int code, int) {
+        Form_KeyDown(code);
+        return false;
+    };
 }
 
 NvxLay::~NvxLay() {
@@ -196,19 +195,11 @@ void NvxLay::closeEvent(QCloseEvent* e) {
     ButtonExit_Click();
 }
 
-bool NvxLay::eventFilter(QObject* watched, QEvent* e) {
-    // A key a control does not take climbs to its parents: count it once, at the focus widget.
-    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget())
-        Form_KeyDown(gui::VirtualKeyCode(*static_cast<QKeyEvent*>(e)));
-    return QWidget::eventFilter(watched, e);
-}
-
 NvxLay& RunwayWindow() {
     if (!g_layout) {
         g_layout = new NvxLay();
         WindowLoaded("NvxLay", [] { UnloadNvxLay(); });
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            g_layout->move(screen->geometry().center() - QPoint(g_layout->width() / 2, g_layout->height() / 2));
+        gui::CentreOnScreen(g_layout);
         g_layout->Form_Load();
     }
     return *g_layout;
@@ -219,9 +210,7 @@ NvxLay* RunwayWindowIfLoaded() {
 }
 
 void ShowNvxLay() {
-    NvxLay& w = RunwayWindow();
-    w.show();
-    w.raise();
+    gui::ShowOnTop(&RunwayWindow());
 }
 
 void UnloadNvxLay() {

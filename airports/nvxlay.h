@@ -88,7 +88,6 @@ class NvxLay : public QWidget {
 
   protected:
     void closeEvent(class QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void DrawDiagram(bool departure);

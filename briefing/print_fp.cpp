@@ -11,6 +11,7 @@
 #include "core/state/plan_table.h"
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -230,8 +231,7 @@ PrintFP* PrintFPIfLoaded() {
 
 void ShowPrintFP() {
     LoadWindowOnce(g_window, "PrintFP", [] { UnloadPrintFP(); });
-    g_window->show();
-    g_window->raise();
+    gui::ShowOnTop(g_window);
 }
 
 void UnloadPrintFP() {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/loaded_windows.h"
+#include "platform/gui/forms.h"
 
 namespace nvx {
 
@@ -70,8 +71,7 @@ void ShowStandIn(std::string_view name) {
             ForgetWindow(key);
         });
     }
-    it->second->show();
-    it->second->raise();
+    gui::ShowOnTop(it->second);
 }
 
 void HideStandIn(std::string_view name) {

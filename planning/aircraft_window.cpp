@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 #include "core/loaded_windows.h"
 #include "core/ui_utils.h"
 #include "planning/aircraft_file.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -70,7 +70,10 @@ Aircraft::Aircraft() {
         auto* edit = new QLineEdit(frame);
         if (maxLen > 0) edit->setMaxLength(maxLen);
         edit->setAlignment(numeric ? Qt::AlignRight : Qt::AlignLeft);
-        if (numeric) edit->installEventFilter(this);
+        // Only digits and Backspace are typed into a number box; Tab and Delete work as anywhere.
+        if (numeric) gui::FilterTypedCharacters(edit, [](int ascii) {
+            return (ascii >= '0' && ascii <= '9') || ascii == '\b' ? ascii : 0;
+        });
         g->addWidget(new QLabel(label, frame), row, 0);
         g->addWidget(edit, row, 1);
         if (unit) g->addWidget(new QLabel(unit, frame), row, 2);
@@ -396,13 +399,6 @@ void Aircraft::cmdHelp_Click() {
 
 bool Aircraft::eventFilter(QObject* watched, QEvent* e) {
     if (watched == ACNameBox && e->type() == QEvent::FocusOut) ACNameBox_LostFocus();
-    if (watched != ACNameBox && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        // Only digits and Backspace reach the numeric boxes; keys without text (arrows) pass.
-        if (!t.isEmpty() && k->key() != Qt::Key_Backspace && !(t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128))
-            return true;
-    }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -416,9 +412,7 @@ void ShowAircraftWindow() {
         g_window = std::make_unique<Aircraft>();
         g_window->Form_Load();
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    gui::ShowOnTop(g_window.get());
 }
 
 Aircraft* AircraftWindowIfLoaded() {

@@ -18,6 +18,7 @@
 #include "core/state/plan_table.h"
 #include "core/ui_utils.h"
 #include "planning/plan_view.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/services.h"
@@ -176,8 +177,7 @@ void ShowFuelWindow(bool fromButton) {
         g_window = std::make_unique<Fuel>();
         g_window->Form_Load();
     }
-    g_window->show();
-    g_window->raise();
+    gui::ShowOnTop(g_window.get());
 }
 
 Fuel* FuelWindowIfLoaded() {

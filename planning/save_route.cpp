@@ -25,6 +25,7 @@
 #include "planning/plan_reader.h"
 #include "planning/plan_state.h"
 #include "planning/plan_view.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -366,9 +367,7 @@ void ShowSaveRoute(bool planDialogSaveMode) {
         WindowLoaded(kWindowName, [] { UnloadSaveRoute(); });
         g_window->Form_Load();
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    gui::ShowOnTop(g_window.get());
 }
 
 void UnloadSaveRoute() {

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/state/holding_state.h"
 #include "core/state/plan_table.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
@@ -444,8 +445,7 @@ EdProc* EdProcIfLoaded() {
 
 void ShowEdProc() {
     EdProc& w = EdProcWindow();
-    w.show();
-    w.raise();
+    gui::ShowOnTop(&w);
 }
 
 void UnloadEdProc() {

@@ -15,6 +15,7 @@
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/state/holding_state.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -335,14 +336,12 @@ ProcLoad* ProcLoadIfLoaded() {
 
 void ShowProcSave() {
     LoadWindowOnce(g_save, "ProcSave", [] { UnloadProcSave(); });
-    g_save->show();
-    g_save->raise();
+    gui::ShowOnTop(g_save);
 }
 
 void ShowProcLoad() {
     LoadWindowOnce(g_load, "ProcLoad", [] { UnloadProcLoad(); });
-    g_load->show();
-    g_load->raise();
+    gui::ShowOnTop(g_load);
 }
 
 void UnloadProcSave() {

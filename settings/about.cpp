@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/loaded_windows.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -63,8 +64,7 @@ About* AboutIfLoaded() {
 void ShowAbout(const std::string& about2) {
     LoadWindowOnce(g_about, "About", [] { UnloadAbout(); });
     g_about->lblAbout2->setText(rt::ToUnicode(about2));
-    g_about->show();
-    g_about->raise();
+    gui::ShowOnTop(g_about);
 }
 
 void UnloadAbout() {

@@ -1,7 +1,6 @@
 #include "settings/frmfind.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 #include "core/loaded_windows.h"
 #include "core/state/map_view.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/forms.h"
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/map_target.h"
@@ -73,12 +73,17 @@ frmFind::frmFind() {
             if (on) lstFind->Clear();
         });
     }
-    setTabOrder(txtFind, optAP);
+    gui::SetTabOrder({txtFind, optAP, optVOR, optNDB, optILS, optInt, optFix, optVictor, optJet, cmdCancel,
+                      lstFind, cmdFind});
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     lstFind->Click = [this] { lstFind_Click(); };
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // The window sees every key before its controls; Enter belongs to the search alone.
+    auto* keys = new gui::KeyPreview(this);
+    keys->KeyDown = [this](int code, int shift) {
+        Form_KeyDown(code, shift);
+        return code == 13;
+    };
 }
 
 void frmFind::Form_Load() {
@@ -92,17 +97,6 @@ void frmFind::Form_Load() {
     optVictor->setEnabled(MenuChecked(MapMenu::MenuVictor));
     optJet->setEnabled(MenuChecked(MapMenu::MenuJet));
     txtFind->setFocus();
-}
-
-bool frmFind::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            Form_KeyDown(13, 0);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void frmFind::Form_KeyDown(int keyCode, int) {
@@ -327,8 +321,7 @@ frmFind* FindWindowIfLoaded() {
 
 void ShowFrmFind() {
     LoadWindowOnce(g_find, "frmFind", [] { UnloadFrmFind(); });
-    g_find->show();
-    g_find->raise();
+    gui::ShowOnTop(g_find);
 }
 
 void UnloadFrmFind() {

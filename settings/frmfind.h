@@ -41,7 +41,6 @@ class frmFind : public QWidget {
     void FindJetAirway();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(class QCloseEvent* e) override;
 
   private:

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,6 +20,7 @@
 #include "core/state/sim_state.h"
 #include "core/state/user_wp_boxes.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -139,8 +139,10 @@ frmUser::frmUser() {
     connect(txtICAO, &QLineEdit::textChanged, this, [this] { IdentText = Text(txtICAO); });
     connect(txtName, &QLineEdit::textChanged, this, [this] { NameText = Text(txtName); });
     for (QLineEdit* b :
-         {txtLatNS, txtLatDeg, txtLatMin, txtLatSec, txtLonEW, txtLonDeg, txtLonMin, txtLonSec})
-        b->installEventFilter(this);
+         {txtLatNS, txtLatDeg, txtLatMin, txtLatSec, txtLonEW, txtLonDeg, txtLonMin, txtLonSec}) {
+        gui::FilterTypedCharacters(b, [this, b](int ascii) { return FilterKey(b, ascii, *this); });
+        b->installEventFilter(this); // the hemisphere boxes switch on a click
+    }
     connect(optSort[0], &QRadioButton::clicked, this, [this] { FillWaypointList(); });
     connect(optSort[1], &QRadioButton::clicked, this, [this] { FillWaypointList(); });
     lstWP->Click = [this] { lstWP_Click(); };
@@ -216,17 +218,6 @@ bool frmUser::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) {
         if (box == txtLatNS) txtLatNS_Click();
         if (box == txtLonEW) txtLonEW_Click();
-    } else if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        if (t.size() != 1) return false; // arrows, delete and the like edit as usual
-        const int key = k->key() == Qt::Key_Backspace ? '\b' : t[0].unicode();
-        const int kept = FilterKey(box, key, *this);
-        if (kept == 0) return true;
-        if (kept != key) {
-            box->insert(QString(QChar(kept)));
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -384,8 +375,7 @@ void ShowFrmUser() {
         (void)registered;
         g_user->Form_Load();
     }
-    g_user->show();
-    g_user->raise();
+    gui::ShowOnTop(g_user);
 }
 
 void UnloadFrmUser() {

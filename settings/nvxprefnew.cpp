@@ -17,6 +17,7 @@
 #include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/startup_state.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -582,8 +583,7 @@ void ShowNvxPrefnew() {
         WindowLoaded("NvxPrefnew", [] { CloseNvxPrefnew(); });
         w.Form_Load();
     }
-    w.show();
-    w.raise();
+    gui::ShowOnTop(&w);
 }
 
 void CloseNvxPrefnew() {

@@ -8,6 +8,7 @@
 
 #include "core/state/sim_state.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
@@ -47,6 +48,8 @@ frmSaveRec::frmSaveRec() {
   txtFilename->setMaxLength(40);
   lblFileDescription = new QLabel("File Description (max 40):", this);
   txtFileDescription = new QTextEdit(this);
+  // Tab leaves the box for the next control, as in every text box of the program.
+  txtFileDescription->setTabChangesFocus(true);
   cmdOK = new QPushButton("&OK", this);
   cmdCancel = new QPushButton("&Cancel", this);
   grid->addWidget(lblFilename, 0, 0, 1, 2);
@@ -186,7 +189,7 @@ void ShowSaveRecordingDialog() {
     g_save = new frmSaveRec();
     g_save->Form_Load();
   }
-  g_save->show();
+  gui::ShowOnTop(g_save);
 }
 
 void ShowLoadRecordingDialog() {
@@ -194,7 +197,7 @@ void ShowLoadRecordingDialog() {
     g_load = new frmLoadRec();
     g_load->Form_Load();
   }
-  g_load->show();
+  gui::ShowOnTop(g_load);
 }
 
 void UnloadSaveRecordingDialog() {

@@ -23,6 +23,7 @@
 #include "render/layers_points.h"
 #include "tests/airports/airport_windows_fixture.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -275,6 +276,29 @@ TEST_F(AirportInfoTest, ZoomKeysStepWithinLimits) {
     for (int i = 0; i < 30; ++i)
         w.Form_KeyDown(109);
     EXPECT_EQ(w.DiagramZoom, 14000);
+}
+
+TEST_F(AirportInfoTest, ZoomKeysReachTheWindowWhicheverControlHasTheFocus) {
+    SetRunways(AddAirport(0, "AAAA", "Alpha", 10, 10, 0, 0), {{"09", "27", 90}});
+    APPrev& w = Show(0);
+    const struct {
+        const char* name;
+        QWidget* focus;
+        Qt::Key key;
+        int zoom;
+    } cases[] = {
+        {"the diagram picture", w.picLayout, Qt::Key_PageDown, 70000},
+        {"the airport list", w.lstAirport, Qt::Key_PageDown, 84000},
+        {"the runway grid", w.grdRunways, Qt::Key_PageUp, 70000},
+        {"the identifier box", w.txtICAO, Qt::Key_PageUp, 56000},
+        {"the print button", w.cmdPrint, Qt::Key_Equal, 70000},
+        {"a region box", w.cmbRegion, Qt::Key_PageUp, 56000},
+    };
+    for (const auto& c : cases) {
+        testsupport::PressKey(c.focus, c.key);
+        EXPECT_EQ(w.DiagramZoom, c.zoom) << c.name;
+    }
+    EXPECT_NE(testsupport::FocusAfterTab(w.grdRunways), w.grdRunways) << "Tab leaves the grid";
 }
 
 TEST_F(AirportInfoTest, AirportWithoutRunwaysIsCentredOnItsReferencePoint) {

@@ -23,6 +23,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_writers.h"
+#include "tests/support/user_input.h"
 
 namespace nvx::test {
 namespace {
@@ -180,6 +181,35 @@ TEST_F(AircraftFile, BoxesApplyTheTwoLimits) {
     EXPECT_EQ(AircraftTable[0].Load, 800);
     window.LoadBox->setText("");
     EXPECT_EQ(AircraftTable[0].Load, 0);
+}
+
+// Tab goes from the list through the fourteen boxes in their order and leaves each of them; a
+// number box takes digits, Backspace and Delete and drops the rest.
+TEST_F(AircraftFile, TabLeavesEveryBoxAndNumberBoxesTakeDigitsOnly) {
+    folder.Put("user/aircraft.nvx", testsupport::AircraftFileText({Entry(0, "Alpha")}));
+    Aircraft window;
+    window.Form_Load();
+    window.MenuEdit_Click();
+    QWidget* const order[] = {window.AircraftList,   window.ACNameBox,       window.ACMaxFLBox,
+                              window.CruiseFLBox,    window.MaxFuelBox,      window.MaxRangeBox,
+                              window.EmptyBox,       window.LoadBox,         window.MaxWeightBox,
+                              window.ClimbSpeedBox,  window.ClimbRateBox,    window.CruiseSpeedBox,
+                              window.DescentSpeedBox, window.DescentRateBox, window.ApproachSpeedBox};
+    for (size_t i = 0; i < std::size(order); ++i) {
+        QWidget* next = testsupport::FocusAfterTab(order[i]);
+        if (i + 1 < std::size(order))
+            EXPECT_EQ(next, order[i + 1]) << "after box " << i;
+        else
+            EXPECT_NE(next, order[i]) << "Tab leaves the last box";
+    }
+    window.MaxFuelBox->clear();
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_A, Qt::Key_Minus, Qt::Key_Space, Qt::Key_2, Qt::Key_3})
+        testsupport::PressKey(window.MaxFuelBox, k);
+    EXPECT_EQ(window.MaxFuelBox->text(), "123");
+    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete}) testsupport::PressKey(window.MaxFuelBox, k);
+    EXPECT_EQ(window.MaxFuelBox->text(), "2");
+    EXPECT_EQ(AircraftTable[0].MaxFuel, 2);
+    UnloadAircraftWindow();
 }
 
 class FuelFigures : public PlanFixture {

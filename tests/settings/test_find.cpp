@@ -12,6 +12,7 @@
 #include "platform/gui/test_doubles.h"
 #include "render/map_target.h"
 #include "settings/frmfind.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -181,6 +182,21 @@ TEST_F(FindTest, AnAirwayEndOutsideTheIntersectionsDoesNotEndTheProgram) {
     w.cmdFind_Click();
     EXPECT_EQ(w.lstFind->ListCount(), 0);
     EXPECT_NE(FindWindowIfLoaded(), nullptr);
+}
+
+// Enter searches whichever control has the focus; Tab goes from the search box to the kinds.
+TEST_F(FindTest, EnterSearchesFromAnyControl) {
+    frmFind& w = Open();
+    w.optVOR->setChecked(true);
+    w.txtFind->setText("FFM");
+    for (QWidget* c : std::initializer_list<QWidget*>{w.txtFind, w.optVOR, w.cmdCancel, w.cmdFind}) {
+        w.lstFind->Clear();
+        testsupport::PressKey(c, Qt::Key_Return);
+        EXPECT_EQ(w.lstFind->ListCount(), 2) << c->metaObject()->className();
+        EXPECT_EQ(FindWindowIfLoaded(), &w) << "Enter belongs to the search: Cancel was not pressed";
+    }
+    // Tab goes into the kinds at the chosen one, as into any group of options.
+    EXPECT_EQ(testsupport::FocusAfterTab(w.txtFind), w.optVOR);
 }
 
 TEST_F(FindTest, KindsFollowTheLayersAndCancelClears) {

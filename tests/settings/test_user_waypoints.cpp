@@ -17,6 +17,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -168,6 +169,24 @@ TEST_F(UserWpTest, HemisphereBoxesAndKeyFilter) {
     EXPECT_EQ(frmUser::FilterKey(w.txtLatSec, '.', w), '.');
     EXPECT_EQ(frmUser::FilterKey(w.txtLonMin, 'a', w), 0);
     EXPECT_EQ(frmUser::FilterKey(w.txtLonMin, '\b', w), '\b');
+}
+
+// Keys typed into the position boxes pass the filter; Tab leaves every box and Delete edits.
+TEST_F(UserWpTest, TypedKeysAreFilteredWhileTabAndDeleteWork) {
+    frmUser& w = Open();
+    auto text = [](const QLineEdit* b) { return rt::FromUnicode(b->text()); };
+    w.txtLatNS->clear();
+    for (Qt::Key k : {Qt::Key_E, Qt::Key_S}) testsupport::PressKey(w.txtLatNS, k);
+    EXPECT_EQ(text(w.txtLatNS), "S");
+    for (Qt::Key k : {Qt::Key_5, Qt::Key_X, Qt::Key_Period, Qt::Key_3}) testsupport::PressKey(w.txtLatDeg, k);
+    EXPECT_EQ(text(w.txtLatDeg), "53");
+    for (Qt::Key k : {Qt::Key_Home, Qt::Key_Delete}) testsupport::PressKey(w.txtLatDeg, k);
+    EXPECT_EQ(text(w.txtLatDeg), "3");
+    for (Qt::Key k : {Qt::Key_2, Qt::Key_Period, Qt::Key_5}) testsupport::PressKey(w.txtLatSec, k);
+    EXPECT_EQ(text(w.txtLatSec), "2.5");
+    for (QLineEdit* b : {w.txtICAO, w.txtName, w.txtLatNS, w.txtLatDeg, w.txtLatMin, w.txtLatSec, w.txtLonEW,
+                         w.txtLonDeg, w.txtLonMin, w.txtLonSec})
+        EXPECT_NE(testsupport::FocusAfterTab(b), b) << b->objectName().toStdString();
 }
 
 TEST_F(UserWpTest, AddChangeDeleteAndSaveOnClose) {
