@@ -281,23 +281,16 @@ TEST_F(AirportInfoTest, ZoomKeysStepWithinLimits) {
 TEST_F(AirportInfoTest, ZoomKeysReachTheWindowWhicheverControlHasTheFocus) {
     SetRunways(AddAirport(0, "AAAA", "Alpha", 10, 10, 0, 0), {{"09", "27", 90}});
     APPrev& w = Show(0);
-    const struct {
-        const char* name;
-        QWidget* focus;
-        Qt::Key key;
-        int zoom;
-    } cases[] = {
-        {"the diagram picture", w.picLayout, Qt::Key_PageDown, 70000},
-        {"the airport list", w.lstAirport, Qt::Key_PageDown, 84000},
-        {"the runway grid", w.grdRunways, Qt::Key_PageUp, 70000},
-        {"the identifier box", w.txtICAO, Qt::Key_PageUp, 56000},
-        {"the print button", w.cmdPrint, Qt::Key_Equal, 70000},
-        {"a region box", w.cmbRegion, Qt::Key_PageUp, 56000},
-    };
-    for (const auto& c : cases) {
-        testsupport::PressKey(c.focus, c.key);
-        EXPECT_EQ(w.DiagramZoom, c.zoom) << c.name;
-    }
+    testsupport::ExpectKeyCases(
+        {
+            {"the diagram picture", w.picLayout, Qt::Key_PageDown, Qt::NoModifier, 70000},
+            {"the airport list", w.lstAirport, Qt::Key_PageDown, Qt::NoModifier, 84000},
+            {"the runway grid", w.grdRunways, Qt::Key_PageUp, Qt::NoModifier, 70000},
+            {"the identifier box", w.txtICAO, Qt::Key_PageUp, Qt::NoModifier, 56000},
+            {"the print button", w.cmdPrint, Qt::Key_Equal, Qt::NoModifier, 70000},
+            {"a region box", w.cmbRegion, Qt::Key_PageUp, Qt::NoModifier, 56000},
+        },
+        [&] { return w.DiagramZoom; });
     EXPECT_NE(testsupport::FocusAfterTab(w.grdRunways), w.grdRunways) << "Tab leaves the grid";
 }
 

@@ -457,23 +457,15 @@ TEST_F(RunwayWindowTest, ZoomKeysActOnTheChosenDiagram) {
 
 TEST_F(RunwayWindowTest, ZoomKeysReachTheWindowWhicheverControlHasTheFocus) {
     NvxLay& w = RunwayWindow();
-    const struct {
-        const char* name;
-        QWidget* focus;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int depZoom;
-    } cases[] = {
-        {"the departure diagram", w.DepLayout, Qt::Key_PageDown, Qt::NoModifier, 70000},
-        {"the zoom option", w.OptionZoomDep, Qt::Key_Plus, Qt::KeypadModifier, 84000},
-        {"the close button", w.ButtonExit, Qt::Key_Underscore, Qt::ShiftModifier, 70000},
-        {"the runway list", w.ComboRwy, Qt::Key_Minus, Qt::NoModifier, 56000},
-    };
-    for (const auto& c : cases) {
-        testsupport::PressKey(c.focus, c.key, c.modifiers);
-        EXPECT_EQ(w.DepZoom, c.depZoom) << c.name;
-        EXPECT_EQ(w.DestZoom, 56000) << c.name;
-    }
+    testsupport::ExpectKeyCases(
+        {
+            {"the departure diagram", w.DepLayout, Qt::Key_PageDown, Qt::NoModifier, 70000},
+            {"the zoom option", w.OptionZoomDep, Qt::Key_Plus, Qt::KeypadModifier, 84000},
+            {"the close button", w.ButtonExit, Qt::Key_Underscore, Qt::ShiftModifier, 70000},
+            {"the runway list", w.ComboRwy, Qt::Key_Minus, Qt::NoModifier, 56000},
+        },
+        [&] { return w.DepZoom; },
+        [&](const testsupport::KeyCase& c) { EXPECT_EQ(w.DestZoom, 56000) << c.name; });
     const QPoint off = w.frameGeometry().center() - w.screen()->geometry().center();
     EXPECT_LE(std::abs(off.x()) + std::abs(off.y()), 4) << "opened in the middle of the screen";
 }

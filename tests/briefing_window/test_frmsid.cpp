@@ -168,25 +168,17 @@ TEST_F(BriefingWindow, ZoomKeysStopAtTheLimits) {
 // Keys typed with the focus on any kind of control zoom, whatever the shift state (Shift and the
 // minus key arrive as an underscore), and the control still gets them.
 TEST_F(BriefingWindow, ZoomKeysWorkWhicheverControlHasTheFocus) {
-    const struct {
-        const char* name;
-        QWidget* focus;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int scale;
-    } cases[] = {
-        {"keypad plus on the close button", w.cmdExit, Qt::Key_Plus, Qt::KeypadModifier, 11000},
-        {"shifted plus on the view button", w.cmdSIDSTAR, Qt::Key_Plus, Qt::ShiftModifier, 12000},
-        {"equals on the print button", w.cmdPrint, Qt::Key_Equal, Qt::NoModifier, 13000},
-        {"keypad minus on the map picture", w.SIDMap, Qt::Key_Minus, Qt::KeypadModifier, 12000},
-        {"minus on the list", w.lstRwy, Qt::Key_Minus, Qt::NoModifier, 11000},
-        {"shifted minus on the map picture", w.SIDMap, Qt::Key_Underscore, Qt::ShiftModifier, 10000},
-        {"a letter leaves the scale", w.cmdExit, Qt::Key_A, Qt::NoModifier, 10000},
-    };
-    for (const auto& c : cases) {
-        testsupport::PressKey(c.focus, c.key, c.modifiers);
-        EXPECT_EQ(w.BriefMapScale, c.scale) << c.name;
-    }
+    testsupport::ExpectKeyCases(
+        {
+            {"keypad plus on the close button", w.cmdExit, Qt::Key_Plus, Qt::KeypadModifier, 11000},
+            {"shifted plus on the view button", w.cmdSIDSTAR, Qt::Key_Plus, Qt::ShiftModifier, 12000},
+            {"equals on the print button", w.cmdPrint, Qt::Key_Equal, Qt::NoModifier, 13000},
+            {"keypad minus on the map picture", w.SIDMap, Qt::Key_Minus, Qt::KeypadModifier, 12000},
+            {"minus on the list", w.lstRwy, Qt::Key_Minus, Qt::NoModifier, 11000},
+            {"shifted minus on the map picture", w.SIDMap, Qt::Key_Underscore, Qt::ShiftModifier, 10000},
+            {"a letter leaves the scale", w.cmdExit, Qt::Key_A, Qt::NoModifier, 10000},
+        },
+        [&] { return w.BriefMapScale; });
     // Page Down on the list zooms and also moves the list to another runway end, which is shown.
     testsupport::PressKey(w.lstRwy, Qt::Key_PageDown);
     EXPECT_EQ(w.BriefMapScale, 11000);

@@ -52,26 +52,20 @@ TEST_F(KeysTest, KeysReachTheWindowWhicheverControlHasTheFocus) {
     for (const char* item : {"Vor ABC", "Vor ABD", "Vor ABE"}) map->lstWP->AddItem(item);
     map->WPTable->SetRows(4);
     map->WPTable->SetCols(3);
-    const struct {
-        const char* name;
-        QWidget* focus;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int level;
-    } cases[] = {
-        {"page down on the map picture", map->Map, Qt::Key_PageDown, Qt::NoModifier, 7},
-        {"keypad minus on the map picture", map->Map, Qt::Key_Minus, Qt::KeypadModifier, 8},
-        {"page up in the candidate list", map->lstWP, Qt::Key_PageUp, Qt::NoModifier, 9},
-        {"page down in the plan table", map->WPTable, Qt::Key_PageDown, Qt::NoModifier, 8},
-        {"page down in the waypoint box", map->txtManWP, Qt::Key_PageDown, Qt::NoModifier, 7},
-        {"plus on a command bar button", map->cmdSelectAP, Qt::Key_Plus, Qt::NoModifier, 6},
-        {"minus on a layer button", map->btnVor, Qt::Key_Minus, Qt::NoModifier, 7},
-    };
-    for (const auto& c : cases) {
-        testsupport::PressKey(c.focus, c.key, c.modifiers);
-        EXPECT_EQ(ZoomLevel, c.level) << c.name;
-        EXPECT_EQ(map->focusWidget(), map->Map) << c.name << ": the key gives the focus back to the map";
-    }
+    testsupport::ExpectKeyCases(
+        {
+            {"page down on the map picture", map->Map, Qt::Key_PageDown, Qt::NoModifier, 7},
+            {"keypad minus on the map picture", map->Map, Qt::Key_Minus, Qt::KeypadModifier, 8},
+            {"page up in the candidate list", map->lstWP, Qt::Key_PageUp, Qt::NoModifier, 9},
+            {"page down in the plan table", map->WPTable, Qt::Key_PageDown, Qt::NoModifier, 8},
+            {"page down in the waypoint box", map->txtManWP, Qt::Key_PageDown, Qt::NoModifier, 7},
+            {"plus on a command bar button", map->cmdSelectAP, Qt::Key_Plus, Qt::NoModifier, 6},
+            {"minus on a layer button", map->btnVor, Qt::Key_Minus, Qt::NoModifier, 7},
+        },
+        [] { return ZoomLevel; },
+        [&](const testsupport::KeyCase& c) {
+            EXPECT_EQ(map->focusWidget(), map->Map) << c.name << ": the key gives the focus back to the map";
+        });
 }
 
 // The waypoint box keeps what is typed into it: a Delete there edits the text and does not delete

@@ -240,26 +240,21 @@ TEST_F(SegmentWindowTest, KeysReachTheWindowWhicheverControlHasTheFocus) {
     w->optSegmentType_Click(1);
     w->lstFiles->SetListIndex(0);
     ASSERT_FALSE(w->pctSid->isHidden());
-    const struct {
-        const char* name;
-        QWidget* focus;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int zoom;
-    } cases[] = {
-        {"plus in the segment list", w->lstFiles, Qt::Key_Plus, Qt::NoModifier, 4500},
-        {"keypad minus in the runway list", w->lstRwys, Qt::Key_Minus, Qt::KeypadModifier, 4000},
-        {"equals in the plan list", w->lstFpWaypoints, Qt::Key_Equal, Qt::NoModifier, 4500},
-        {"shifted minus on a type button", w->optSegmentType[1], Qt::Key_Underscore, Qt::ShiftModifier, 4000},
-        {"page down on the OK button", w->cmdOK, Qt::Key_PageDown, Qt::NoModifier, 4500},
-        {"page up on the preview", w->pctSid, Qt::Key_PageUp, Qt::NoModifier, 4000},
-    };
-    for (const auto& c : cases) {
-        const QImage before = *w->pctSid->Surface().Image();
-        testsupport::PressKey(c.focus, c.key, c.modifiers);
-        EXPECT_EQ(w->SegmentZoom, c.zoom) << c.name;
-        EXPECT_NE(*w->pctSid->Surface().Image(), before) << c.name << ": the preview is drawn again";
-    }
+    QImage shown = *w->pctSid->Surface().Image();
+    testsupport::ExpectKeyCases(
+        {
+            {"plus in the segment list", w->lstFiles, Qt::Key_Plus, Qt::NoModifier, 4500},
+            {"keypad minus in the runway list", w->lstRwys, Qt::Key_Minus, Qt::KeypadModifier, 4000},
+            {"equals in the plan list", w->lstFpWaypoints, Qt::Key_Equal, Qt::NoModifier, 4500},
+            {"shifted minus on a type button", w->optSegmentType[1], Qt::Key_Underscore, Qt::ShiftModifier, 4000},
+            {"page down on the OK button", w->cmdOK, Qt::Key_PageDown, Qt::NoModifier, 4500},
+            {"page up on the preview", w->pctSid, Qt::Key_PageUp, Qt::NoModifier, 4000},
+        },
+        [&] { return w->SegmentZoom; },
+        [&](const testsupport::KeyCase& c) {
+            EXPECT_NE(*w->pctSid->Surface().Image(), shown) << c.name << ": the preview is drawn again";
+            shown = *w->pctSid->Surface().Image();
+        });
 
     UnloadSaveSegment();
     ShowSaveSegment(/*saveMode=*/true);

@@ -6,6 +6,8 @@
 // raised goes on top, as on an X server without a window manager.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QList>
 #include <QPointer>
@@ -14,6 +16,9 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
+#include <initializer_list>
 
 namespace testsupport {
 
@@ -34,6 +39,25 @@ inline void PressKey(QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifier
 // Types key into window, to whichever of its controls has the focus.
 inline void PressKeyInWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(ShownWindowOf(window)->windowHandle(), key, modifiers);
+}
+
+// A key typed with the focus on a control, and what the window's value reads afterwards.
+struct KeyCase {
+    const char* name;
+    QWidget* focus;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int expected;
+};
+
+// Types the cases' keys in order and compares value() after each; alsoAfterEach checks more.
+inline void ExpectKeyCases(std::initializer_list<KeyCase> cases, const std::function<int()>& value,
+                           const std::function<void(const KeyCase&)>& alsoAfterEach = {}) {
+    for (const KeyCase& c : cases) {
+        PressKey(c.focus, c.key, c.modifiers);
+        EXPECT_EQ(value(), c.expected) << c.name;
+        if (alsoAfterEach) alsoAfterEach(c);
+    }
 }
 
 // The widget that has the focus of box's window after Tab was pressed in box.
