@@ -6,6 +6,7 @@
 // "--pictures DIR" writes the picture of each of those repaints to DIR instead.
 // "--once CENTRE all|start ZOOM" makes one repaint for callgrind (see OneRepaint).
 // "--layers" prints the time of each layer slot per repaint instead (median of a few repaints).
+// "--counts" makes every repaint once under callgrind, each in a dump of its own (see AllCounts).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -185,6 +186,26 @@ void OneRepaint(const std::string& centre, bool everySwitch, int zoom) {
     CALLGRIND_TOGGLE_COLLECT;
 }
 
+// Every repaint of the benchmark once after a first one, each collected into a callgrind dump
+// named "centre_switch_zoom" (run under "valgrind --tool=callgrind --collect-atstart=no"): the
+// instruction count of every repaint in one run.
+void AllCounts() {
+    for (bool every : {false, true}) {
+        SetSwitches(every);
+        for (const Centre& c : kCentres)
+            for (int zoom = 0; zoom < nvx::kZoomLevels; ++zoom) {
+                Aim(c, zoom);
+                nvx::RedrawMap();
+                Aim(c, zoom);
+                CALLGRIND_TOGGLE_COLLECT;
+                nvx::RedrawMap();
+                CALLGRIND_TOGGLE_COLLECT;
+                const std::string name = std::string(c.name) + (every ? "_all_" : "_start_") + std::to_string(zoom);
+                CALLGRIND_DUMP_STATS_AT(name.c_str());
+            }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +220,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::string(argv[1]) == "--once") {
         OneRepaint(argv[2], std::string(argv[3]) == "all", std::atoi(argv[4]));
+        std::_Exit(0);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--counts") {
+        AllCounts();
         std::_Exit(0);
     }
     if (argc == 2 && std::string(argv[1]) == "--layers") {

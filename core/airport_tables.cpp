@@ -9,6 +9,7 @@
 #include "core/name_tables.h"
 #include "core/settings.h"
 #include "core/startup_log.h"
+#include "core/table_generation.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -172,6 +173,7 @@ void LoadCityRecords(std::string_view fileBytes) {
 }
 
 void LoadAirportRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kAirports);
     int64_t upper = -1;
     rt::ByteReader in(std::string_view{});
     if (fileBytes.size() >= 4) {

@@ -17,6 +17,7 @@
 #include "core/name_tables.h"
 #include "core/settings.h"
 #include "core/startup_log.h"
+#include "core/table_generation.h"
 #include "core/user_objects.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -153,6 +154,10 @@ void LoadJetAirways(std::string_view bytes) {
 } // namespace
 
 void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
+    // Every table changes, however the load ends.
+    struct AllTablesChanged {
+        ~AllTablesChanged() { BumpAllTables(); }
+    } changed;
     progress.focusIntro();
     ResetTables();
     for (int i = 1; i <= 30; ++i)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/db_tables.h"
+#include "core/table_generation.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
@@ -99,11 +100,13 @@ bool LoadFirBoundaries(std::string_view relativePath, rt::FixedTable<AirspaceRec
 }
 
 bool LoadIvaoFirBoundaries() {
+    const TableChange change(TableKind::kOnline);
     return LoadFirBoundaries("\\database\\nvx_Ivao.dat", IvaoFirTable, IvaoFirLast,
                              /*vatsimSectorCode=*/false);
 }
 
 bool LoadVatsimFirBoundaries() {
+    const TableChange change(TableKind::kOnline);
     return LoadFirBoundaries("\\database\\nvx_Vatsim.dat", VatsimFirTable, VatsimFirLast,
                              /*vatsimSectorCode=*/true);
 }

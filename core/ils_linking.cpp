@@ -7,6 +7,7 @@
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/geodesy.h"
+#include "core/table_generation.h"
 #include "core/units.h"
 #include "platform/rt/error.h"
 #include "platform/rt/text.h"
@@ -45,6 +46,7 @@ std::string_view View(const rt::FixedText<N>& t) {
 } // namespace
 
 void LinkIlsToRunways() {
+    const TableChange change(TableKind::kAirports);
     const auto& upper = UpperBytes();
     const int64_t last = std::min<int64_t>(AirportCount, AirportTable.upperBound());
     for (int64_t a = 0; a <= last; ++a) {

@@ -2,6 +2,7 @@
 
 #include "core/database_loader.h"
 #include "core/db_tables.h"
+#include "core/table_generation.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
@@ -40,6 +41,7 @@ void WriteEmptyUserWaypointFile() {
 } // namespace
 
 void LoadTaxiRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kGroundLayout);
     if (fileBytes.empty()) {
         TaxiTable.clear();
         TaxiCount = -1;
@@ -75,6 +77,7 @@ void LoadTaxiRecords(std::string_view fileBytes) {
 }
 
 void LoadApronRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kGroundLayout);
     if (fileBytes.empty()) {
         ApronTable.clear();
         ApronCount = -1;
@@ -103,6 +106,7 @@ void LoadApronRecords(std::string_view fileBytes) {
 }
 
 void LoadMarkerRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kMarkers);
     if (fileBytes.empty()) {
         MarkerTable.clear();
         MarkerCount = -1;
@@ -138,6 +142,7 @@ bool UserWaypointFileUnreadable() {
 }
 
 void LoadUserWaypoints() {
+    const TableChange change(TableKind::kUserWaypoints);
     g_userWaypointBackup.clear();
     const DataFile file = OpenDataFile(kUserWaypointPath, kUserWaypointLogEntry);
     g_userWaypointFileUnreadable = file.unreadable;

@@ -2,6 +2,7 @@
 
 #include "core/database_loader.h"
 #include "core/db_tables.h"
+#include "core/table_generation.h"
 #include "platform/rt/binary.h"
 
 namespace nvx {
@@ -23,6 +24,7 @@ std::string AirspaceLimitText(std::string_view fileText) {
 }
 
 void LoadAirspaceRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kAirspaces);
     rt::ByteReader in(fileBytes);
     SkippedRecords skipped("airspace.nvx");
     int32_t n = 0;

@@ -3,6 +3,7 @@
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/load_navaids.h"
+#include "core/table_generation.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/text.h"
 
@@ -35,6 +36,7 @@ std::string AirwayLimitText(std::string_view fileText) {
 }
 
 void LoadIntersectionRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kIntersections);
     IntersectionCount = 0;
     SkippedRecords skipped("dijinter.nvx");
     rt::ByteReader in(fileBytes);
@@ -88,6 +90,7 @@ void LoadIntersectionRecords(std::string_view fileBytes) {
 }
 
 int32_t LoadAirwaySegmentRecords(std::string_view fileBytes, rt::Table<AirwaySegmentRecord>& table) {
+    const TableChange change(TableKind::kAirways);
     RedimFresh(table, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 20));
     rt::ByteReader in(fileBytes);
     int32_t n = 0;
@@ -113,6 +116,7 @@ int32_t LoadAirwaySegmentRecords(std::string_view fileBytes, rt::Table<AirwaySeg
 }
 
 void LoadFixRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kFixes);
     RedimFresh(FixTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 47));
     SkippedRecords skipped("fixes.nvx");
     rt::ByteReader in(fileBytes);

@@ -5,6 +5,7 @@
 #include "core/database_loader.h"
 #include "core/db_tables.h"
 #include "core/magvar.h"
+#include "core/table_generation.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/numbers.h"
 
@@ -95,6 +96,7 @@ std::string NdbTypeText(std::string_view typeCodeText) {
 }
 
 void LoadVorRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kNavaids);
     SkippedRecords skipped("vor.nvx");
     RedimFresh(VorTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 56));
     rt::ByteReader in(fileBytes);
@@ -119,6 +121,7 @@ void LoadVorRecords(std::string_view fileBytes) {
 }
 
 void LoadNdbRecords(std::string_view fileBytes) {
+    const TableChange change(TableKind::kNavaids);
     SkippedRecords skipped("ndb.nvx");
     RedimFresh(NdbTable, EstimateUpperIndex(static_cast<int64_t>(fileBytes.size()), 53));
     rt::ByteReader in(fileBytes);

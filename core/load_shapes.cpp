@@ -2,6 +2,7 @@
 
 #include "core/database_loader.h"
 #include "core/db_tables.h"
+#include "core/table_generation.h"
 #include "platform/rt/binary.h"
 
 namespace nvx {
@@ -62,10 +63,12 @@ template int32_t LoadShapeRecords<15200>(std::string_view, rt::FixedTable<ShapeR
 template int32_t LoadShapeRecords<600>(std::string_view, rt::FixedTable<ShapeRecord, 0, 600>&, int32_t);
 
 void LoadWorldPolygons(std::string_view fileBytes) {
+    const TableChange change(TableKind::kWorldShapes);
     WorldPolygonCount = LoadShapeRecords(fileBytes, WorldPolygonTable, kWorldPolygonEndMarker);
 }
 
 void LoadWorldLines(std::string_view fileBytes) {
+    const TableChange change(TableKind::kWorldShapes);
     WorldLineCount = LoadShapeRecords(fileBytes, WorldLineTable, kWorldLineEndMarker);
 }
 

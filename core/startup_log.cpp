@@ -2,6 +2,7 @@
 
 #include "core/db_tables.h"
 #include "core/online_tables.h"
+#include "core/table_generation.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/dates.h"
@@ -62,6 +63,7 @@ void AppendInfoLog(std::string_view line) {
 }
 
 void ResetTables() {
+    nvx::BumpAllTables();
     nvx::RegionCount = 0;
     nvx::CountryCount = 0;
     nvx::StateCount = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/db_tables.h"
+#include "core/table_generation.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
@@ -89,6 +90,7 @@ void ReadObjects(rt::File& file) {
 } // namespace
 
 void LoadUserObjects() {
+    const TableChange change(TableKind::kUserObjects);
     UserObjectLast = -1;
     UserObjectTable.clear();
     const std::string path = rt::AppFile(kUserObjectsPath);

@@ -1,6 +1,7 @@
 #include "online/fir_matching.h"
 
 #include "core/db_tables.h"
+#include "core/table_generation.h"
 #include "online/online_tables.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
@@ -30,6 +31,7 @@ std::string FrequencyText(float mhz) {
 }
 
 void MatchIvaoCentresToFirs() {
+    const TableChange change(TableKind::kOnline);
     auto match = [](const std::vector<OnlineAtcRecord>& stations, int32_t last) {
         for (int32_t i = 0; i <= last && i < static_cast<int32_t>(stations.size()); ++i) {
             const std::string label = rt::Trim(stations[i].FirLabel);
@@ -47,6 +49,7 @@ void MatchIvaoCentresToFirs() {
 }
 
 void MatchVatsimCentresToFirs() {
+    const TableChange change(TableKind::kOnline);
     for (int32_t c = 0; c <= VatsimCtrLast && c < static_cast<int32_t>(VatsimCtrStations.size()); ++c) {
         OnlineAtcRecord& centre = VatsimCtrStations[c];
         const size_t q = centre.Ident.find('_');

@@ -6,6 +6,7 @@
 
 #include "core/db_tables.h"
 #include "core/startup_log.h"
+#include "core/table_generation.h"
 #include "online/fir_matching.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
@@ -329,6 +330,7 @@ struct NetworkFiles {
 };
 
 void ReadNetwork(const NetworkFiles& files) {
+    const TableChange change(TableKind::kOnline);
     const bool ivao = files.net == Network::Ivao;
     std::string& summary = ivao ? IvaoSummary : VatsimSummary;
     bool ok = false;

@@ -6,6 +6,7 @@
 #include "core/magvar.h"
 #include "core/startup_log.h"
 #include "core/state/map_view.h"
+#include "core/table_generation.h"
 #include "core/text_utils.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
@@ -199,6 +200,7 @@ TrackParse ParseNatTrackLines(const std::vector<std::string>& lines) {
 }
 
 void ReadNatTracks() {
+    const TableChange change(TableKind::kTracks);
     const std::string page = rt::AppFile(kNatPage);
     if (!rt::FileExists(page)) {
         if (!rt::FileExists(rt::AppFile(kNatOld))) {
@@ -416,6 +418,7 @@ TrackParse ParsePacotTrackLines(const std::vector<std::string>& lines) {
 }
 
 void ReadPacotTracks() {
+    const TableChange change(TableKind::kTracks);
     PacotTrackLast = -1;
     const std::string page = rt::AppFile(kPacotPage);
     if (!rt::FileExists(page)) {

@@ -5,6 +5,7 @@
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/performance.h"
+#include "core/table_generation.h"
 #include "core/text_utils.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_view.h"
@@ -68,6 +69,7 @@ void RecountProcedurePoints() {
 }
 
 bool InsertWaypoint(int32_t& position, const PlanWaypoint& waypoint, bool update) {
+    const TableChange change(TableKind::kPlan);
     ClearPlanTimes();
     if (position < 0) position = 0;
     if (PlanLastIndex >= kPlanLastSlot) {
@@ -93,6 +95,7 @@ bool InsertWaypoint(int32_t& position, const PlanWaypoint& waypoint, bool update
 }
 
 void DeleteWaypoint(int32_t position, bool update) {
+    const TableChange change(TableKind::kPlan);
     // The departure is never removed, and nothing lies beyond the last waypoint.
     if (position < 1 || position > PlanLastIndex) return;
     ClearPlanTimes();
@@ -216,6 +219,7 @@ void UpdatePlanMenus() {
 }
 
 void RecalcPlan(int32_t lastIndex) {
+    const TableChange change(TableKind::kPlan);
     ActiveWaypointIndex = 1;
     FlightPlanFiled = true;
     UpdatePlanMenus();

@@ -6,6 +6,7 @@
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
+#include "core/table_generation.h"
 #include "planning/plan_map_view.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
@@ -82,6 +83,7 @@ class PlanGridZoneView : public PlanTableView {
 } // namespace
 
 void NewPlan() {
+    const TableChange change(TableKind::kPlan);
     PlanWindowView& v = PlanView();
     AirportPickArmed = true;
     InsertionPoint = -1;

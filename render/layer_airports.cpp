@@ -213,7 +213,7 @@ void DrawAirports() {
     const int16_t savedDrawWidth = map.DrawWidth();
     const int16_t savedFillStyle = map.FillStyle();
     const gui::Color savedFillColor = map.FillColor();
-    for (int32_t i = 0; i <= AirportCount; ++i)
+    for (int32_t i : points::CandidatesInWindow(IndexedTable::kAirports, /*marginDeg=*/0))
         rt::SkipOnError([&] { DrawOneAirport(map, i, rangeNm, ilsShown); });
     // ForeColor and the current point stay as the last symbol left them.
     map.SetDrawStyle(savedDrawStyle);

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
+#include "core/table_index.h"
 #include "core/ui_utils.h"
 #include "platform/gui/surface.h"
 #include "platform/rt/numbers.h"
@@ -142,7 +144,11 @@ void DrawAirspaces() {
     const bool onlineView = ShowIvaoAirspace || ShowVatsimAirspace;
     const bool listZones = MenuChecked(MapMenu::MenuViolation);
 
-    for (int32_t i = 0; i <= AirspaceCount; ++i) {
+    // Every record whose reference point may pass ReferenceInView.
+    const std::vector<int32_t> candidates = IndexCandidates(
+        IndexedTable::kAirspaces,
+        GeoQuery::Window(ViewSouth, ViewNorth, ViewWest, ViewEast, ViewCrossesDateLine, /*marginDeg=*/0));
+    for (int32_t i : candidates) {
         const AirspaceRecord& rec = AirspaceTable[i];
         if (!AirspaceShown(rec)) continue;
         if (!ReferenceInView(rec)) continue;

@@ -3,11 +3,13 @@
 // The airway picked in the object search is drawn after all other segments of its layer.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/db_tables.h"
 #include "core/projection.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
+#include "core/table_index.h"
 #include "platform/rt/error.h"
 #include "platform/rt/text.h"
 #include "render/declutter.h"
@@ -22,9 +24,9 @@ namespace nvx {
 namespace {
 
 struct AirwayLayer {
+    IndexedTable index;
     MapMenu menu;
     const rt::Table<AirwaySegmentRecord>& table;
-    const int32_t& lastIndex;
     const int32_t& color;
     int16_t drawStyle;
     int16_t highlightKind;
@@ -104,8 +106,11 @@ void DrawAirwayLayer(const AirwayLayer& layer) {
     map.SetDrawWidth(1);
 
     const bool highlightLayer = HighlightKind == layer.highlightKind;
+    // Every segment whose first end may pass FirstEndInView.
+    const std::vector<int32_t> candidates = IndexCandidates(
+        layer.index, GeoQuery::Window(ViewSouth, ViewNorth, ViewWest, ViewEast, ViewCrossesDateLine, kMargin));
     // A failing segment is passed over; the others are still drawn.
-    for (int32_t i = 0; i <= layer.lastIndex; ++i) {
+    for (int32_t i : candidates) {
         rt::SkipOnError([&] {
             const AirwaySegmentRecord& s = layer.table[i];
             const IntersectionEntry* from = EndOf(s.FirstId);
@@ -117,7 +122,7 @@ void DrawAirwayLayer(const AirwayLayer& layer) {
         });
     }
     if (highlightLayer) {
-        for (int32_t i = 0; i <= layer.lastIndex; ++i) {
+        for (int32_t i : candidates) {
             rt::SkipOnError([&] {
                 const AirwaySegmentRecord& s = layer.table[i];
                 const IntersectionEntry* from = EndOf(s.FirstId);
@@ -136,12 +141,12 @@ void DrawAirwayLayer(const AirwayLayer& layer) {
 } // namespace
 
 void DrawJetAirways() {
-    DrawAirwayLayer({MapMenu::MenuJet, JetTable, JetCount, ColorJetAirway, gui::kDrawDash, 8});
+    DrawAirwayLayer({IndexedTable::kJetAirways, MapMenu::MenuJet, JetTable, ColorJetAirway, gui::kDrawDash, 8});
 }
 
 void DrawVictorAirways() {
     DrawAirwayLayer(
-        {MapMenu::MenuVictor, VictorTable, VictorCount, ColorVictorAirway, gui::kDrawDashDotDot, 7});
+        {IndexedTable::kVictorAirways, MapMenu::MenuVictor, VictorTable, ColorVictorAirway, gui::kDrawDashDotDot, 7});
 }
 
 } // namespace nvx

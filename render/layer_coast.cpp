@@ -4,6 +4,7 @@
 
 #include "core/db_tables.h"
 #include "core/projection.h"
+#include "core/table_index.h"
 #include "core/settings.h"
 #include "core/ui_utils.h"
 #include "platform/gui/surface.h"
@@ -61,6 +62,12 @@ void CollectPoints(const ShapeRecord& s, float marginDeg, gui::Surface& map,
     }
 }
 
+// Every shape whose box may pass CulledByBounds.
+std::vector<int32_t> ShapesNotCulled(IndexedTable table) {
+    if (ViewCrossesDateLine) return IndexCandidates(table, GeoQuery::Box(ViewSouth, ViewNorth, -180, 180));
+    return IndexCandidates(table, GeoQuery::Box(ViewSouth, ViewNorth, ViewWest, ViewEast));
+}
+
 } // namespace
 
 void DrawCoastlines() {
@@ -79,7 +86,7 @@ void DrawCoastlines() {
     // looks down on Antarctica.
     const bool southPolarView = ViewNorth < 0 && ViewSouth < -70;
 
-    for (int32_t i = 0; i <= WorldPolygonCount; ++i) {
+    for (int32_t i : ShapesNotCulled(IndexedTable::kWorldPolygons)) {
         rt::SkipOnError([&] {
             const ShapeRecord& s = WorldPolygonTable[i];
             const bool polar = s.Colour == kSouthPolarShapeId;
@@ -125,7 +132,7 @@ void DrawRivers() {
     rt::SkipOnError([&] { map.SetDrawWidth(RiverWidthForRange(RangeNM())); });
     rt::SkipOnError([&] { map.SetDrawStyle(gui::kDrawSolid); });
 
-    for (int32_t i = 0; i <= WorldLineCount; ++i) {
+    for (int32_t i : ShapesNotCulled(IndexedTable::kWorldLines)) {
         rt::SkipOnError([&] {
             const ShapeRecord& s = WorldLineTable[i];
             if (CulledByBounds(s)) return;

@@ -129,7 +129,7 @@ void DrawVors() {
     Nav.intRadius = kVorRadius;
     Nav.sngLength = kVorLength;
     const int16_t rangeNm = RangeNM();
-    for (int32_t i = 0; i <= VorCount; ++i)
+    for (int32_t i : points::CandidatesInWindow(IndexedTable::kVors, kPointMarginDeg))
         rt::SkipOnError([&] { DrawOneVor(map, VorTable[i], rangeNm); });
 }
 
@@ -138,7 +138,7 @@ void DrawNdbs() {
     gui::Surface& map = MapSurface();
     Nav.intRadius = kNdbRadius;
     const int16_t rangeNm = RangeNM();
-    for (int32_t i = 0; i <= NdbCount; ++i)
+    for (int32_t i : points::CandidatesInWindow(IndexedTable::kNdbs, kPointMarginDeg))
         rt::SkipOnError([&] { DrawOneNdb(map, NdbTable[i], rangeNm); });
 }
 

@@ -83,7 +83,7 @@ void DrawMarkers() {
     if (!(MarkerCount > 0 && MenuChecked(MapMenu::MenuILS) && MapScale >= kMarkerMinScale)) return;
     Nav.lngColor = ColorIls;
     Nav.intRadius = kMarkerRadius;
-    for (int32_t i = 0; i <= MarkerCount; ++i) {
+    for (int32_t i : points::CandidatesInWindow(IndexedTable::kMarkers, kPointMarginDeg)) {
         rt::SkipOnError([&] {
             const MarkerRecord& m = MarkerTable[i];
             if (!points::InViewWindow(m.Lat, m.Lon, kPointMarginDeg)) return;
@@ -101,7 +101,7 @@ void DrawIntersections() {
     gui::Surface& map = MapSurface();
     Nav.sngLength = kIntersectionLength;
     const int16_t rangeNm = RangeNM();
-    for (int32_t i = 1; i <= IntersectionCount; ++i) {
+    for (int32_t i : points::CandidatesInWindow(IndexedTable::kIntersections, kPointMarginDeg)) {
         rt::SkipOnError([&] {
             const IntersectionEntry& e = IntersectionTable[i];
             if (!points::InViewWindow(e.Latitude, e.Longitude, kPointMarginDeg)) return;
@@ -127,7 +127,7 @@ void DrawGpsFixes() {
     const int16_t rangeNm = RangeNM();
     if (!(rangeNm < kFixesBelowR)) return;
     gui::Surface& map = MapSurface();
-    for (int32_t i = 0; i <= FixCount; ++i) {
+    for (int32_t i : points::CandidatesInWindow(IndexedTable::kFixes, kPointMarginDeg)) {
         rt::SkipOnError([&] {
             const FixRecord& f = FixTable[i];
             if (!points::InViewWindow(f.Latitude, f.Longitude, kPointMarginDeg)) return;

@@ -5,8 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/state/map_view.h"
+#include "core/table_index.h"
 #include "platform/rt/text.h"
 #include "render/redraw_map.h"
 
@@ -26,6 +28,12 @@ inline bool InViewWindow(float lat, float lon, double marginDeg) {
     else
         InView = lon > ViewWest - marginDeg && lon < ViewEast + marginDeg;
     return InView;
+}
+
+// The entries of a table that may pass InViewWindow with the same margin (every one that does).
+inline std::vector<int32_t> CandidatesInWindow(IndexedTable table, double marginDeg) {
+    return IndexCandidates(table, GeoQuery::Window(ViewSouth, ViewNorth, ViewWest, ViewEast, ViewCrossesDateLine,
+                                                   marginDeg));
 }
 
 // Leading and trailing blanks removed, as the labels and the highlight compare them.

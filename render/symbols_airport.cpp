@@ -5,12 +5,14 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/db_tables.h"
 #include "core/geodesy.h"
 #include "core/projection.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
+#include "core/table_index.h"
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
 #include "platform/gui/surface.h"
@@ -37,8 +39,22 @@ gui::PixelPoint MapPixel(const gui::Surface& target, float lat, float lon) {
 }
 
 // Only the start point of a taxiway segment decides whether it is drawn.
+constexpr float kTaxiNearDeg = 0.5f;
 bool TaxiStartNearCentre(const TaxiSegmentRecord& r) {
-    return std::fabs(r.StartLat - MapCenterLat) < 0.5f && std::fabs(r.StartLon - MapCenterLon) < 0.5f;
+    return std::fabs(r.StartLat - MapCenterLat) < kTaxiNearDeg && std::fabs(r.StartLon - MapCenterLon) < kTaxiNearDeg;
+}
+
+// The entries of a table that may lie within nearDeg of the map centre (every one that does).
+std::vector<int32_t> NearCentre(IndexedTable table, double nearDeg) {
+    return IndexCandidates(table, GeoQuery::Box(MapCenterLat - nearDeg, MapCenterLat + nearDeg,
+                                                MapCenterLon - nearDeg, MapCenterLon + nearDeg));
+}
+
+// An apron outline is drawn when its first point lies this close to the map centre.
+constexpr double kApronNearDeg = 0.1;
+bool ApronNearCentre(const ApronPoint& r) {
+    return std::fabs(static_cast<double>(r.Lat - MapCenterLat)) < kApronNearDeg &&
+           std::fabs(static_cast<double>(r.Lon - MapCenterLon)) < kApronNearDeg;
 }
 
 struct TaxiLine {
@@ -66,30 +82,26 @@ void clsNavaid::DrawAsPolygon() {
     t.SetFillColor(ColorTaxiway);
 
     std::array<gui::PixelPoint, kApronVertexLast + 1> vertices{};
-    bool open = false;
-    int n = 0;
-    auto drawOpen = [&] { t.Polygon(std::span<const gui::PixelPoint>(vertices.data(), n + 1)); };
 
-    // A polygon of more than 501 vertices ends the walk with error 9; what was drawn stays, and the
-    // settings above are not given back.
-    for (int32_t i = 0; i <= ApronCount; ++i) {
-        const ApronPoint& r = ApronTable[i];
-        if (open && r.Kind.raw() == "L") {
-            ++n;
-            if (n > kApronVertexLast) rt::Raise(rt::kErrSubscript);
-            vertices[n] = MapPixel(t, r.Lat, r.Lon);
-        }
-        if (rt::Trim(r.Kind.raw()) == "M") {
-            if (open) drawOpen();
-            open = std::fabs(static_cast<double>(r.Lat - MapCenterLat)) < 0.1 &&
-                   std::fabs(static_cast<double>(r.Lon - MapCenterLon)) < 0.1;
-            if (open) {
-                n = 0;
-                vertices[0] = MapPixel(t, r.Lat, r.Lon);
+    // An outline starts at an "M" point near the centre and takes the "L" points up to the next
+    // "M" point or the end of the table. A polygon of more than 501 vertices ends the walk with
+    // error 9; what was drawn stays, and the settings above are not given back.
+    for (int32_t i : NearCentre(IndexedTable::kApronOutlines, kApronNearDeg)) {
+        const ApronPoint& start = ApronTable[i];
+        if (rt::Trim(start.Kind.raw()) != "M" || !ApronNearCentre(start)) continue;
+        int n = 0;
+        vertices[0] = MapPixel(t, start.Lat, start.Lon);
+        for (int32_t j = i + 1; j <= ApronCount; ++j) {
+            const ApronPoint& r = ApronTable[j];
+            if (r.Kind.raw() == "L") {
+                ++n;
+                if (n > kApronVertexLast) rt::Raise(rt::kErrSubscript);
+                vertices[n] = MapPixel(t, r.Lat, r.Lon);
             }
+            if (rt::Trim(r.Kind.raw()) == "M") break;
         }
+        t.Polygon(std::span<const gui::PixelPoint>(vertices.data(), n + 1));
     }
-    if (open) drawOpen();
 
     t.SetDrawStyle(keptStyle);
     t.SetDrawWidth(keptWidth);
@@ -114,8 +126,9 @@ void clsNavaid::DrawAsTaxiway() {
             Target().SetDrawWidth(5);
     });
 
+    const std::vector<int32_t> near = NearCentre(IndexedTable::kTaxiways, kTaxiNearDeg);
     auto drawAll = [&] {
-        for (int32_t i = 0; i <= TaxiCount; ++i) {
+        for (int32_t i : near) {
             rt::SkipOnError([&] {
                 const TaxiSegmentRecord& r = TaxiTable[i];
                 if (!TaxiStartNearCentre(r)) return;
@@ -148,7 +161,7 @@ void clsNavaid::DrawAsTaxiwayDesignator() {
     rt::SkipOnError([&] { Target().SetForeColor(InvertColor(ColorTaxiway)); });
     rt::SkipOnError([&] { range = RangeNM(); });
 
-    for (int32_t i = 0; i <= TaxiCount; ++i) {
+    for (int32_t i : NearCentre(IndexedTable::kTaxiways, kTaxiNearDeg)) {
         rt::SkipOnError([&] {
             const TaxiSegmentRecord& r = TaxiTable[i];
             if (!TaxiStartNearCentre(r)) return;

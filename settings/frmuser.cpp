@@ -19,6 +19,7 @@
 #include "core/magvar.h"
 #include "core/state/sim_state.h"
 #include "core/state/user_wp_boxes.h"
+#include "core/table_generation.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/services.h"
@@ -296,6 +297,7 @@ void FillRecord(UserWaypointRecord& r, const std::string& ident, const std::stri
 } // namespace
 
 void frmUser::cmdAdd_Click() {
+    const TableChange change(TableKind::kUserWaypoints);
     if (!ValidateWaypointInput()) return;
     WaypointLat = ParseLatitudeInput();
     WaypointLon = ParseLongitudeInput();
@@ -309,6 +311,7 @@ void frmUser::cmdAdd_Click() {
 }
 
 void frmUser::cmdEdit_Click() {
+    const TableChange change(TableKind::kUserWaypoints);
     const int row = lstWP->ListIndex();
     if (row < 0) {
         gui::MsgBox("Please select item fromlist!", gui::vbOKOnly, kTitle);
@@ -325,6 +328,7 @@ void frmUser::cmdEdit_Click() {
 }
 
 void frmUser::cmdDelete_Click() {
+    const TableChange change(TableKind::kUserWaypoints);
     const int row = lstWP->ListIndex();
     if (row < 0) {
         gui::MsgBox("Please select item fromlist!", gui::vbOKOnly, kTitle);

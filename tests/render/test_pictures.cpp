@@ -21,13 +21,23 @@
 #include <unistd.h>
 
 #include "core/database_loader.h"
+#include "core/airport_tables.h"
 #include "core/db_tables.h"
+#include "core/ils_linking.h"
+#include "core/load_airport_details.h"
+#include "core/load_airspace.h"
+#include "core/load_airways.h"
+#include "core/load_navaids.h"
+#include "core/load_shapes.h"
+#include "core/magvar.h"
 #include "core/settings.h"
 #include "core/state/holding_state.h"
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
 #include "core/text_utils.h"
 #include "dbmanager/import_run.h"
+#include "platform/rt/error.h"
+#include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 #include "render/airspace_shown.h"
@@ -81,6 +91,16 @@ std::vector<View> Views() {
     v.push_back({"north_pole_z12", 88.0f, 15.0f, 12, true});
     v.push_back({"south_pole_z19", -85.0f, 160.0f, 19, true});
     v.push_back({"south_pole_z14", -77.8f, 166.7f, 14, true});
+    // Every layer at the repaint benchmark's centres (central Europe, open ocean, near a pole).
+    v.push_back({"bench_europe_z06", 50.0f, 10.0f, 6, true});
+    v.push_back({"bench_europe_z15", 50.0f, 10.0f, 15, true});
+    v.push_back({"bench_europe_z19", 50.0f, 10.0f, 19, true});
+    v.push_back({"bench_ocean_z06", 35.0f, -40.0f, 6, true});
+    v.push_back({"bench_ocean_z15", 35.0f, -40.0f, 15, true});
+    v.push_back({"bench_ocean_z19", 35.0f, -40.0f, 19, true});
+    v.push_back({"bench_pole_z06", 84.0f, -40.0f, 6, true});
+    v.push_back({"bench_pole_z15", 84.0f, -40.0f, 15, true});
+    v.push_back({"bench_pole_z19", 84.0f, -40.0f, 19, true});
     return v;
 }
 
@@ -159,24 +179,34 @@ std::string Compare(const QImage& got, const QImage& want) {
     return std::to_string(differing) + " pixels differ, first at " + std::to_string(fx) + "," + std::to_string(fy);
 }
 
+// The repaint of one view, as the stored pictures were made.
+QImage Repaint(TestMapView& view, const View& v, const PictureWorld& world) {
+    view.map.SetFontName("Small Fonts");
+    view.map.SetFontSize(7);
+    SetSwitches(view, v.everyLayer);
+    const AirportEntry& hub = AirportTable[world.hub];
+    MapCenterLat = v.lat == kHub ? hub.Lat : v.lat;
+    MapCenterLon = v.lon == kHub ? hub.Lon : v.lon;
+    ZoomLevel = static_cast<int16_t>(v.zoom);
+    MapScale = ZoomTable[v.zoom].Scale;
+    if (v.everyLayer) world.PlanAround(MapCenterLat, MapCenterLon);
+    view.map.ClearCalls();
+    RedrawMap();
+    return view.map.Image()->convertToFormat(QImage::Format_RGB32);
+}
+
+QImage StoredPicture(const View& v) {
+    const fs::path file = PictureDir() / (std::string(v.name) + ".png");
+    return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+}
+
 TEST_F(MapPictures, EveryViewDrawsTheStoredPicture) {
     const bool write = std::getenv("NVX_WRITE_PICTURES") != nullptr;
     if (write) fs::create_directories(PictureDir());
     TestMapView view;
-    view.map.SetFontName("Small Fonts");
-    view.map.SetFontSize(7);
     for (const View& v : Views()) {
         SCOPED_TRACE(v.name);
-        SetSwitches(view, v.everyLayer);
-        const AirportEntry& hub = AirportTable[world_->hub];
-        MapCenterLat = v.lat == kHub ? hub.Lat : v.lat;
-        MapCenterLon = v.lon == kHub ? hub.Lon : v.lon;
-        ZoomLevel = static_cast<int16_t>(v.zoom);
-        MapScale = ZoomTable[v.zoom].Scale;
-        if (v.everyLayer) world_->PlanAround(MapCenterLat, MapCenterLon);
-        view.map.ClearCalls();
-        RedrawMap();
-        const QImage got = view.map.Image()->convertToFormat(QImage::Format_RGB32);
+        const QImage got = Repaint(view, v, *world_);
         const fs::path file = PictureDir() / (std::string(v.name) + ".png");
         if (write) {
             ASSERT_TRUE(got.save(QString::fromStdString(file.string()), "PNG", 9));
@@ -189,6 +219,66 @@ TEST_F(MapPictures, EveryViewDrawsTheStoredPicture) {
             const fs::path out = fs::temp_directory_path() / ("nvx-picture-" + std::string(v.name) + ".png");
             got.save(QString::fromStdString(out.string()), "PNG");
             ADD_FAILURE() << diff << " (this repaint: " << out << ")";
+        }
+    }
+}
+
+// --- the spatial indices follow every table change ----------------------------------------------
+
+// Each drawn table is emptied through its loader and the views are repainted (its index is made
+// from the empty table), then loaded again from its file: the next repaint must draw the stored
+// pictures again, so no index made before a change drops an object after it.
+TEST_F(MapPictures, EveryTableLoadedAgainIsDrawnAtTheNextRepaint) {
+    struct Reload {
+        const char* table;
+        std::string file;
+        void (*load)(std::string_view);
+    };
+    const std::vector<Reload> reloads = {
+        {"airports", DatabaseFolder + "airport.nvx", LoadAirportRecords},
+        {"taxiways", DatabaseFolder + "taxi.nvx", LoadTaxiRecords},
+        {"aprons", DatabaseFolder + "poly.nvx", LoadApronRecords},
+        {"markers", DatabaseFolder + "marker.nvx", LoadMarkerRecords},
+        {"intersections", "\\database\\dijinter.nvx", LoadIntersectionRecords},
+        {"victor airways", "\\database\\vicways.nvx",
+         [](std::string_view b) { VictorCount = LoadAirwaySegmentRecords(b, VictorTable); }},
+        {"jet airways", "\\database\\jetways.nvx",
+         [](std::string_view b) { JetCount = LoadAirwaySegmentRecords(b, JetTable); }},
+        {"GPS fixes", "\\database\\fixes.nvx", LoadFixRecords},
+        {"VORs", "\\database\\vor.nvx", LoadVorRecords},
+        {"NDBs", "\\database\\ndb.nvx", LoadNdbRecords},
+        {"airspaces", "\\database\\airspace.nvx", LoadAirspaceRecords},
+        {"world polygons", "\\map\\worldpolygon.bin", LoadWorldPolygons},
+        {"world lines", "\\map\\worldline.bin", LoadWorldLines},
+    };
+    // Views that between them show every table: the ground layout close in, the airways' labels,
+    // the airspaces and coasts further out.
+    std::vector<View> views;
+    for (const View& v : Views())
+        for (const char* name : {"all_z02", "all_z08", "all_z15", "default_z06"})
+            if (std::string(v.name) == name) views.push_back(v);
+    ASSERT_EQ(views.size(), 4u);
+    TestMapView view;
+    for (const View& v : views)
+        Repaint(view, v, *world_); // every index made from the loaded tables
+    for (const Reload& r : reloads) {
+        SCOPED_TRACE(r.table);
+        const std::string bytes = rt::ReadWholeFile(rt::AppFile(r.file));
+        OpenMagVarGrid();
+        rt::SkipOnError([&] { r.load(""); });
+        CloseMagVarGrid();
+        bool changed = false;
+        for (const View& v : views)
+            changed = changed || !Compare(Repaint(view, v, *world_), StoredPicture(v)).empty();
+        EXPECT_TRUE(changed) << "no view shows the " << r.table << ": the test would prove nothing";
+        OpenMagVarGrid();
+        r.load(bytes);
+        CloseMagVarGrid();
+        LinkIlsToRunways();
+        for (const View& v : views) {
+            SCOPED_TRACE(v.name);
+            const std::string diff = Compare(Repaint(view, v, *world_), StoredPicture(v));
+            EXPECT_TRUE(diff.empty()) << diff;
         }
     }
 }
