@@ -112,14 +112,25 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     Map->MouseUp = [this](int b, int sh, float x, float y) { Map_MouseUp(b, sh, x, y); };
     Map->DblClick = [this] { Map_DblClick(); };
     BoundByScreen();
+    // The bound follows the screens: one added, removed or with a new free area.
+    const auto follow = [this] { BoundByScreen(); };
+    const auto watch = [this, follow](QScreen* s) { connect(s, &QScreen::availableGeometryChanged, this, follow); };
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [watch, follow](QScreen* s) {
+        watch(s);
+        follow();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, follow);
 }
 
 // The picture and its back buffer follow the window's size: a window stretched far beyond the
-// desktop would take gigabytes for pixels nobody sees.
+// free area of the desktop (all screens less their task bars) would take gigabytes for pixels
+// nobody sees.
 void NvxMap::BoundByScreen() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s) return;
-    const QSize desktop = s->virtualSize();
+    const QSize desktop = s->availableVirtualSize();
     setMaximumSize(desktop);
     Map->setMaximumSize(desktop);
 }

@@ -239,7 +239,8 @@ TEST(MapWindowDesign, ControlsAndTimersExistUnderTheirNames) {
 }
 
 TEST_F(MapWindowTest, HugeResizeKeepsThePictureWithinTheDesktop) {
-    const QSize desktop = map->screen()->virtualSize();
+    const QSize desktop = map->screen()->availableVirtualSize();
+    EXPECT_EQ(map->maximumSize(), desktop);
     map->resize(32000, 32000);
     QApplication::processEvents();
     nvx::RedrawMap();
