@@ -155,20 +155,27 @@ void PrintLayerTimes() {
     }
 }
 
-// Writes the picture of every benchmarked repaint to a folder, to compare two builds pixel by pixel.
-void WritePictures(const std::string& folder) {
-    fs::create_directories(folder);
+// Aims at every benchmarked view in turn (both switch sets, every centre and zoom level) and
+// calls view with its name "centre_switch_zoom".
+template <class View> void ForEveryView(View&& view) {
     for (bool every : {false, true}) {
         SetSwitches(every);
         for (const Centre& c : kCentres)
             for (int zoom = 0; zoom < nvx::kZoomLevels; ++zoom) {
                 Aim(c, zoom);
-                nvx::RedrawMap();
-                const QImage* image = g_program.map->MapPictureSurface().Image();
-                const std::string name = std::string(c.name) + (every ? "_all_" : "_start_") + std::to_string(zoom);
-                image->save(QString::fromStdString(folder + "/" + name + ".png"), "PNG");
+                view(std::string(c.name) + (every ? "_all_" : "_start_") + std::to_string(zoom), c, zoom);
             }
     }
+}
+
+// Writes the picture of every benchmarked repaint to a folder, to compare two builds pixel by pixel.
+void WritePictures(const std::string& folder) {
+    fs::create_directories(folder);
+    ForEveryView([&](const std::string& name, const Centre&, int) {
+        nvx::RedrawMap();
+        const QImage* image = g_program.map->MapPictureSurface().Image();
+        image->save(QString::fromStdString(folder + "/" + name + ".png"), "PNG");
+    });
 }
 
 // One repaint after a first one, with callgrind's collection on for it alone (run under
@@ -190,20 +197,14 @@ void OneRepaint(const std::string& centre, bool everySwitch, int zoom) {
 // named "centre_switch_zoom" (run under "valgrind --tool=callgrind --collect-atstart=no"): the
 // instruction count of every repaint in one run.
 void AllCounts() {
-    for (bool every : {false, true}) {
-        SetSwitches(every);
-        for (const Centre& c : kCentres)
-            for (int zoom = 0; zoom < nvx::kZoomLevels; ++zoom) {
-                Aim(c, zoom);
-                nvx::RedrawMap();
-                Aim(c, zoom);
-                CALLGRIND_TOGGLE_COLLECT;
-                nvx::RedrawMap();
-                CALLGRIND_TOGGLE_COLLECT;
-                const std::string name = std::string(c.name) + (every ? "_all_" : "_start_") + std::to_string(zoom);
-                CALLGRIND_DUMP_STATS_AT(name.c_str());
-            }
-    }
+    ForEveryView([](const std::string& name, const Centre& c, int zoom) {
+        nvx::RedrawMap();
+        Aim(c, zoom);
+        CALLGRIND_TOGGLE_COLLECT;
+        nvx::RedrawMap();
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    });
 }
 
 } // namespace
