@@ -104,6 +104,145 @@ uint32_t ApplyRop(uint32_t rop, uint32_t s, uint32_t d) {
     }
 }
 
+// The pen of a drawing state: styled pens exist only one pixel wide, wider pens draw solid with
+// round ends and joins. Segment lengths are the Windows cosmetic pen's.
+QPen PenFor(Color c, int16_t width, int16_t style) {
+    QPen pen(ToQColor(c));
+    pen.setWidth(width);
+    if (width > 1) {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        return pen;
+    }
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    switch (style) {
+    case kDrawDash:
+        pen.setDashPattern({18, 6});
+        break;
+    case kDrawDot:
+        pen.setDashPattern({3, 3});
+        break;
+    case kDrawDashDot:
+        pen.setDashPattern({9, 6, 3, 6});
+        break;
+    case kDrawDashDotDot:
+        pen.setDashPattern({9, 3, 3, 3, 3, 3});
+        break;
+    default:
+        break;
+    }
+    if (style >= kDrawDash && style <= kDrawDashDotDot) pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+// The pixels that the pen of width and style sets for a line from (0,0) to (dx,dy), as spans of
+// rows relative to the line's start: drawn once by the toolkit and kept. A line with whole-pixel
+// ends sets the same pixels wherever it lies inside a picture (a dashed one starts its pattern
+// anew at every line), and a wide polyline sets exactly the pixels of its segments drawn one by
+// one, so stamping gives the toolkit's own picture without stroking (checked on millions of
+// random lines and runs, and by the stored map pictures).
+struct StampSpan {
+    int16_t row, left, length;
+};
+constexpr int kStampReach = 32;   // lines up to this many pixels across either way
+constexpr int kStampWidestPen = 3;
+
+const std::vector<StampSpan>& StampOf(int dx, int dy, int16_t width, int16_t style) {
+    static std::unordered_map<uint32_t, std::vector<StampSpan>> stamps;
+    const int16_t kind = width > 1 ? 0 : style; // wide pens draw solid whatever their style
+    const uint32_t key = uint32_t(dx + kStampReach) | uint32_t(dy + kStampReach) << 8 | uint32_t(width) << 16 |
+                         uint32_t(kind) << 24;
+    auto [it, added] = stamps.try_emplace(key);
+    if (!added) return it->second;
+    const int margin = width + 2;
+    const int ox = margin + std::max(0, -dx), oy = margin + std::max(0, -dy);
+    QImage scratch(std::abs(dx) + 2 * margin + 1, std::abs(dy) + 2 * margin + 1, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(PenFor(kBlack, width, kind));
+        p.drawLine(QPoint(ox, oy), QPoint(ox + dx, oy + dy));
+    }
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (row[x] != qRgb(0, 0, 0)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < scratch.width() && row[end] == qRgb(0, 0, 0))
+                ++end;
+            it->second.push_back({int16_t(y - oy), int16_t(x - ox), int16_t(end - x)});
+            x = end;
+        }
+    }
+    return it->second;
+}
+
+// A circle or ellipse of whole-pixel radii around a whole pixel, outlined with the thin solid
+// pen and filled solid (or not filled): the toolkit draws it with whole numbers only, so its
+// pixels move with its centre. The outline's and the filling's pixels relative to the centre,
+// drawn once by the toolkit and kept.
+struct CircleStamp {
+    std::vector<StampSpan> outline, filling;
+};
+constexpr int kCircleStampLargest = 32;
+
+const CircleStamp& CircleStampOf(int rx, int ry, bool filled) {
+    static std::unordered_map<uint32_t, CircleStamp> stamps;
+    const uint32_t key = uint32_t(rx) | uint32_t(ry) << 8 | uint32_t(filled) << 16;
+    auto [it, added] = stamps.try_emplace(key);
+    if (!added) return it->second;
+    constexpr int kMargin = 3;
+    constexpr QRgb kOutline = qRgb(255, 0, 0), kFilling = qRgb(0, 255, 0);
+    QImage scratch(2 * rx + 2 * kMargin + 1, 2 * ry + 2 * kMargin + 1, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(PenFor(kBlack, 1, kDrawSolid));
+        QPen pen = p.pen();
+        pen.setColor(QColor(kOutline));
+        p.setPen(pen);
+        p.setBrush(filled ? QBrush(QColor(kFilling)) : QBrush(Qt::NoBrush));
+        p.drawEllipse(QRectF(kMargin, kMargin, 2 * rx, 2 * ry));
+    }
+    const int cx = kMargin + rx, cy = kMargin + ry;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            const QRgb c = row[x];
+            int end = x + 1;
+            while (end < scratch.width() && row[end] == c)
+                ++end;
+            if (c == kOutline || c == kFilling)
+                (c == kOutline ? it->second.outline : it->second.filling)
+                    .push_back({int16_t(y - cy), int16_t(x - cx), int16_t(end - x)});
+            x = end;
+        }
+    }
+    return it->second;
+}
+
+// Sets the pixels of a stamp placed at (x0, y0) that lie inside the image.
+void Stamp(QImage& image, std::span<const StampSpan> spans, int x0, int y0, QRgb colour) {
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int64_t right = image.width() - 1, bottom = image.height() - 1;
+    for (const StampSpan& s : spans) {
+        const int64_t y = int64_t(y0) + s.row;
+        if (y < 0 || y > bottom) continue;
+        const int64_t from = std::max<int64_t>(0, int64_t(x0) + s.left);
+        const int64_t to = std::min<int64_t>(right, int64_t(x0) + s.left + s.length - 1);
+        if (from > to) continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + from, row + to + 1, colour);
+    }
+}
+
 // Letter frequencies per thousand (a..z, then space): the weighting of the classic
 // average character width that Tab columns are counted in.
 constexpr int kCharWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
@@ -423,36 +562,7 @@ void Surface::ApplyPen(QPainter& p, std::optional<Color> color) const {
         if (p.pen() != last.pen) p.setPen(last.pen);
         return;
     }
-    QPen pen(ToQColor(c));
-    pen.setWidth(st_.drawWidth);
-    if (st_.drawWidth > 1) {
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-    } else {
-        pen.setCapStyle(Qt::SquareCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-    }
-    // Styled pens exist only one pixel wide; wider pens draw solid. Segment lengths are the
-    // Windows cosmetic pen's.
-    if (st_.drawWidth == 1) {
-        switch (st_.drawStyle) {
-        case kDrawDash:
-            pen.setDashPattern({18, 6});
-            break;
-        case kDrawDot:
-            pen.setDashPattern({3, 3});
-            break;
-        case kDrawDashDot:
-            pen.setDashPattern({9, 6, 3, 6});
-            break;
-        case kDrawDashDotDot:
-            pen.setDashPattern({9, 3, 3, 3, 3, 3});
-            break;
-        default:
-            break;
-        }
-        if (st_.drawStyle >= kDrawDash && st_.drawStyle <= kDrawDashDotDot) pen.setCapStyle(Qt::FlatCap);
-    }
+    const QPen pen = PenFor(c, st_.drawWidth, st_.drawStyle);
     last.color = c;
     last.width = st_.drawWidth;
     last.style = st_.drawStyle;
@@ -528,7 +638,7 @@ void Surface::DrawLine(float x1, float y1, float x2, float y2, std::optional<Col
             ApplyBrush(*p);
             QRect r = QRect(a, b).normalized();
             p->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
-        } else {
+        } else if (!StampLine(a, b, color)) {
             ApplyPen(*p, color);
             p->drawLine(a, b);
         }
@@ -561,8 +671,10 @@ void Surface::Circle(float x, float y, float radius, std::optional<Color> color,
         ApplyMode(*p);
         ApplyPen(*p, color);
         if (!start && !end) {
-            ApplyBrush(*p);
-            p->drawEllipse(box);
+            if (!StampCircle(int(cx), int(cy), rx, ry, color)) {
+                ApplyBrush(*p);
+                p->drawEllipse(box);
+            }
         } else {
             constexpr double kTwoPi = 2 * std::numbers::pi;
             double s = start.value_or(0), e = end.value_or(kTwoPi);
@@ -602,6 +714,8 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
         const int px = ToPixelX(x) - (w - 1) / 2, py = ToPixelY(y) - (w - 1) / 2;
         const QColor c = ToQColor(color.value_or(st_.foreColor));
         ApplyMode(*p);
+        // With the copy mix the rows are set straight into a picture's pixels.
+        QImage* direct = DirectPixels();
         // A wide point is the round end of a wide pen: a disc DrawWidth pixels across, built row by
         // row from the pixel centres inside it (up to 3 pixels that is the full square).
         const double r = w / 2.0;
@@ -609,7 +723,12 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
             const double dy = row + 0.5 - r;
             const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
             const int first = int(std::ceil(r - half - 0.5)), last = int(std::floor(r + half - 0.5));
-            if (last >= first) p->fillRect(QRect(px + first, py + row, last - first + 1, 1), c);
+            if (last < first) continue;
+            const StampSpan span{int16_t(row), int16_t(first), int16_t(last - first + 1)};
+            if (direct)
+                Stamp(*direct, std::span(&span, 1), px, py, c.rgb());
+            else
+                p->fillRect(QRect(px + first, py + row, last - first + 1, 1), c);
         }
         Changed();
     }
@@ -735,6 +854,10 @@ void Surface::Polygon(std::span<const PixelPoint> points) {
             return;
         }
     }
+    if (st_.fillStyle == kFillTransparent && WidePen() && StampWideRun(*p, points, /*closed=*/true)) {
+        Changed();
+        return;
+    }
     QPolygon poly;
     poly.reserve(int(points.size()));
     for (const PixelPoint& pt : points)
@@ -744,6 +867,73 @@ void Surface::Polygon(std::span<const PixelPoint> points) {
     ApplyBrush(*p);
     p->drawPolygon(poly, Qt::OddEvenFill);
     Changed();
+}
+
+QImage* Surface::DirectPixels() {
+    QImage* image = PixelsWhilePainting();
+    if (!image || image->format() != QImage::Format_RGB32 || st_.clipOn || st_.drawMode != kModeCopyPen) return nullptr;
+    return image;
+}
+
+QImage* Surface::StampImage() {
+    if (st_.drawStyle == kDrawInvisible || st_.drawWidth > kStampWidestPen) return nullptr;
+    return DirectPixels();
+}
+
+bool Surface::StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool closed) {
+    QImage* image = StampImage();
+    if (!image || points.size() < 2) return false;
+    const QRgb colour = ToQColor(st_.foreColor).rgb();
+    const size_t n = points.size();
+    bool drawn = false;
+    for (size_t i = 0; i < (closed ? n : n - 1); ++i) {
+        const PixelPoint& a = points[i];
+        const PixelPoint& b = points[(i + 1) % n];
+        const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+        if (dx == 0 && dy == 0) continue;
+        drawn = true;
+        if (std::abs(dx) <= kStampReach && std::abs(dy) <= kStampReach) {
+            Stamp(*image, StampOf(int(dx), int(dy), st_.drawWidth, st_.drawStyle), a.x, a.y, colour);
+        } else {
+            ApplyMode(p);
+            ApplyPen(p, {});
+            p.drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
+        }
+    }
+    // A run of one repeated point is a round dot.
+    if (!drawn) Stamp(*image, StampOf(0, 0, st_.drawWidth, st_.drawStyle), points[0].x, points[0].y, colour);
+    return true;
+}
+
+bool Surface::StampCircle(int cx, int cy, double rx, double ry, std::optional<Color> color) {
+    QImage* image = StampImage();
+    if (!image || st_.drawWidth != 1 || st_.drawStyle != kDrawSolid ||
+        (st_.fillStyle != kFillSolid && st_.fillStyle != kFillTransparent))
+        return false;
+    if (!(rx >= 1 && ry >= 1 && rx <= kCircleStampLargest && ry <= kCircleStampLargest) || rx != std::floor(rx) ||
+        ry != std::floor(ry))
+        return false;
+    const int irx = int(rx), iry = int(ry);
+    if (cx - irx < 3 || cy - iry < 3 || cx + irx >= image->width() - 3 || cy + iry >= image->height() - 3) return false;
+    const CircleStamp& stamp = CircleStampOf(irx, iry, st_.fillStyle == kFillSolid);
+    Stamp(*image, stamp.filling, cx, cy, ToQColor(st_.fillColor).rgb());
+    Stamp(*image, stamp.outline, cx, cy, ToQColor(color.value_or(st_.foreColor)).rgb());
+    return true;
+}
+
+bool Surface::StampLine(const QPoint& a, const QPoint& b, std::optional<Color> color) {
+    QImage* image = StampImage();
+    if (!image) return false;
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (std::abs(dx) > kStampReach || std::abs(dy) > kStampReach) return false;
+    // Well inside the picture: the toolkit cuts a thin line at the picture's edge on its own terms.
+    const int m = st_.drawWidth + 2;
+    if (std::min(a.x(), b.x()) < m || std::min(a.y(), b.y()) < m || std::max(a.x(), b.x()) >= image->width() - m ||
+        std::max(a.y(), b.y()) >= image->height() - m)
+        return false;
+    Stamp(*image, StampOf(dx, dy, st_.drawWidth, st_.drawStyle), a.x(), a.y(),
+          ToQColor(color.value_or(st_.foreColor)).rgb());
+    return true;
 }
 
 // A solid pen two or more pixels wide goes through the stroker, by far the dearest drawing: the
@@ -803,6 +993,10 @@ void Surface::Polyline(std::span<const PixelPoint> points) {
 }
 
 void Surface::DrawPolylineRun(QPainter& p, std::span<const PixelPoint> points) {
+    if (WidePen() && StampWideRun(p, points, /*closed=*/false)) {
+        Changed();
+        return;
+    }
     QPolygon poly;
     poly.reserve(int(points.size()));
     for (const PixelPoint& pt : points)

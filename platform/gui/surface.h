@@ -19,6 +19,7 @@
 
 class QPainter;
 class QImage;
+class QPoint;
 class QPaintDevice;
 
 namespace gui {
@@ -256,6 +257,9 @@ class Surface {
     virtual QPaintDevice* MetricsDevice() = 0;
     // For raster work on an image: the pixels, with no painter active. nullptr when not an image.
     virtual QImage* MutableImage() { return nullptr; }
+    // The pixels of an image surface with its painter left active (the raster painter draws
+    // straight into them, so both may write in turn). nullptr when not an image.
+    virtual QImage* PixelsWhilePainting() { return nullptr; }
     virtual bool IsPrinter() const { return false; }
     // Called first by every public member that changes something (RecordingSurface logs it).
     virtual void OnCall(const char* op, std::initializer_list<double> args, std::string_view text = {}) {}
@@ -305,6 +309,18 @@ class Surface {
                                                       std::vector<PixelPoint>& store);
     void StrokeVisibleRuns(QPainter& p, std::span<const PixelPoint> points);
     void DrawPolylineRun(QPainter& p, std::span<const PixelPoint> points);
+    // A wide solid run (closed: also back to its first point) written straight into the pixels
+    // from stamps the toolkit's stroker made once; false when this surface or pen cannot.
+    bool StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool closed);
+    // One line from a stamp when it is short and well inside the picture; false otherwise.
+    bool StampLine(const QPoint& a, const QPoint& b, std::optional<Color> color);
+    // A whole circle from a stamp when its radii are whole pixels; false otherwise.
+    bool StampCircle(int cx, int cy, double rx, double ry, std::optional<Color> color);
+    // The pixels to stamp into with the current state, or nullptr when stamping cannot give the
+    // toolkit's pixels (not an image of 32-bit pixels, a clip rectangle, a pen mix, a wide pen).
+    QImage* StampImage();
+    // The pixels to set directly with the copy mix and no clip rectangle, or nullptr.
+    QImage* DirectPixels();
 
     // The font of the drawing state and its metrics, made again only when the state changes.
     struct FontCache;
