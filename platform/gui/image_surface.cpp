@@ -61,6 +61,11 @@ QImage* ImageSurface::MutableImage() {
     return image_.get();
 }
 
+// Only while no copy shares the pixels: writing then stays in the buffer the painter draws to.
+QImage* ImageSurface::PixelsWhilePainting() {
+    return image_->isDetached() ? image_.get() : nullptr;
+}
+
 const QImage* ImageSurface::Image() const {
     EndPainting();
     return image_.get();

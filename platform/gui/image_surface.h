@@ -53,7 +53,7 @@ class ImageSurface : public Surface {
     QPainter* Painter() override;
     QPaintDevice* MetricsDevice() override;
     QImage* MutableImage() override;
-    QImage* PixelsWhilePainting() override { return image_.get(); }
+    QImage* PixelsWhilePainting() override;
     void Changed() override {
         if (held_) {
             pending_ = true;

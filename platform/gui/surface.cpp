@@ -227,6 +227,23 @@ const CircleStamp& CircleStampOf(int rx, int ry, bool filled) {
     return it->second;
 }
 
+// A wide point is the round end of a wide pen: a disc width pixels across, built row by row from
+// the pixel centres inside it (up to 3 pixels that is the full square); rows relative to its top
+// left corner, kept per width.
+const std::vector<StampSpan>& DotOf(int width) {
+    static std::unordered_map<int, std::vector<StampSpan>> dots;
+    auto [it, added] = dots.try_emplace(width);
+    if (!added) return it->second;
+    const double r = width / 2.0;
+    for (int row = 0; row < width; ++row) {
+        const double dy = row + 0.5 - r;
+        const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+        const int first = int(std::ceil(r - half - 0.5)), last = int(std::floor(r + half - 0.5));
+        if (last >= first) it->second.push_back({int16_t(row), int16_t(first), int16_t(last - first + 1)});
+    }
+    return it->second;
+}
+
 // Sets the pixels of a stamp placed at (x0, y0) that lie inside the image.
 void Stamp(QImage& image, std::span<const StampSpan> spans, int x0, int y0, QRgb colour) {
     uchar* const bits = image.bits();
@@ -714,22 +731,13 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
         const int px = ToPixelX(x) - (w - 1) / 2, py = ToPixelY(y) - (w - 1) / 2;
         const QColor c = ToQColor(color.value_or(st_.foreColor));
         ApplyMode(*p);
+        const std::vector<StampSpan>& dot = DotOf(w);
         // With the copy mix the rows are set straight into a picture's pixels.
-        QImage* direct = DirectPixels();
-        // A wide point is the round end of a wide pen: a disc DrawWidth pixels across, built row by
-        // row from the pixel centres inside it (up to 3 pixels that is the full square).
-        const double r = w / 2.0;
-        for (int row = 0; row < w; ++row) {
-            const double dy = row + 0.5 - r;
-            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
-            const int first = int(std::ceil(r - half - 0.5)), last = int(std::floor(r + half - 0.5));
-            if (last < first) continue;
-            const StampSpan span{int16_t(row), int16_t(first), int16_t(last - first + 1)};
-            if (direct)
-                Stamp(*direct, std::span(&span, 1), px, py, c.rgb());
-            else
-                p->fillRect(QRect(px + first, py + row, last - first + 1, 1), c);
-        }
+        if (QImage* direct = DirectPixels())
+            Stamp(*direct, dot, px, py, c.rgb());
+        else
+            for (const StampSpan& s : dot)
+                p->fillRect(QRect(px + s.left, py + s.row, s.length, 1), c);
         Changed();
     }
     st_.currentX = x;

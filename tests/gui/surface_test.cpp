@@ -485,6 +485,70 @@ TEST(SurfacePixels, PolygonPolylineAndPSetWidth) {
     }
 }
 
+// Short lines, wide runs and outlines, whole-pixel circles and points are written into a picture
+// from stamps; with a clip rectangle (here the whole picture) the toolkit draws them itself. Both
+// pictures must agree pixel for pixel, for every pen the map uses, near the edges too.
+TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
+    struct Pen {
+        const char* name;
+        int16_t width, style;
+    };
+    const Pen pens[] = {{"solid", 1, kDrawSolid},    {"dash", 1, kDrawDash},       {"dot", 1, kDrawDot},
+                        {"dash-dot", 1, kDrawDashDot}, {"dash-dot-dot", 1, kDrawDashDotDot},
+                        {"2 px", 2, kDrawSolid},     {"3 px", 3, kDrawSolid},      {"3 px dashed", 3, kDrawDash}};
+    uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (const Pen& pen : pens) {
+        SCOPED_TRACE(pen.name);
+        Picture stamped(240, 180), drawn(240, 180);
+        drawn.s.SetClipRect(0, 0, 239, 179);
+        for (int shape = 0; shape < 400; ++shape) {
+            const int x = next(240), y = next(180), dx = next(81) - 40, dy = next(81) - 40, r = 1 + next(12);
+            const Color c = 0x102030 * (shape % 7 + 1);
+            std::vector<PixelPoint> run{{x, y}};
+            const int more = 1 + next(6);
+            for (int k = 0; k < more; ++k)
+                run.push_back({run.back().x + next(21) - 10, run.back().y + next(21) - 10});
+            for (Picture* p : {&stamped, &drawn}) {
+                p->s.SetDrawWidth(pen.width);
+                p->s.SetDrawStyle(pen.style);
+                p->s.SetForeColor(c);
+                p->s.SetFillColor(c ^ 0xFFFFFF);
+                p->s.SetFillStyle(shape % 2 ? kFillSolid : kFillTransparent);
+                switch (shape % 5) {
+                case 0:
+                    // Short lines from stamps, long ones from the toolkit.
+                    p->s.Line(float(x), float(y), float(x + (shape % 2 ? dx : dx / 4)), float(y + (shape % 2 ? dy : dy / 4)));
+                    break;
+                case 1:
+                    p->s.Polyline(run);
+                    break;
+                case 2:
+                    p->s.SetFillStyle(kFillTransparent);
+                    p->s.Polygon(run);
+                    break;
+                case 3:
+                    p->s.Circle(float(x), float(y), float(r));
+                    break;
+                default:
+                    p->s.SetDrawWidth(int16_t(1 + shape % 7));
+                    p->s.PSet(float(x), float(y));
+                    break;
+                }
+            }
+        }
+        const QImage a = *stamped.s.Image(), b = *drawn.s.Image();
+        int differing = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 240; ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(SurfacePicture, BackColorClearsAndResizeKeepsThePicture) {
     Picture p(20, 20);
     p.s.PSet(5, 5);
