@@ -51,8 +51,8 @@ class SpatialIndex {
     template <class F> void BuildFrom(int32_t first, int32_t last, int32_t tableEnd, F&& entryOf);
 
     int32_t first_ = 0;
-    int32_t last_ = -1;   // the last entry indexed
-    int32_t pastEnd_ = -1; // the first number past the table when asked for, else -1
+    int32_t last_ = -1;              // the last entry indexed
+    int32_t pastEnd_ = -1;           // the first number past the table when asked for, else -1
     std::vector<int32_t> cellStart_; // per cell, into items_; one more at the end
     std::vector<int32_t> items_;
     std::vector<int32_t> always_;

@@ -78,7 +78,8 @@ Source SourceOf(IndexedTable t) {
     case IndexedTable::kJetAirways:
         return {0, JetCount, JetTable.size(), gen(TableKind::kAirways) + gen(TableKind::kIntersections)};
     case IndexedTable::kVictorAirways:
-        return {0, VictorCount, VictorTable.size(), gen(TableKind::kAirways) + gen(TableKind::kIntersections)};
+        return {0, VictorCount, VictorTable.size(),
+                gen(TableKind::kAirways) + gen(TableKind::kIntersections)};
     case IndexedTable::kFixes:
         return {0, FixCount, FixTable.size(), gen(TableKind::kFixes)};
     case IndexedTable::kAirspaces:
@@ -158,7 +159,8 @@ std::vector<int32_t> IndexCandidates(IndexedTable table, const GeoQuery& query) 
     const Source now = SourceOf(table);
     if (!k.made || k.source.first != now.first || k.source.last != now.last || k.source.size != now.size ||
         k.source.generation != now.generation) {
-        k.index.Build(now.first, now.last, static_cast<int32_t>(now.size), [&](int32_t i) { return EntryOf(table, i); });
+        k.index.Build(now.first, now.last, static_cast<int32_t>(now.size),
+                      [&](int32_t i) { return EntryOf(table, i); });
         k.source = now;
         k.made = true;
     }

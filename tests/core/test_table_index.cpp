@@ -84,8 +84,8 @@ TEST(TableIndex, EveryEntryInTheWindowComesBackInTableOrder) {
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
-        const std::vector<int32_t> got = IndexCandidates(
-            IndexedTable::kVors, GeoQuery::Window(w.s, w.n, w.w, w.e, w.crosses, w.margin));
+        const std::vector<int32_t> got =
+            IndexCandidates(IndexedTable::kVors, GeoQuery::Window(w.s, w.n, w.w, w.e, w.crosses, w.margin));
         EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
         EXPECT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end());
         EXPECT_TRUE(Contains(got, InWindow(w.s, w.n, w.w, w.e, w.crosses, w.margin)));
