@@ -17,6 +17,7 @@
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
+#include "core/table_generation.h"
 #include "core/ui_utils.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/test_doubles.h"
@@ -121,7 +122,10 @@ class AirspaceHelperTest : public ::testing::Test {
         MapScale = ZoomTable[ZoomLevel].Scale;
     }
     void Check(MapMenu item, bool on = true) { view_.SetMenuChecked(item, on); }
-    void AddAirspace(const AirspaceRecord& a) { AirspaceTable[++AirspaceCount] = a; }
+    void AddAirspace(const AirspaceRecord& a) {
+        AirspaceTable[++AirspaceCount] = a;
+        BumpTable(TableKind::kAirspaces);
+    }
     std::vector<Call> Calls(const char* op) const { return view_.map.CallsOf(op); }
 
     // Device pixel of a position on Map, as the layers convert it.

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/state/sim_state.h"
+#include "core/table_generation.h"
 #include "core/ui_utils.h"
 #include "platform/gui/image_surface.h"
 #include "platform/rt/error.h"
@@ -110,10 +111,12 @@ class AreasTest : public ::testing::Test {
     void SetPolygons(const std::vector<ShapeRecord>& shapes) {
         for (size_t i = 0; i < shapes.size(); ++i) WorldPolygonTable[static_cast<long long>(i)] = shapes[i];
         WorldPolygonCount = static_cast<int32_t>(shapes.size()) - 1;
+        BumpTable(TableKind::kWorldShapes);
     }
     void SetLines(const std::vector<ShapeRecord>& shapes) {
         for (size_t i = 0; i < shapes.size(); ++i) WorldLineTable[static_cast<long long>(i)] = shapes[i];
         WorldLineCount = static_cast<int32_t>(shapes.size()) - 1;
+        BumpTable(TableKind::kWorldShapes);
     }
     void SetUserObjects(const std::vector<ShapeRecord>& objects) {
         UserObjectTable.redim(static_cast<long long>(objects.size()) - 1);

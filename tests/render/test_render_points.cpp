@@ -19,6 +19,7 @@
 #include "render/map_target.h"
 #include "render/navaid.h"
 #include "render/redraw_map.h"
+#include "core/table_generation.h"
 
 namespace nvx {
 namespace {
@@ -95,12 +96,14 @@ class PointLayers : public ::testing::Test {
         VorTable.redimPreserve(++VorCount);
         VorEntry& v = VorTable[VorCount];
         v.Ident = ident, v.Name = name, v.Latitude = lat, v.Longitude = lon, v.Frequency = mhz, v.TypeCode = 1;
+        BumpTable(TableKind::kNavaids);
         return v;
     }
     static NdbEntry& AddNdb(const char* ident, float lat, float lon, float khz = 350, const char* name = "NDBNAME") {
         NdbTable.redimPreserve(++NdbCount);
         NdbEntry& n = NdbTable[NdbCount];
         n.Ident = ident, n.Name = name, n.Latitude = lat, n.Longitude = lon, n.Frequency = khz;
+        BumpTable(TableKind::kNavaids);
         return n;
     }
     static IntersectionEntry& AddInt(const char* ident, float lat, float lon, const char* level = "B",
@@ -108,12 +111,14 @@ class PointLayers : public ::testing::Test {
         IntersectionEntry& e = IntersectionTable[++IntersectionCount];
         e.Id = IntersectionCount, e.Ident = ident, e.Name = name, e.Latitude = lat, e.Longitude = lon;
         e.Flag1 = level;
+        BumpTable(TableKind::kIntersections);
         return e;
     }
     static FixRecord& AddFix(const char* ident, float lat, float lon) {
         FixTable.redimPreserve(++FixCount);
         FixRecord& f = FixTable[FixCount];
         f.Ident = ident, f.Latitude = lat, f.Longitude = lon;
+        BumpTable(TableKind::kFixes);
         return f;
     }
     static UserWaypointRecord& AddUser(const char* ident, float lat, float lon) {
@@ -126,11 +131,13 @@ class PointLayers : public ::testing::Test {
         MarkerTable.redimPreserve(MarkerTable.upperBound() + 1);
         MarkerCount = static_cast<int32_t>(MarkerTable.upperBound());
         MarkerTable[MarkerCount].Lat = lat, MarkerTable[MarkerCount].Lon = lon;
+        BumpTable(TableKind::kMarkers);
     }
     static AirportEntry& AddAirport(const char* ident, float lat, float lon, const char* name = "Main Field") {
         AirportTable.redimPreserve(++AirportCount);
         AirportEntry& a = AirportTable[AirportCount];
         a.Ident = ident, a.Name = name, a.Lat = lat, a.Lon = lon;
+        BumpTable(TableKind::kAirports);
         return a;
     }
     static void AddRunway(AirportEntry& a, int16_t lengthFt, float heading = 70) {

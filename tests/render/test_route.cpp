@@ -30,6 +30,7 @@
 #include "render/redraw_map.h"
 #include "render/route_line.h"
 #include "tests/render/render_test_util.h"
+#include "core/table_generation.h"
 
 namespace nvx {
 namespace {
@@ -152,18 +153,21 @@ class RouteTest : public ::testing::Test {
         e.Ident = ident;
         e.Latitude = lat;
         e.Longitude = lon;
+        BumpTable(TableKind::kIntersections);
     }
     static void SetJets(const std::vector<AirwaySegmentRecord>& segs) {
         JetTable.redim(static_cast<long long>(segs.size()) - 1);
         for (size_t i = 0; i < segs.size(); ++i)
             JetTable[static_cast<long long>(i)] = segs[i];
         JetCount = int32_t(segs.size()) - 1;
+        BumpTable(TableKind::kAirways);
     }
     static void SetVictors(const std::vector<AirwaySegmentRecord>& segs) {
         VictorTable.redim(static_cast<long long>(segs.size()) - 1);
         for (size_t i = 0; i < segs.size(); ++i)
             VictorTable[static_cast<long long>(i)] = segs[i];
         VictorCount = int32_t(segs.size()) - 1;
+        BumpTable(TableKind::kAirways);
     }
     static PlanWaypoint Waypoint(const char* kind, const char* ident, float lat, float lon) {
         PlanWaypoint w;
