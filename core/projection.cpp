@@ -43,6 +43,33 @@ double LatToMapY(double lat) {
     return std::floor(h / 2 + (MapCenterLat - lat) * MapScale);
 }
 
+MapProjector::MapProjector()
+    : centreLat_(MapCenterLat), centreLon_(MapCenterLon), scale_(MapScale), roundWorld_(menuRoundWorldChecked),
+      halfWidth_(double(MapPicture().ScaleWidth()) / 2), halfHeight_(double(MapPicture().ScaleHeight()) / 2),
+      factorLat_(MapCenterLat), factor_(Sng(vbmath::Cos(DegToRad(MapCenterLat)))) {}
+
+float MapProjector::LonFactor(double lat) const {
+    if (!roundWorld_) return factor_;
+    const float ref = Sng(lat);
+    if (ref != factorLat_) {
+        factor_ = Sng(vbmath::Cos(DegToRad(ref)));
+        factorLat_ = ref;
+    }
+    return factor_;
+}
+
+double MapProjector::X(double lon, double lat) const {
+    const float k = LonFactor(lat);
+    float d = Sng(centreLon_ - lon);
+    if (d <= -180) d += 360;
+    if (d >= 180) d -= 360;
+    return std::floor(halfWidth_ - static_cast<double>(d) * scale_ * k);
+}
+
+double MapProjector::Y(double lat) const {
+    return std::floor(halfHeight_ + (centreLat_ - lat) * scale_);
+}
+
 float MapXToLon(double x, double lat) {
     float k = LonScale(lat);
     double w = MapPicture().ScaleWidth();

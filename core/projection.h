@@ -5,6 +5,8 @@
 // Failures (a MapScale of 0) go to the caller.
 #pragma once
 
+#include <cstdint>
+
 namespace nvx {
 
 // Picture x and y, whole numbers rounded toward minus infinity.
@@ -15,5 +17,24 @@ float MapXToLon(double x, double lat);
 float MapYToLat(double y);
 // The centre latitude that keeps the picture from extending past a pole.
 float ClampCenterLatitude(float centreLat);
+
+// LonToMapX and LatToMapY for the many points of one layer, with the same numbers: what stays
+// fixed while the picture is drawn (centre, scale, picture size, the centre latitude's longitude
+// factor) is read once. Made inside a repaint, once the picture's size is fixed.
+class MapProjector {
+  public:
+    MapProjector();
+    double X(double lon, double lat) const;
+    double Y(double lat) const;
+
+  private:
+    float LonFactor(double lat) const;
+
+    float centreLat_, centreLon_;
+    int32_t scale_;
+    bool roundWorld_;
+    double halfWidth_, halfHeight_;
+    mutable float factorLat_, factor_;
+};
 
 } // namespace nvx

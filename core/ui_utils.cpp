@@ -13,6 +13,12 @@ float ScaleXToPixels(double value, const gui::Surface& target) {
     return target.ScaleX(static_cast<float>(value), gui::kScaleUser, gui::kScalePixels);
 }
 
+PixelConverter::PixelConverter(const gui::Surface& target)
+    : twipsPerUnitX_(target.UnitsToTwipsX(gui::kScaleUser)),
+      twipsPerPixelX_(target.UnitsToTwipsX(gui::kScalePixels)),
+      twipsPerUnitY_(target.UnitsToTwipsY(gui::kScaleUser)),
+      twipsPerPixelY_(target.UnitsToTwipsY(gui::kScalePixels)) {}
+
 float ScaleYToPixels(double value, const gui::Surface& target) {
     return target.ScaleY(static_cast<float>(value), gui::kScaleUser, gui::kScalePixels);
 }

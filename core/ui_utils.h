@@ -16,6 +16,20 @@ namespace nvx {
 
 // A length in the target's user scale as device pixels (the target's ScaleX/ScaleY, user -> pixels).
 float ScaleXToPixels(double value, const gui::Surface& target);
+// ScaleXToPixels and ScaleYToPixels for the many points of one drawing, with the same numbers:
+// the target's scale is read once.
+class PixelConverter {
+  public:
+    explicit PixelConverter(const gui::Surface& target);
+    float X(double value) const { return Convert(value, twipsPerUnitX_, twipsPerPixelX_); }
+    float Y(double value) const { return Convert(value, twipsPerUnitY_, twipsPerPixelY_); }
+
+  private:
+    static float Convert(double value, double perUnit, double perPixel) {
+        return perPixel == 0 ? 0.0f : float(double(float(value)) * perUnit / perPixel);
+    }
+    double twipsPerUnitX_, twipsPerPixelX_, twipsPerUnitY_, twipsPerPixelY_;
+};
 float ScaleYToPixels(double value, const gui::Surface& target);
 
 // True when a window of that name (case ignored) is in the collection of loaded windows;

@@ -61,12 +61,14 @@ PointBuffer& Buffer() {
 
 // Projects points 0..last into the buffer, whether or not the record is drawn afterwards.
 void ProjectBoundary(const gui::Surface& map, const AirspaceRecord& rec) {
+    const MapProjector project;
+    const PixelConverter pixels(map);
     PointBuffer& buf = Buffer();
     for (int32_t j = 0; j <= rec.LastPointIndex; ++j) {
         const ShapePoint& p = rec.Points[j];
         gui::PixelPoint& px = buf[j];
-        px.x = rt::CLng(ScaleXToPixels(LonToMapX(p.Lon, p.Lat), map));
-        px.y = rt::CLng(ScaleYToPixels(LatToMapY(p.Lat), map));
+        px.x = rt::CLng(pixels.X(project.X(p.Lon, p.Lat)));
+        px.y = rt::CLng(pixels.Y(project.Y(p.Lat)));
     }
 }
 

@@ -42,7 +42,7 @@ bool CulledByBounds(const ShapeRecord& s) {
 
 // Appends the points of a shape that pass the longitude test with margin M, in pixels of Map.
 // A point whose projection fails is left out; the rest of the shape goes on.
-void CollectPoints(const ShapeRecord& s, float marginDeg, gui::Surface& map,
+void CollectPoints(const ShapeRecord& s, float marginDeg, const MapProjector& project, const PixelConverter& pixels,
                    std::vector<gui::PixelPoint>& buffer) {
     buffer.clear();
     const float west = ViewWest - marginDeg;
@@ -55,8 +55,8 @@ void CollectPoints(const ShapeRecord& s, float marginDeg, gui::Surface& map,
             else
                 InView = west < p.Lon && p.Lon < east;
             if (!InView) return;
-            const int32_t x = rt::CLng(ScaleXToPixels(LonToMapX(p.Lon, p.Lat), map));
-            const int32_t y = rt::CLng(ScaleYToPixels(LatToMapY(p.Lat), map));
+            const int32_t x = rt::CLng(pixels.X(project.X(p.Lon, p.Lat)));
+            const int32_t y = rt::CLng(pixels.Y(project.Y(p.Lat)));
             buffer.push_back({x, y});
         });
     }
@@ -85,6 +85,8 @@ void DrawCoastlines() {
     // The polar shape may come back round the pole from far beyond the sides of a view that
     // looks down on Antarctica.
     const bool southPolarView = ViewNorth < 0 && ViewSouth < -70;
+    const MapProjector project;
+    const PixelConverter pixels(map);
 
     for (int32_t i : ShapesNotCulled(IndexedTable::kWorldPolygons)) {
         rt::SkipOnError([&] {
@@ -99,7 +101,7 @@ void DrawCoastlines() {
                 map.SetForeColor(ColorCoast);
                 map.SetFillColor(ColorLand);
             }
-            CollectPoints(s, margin, map, buffer);
+            CollectPoints(s, margin, project, pixels, buffer);
             if (polar) {
                 // Points beyond the side edges drop below the picture, so the filled cap closes
                 // under the map instead of across it.
@@ -131,13 +133,15 @@ void DrawRivers() {
     rt::SkipOnError([&] { map.SetForeColor(ColorCoast); });
     rt::SkipOnError([&] { map.SetDrawWidth(RiverWidthForRange(RangeNM())); });
     rt::SkipOnError([&] { map.SetDrawStyle(gui::kDrawSolid); });
+    const MapProjector project;
+    const PixelConverter pixels(map);
 
     for (int32_t i : ShapesNotCulled(IndexedTable::kWorldLines)) {
         rt::SkipOnError([&] {
             const ShapeRecord& s = WorldLineTable[i];
             if (CulledByBounds(s)) return;
             map.SetForeColor(s.Kind == 1 ? ColorRiver : ColorCoast);
-            CollectPoints(s, kPointMarginDeg, map, buffer);
+            CollectPoints(s, kPointMarginDeg, project, pixels, buffer);
             if (!buffer.empty()) map.Polyline(buffer);
         });
     }

@@ -120,15 +120,23 @@ const std::vector<GeoPoint>& PieceEnds(float lat1, float lon1, float lat2, float
 void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm) {
     gui::Surface& map = MapSurface();
     if (distanceNm > kPieceNm) {
-        float prevX = float(X(lon1, lat1)), prevY = float(Y(lat1));
-        for (const GeoPoint& p : PieceEnds(lat1, lon1, lat2, lon2, distanceNm)) {
-            // Each piece starts where the last one ended (projected once).
-            const float x = float(X(p.Lon, p.Lat)), y = float(Y(p.Lat));
-            map.Line(prevX, prevY, x, y);
-            prevX = x;
-            prevY = y;
+        // Each piece a line of its own from where the last one ended (so a dashed pen starts its
+        // pattern anew at every piece), the last one to the far end from the current point.
+        const std::vector<GeoPoint>& ends = PieceEnds(lat1, lon1, lat2, lon2, distanceNm);
+        const MapProjector project;
+        std::vector<gui::Surface::UserPoint> run;
+        run.reserve(ends.size() + 2);
+        try {
+            run.push_back({float(project.X(lon1, lat1)), float(project.Y(lat1))});
+            for (const GeoPoint& p : ends)
+                run.push_back({float(project.X(p.Lon, p.Lat)), float(project.Y(p.Lat))});
+            run.push_back({float(project.X(lon2, lat2)), float(project.Y(lat2))});
+        } catch (...) {
+            // The pieces up to a point that cannot be projected are drawn, then the failure goes on.
+            map.LineRun(run);
+            throw;
         }
-        map.LineTo(float(X(lon2, lat2)), float(Y(lat2)));
+        map.LineRun(run, /*lastAsLineTo=*/true);
     } else {
         map.Line(float(X(lon1, lat1)), float(Y(lat1)), float(X(lon2, lat2)), float(Y(lat2)));
     }

@@ -8,9 +8,11 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -149,12 +151,18 @@ constexpr int kStampReach = 32;   // lines up to this many pixels across either 
 constexpr int kStampWidestPen = 3;
 
 const std::vector<StampSpan>& StampOf(int dx, int dy, int16_t width, int16_t style) {
-    static std::unordered_map<uint32_t, std::vector<StampSpan>> stamps;
+    constexpr int kSide = 2 * kStampReach + 1;
+    constexpr int kKinds = kDrawInsideSolid + 1;
+    struct Kept {
+        bool made = false;
+        std::vector<StampSpan> spans;
+    };
+    static std::vector<Kept> stamps(size_t(kKinds * kStampWidestPen * kSide * kSide));
     const int16_t kind = width > 1 ? 0 : style; // wide pens draw solid whatever their style
-    const uint32_t key = uint32_t(dx + kStampReach) | uint32_t(dy + kStampReach) << 8 | uint32_t(width) << 16 |
-                         uint32_t(kind) << 24;
-    auto [it, added] = stamps.try_emplace(key);
-    if (!added) return it->second;
+    Kept& kept = stamps[size_t(((kind * kStampWidestPen + width - 1) * kSide + dx + kStampReach) * kSide + dy +
+                               kStampReach)];
+    if (kept.made) return kept.spans;
+    kept.made = true;
     const int margin = width + 2;
     const int ox = margin + std::max(0, -dx), oy = margin + std::max(0, -dy);
     QImage scratch(std::abs(dx) + 2 * margin + 1, std::abs(dy) + 2 * margin + 1, QImage::Format_RGB32);
@@ -175,11 +183,11 @@ const std::vector<StampSpan>& StampOf(int dx, int dy, int16_t width, int16_t sty
             int end = x;
             while (end < scratch.width() && row[end] == qRgb(0, 0, 0))
                 ++end;
-            it->second.push_back({int16_t(y - oy), int16_t(x - ox), int16_t(end - x)});
+            kept.spans.push_back({int16_t(y - oy), int16_t(x - ox), int16_t(end - x)});
             x = end;
         }
     }
-    return it->second;
+    return kept.spans;
 }
 
 // A circle or ellipse of whole-pixel radii around a whole pixel, outlined with the thin solid
@@ -231,17 +239,19 @@ const CircleStamp& CircleStampOf(int rx, int ry, bool filled) {
 // the pixel centres inside it (up to 3 pixels that is the full square); rows relative to its top
 // left corner, kept per width.
 const std::vector<StampSpan>& DotOf(int width) {
-    static std::unordered_map<int, std::vector<StampSpan>> dots;
-    auto [it, added] = dots.try_emplace(width);
-    if (!added) return it->second;
+    static std::array<std::optional<std::vector<StampSpan>>, 16> narrow;
+    static std::unordered_map<int, std::vector<StampSpan>> wide;
+    if (width < int(narrow.size()) && narrow[size_t(width)]) return *narrow[size_t(width)];
+    std::vector<StampSpan>& spans = width < int(narrow.size()) ? narrow[size_t(width)].emplace() : wide[width];
+    if (!spans.empty() || width <= 0) return spans;
     const double r = width / 2.0;
     for (int row = 0; row < width; ++row) {
         const double dy = row + 0.5 - r;
         const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
         const int first = int(std::ceil(r - half - 0.5)), last = int(std::floor(r + half - 0.5));
-        if (last >= first) it->second.push_back({int16_t(row), int16_t(first), int16_t(last - first + 1)});
+        if (last >= first) spans.push_back({int16_t(row), int16_t(first), int16_t(last - first + 1)});
     }
-    return it->second;
+    return spans;
 }
 
 // Sets the pixels of a stamp placed at (x0, y0) that lie inside the image.
@@ -931,17 +941,54 @@ bool Surface::StampCircle(int cx, int cy, double rx, double ry, std::optional<Co
 
 bool Surface::StampLine(const QPoint& a, const QPoint& b, std::optional<Color> color) {
     QImage* image = StampImage();
-    if (!image) return false;
+    return image && StampLineInto(*image, a, b, ToQColor(color.value_or(st_.foreColor)).rgb());
+}
+
+bool Surface::StampLineInto(QImage& image, const QPoint& a, const QPoint& b, uint32_t colour) const {
     const int dx = b.x() - a.x(), dy = b.y() - a.y();
     if (std::abs(dx) > kStampReach || std::abs(dy) > kStampReach) return false;
     // Well inside the picture: the toolkit cuts a thin line at the picture's edge on its own terms.
     const int m = st_.drawWidth + 2;
-    if (std::min(a.x(), b.x()) < m || std::min(a.y(), b.y()) < m || std::max(a.x(), b.x()) >= image->width() - m ||
-        std::max(a.y(), b.y()) >= image->height() - m)
+    if (std::min(a.x(), b.x()) < m || std::min(a.y(), b.y()) < m || std::max(a.x(), b.x()) >= image.width() - m ||
+        std::max(a.y(), b.y()) >= image.height() - m)
         return false;
-    Stamp(*image, StampOf(dx, dy, st_.drawWidth, st_.drawStyle), a.x(), a.y(),
-          ToQColor(color.value_or(st_.foreColor)).rgb());
+    Stamp(image, StampOf(dx, dy, st_.drawWidth, st_.drawStyle), a.x(), a.y(), colour);
     return true;
+}
+
+void Surface::LineRun(std::span<const UserPoint> points, bool lastAsLineTo) {
+    if (points.size() < 2) return;
+    QPainter* p = ClippedPainter();
+    QImage* image = p ? StampImage() : nullptr;
+    const QRgb colour = ToQColor(st_.foreColor).rgb();
+    // ToPixelX / ToPixelY with the scale read once: the same numbers.
+    const double userW = ScaleWidth(), userH = ScaleHeight(), deviceW = PixelWidth(), deviceH = PixelHeight();
+    const auto pixel = [&](const UserPoint& u) {
+        return QPoint(RoundPixel(userW == 0 ? 0 : (double(u.x) - scaleLeft_) * deviceW / userW),
+                      RoundPixel(userH == 0 ? 0 : (double(u.y) - scaleTop_) * deviceH / userH));
+    };
+    QPoint a = pixel(points[0]);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const UserPoint& from = points[i - 1];
+        const UserPoint& to = points[i];
+        if (lastAsLineTo && i + 1 == points.size())
+            OnCall("LineTo", {to.x, to.y, -1.0, 0.0});
+        else
+            OnCall("Line", {from.x, from.y, to.x, to.y, -1.0, 0.0});
+        const QPoint b = pixel(to);
+        if (p && !OutsidePicture(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                                 std::max(a.y(), b.y()))) {
+            ApplyMode(*p);
+            if (!image || !StampLineInto(*image, a, b, colour)) {
+                ApplyPen(*p, {});
+                p->drawLine(a, b);
+            }
+            Changed();
+        }
+        st_.currentX = to.x;
+        st_.currentY = to.y;
+        a = b;
+    }
 }
 
 // A solid pen two or more pixels wide goes through the stroker, by far the dearest drawing: the

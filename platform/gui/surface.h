@@ -161,6 +161,10 @@ class Surface {
     // Converts a horizontal (vertical) length between units; kScaleUser is this surface's scale.
     float ScaleX(float value, int16_t from = kScaleUser, int16_t to = kScalePixels) const;
     float ScaleY(float value, int16_t from = kScaleUser, int16_t to = kScalePixels) const;
+    // Twips per unit: ScaleX(v, from, to) is float(v * UnitsToTwipsX(from) / UnitsToTwipsX(to)),
+    // or 0 where the second is 0.
+    double UnitsToTwipsX(int16_t unit) const;
+    double UnitsToTwipsY(int16_t unit) const;
 
     // --- drawing state --------------------------------------------------------------------
     const DrawState& State() const { return st_; }
@@ -203,6 +207,12 @@ class Surface {
               LineShape shape = LineShape::kLine);
     // Line -(x2,y2): from the current point.
     void LineTo(float x2, float y2, std::optional<Color> color = {}, LineShape shape = LineShape::kLine);
+    // Line from each point to the next in the current colour, the last one as LineTo when
+    // lastAsLineTo: the pixels, the current point and the calls of those Lines, the pen set up once.
+    struct UserPoint {
+        float x = 0, y = 0;
+    };
+    void LineRun(std::span<const UserPoint> points, bool lastAsLineTo = false);
     // Circle (x,y), radius [, colour] [, start, end [, aspect]]: a full circle (filled per
     // FillStyle) when neither angle is given, else an arc counter-clockwise from start to end
     // (radians, 0 east); a negative angle also draws the radius line to that end, and two negative
@@ -290,8 +300,6 @@ class Surface {
     float UserY(double py) const;
     int ToPixelX(float x) const;
     int ToPixelY(float y) const;
-    double UnitsToTwipsX(int16_t unit) const;
-    double UnitsToTwipsY(int16_t unit) const;
     void ApplyPen(QPainter& p, std::optional<Color> color) const;
     void ApplyBrush(QPainter& p) const;
     void ApplyMode(QPainter& p) const;
@@ -314,6 +322,7 @@ class Surface {
     bool StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool closed);
     // One line from a stamp when it is short and well inside the picture; false otherwise.
     bool StampLine(const QPoint& a, const QPoint& b, std::optional<Color> color);
+    bool StampLineInto(QImage& image, const QPoint& a, const QPoint& b, uint32_t colour) const;
     // A whole circle from a stamp when its radii are whole pixels; false otherwise.
     bool StampCircle(int cx, int cy, double rx, double ry, std::optional<Color> color);
     // The pixels to stamp into with the current state, or nullptr when stamping cannot give the

@@ -485,9 +485,10 @@ TEST(SurfacePixels, PolygonPolylineAndPSetWidth) {
     }
 }
 
-// Short lines, wide runs and outlines, whole-pixel circles and points are written into a picture
-// from stamps; with a clip rectangle (here the whole picture) the toolkit draws them itself. Both
-// pictures must agree pixel for pixel, for every pen the map uses, near the edges too.
+// Short lines and runs of lines, wide runs and outlines, whole-pixel circles and points are
+// written into a picture from stamps; with a clip rectangle (here the whole picture) the toolkit
+// draws them itself. Both pictures must agree pixel for pixel, for every pen the map uses, near
+// the edges too.
 TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
     struct Pen {
         const char* name;
@@ -518,7 +519,7 @@ TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
                 p->s.SetForeColor(c);
                 p->s.SetFillColor(c ^ 0xFFFFFF);
                 p->s.SetFillStyle(shape % 2 ? kFillSolid : kFillTransparent);
-                switch (shape % 5) {
+                switch (shape % 6) {
                 case 0:
                     // Short lines from stamps, long ones from the toolkit.
                     p->s.Line(float(x), float(y), float(x + (shape % 2 ? dx : dx / 4)), float(y + (shape % 2 ? dy : dy / 4)));
@@ -533,6 +534,13 @@ TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
                 case 3:
                     p->s.Circle(float(x), float(y), float(r));
                     break;
+                case 4: {
+                    std::vector<Surface::UserPoint> points;
+                    for (const PixelPoint& q : run)
+                        points.push_back({float(q.x), float(q.y)});
+                    p->s.LineRun(points, /*lastAsLineTo=*/true);
+                    break;
+                }
                 default:
                     p->s.SetDrawWidth(int16_t(1 + shape % 7));
                     p->s.PSet(float(x), float(y));
