@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,11 +49,7 @@ template <size_t N> void SetUpGrid(gui::Grid* g, const Column (&cols)[N]) {
 }
 
 gui::Grid* MakeGrid(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* g = gui::PlaceTwips(new gui::Grid(parent), name, left, top, width, height);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(16);
-    return g;
+    return gui::PlaceTwips(new gui::Grid(parent), name, left, top, width, height);
 }
 
 // Blanks every data row, then gives the grid its new row count (at least 8).
@@ -138,6 +133,7 @@ void APPrev::Form_Load() {
     pic.SetScaleWidth(3500);
     pic.SetScaleHeight(3500);
     pic.SetBackColor(ColorMapBackground);
+    gui::SetLabelColors(*lblTrueNorth, static_cast<gui::Color>(ColorMapBackground), /*filled=*/false);
     SetUpGrid(grdRunways, {{"ID", 800},
                            {"Hdg", 650},
                            {"Length", 750},
@@ -147,7 +143,9 @@ void APPrev::Form_Load() {
                            {"GSlope", 650},
                            {"NDB", 1200}});
     SetUpGrid(grdFrequency, {{"Type", 700}, {"Freq", 700}, {"Name", 2100}});
-    SetUpGrid(grdParking, {{"Name", 1000}, {"Type", 2500}});
+    // A parking name with its number ("NW Parking 999") needs more than the design's 1000 with this
+    // style's cell margins; the type column, far wider than its longest type, gives the room.
+    SetUpGrid(grdParking, {{"Name", 1300}, {"Type", 2200}});
     cascade_->Open();
     gui::System().SetBusyCursor(false);
 }

@@ -43,6 +43,7 @@ NvxLay::NvxLay() {
         gui::PlaceTwips(new QRadioButton("Zoom Departure", this), "OptionZoomDep", 1320, 3960, 1500, 195);
     OptionZoomDestination = gui::PlaceTwips(new QRadioButton("Zoom Destination", this),
                                             "OptionZoomDestination", 4560, 3960, 1500, 200);
+    gui::WidenToCaption(*OptionZoomDestination);
     OptionZoomDep->setChecked(true);
     AppFrame = gui::PlaceTwips(new QGroupBox(this), "AppFrame", 0, 4250, 7425, 2895);
     AppBox = gui::PlaceTwips(new gui::PictureBox(AppFrame), "AppBox", 120, 250, 7200, 2500);

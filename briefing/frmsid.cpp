@@ -40,6 +40,7 @@ std::string AirportName(int32_t index) {
 } // namespace
 
 frmSID::frmSID() {
+    setObjectName("frmSID");
     setWindowTitle(" Norvane - Departure/Arrival");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
@@ -50,7 +51,9 @@ frmSID::frmSID() {
     SIDMap = new gui::PictureBox(SIDFrame);
     SIDMap->setGeometry(gui::TwipsRect(100, 250, 6000, 6000));
     lblMessage = new QLabel(this);
-    lblMessage->setGeometry(gui::TwipsRect(0, 6480, 6250, 400));
+    // Two lines of the sentence: a little taller than the design's 400, which the original's
+    // face filled to the last pixel.
+    lblMessage->setGeometry(gui::TwipsRect(0, 6480, 6250, 420));
     lblMessage->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);

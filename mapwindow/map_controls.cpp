@@ -94,6 +94,7 @@ void NvxMap::CreateControls() {
         b->setToolTip(QString::fromLatin1(tip));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
+        b->setMinimumWidth(gui::CaptionWidth(*b));
         bar->addWidget(b);
         return b;
     };
@@ -119,6 +120,7 @@ void NvxMap::CreateControls() {
                        &NvxMap::cmdHiAlt_Click);
     rbnMeasure->setParent(pnlButton);
     rbnMeasure->setFocusPolicy(Qt::NoFocus);
+    rbnMeasure->setMinimumWidth(gui::CaptionWidth(*rbnMeasure));
     bar->addWidget(rbnMeasure);
     bar->addStretch(1);
 

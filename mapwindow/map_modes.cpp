@@ -126,6 +126,7 @@ void NvxMap::LayoutToggleButtons(int mapHeightTwips) {
                             control->objectName() == "btnUser" || control->objectName() == "btnReducedWindow" ||
                             control->objectName() == "cmdZoom" || control->objectName() == "cmdUnzoom";
         control->setGeometry(gui::TwipsRect(left, top, narrow ? 375 : 380, 300));
+        gui::WidenToCaption(*control);
     };
     for (const auto& [control, top] : fixed)
         place(control, 30, top);

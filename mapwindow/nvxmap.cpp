@@ -63,7 +63,8 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     pnlButton = new QFrame(client);
     pnlButton->setObjectName("pnlButton");
     static_cast<QFrame*>(pnlButton)->setFrameShape(QFrame::Panel);
-    // The bar is cut at the window's edge, as in the design: its buttons set no minimum width.
+    // Each button keeps its whole caption; a window narrower than the captions cuts the bar at its
+    // edge, as in the design.
     pnlButton->setMinimumWidth(1);
     rows->addWidget(pnlButton);
     Map = new gui::PictureBox(client);
@@ -259,12 +260,8 @@ void NvxMap::Form_Load() {
     const gui::Color back = static_cast<gui::Color>(ColorMapBackground);
     pctVert->Surface().SetBackColor(back);
     for (QLabel* l : {lblRecAlt, lblRecAGL, lblRecTime, lblRecSpeed, lblRecPitch, lblRecBank, lblRecCourse,
-                      lblRecLat, lblRecLon, lblTCAS}) {
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
-        l->setPalette(p);
-    }
+                      lblRecLat, lblRecLon, lblTCAS})
+        gui::SetLabelColors(*l, back, /*filled=*/true);
     nvx::MapCenterLat = nvx::AircraftLat;
     nvx::MapCenterLon = nvx::AircraftLon;
     nvx::MagVarRefLat = nvx::AircraftLat;

@@ -49,6 +49,7 @@ int32_t Number(const QLineEdit* box) {
 } // namespace
 
 Aircraft::Aircraft() {
+    setObjectName("Aircraft");
     setWindowTitle("Norvane - Aircraft Window");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* outer = new QVBoxLayout(this);

@@ -42,6 +42,7 @@ class WindowPicture : public gui::ImageSurface {
 } // namespace
 
 Fuel::Fuel() {
+    setObjectName("Fuel");
     setWindowTitle("Norvane - Fuel Window");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* outer = new QVBoxLayout(this);

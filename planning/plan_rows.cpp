@@ -24,7 +24,9 @@ namespace nvx {
 namespace {
 
 constexpr int kCols = 11;
-constexpr std::array<int, kCols> kEditWidths = {400, 700, 2200, 600, 900, 750, 500, 1, 1, 1, 1};
+// "Sym" and a time ("00:51") need a little more than the design's 400 and 500 with this style's
+// cell margins.
+constexpr std::array<int, kCols> kEditWidths = {420, 700, 2200, 600, 900, 750, 510, 1, 1, 1, 1};
 constexpr std::array<int, 4> kLiveWidths = {500, 600, 700, 950};
 constexpr int kAlignLeftCenter = 1;
 constexpr int kPictureCentre = 4;

@@ -116,7 +116,8 @@ void frmLogbook::Form_Load() {
     LogChanged = false;
     grdLogbook->SetCols(5);
     grdLogbook->SetRows(1);
-    const int widths[5] = {900, 650, 650, 750, 750};
+    // The date column holds a whole date ("2025-12-09") with this style's cell margins.
+    const int widths[5] = {915, 650, 650, 750, 750};
     const char* const heads[5] = {"Date", "From", "To", "Takeoff", "Landing"};
     for (int c = 0; c < 5; ++c) {
         grdLogbook->setColumnWidth(c, widths[c] / 15);

@@ -43,13 +43,9 @@ void InstallSettingsHooks() {
         NvxMap* map = MapIfLoaded();
         if (!map) return;
         map->pctVert->Surface().SetBackColor(colour);
-        const QString css = QString("background-color: #%1%2%3")
-                                .arg(colour & 0xFF, 2, 16, QChar('0'))
-                                .arg((colour >> 8) & 0xFF, 2, 16, QChar('0'))
-                                .arg((colour >> 16) & 0xFF, 2, 16, QChar('0'));
         for (QLabel* l : {map->lblRecCourse, map->lblRecPitch, map->lblRecBank, map->lblRecAlt,
                           map->lblRecAGL, map->lblRecTime, map->lblRecSpeed, map->lblRecLat, map->lblRecLon})
-            l->setStyleSheet(css);
+            gui::SetLabelColors(*l, static_cast<gui::Color>(colour), /*filled=*/true);
     };
 }
 

@@ -40,6 +40,7 @@ void AfterDialog() {
 }  // namespace
 
 frmSaveRec::frmSaveRec() {
+  setObjectName("frmSaveRec");
   setWindowTitle("Norvane - Save Recording");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* grid = new QGridLayout(this);
@@ -103,6 +104,7 @@ void frmSaveRec::cmdCancel_Click() {
 }
 
 frmLoadRec::frmLoadRec() {
+  setObjectName("frmLoadRec");
   setWindowTitle("Norvane - Load Recording");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* grid = new QGridLayout(this);

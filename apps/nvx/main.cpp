@@ -7,21 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "airports/airports_hooks.h"
+#include "apps/nvx/program_hooks.h"
 #include "apps/nvx/startup.h"
-#include "briefing/briefing_hooks.h"
-#include "briefing/frmsid.h"
 #include "mapwindow/nvxmap.h"
-#include "online/online_window.h"
-#include "planning/plan_state.h"
-#include "planning/planfile_install.h"
-#include "planning/routing_install.h"
 #include "platform/gui/fonts.h"
-#include "procedures/load_sid.h"
-#include "procedures/save_segment.h"
-#include "settings/settings_hooks.h"
-#include "simlink/progress_hooks.h"
-#include "simlink/traffic_hover.h"
 
 namespace {
 
@@ -65,18 +54,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     SetCommandLineArguments(argc, argv);
     ArmQuitTimer();
-    nvx::InstallOnlineHooks();
-    nvx::InstallRoutingHooks();
-    nvx::InstallPlanFileHooks();
-    nvx::InstallSidStarChooserHooks();
-    nvx::InstallSegmentHooks();
-    nvx::InstallPlanningHooks();
-    nvx::InstallSettingsHooks();
-    InstallAirportsHooks();
-    InstallBriefingHooks();
-    simlink::InstallLiveHooks();
-    simlink::InstallProgressHooks();
-    nvx::InstallBriefingWindowHooks();
+    InstallProgramHooks();
     Intro();
     g_startupDone = true;
     return QApplication::exec();

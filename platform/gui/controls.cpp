@@ -1,10 +1,16 @@
 #include "platform/gui/controls.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "platform/gui/keys.h"
 #include "platform/rt/error.h"
@@ -261,6 +267,12 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new GridCellDelegate(this));
     // The original's grid leaves Tab to the window: it moves to the next control, not cell.
     setTabKeyNavigation(false);
+    // Row 0 is the grid's own header (SetFixedRows keeps it above the rows): the toolkit's numbered
+    // headers would take the room the columns were laid out with. A row is the face's height and
+    // a little, as the original's.
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 3);
     connect(this, &QTableWidget::cellClicked, this, [this] {
         if (Click) Click();
     });
@@ -517,6 +529,46 @@ void FloodPanel::paintEvent(QPaintEvent*) {
     p.fillRect(inside, ToQColor(back_));
     const int filled = static_cast<int>(inside.width() * percent_ / 100 + 0.5f);
     if (filled > 0) p.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()), ToQColor(flood_));
+}
+
+// --- captions ------------------------------------------------------------------------------
+
+int CaptionWidth(const QWidget& control) {
+    const QFontMetrics fm(control.font());
+    if (const auto* l = qobject_cast<const QLabel*>(&control)) {
+        if (l->wordWrap() || l->text().isEmpty()) return 0;
+        return l->sizeHint().width();
+    }
+    if (qobject_cast<const QCheckBox*>(&control) || qobject_cast<const QRadioButton*>(&control))
+        return control.sizeHint().width();
+    if (const auto* b = qobject_cast<const QPushButton*>(&control)) {
+        if (b->text().isEmpty()) return 0;
+        // The frame the style draws round the caption, and a pixel on either side of it.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.rect = QRect(0, 0, 100, 30);
+        const int frame = 100 - b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+        return fm.size(Qt::TextShowMnemonic, b->text()).width() + frame + 2;
+    }
+    return 0;
+}
+
+void WidenToCaption(QWidget& control) {
+    const int need = CaptionWidth(control);
+    if (need > control.width()) control.resize(need, control.height());
+}
+
+Color TextColorOn(Color back) {
+    const int luma = (299 * int(back & 0xFF) + 587 * int((back >> 8) & 0xFF) + 114 * int((back >> 16) & 0xFF)) / 1000;
+    return luma < 128 ? kWhite : kBlack;
+}
+
+void SetLabelColors(QLabel& label, Color back, bool filled) {
+    QPalette p = label.palette();
+    p.setColor(QPalette::WindowText, ToQColor(TextColorOn(back)));
+    if (filled) p.setColor(QPalette::Window, ToQColor(back));
+    label.setPalette(p);
+    label.setAutoFillBackground(filled);
 }
 
 } // namespace gui

@@ -6,7 +6,7 @@
 // - Grid: cell text, colours and pictures by row and column; row 0 may be the grid's own header
 //   row that stays when the rows scroll; a grid without highlight shows selected cells in their
 //   own colours; MouseDown reports the button, the Shift mask and the row pressed; Tab leaves
-//   the grid for the next control.
+//   the grid for the next control. The toolkit's numbered headers are never shown.
 // - ToggleButton: a two-state button whose programmatic set raises Click once.
 // - Timer: calls its handler every Interval ms while Enabled.
 // - PictureBox: shows an ImageSurface and reports the mouse in the surface's user units.
@@ -33,6 +33,7 @@
 
 #include "platform/gui/image_surface.h"
 
+class QLabel;
 class QTimer;
 
 namespace gui {
@@ -231,5 +232,18 @@ template <class W> W* PlaceTwips(W* w, const char* name, int left, int top, int 
     w->setGeometry(TwipsRect(left, top, width, height));
     return w;
 }
+
+// The width a control needs to show its whole caption with the face and style in use: labels,
+// check boxes, option buttons and command buttons; 0 for other controls. Where the design's
+// width was drawn for the original's narrower faces, the window widens that control to it.
+int CaptionWidth(const QWidget& control);
+// Widens a control whose caption does not fit to CaptionWidth, keeping its place.
+void WidenToCaption(QWidget& control);
+
+// The text colour that reads on a background: black on a light one, white on a dark one.
+Color TextColorOn(Color back);
+// A label on a picture or over the map: its text in the colour that reads on back, and back
+// behind it when filled (otherwise the picture shows through).
+void SetLabelColors(QLabel& label, Color back, bool filled);
 
 } // namespace gui

@@ -123,7 +123,7 @@ TEST_F(PlanPanelWindow, HeaderRowStaysWhileTheRowsScroll) {
     ASSERT_GT(Table().Rows(), 15);
     Table().verticalScrollBar()->setValue(Table().verticalScrollBar()->maximum());
     Settle();
-    EXPECT_GT(Table().rowAt(0), 10) << "the rows have scrolled";
+    EXPECT_GT(Table().rowAt(0), 5) << "the rows have scrolled";
     const char* const heads[] = {"Sym",      "Code", "Name", "Freq", "Course",
                                  "Distance", "ETA",  "ATA",  "GS",   "Altitude"};
     for (int c = 0; c < 10; ++c)

@@ -1,0 +1,243 @@
+#include "tests/support/text_fit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace testsupport {
+
+namespace {
+
+// Items and cells looked at in a list or grid: the first screenfuls of real contents.
+constexpr int kRowsLooked = 60;
+
+struct Room {
+    int needWidth = 0, needHeight = 0, width = 0, height = 0;
+    bool Fits() const { return needWidth <= width && needHeight <= height; }
+};
+
+// The text as shown: "&x" underlines x, "&&" is one ampersand.
+QString Shown(const QString& text, bool mnemonic) {
+    if (!mnemonic) return text;
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The text without the blanks at its end, which show nothing.
+QString Visible(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    return text.left(end);
+}
+
+// Widest line and the height of all lines.
+Room Need(const QFontMetrics& fm, const QString& text) {
+    Room r;
+    const QStringList lines = text.split('\n');
+    for (const QString& line : lines)
+        r.needWidth = std::max(r.needWidth, fm.horizontalAdvance(Visible(line)));
+    r.needHeight = fm.height() * int(lines.size());
+    return r;
+}
+
+std::string Describe(const QWidget& window, const QWidget& control, const QString& text, const Room& r,
+                     const QString& where = {}) {
+    QString name = control.objectName();
+    if (name.isEmpty()) name = QString::fromLatin1(control.metaObject()->className());
+    return QString("%1.%2%3 \"%4\" needs %5 x %6 px, has %7 x %8")
+        .arg(window.objectName(), name, where, text)
+        .arg(r.needWidth)
+        .arg(r.needHeight)
+        .arg(r.width)
+        .arg(r.height)
+        .toStdString();
+}
+
+Room LabelRoom(const QLabel& l, QString& text) {
+    text = l.text();
+    if (text.isEmpty() || l.textFormat() == Qt::RichText ||
+        (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return {};
+    const QFontMetrics fm(l.font());
+    text = Shown(text, l.buddy() != nullptr);
+    const QRect c = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+    int indent = l.indent();
+    if (indent < 0) indent = l.frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    Room r;
+    r.width = c.width() - ((l.alignment() & Qt::AlignHCenter) ? 0 : indent);
+    r.height = c.height();
+    if (!l.wordWrap()) {
+        const Room need = Need(fm, text);
+        r.needWidth = need.needWidth;
+        r.needHeight = need.needHeight;
+        return r;
+    }
+    // A wrapped label needs its widest word on a line and all its lines in its height.
+    for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        r.needWidth = std::max(r.needWidth, fm.horizontalAdvance(word));
+    QTextLayout layout(text, l.font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+        line.setLineWidth(r.width);
+    layout.endLayout();
+    r.needHeight = lines * fm.height() + (lines - 1) * std::max(0, fm.leading());
+    return r;
+}
+
+Room ButtonRoom(const QAbstractButton& b, QString& text) {
+    text = Shown(b.text(), true);
+    if (text.isEmpty()) return {};
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    opt.text = b.text();
+    opt.icon = b.icon();
+    opt.iconSize = b.iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&b)) contents = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(&b)) contents = QStyle::SE_RadioButtonContents;
+    if (const auto* push = qobject_cast<const QPushButton*>(&b)) {
+        if (push->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+        if (push->isFlat()) opt.features |= QStyleOptionButton::Flat;
+    }
+    QRect c = b.style()->subElementRect(contents, &opt, &b);
+    if (!b.icon().isNull()) c.setLeft(c.left() + b.iconSize().width() + 4);
+    const Room need = Need(QFontMetrics(b.font()), text);
+    return {need.needWidth, need.needHeight, c.width(), c.height()};
+}
+
+Room GroupRoom(const QGroupBox& g, QString& text) {
+    text = Shown(g.title(), true);
+    if (text.isEmpty()) return {};
+    QStyleOptionGroupBox opt;
+    opt.initFrom(&g);
+    opt.text = g.title();
+    opt.lineWidth = 1;
+    opt.textAlignment = g.alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g.isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+    // The style draws the title bold in its own rectangle; it must lie inside the frame.
+    QFont bold = g.font();
+    bold.setBold(true);
+    const Room need = Need(QFontMetrics(bold), text);
+    return {label.left() + need.needWidth, need.needHeight, g.width() - 1, label.height()};
+}
+
+Room ComboRoom(const QComboBox& c, QString& text) {
+    text = c.currentText();
+    if (text.isEmpty()) return {};
+    QStyleOptionComboBox opt;
+    opt.initFrom(&c);
+    opt.editable = c.isEditable();
+    opt.frame = c.hasFrame();
+    opt.currentText = text;
+    const QRect field = c.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c);
+    const Room need = Need(QFontMetrics(c.font()), text);
+    return {need.needWidth, need.needHeight, field.width(), field.height()};
+}
+
+// The room of an item view's text in a cell of that rectangle, as the style lays the cell out.
+Room ItemRoom(const QAbstractItemView& view, const QRect& cell, const QString& text, const QFont& font,
+              Qt::Alignment align) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(&view);
+    opt.rect = cell;
+    opt.font = font;
+    opt.text = text;
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    opt.displayAlignment = align;
+    opt.textElideMode = view.textElideMode();
+    const QRect textRect = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &view);
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, &view) + 1;
+    const Room need = Need(QFontMetrics(font), text);
+    return {need.needWidth, need.needHeight, textRect.width() - 2 * margin, textRect.height()};
+}
+
+void ListItems(const QWidget& window, const QListWidget& list, std::vector<std::string>& out) {
+    // A list that scrolls sideways shows every item whole to the user who scrolls.
+    if (list.horizontalScrollBar()->isVisible()) return;
+    const int width = list.viewport()->width();
+    for (int i = 0; i < std::min(list.count(), kRowsLooked); ++i) {
+        const QListWidgetItem* it = list.item(i);
+        if (Visible(it->text()).isEmpty()) continue;
+        QRect cell = list.visualItemRect(it);
+        cell.setLeft(0);
+        cell.setWidth(width);
+        const Room r = ItemRoom(list, cell, it->text(), it->font(), Qt::Alignment(it->textAlignment()));
+        if (!r.Fits()) out.push_back(Describe(window, list, it->text(), r, QString("[%1]").arg(i)));
+    }
+}
+
+void GridCells(const QWidget& window, const QTableWidget& grid, std::vector<std::string>& out) {
+    for (int row = 0; row < std::min(grid.rowCount(), kRowsLooked); ++row) {
+        if (grid.isRowHidden(row) || grid.rowHeight(row) == 0) continue;
+        for (int col = 0; col < grid.columnCount(); ++col) {
+            const QTableWidgetItem* it = grid.item(row, col);
+            if (!it || Visible(it->text()).isEmpty() || grid.isColumnHidden(col) || grid.columnWidth(col) == 0) continue;
+            // The grid line takes the last pixel of the cell; a column reaching past the grid's
+            // edge shows only its part inside.
+            const int line = grid.showGrid() ? 1 : 0;
+            const int shown = std::min(grid.columnWidth(col) - line,
+                                       grid.viewport()->width() - grid.columnViewportPosition(col));
+            const QRect cell(0, 0, shown, grid.rowHeight(row) - line);
+            const Room r = ItemRoom(grid, cell, it->text(), it->font(), Qt::Alignment(it->textAlignment()));
+            if (!r.Fits()) out.push_back(Describe(window, grid, it->text(), r, QString("(%1,%2)").arg(row).arg(col)));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> ClippedTexts(const QWidget& window) {
+    std::vector<std::string> out;
+    QList<const QWidget*> controls = window.findChildren<const QWidget*>();
+    for (const QWidget* w : controls) {
+        if (!w->isVisibleTo(&window) || w->width() <= 0 || w->height() <= 0) continue;
+        QString text;
+        Room r;
+        if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            r = LabelRoom(*l, text);
+        } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            r = ButtonRoom(*b, text);
+        } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+            r = GroupRoom(*g, text);
+        } else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+            r = ComboRoom(*c, text);
+        } else if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+            ListItems(window, *list, out);
+        } else if (const auto* grid = qobject_cast<const QTableWidget*>(w)) {
+            GridCells(window, *grid, out);
+        }
+        if (!text.isEmpty() && !r.Fits()) out.push_back(Describe(window, *w, text, r));
+    }
+    return out;
+}
+
+} // namespace testsupport

@@ -1,0 +1,17 @@
+// Whether the texts of a window fit their controls, measured with the toolkit's metrics of the
+// face each control really uses (QFontMetrics of its font, the style's content rectangles) and
+// not by drawing the text again. Walks every shown control with a caption or text: labels,
+// buttons, check boxes, option buttons, frames, combo boxes and the items of lists and grids.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// One line per text that does not fit: window.control "text" needs W x H px, has W x H.
+std::vector<std::string> ClippedTexts(const QWidget& window);
+
+} // namespace testsupport

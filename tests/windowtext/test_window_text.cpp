@@ -1,0 +1,199 @@
+// Every window of both programs opened the way the user opens it, on the sample world with a
+// filed plan, and every text in it measured against its control with the faces in use.
+// NVX_SCREENSHOT_DIR=DIR keeps a picture of each window there.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "airports/frm_sel_parking.h"
+#include "apps/nvx/program_hooks.h"
+#include "apps/nvx/startup.h"
+#include "core/loaded_windows.h"
+#include "dbmanager/frm_main.h"
+#include "mapwindow/map_hooks.h"
+#include "mapwindow/nvxmap.h"
+#include "platform/gui/test_doubles.h"
+#include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "procedures/proc_windows.h"
+#include "settings/nvxprefnew.h"
+#include "simlink/recording_dialogs.h"
+#include "tests/support/logbook_writer.h"
+#include "tests/support/sample_world_plan.h"
+#include "tests/support/text_fit.h"
+
+namespace {
+
+QWidget* TopLevel(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && !w->testAttribute(Qt::WA_DeleteOnClose)) return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+class WindowText : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
+            GTEST_SKIP() << "the sample world tools are not built";
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(testsupport::GenerateSampleWorld("region", dir.path()));
+        ASSERT_TRUE(testsupport::ImportSampleWorld(dir.path()));
+        const QString program = dir.path() + "/program";
+        // The start-up opens the airport finder, as without a simulator to connect to.
+        QFile ini(program + "/nvx.ini");
+        ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+        const QByteArray settings = ini.readAll().replace("DIRCON=1", "DIRCON=0");
+        ini.resize(0);
+        ini.write(settings);
+        ini.close();
+        // One flight in the logbook, so that it opens.
+        QFile logbook(program + "/user/logbook.nvx");
+        ASSERT_TRUE(logbook.open(QIODevice::WriteOnly));
+        const std::string bytes = testsupport::LogbookFileBytes({testsupport::LogbookFixture{}});
+        logbook.write(bytes.data(), qint64(bytes.size()));
+        logbook.close();
+        rt::SetAppPathForTesting(program.toStdString());
+        InstallProgramHooks();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+        QApplication::processEvents();
+        rt::CloseAll();
+        rt::SetAppPathForTesting("");
+    }
+
+    // Shows the window, keeps its picture when asked and adds what does not fit.
+    void Check(QWidget* window, const char* name) {
+        if (!window) {
+            ADD_FAILURE() << name << " did not open";
+            return;
+        }
+        window->show();
+        QApplication::processEvents();
+        const QByteArray pictures = qgetenv("NVX_SCREENSHOT_DIR");
+        if (!pictures.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(pictures));
+            window->grab().save(QString::fromLocal8Bit(pictures) + "/" + name + ".png");
+        }
+        for (std::string& line : testsupport::ClippedTexts(*window))
+            clipped.push_back(std::move(line));
+    }
+    void Check(const char* name) { Check(TopLevel(name), name); }
+
+    QTemporaryDir dir;
+    gui::FakeMessageBoxes boxes;
+    gui::FakeSystem system;
+    gui::FakeDialogs dialogs;
+    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
+    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
+    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
+    std::vector<std::string> clipped;
+};
+
+TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
+    Intro();
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
+    Check("NvxIntro");
+    IntroIfLoaded()->hide();
+    Check("NvxLL");
+
+    // The map window at its default size, then with a filed plan in its plan panel.
+    NvxMap& map = MapWindow();
+    map.show();
+    Check(&map, "NvxMap");
+    testsupport::SampleWorldPlan plan;
+    ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    map.cmdShowFP->click();
+    Check(&map, "NvxMap-plan");
+    map.MenuShowPlan->trigger();
+    map.pctVert->show();
+    Check(&map, "NvxMap-profile");
+    map.pctVert->hide();
+
+    map.cmdAPPreview->click();
+    Check("APPrev");
+    map.cmdLayout->click();
+    Check("NvxLay");
+    map.cmdAircraft->click();
+    Check("Aircraft");
+    map.cmdFuel->click();
+    Check("Fuel");
+    map.cmdSIDSTAR->click();
+    Check("frmSID");
+    map.cmdProcedure->click();
+    Check("EdProc");
+    nvx::ShowProcSave();
+    Check("ProcSave");
+    nvx::ShowProcLoad();
+    Check("ProcLoad");
+    map.MenuPrintPlan->trigger();
+    Check("PrintFP");
+    map.MenuSaveFPAs->trigger();
+    Check("SaveRoute");
+    map.menuSaveSegment->trigger();
+    Check("frmSaveSegment");
+    map.MenuOpenSid->trigger();
+    Check("LoadSID");
+    map.MenuFindObject->trigger();
+    Check("frmFind");
+    map.MenuEditUser->trigger();
+    Check("frmUser");
+    map.menuShowLogbook->trigger();
+    Check("frmLogbook");
+    map.MenuAbout->trigger();
+    Check("About");
+    map.MenuPref->trigger();
+    if (auto* options = static_cast<nvx::NvxPrefnew*>(TopLevel("NvxPrefnew"))) {
+        for (int i = 0; i < options->SSTab1->count(); ++i) {
+            options->SSTab1->setCurrentIndex(i);
+            Check(options, ("NvxPrefnew-" + std::to_string(i)).c_str());
+        }
+    } else {
+        ADD_FAILURE() << "the options window did not open";
+    }
+    ShowFrmSelParking();
+    Check("frmSelParking");
+    nvx::Hooks().frmGPSMM(true);
+    Check("frmGPSMM");
+    simlink::ShowSaveRecordingDialog();
+    Check("frmSaveRec");
+    simlink::ShowLoadRecordingDialog();
+    Check("frmLoadRec");
+
+    // The database manager's window and its modal merge dialog.
+    frmMain& manager = MainWindow();
+    manager.Form_Load();
+    Check(&manager, "frmMain");
+    QTimer::singleShot(0, [this] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        Check(dialog, "frmUserWP");
+        if (dialog) dialog->close();
+    });
+    manager.cmdUserWP->click();
+
+    // The frequency names (30 free-text characters) keep the design's column and run past it, as
+    // they did in the original.
+    std::erase_if(clipped, [](const std::string& line) {
+        return line.starts_with("APPrev.grdFrequency(") && line.find(",2) ") != std::string::npos;
+    });
+    std::string all;
+    for (const std::string& line : clipped)
+        all += line + "\n";
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << all;
+}
+
+} // namespace
