@@ -21,6 +21,7 @@
 #include "mapwindow/map_measure.h"
 #include "mapwindow/nvxmap.h"
 #include "mapwindow/plan_icons.h"
+#include "platform/rt/text.h"
 #include "simlink/live_link.h"
 
 namespace {
@@ -79,7 +80,7 @@ void UpDown::ClickDown() {
 void NvxMap::CreateControls() {
     auto label = [](QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                     bool visible = true) {
-        auto* l = gui::PlaceTwips(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, 255);
+        auto* l = gui::PlaceTwips(new QLabel(rt::ToUnicode(caption), parent), name, left, top, width, 255);
         l->setVisible(visible);
         return l;
     };
@@ -89,9 +90,9 @@ void NvxMap::CreateControls() {
     bar->setContentsMargins(2, 1, 2, 1);
     bar->setSpacing(1);
     auto command = [&](const char* name, const char* caption, const char* tip, void (NvxMap::*click)()) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), pnlButton);
+        auto* b = new QPushButton(rt::ToUnicode(caption), pnlButton);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
+        b->setToolTip(rt::ToUnicode(tip));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
         b->setMinimumWidth(gui::CaptionWidth(*b));

@@ -7,6 +7,7 @@
 
 #include "core/loaded_windows.h"
 #include "platform/gui/forms.h"
+#include "platform/rt/text.h"
 
 namespace nvx {
 
@@ -16,8 +17,8 @@ namespace {
 class StandInWindow : public QWidget {
   public:
     explicit StandInWindow(const std::string& name) : name_(name) {
-        setObjectName(QString::fromStdString(name));
-        setWindowTitle(QString::fromStdString(name));
+        setObjectName(rt::ToUnicode(name));
+        setWindowTitle(rt::ToUnicode(name));
         resize(320, 200);
     }
 

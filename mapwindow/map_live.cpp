@@ -11,6 +11,7 @@
 #include "mapwindow/map_controls.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
+#include "platform/rt/text.h"
 #include "simlink/live_window.h"
 
 namespace {
@@ -52,7 +53,7 @@ class MapLiveWindow : public simlink::LiveWindow {
         m_.cmdTracing->setStyleSheet(
             QString("color: rgb(%1, %2, %3)").arg(color & 0xFF).arg((color >> 8) & 0xFF).arg((color >> 16) & 0xFF));
     }
-    void SetCaption(const std::string& caption) override { m_.setWindowTitle(QString::fromStdString(caption)); }
+    void SetCaption(const std::string& caption) override { m_.setWindowTitle(rt::ToUnicode(caption)); }
     void SetGpsTimer(bool enabled) override { m_.tmGPS->SetEnabled(enabled); }
     bool GpsTimerEnabled() const override { return m_.tmGPS->Enabled(); }
     void SetAutopilotTimer(bool enabled) override { m_.tmAutoPilot->SetEnabled(enabled); }
@@ -100,7 +101,7 @@ class MapLiveWindow : public simlink::LiveWindow {
         QLabel* const labels[] = {m_.lblRecLat, m_.lblRecLon, m_.lblRecCourse, m_.lblRecPitch, m_.lblRecBank,
                                   m_.lblRecAlt, m_.lblRecAGL, m_.lblRecTime, m_.lblRecSpeed};
         const int i = static_cast<int>(label);
-        if (i >= 0 && i < int(std::size(labels))) labels[i]->setText(QString::fromStdString(text));
+        if (i >= 0 && i < int(std::size(labels))) labels[i]->setText(rt::ToUnicode(text));
     }
     bool PostUpKey() override {
         m_.Form_KeyDown(38, 0);

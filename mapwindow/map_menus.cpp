@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include "mapwindow/nvxmap.h"
+#include "platform/rt/text.h"
 
 namespace nvx {
 
@@ -181,7 +182,7 @@ void NvxMap::CreateMenus() {
     for (const MapMenuEntry& e : nvx::MapMenuTable()) {
         parents.resize(size_t(e.depth));
         QMenu* parent = e.depth == 0 ? nullptr : parents.back();
-        const QString caption = QString::fromLatin1(e.caption);
+        const QString caption = rt::ToUnicode(e.caption);
         switch (e.kind) {
         case nvx::MenuKind::Submenu: {
             QMenu* m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);

@@ -9,6 +9,7 @@
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/services.h"
 #include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
 
@@ -32,7 +33,7 @@ void NvxMap::ApplyZoomScale(bool withFactor) {
     const nvx::ZoomEntry& entry = nvx::ZoomEntryAt(ZoomLevel);
     // A Single times a Long is taken in double precision before the rounding to a Long.
     nvx::MapScale = withFactor ? rt::CLng(static_cast<double>(MapWidthFactor) * entry.Scale) : entry.Scale;
-    MapStatus[1]->setText(QString::fromStdString(rt::Format(entry.RangeNM, "####") + "NM"));
+    MapStatus[1]->setText(rt::ToUnicode(rt::Format(entry.RangeNM, "####") + "NM"));
 }
 
 void NvxMap::SetZoom(int level, bool manual) {

@@ -116,7 +116,7 @@ void LoadSID::Form_Load() {
 void LoadSID::ListProcedures() {
     lstSidStar->Clear();
     tvwSidStar->clear();
-    lblAirportRwy->setText(QString::fromStdString(AirportIdent()));
+    lblAirportRwy->setText(rt::ToUnicode(AirportIdent()));
     lblSidStarName->clear();
     pctSid->Surface().Cls();
     pctSid->update();
@@ -149,22 +149,22 @@ void LoadSID::BuildProcedureTree() {
         const std::string group = item.substr(0, hash);
         const std::string name = hash == std::string::npos ? "" : item.substr(hash + 1);
         if (i == 0 || group != lastGroup) {
-            root = new QTreeWidgetItem(tvwSidStar, QStringList(QString::fromStdString(group)));
-            root->setData(0, Qt::UserRole, QString::fromStdString(group));
+            root = new QTreeWidgetItem(tvwSidStar, QStringList(rt::ToUnicode(group)));
+            root->setData(0, Qt::UserRole, rt::ToUnicode(group));
         }
         lastGroup = group;
-        auto* child = new QTreeWidgetItem(root, QStringList(QString::fromStdString(name)));
-        child->setData(0, Qt::UserRole, QString::fromStdString(kChildKey + std::to_string(i)));
+        auto* child = new QTreeWidgetItem(root, QStringList(rt::ToUnicode(name)));
+        child->setData(0, Qt::UserRole, rt::ToUnicode(kChildKey + std::to_string(i)));
     }
 }
 
 void LoadSID::tvwSidStar_NodeClick(QTreeWidgetItem* node) {
     if (!node || !node->parent()) return; // a group node changes nothing
     try {
-        lblAirportRwy->setText(QString::fromStdString(AirportIdent() + " - ") + node->parent()->text(0));
-        SelectedSidStarName = node->text(0).toStdString();
+        lblAirportRwy->setText(rt::ToUnicode(AirportIdent() + " - ") + node->parent()->text(0));
+        SelectedSidStarName = rt::FromUnicode(node->text(0));
         lblSidStarName->setText(node->text(0));
-        const std::string key = node->data(0, Qt::UserRole).toString().toStdString();
+        const std::string key = rt::FromUnicode(node->data(0, Qt::UserRole).toString());
         if (key.rfind(kChildKey, 0) != 0) return;
         const int position = std::stoi(key.substr(5));
         SelectedSidStar = static_cast<int16_t>(lstSidStar->ItemData(position));

@@ -41,7 +41,7 @@ void About::Form_Load() {
     // A missing or unreadable picture leaves the box empty, without a message.
     QImage picture;
     const std::string path = rt::AppFile("\\NVX_Intro.bmp");
-    if (picture.load(QString::fromStdString(path)) && !picture.isNull()) {
+    if (picture.load(rt::PathToUnicode(path)) && !picture.isNull()) {
         IntroPic->setPixmap(QPixmap::fromImage(picture));
         pictureLoaded = true;
     }

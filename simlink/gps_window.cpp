@@ -98,8 +98,8 @@ bool Subclass::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QPushButton* frmGPSMM::MakeButton(const char* caption, const char* tip, int x, int y, int w, int h) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), this);
-  b->setToolTip(QString::fromLatin1(tip));
+  auto* b = new QPushButton(rt::ToUnicode(caption), this);
+  b->setToolTip(rt::ToUnicode(tip));
   b->setGeometry(gui::TwipsRect(x, y, w, h));
   b->setFocusPolicy(Qt::NoFocus);
   b->setFont(gui::FaceFont("Small Fonts", 6.75f));

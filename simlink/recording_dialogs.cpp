@@ -12,6 +12,7 @@
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
@@ -26,8 +27,8 @@ namespace {
 frmSaveRec* g_save = nullptr;
 frmLoadRec* g_load = nullptr;
 
-QString Ui(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+QString Ui(const std::string& s) { return rt::ToUnicode(s); }
+std::string Bytes(const QString& s) { return rt::FromUnicode(s); }
 
 void AfterDialog() {
   nvx::FocusMapOrSkip();

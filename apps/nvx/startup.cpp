@@ -104,7 +104,7 @@ void NvxIntro::Form_Load() {
     rt::SkipOnError([&] { show(); });
     rt::SkipOnError([&] {
         QPixmap picture;
-        if (picture.load(QString::fromStdString(rt::AppFile("\\NVX_Intro.bmp")), "BMP"))
+        if (picture.load(rt::PathToUnicode(rt::AppFile("\\NVX_Intro.bmp")), "BMP"))
             IntroPic->setPixmap(picture);
     });
 

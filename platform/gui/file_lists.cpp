@@ -77,7 +77,7 @@ void DirListBox::SetPath(std::string_view path) {
 
 void DirListBox::Fill() {
     Clear();
-    setToolTip(QString::fromStdString(path_));
+    setToolTip(rt::PathToUnicode(path_));
     if (path_.empty()) return;
     if (path_ != "/") AddItem("..");
     std::vector<std::string> names;

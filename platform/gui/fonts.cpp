@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 
 namespace gui {
@@ -58,7 +59,7 @@ bool Available(const char* family, const char* standIn) {
     std::lock_guard lock(g_mutex);
     auto it = g_available.find(std::string_view(family));
     if (it != g_available.end()) return it->second;
-    const bool there = QFontDatabase::hasFamily(QString::fromLatin1(family));
+    const bool there = QFontDatabase::hasFamily(rt::ToUnicode(family));
     g_available.emplace(family, there);
     if (!there) qWarning("fonts: the face \"%s\" is missing; \"%s\" stands in", family, standIn);
     return there;
@@ -75,11 +76,11 @@ const Twin* FindTwin(std::string_view name) {
 } // namespace
 
 void LoadFaces(const std::string& folder) {
-    const QDir dir(QString::fromLocal8Bit(folder.c_str()));
+    const QDir dir(rt::PathToUnicode(folder));
     for (const WineFace& f : kWineFaces) {
-        const QString path = dir.filePath(QString::fromLatin1(f.file));
+        const QString path = dir.filePath(rt::PathToUnicode(f.file));
         if (QFontDatabase::addApplicationFont(path) < 0)
-            qWarning("fonts: \"%s\" not loaded from %s", f.family, qPrintable(path));
+            qWarning("fonts: \"%s\" not loaded from %s", f.family, rt::PathFromUnicode(path).c_str());
     }
     {
         std::lock_guard lock(g_mutex);

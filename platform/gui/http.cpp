@@ -25,7 +25,7 @@ HttpLimits g_limits;
 // Why a redirect may not be followed, empty when it may: it stays on the web and never goes
 // from https down to http.
 std::string RefusedRedirect(const QUrl& from, const QUrl& to) {
-    const std::string target = to.toString().toStdString();
+    const std::string target = rt::FromUnicode(to.toString());
     if (!IsWebAddress(target)) return "redirect refused: " + target + " is not an http or https address";
     if (from.scheme() == "https" && to.scheme() == "http") return "redirect refused: from https to http";
     return {};
@@ -121,7 +121,7 @@ class QtHttp : public HttpService {
             const std::string refused =
                 location.isEmpty() ? std::string()
                                    : RefusedRedirect(reply->url(), reply->url().resolved(QUrl(location)));
-            result.error = refused.empty() ? reply->errorString().toStdString() : refused;
+            result.error = refused.empty() ? rt::FromUnicode(reply->errorString()) : refused;
         } else if (result.status < 200 || result.status > 299) {
             result.error = "HTTP status " + std::to_string(result.status);
         } else {

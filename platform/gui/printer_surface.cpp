@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "platform/rt/error.h"
+#include "platform/rt/paths.h"
 
 namespace gui {
 
@@ -28,7 +29,7 @@ constexpr PaperCode kPapers[] = {
 std::string DefaultPdfPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
-    return QDir(dir).filePath("Norvane.pdf").toStdString();
+    return rt::PathFromUnicode(QDir(dir).filePath("Norvane.pdf"));
 }
 
 Surface* g_printerReplacement = nullptr;
@@ -40,7 +41,7 @@ PrinterSurface::PrinterSurface() : printer_(std::make_unique<QPrinter>(QPrinter:
     st_.fontSize = 10;
     if (!HasRealPrinter()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(QString::fromStdString(DefaultPdfPath()));
+        printer_->setOutputFileName(rt::PathToUnicode(DefaultPdfPath()));
         printer_->setPageSize(QPageSize(QPageSize::A4));
         // A quarter inch all round, like a real printer's unprintable edge.
         printer_->setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
@@ -57,11 +58,11 @@ bool PrinterSurface::HasRealPrinter() {
 
 void PrinterSurface::SetPdfOutput(const std::string& path) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString::fromStdString(path));
+    printer_->setOutputFileName(rt::PathToUnicode(path));
 }
 
 std::string PrinterSurface::PdfOutput() const {
-    return printer_->outputFileName().toStdString();
+    return rt::PathFromUnicode(printer_->outputFileName());
 }
 
 bool PrinterSurface::DocumentOpen() const {

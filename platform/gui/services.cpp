@@ -113,27 +113,27 @@ class QtDialogs : public DialogService {
     std::optional<std::string> OpenFile(const FileDialogRequest& r) override {
         QString selected;
         const QString filter = QtFilter(r.filter, r.filterIndex, &selected);
-        const QString start = QDir(QString::fromStdString(r.initialDir)).filePath(U(r.fileName));
+        const QString start = QDir(rt::PathToUnicode(r.initialDir)).filePath(U(r.fileName));
         const QString f =
             QFileDialog::getOpenFileName(QApplication::activeWindow(), U(r.title), start, filter, &selected);
         if (f.isEmpty()) return std::nullopt;
-        return f.toStdString();
+        return rt::PathFromUnicode(f);
     }
     std::optional<std::string> SaveFile(const FileDialogRequest& r) override {
         QString selected;
         const QString filter = QtFilter(r.filter, r.filterIndex, &selected);
-        const QString start = QDir(QString::fromStdString(r.initialDir)).filePath(U(r.fileName));
+        const QString start = QDir(rt::PathToUnicode(r.initialDir)).filePath(U(r.fileName));
         const QString f =
             QFileDialog::getSaveFileName(QApplication::activeWindow(), U(r.title), start, filter, &selected);
         if (f.isEmpty()) return std::nullopt;
-        return f.toStdString();
+        return rt::PathFromUnicode(f);
     }
     std::optional<std::string> ChooseFolder(std::string_view title, std::string_view initialDir) override {
         const QString f = QFileDialog::getExistingDirectory(
             QApplication::activeWindow(), U(title),
-            QString::fromUtf8(initialDir.data(), qsizetype(initialDir.size())));
+            rt::PathToUnicode(initialDir));
         if (f.isEmpty()) return std::nullopt;
-        return f.toStdString();
+        return rt::PathFromUnicode(f);
     }
     std::optional<Color> ChooseColor(Color initial) override {
         const QColor c =
@@ -150,9 +150,9 @@ class QtDialogs : public DialogService {
         }
         const QString f =
             QFileDialog::getSaveFileName(QApplication::activeWindow(), "Print to PDF file",
-                                         QString::fromStdString(printer.PdfOutput()), "PDF (*.pdf)");
+                                         rt::PathToUnicode(printer.PdfOutput()), "PDF (*.pdf)");
         if (f.isEmpty()) return false;
-        printer.SetPdfOutput(f.toStdString());
+        printer.SetPdfOutput(rt::PathFromUnicode(f));
         return true;
     }
 };
@@ -164,7 +164,7 @@ class QtSystem : public SystemService {
         return QDesktopServices::openUrl(QUrl(U(url), QUrl::TolerantMode));
     }
     void ShowHelp(std::string_view helpFile) override {
-        QFileInfo info(QString::fromStdString(rt::ResolvePath(helpFile)));
+        QFileInfo info(rt::PathToUnicode(rt::ResolvePath(helpFile)));
         const QString page = info.dir().filePath(info.completeBaseName() + ".html");
         if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
         MsgBox("No help is available: " + rt::FromUnicode(info.completeBaseName()) + ".html was not found.",

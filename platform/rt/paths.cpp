@@ -92,6 +92,15 @@ std::string FromHostBytes(std::string_view name) {
     return ToUnicode(b) == u ? b : std::string(name);
 }
 
+QString PathToUnicode(std::string_view path) {
+    const std::string host = ToHostBytes(path);
+    return QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size()));
+}
+
+std::string PathFromUnicode(const QString& path) {
+    return path.toStdString();
+}
+
 bool IsDrivePath(std::string_view path) {
     return path.size() >= 2 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':';
 }

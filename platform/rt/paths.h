@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class QString;
+
 namespace rt {
 
 // A path as the original writes it ("C:\x\database\FS09\Airport.nvx", "\database\vor.nvx" after
@@ -28,6 +30,12 @@ bool IsDrivePath(std::string_view path);
 // FromHostBytes converts a host name back (names with characters outside Windows-1252 stay UTF-8).
 std::string ToHostBytes(std::string_view programText);
 std::string FromHostBytes(std::string_view hostName);
+
+// A path to and from the toolkit (file dialogs, the printer's PDF file, pictures, the help page):
+// host paths are UTF-8, the one text that is not the program's Windows-1252; a program path is
+// made a host path first. Every other text goes through ToUnicode and FromUnicode.
+QString PathToUnicode(std::string_view path);
+std::string PathFromUnicode(const QString& path);
 
 // The program folder (App.Path): NVX_HOME when set, else the folder of the running executable.
 // No trailing separator.

@@ -1,5 +1,6 @@
 // Every window of both programs opened the way the user opens it, on the sample world with a
-// filed plan, and every text in it measured against its control with the faces in use.
+// filed plan, and every text in it measured against its control with the faces in use; and the
+// program's single-byte text through each kind of label.
 // NVX_SCREENSHOT_DIR=DIR keeps a picture of each window there.
 #include <gtest/gtest.h>
 
@@ -7,12 +8,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,11 +26,13 @@
 #include "dbmanager/frm_main.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "procedures/proc_windows.h"
 #include "settings/nvxprefnew.h"
+#include "simlink/live_window.h"
 #include "simlink/recording_dialogs.h"
 #include "tests/support/logbook_writer.h"
 #include "tests/support/sample_world_plan.h"
@@ -194,6 +199,67 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     for (const std::string& line : clipped)
         all += line + "\n";
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << all;
+}
+
+// The program's texts are Windows-1252 bytes: a degree sign, an accented airport name and a dash
+// of the range where Windows-1252 and Latin-1 differ reach every kind of label as those characters
+// and come back as the same bytes.
+TEST(TextEncoding, ProgramTextReachesEveryLabelKindAsWritten) {
+    gui::FakeMessageBoxes boxes;
+    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
+    InstallProgramHooks();
+    NvxMap& map = MapWindow();
+    ASSERT_NE(simlink::LiveWin(), nullptr);
+    simlink::LiveWindow& live = *simlink::LiveWin();
+    gui::ComboBox combo;
+    gui::Grid grid;
+    grid.SetRows(1);
+    grid.SetCols(3);
+    const struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> set;
+        std::function<QString()> shown;
+        std::function<std::string()> back; // empty: the control keeps no text to read back
+    } kinds[] = {
+        {"window caption", [&](const std::string& t) { live.SetCaption(t); }, [&] { return map.windowTitle(); }, {}},
+        {"replay label", [&](const std::string& t) { live.SetReplayLabel(simlink::ReplayLabel::lblRecCourse, t); },
+         [&] { return map.lblRecCourse->text(); }, {}},
+        {"status panel", [&](const std::string& t) { map.SetStatusCaption(3, t); },
+         [&] { return map.MapStatus[3]->text(); }, [&] { return map.StatusCaption(3); }},
+        {"map label", [&](const std::string& t) { map.SetLabelCaption(nvx::MapLabel::TotDistanceBox, t); },
+         [&] { return map.TotDistanceBox->text(); }, [&] { return map.LabelCaption(nvx::MapLabel::TotDistanceBox); }},
+        {"list item",
+         [&](const std::string& t) {
+             map.lstWP->Clear();
+             map.lstWP->AddItem(t);
+         },
+         [&] { return map.lstWP->item(0)->text(); }, [&] { return map.lstWP->List(0); }},
+        {"combo item",
+         [&](const std::string& t) {
+             combo.Clear();
+             combo.AddItem(t);
+             combo.SetListIndex(0);
+         },
+         [&] { return combo.currentText(); }, [&] { return combo.Text(); }},
+        {"grid cell", [&](const std::string& t) { grid.SetTextMatrix(0, 2, t); },
+         [&] { return grid.item(0, 2)->text(); }, [&] { return grid.TextMatrix(0, 2); }},
+    };
+    const struct Text {
+        std::string bytes;
+        QString shown;
+    } texts[] = {
+        {"Course: 249\xB0", QString::fromUtf8("Course: 249\u00B0")},
+        {"N50\xB0" "01.69'", QString::fromUtf8("N50\u00B001.69'")},
+        {"Z\xFCrich-Kloten \x96 Terminal \x80", QString::fromUtf8("Z\u00FCrich-Kloten \u2013 Terminal \u20AC")},
+    };
+    for (const Kind& k : kinds) {
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(k.name) + ": " + t.shown.toStdString());
+            k.set(t.bytes);
+            EXPECT_EQ(k.shown(), t.shown);
+            if (k.back) EXPECT_EQ(k.back(), t.bytes);
+        }
+    }
 }
 
 } // namespace
