@@ -1,16 +1,23 @@
 // The GPS window: its weather and ILS texts, the radio a frequency tunes, the pages as button
-// colours, the ILS and waypoint buttons, dragging by the surface, and clean text lines in a window
-// loaded hidden.
+// colours, the ILS and waypoint buttons, dragging by the surface, clean text lines in a window
+// loaded hidden, and its lines whole in their 150-pixel strips.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 
+#include "core/coord_text.h"
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/state/plan_table.h"
+#include "core/text_utils.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/numbers.h"
+#include "platform/rt/text.h"
+#include "render/altitude_arc.h"
 #include "simlink/gps_pages.h"
 #include "simlink/gps_window.h"
 #include "simlink/live_link.h"
@@ -279,6 +286,51 @@ TEST_F(GpsWindowTest, LinesDrawnWhileHiddenLeaveCleanStripsOnceShown) {
   EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
   MenuLocal_Click();
   SetLiveWindow(nullptr);
+}
+
+// Each value line of the pages with its longest values, drawn into the window's own picture by the
+// line renderer and read back: the ink ends where the toolkit's metrics of the line's face say the
+// text ends, and a blank column is left before the strip's edge, so the last character is whole.
+TEST_F(GpsWindowTest, TheLongestValueOfEachLineEndsInsideTheStrip) {
+  ShowGpsWindow(true);
+  frmGPSMM* w = GpsWindow();
+  ASSERT_NE(w, nullptr);
+  SetGpsLineWriter(nullptr);
+  const std::string deg = "\xB0";
+  const struct Row {
+    const char* page;
+    std::string text;
+    double x;
+  } rows[] = {
+      {"general", "  Alt:      " + rt::Format(99999, "00000") + "     AGL: " + rt::Format(99999, "00000"), 0},
+      {"general", "  TAS:   " + rt::Format(999, "000") + "         GS:   " + rt::Format(999, "000"), 0},
+      {"general", "  Hdg:   " + rt::Format(359.9, "000.0" + deg) + "     Trk:   " + rt::Format(359.9, "000.0" + deg), 0},
+      {"general", "  TT:     " + rt::Format(359.9, "000.0" + deg) + "     WCA: " + rt::Format(-30, "#00.0" + deg), 0},
+      {"general", "  " + FormatLatitude(-89.99f) + "        " + FormatLongitude(-179.99f), 0},
+      {"waypoint", "  Hdg:  " + rt::Format(359.9, "000.0") + deg + "      Brg:   " + rt::Format(359.9, "000.0") + deg, 0},
+      {"waypoint", "  ETE:  " + FormatClockTime(5999) + "       Dst:   " + rt::Format(9999.9, "000.0"), 0},
+      {"waypoint", "  Alt:     " + rt::Format(99999, "00000") + "      AGL: " + rt::Format(99999, "00000"), 0},
+      {"target", "  " + FormatLatitude(-89.99f) + "     " + FormatLongitude(-179.99f), 0},
+      {"target", "  ETE: " + FormatClockTime(5999) + "   Dst: " + rt::Format(9999.9, "000.0"), 0},
+      {"arrival", "Alt: " + rt::Format(99999, "00000") + "ft   ATIS:" + rt::Format(136.975, "000.000"), 7},
+      {"arrival", "Dist: " + rt::Format(9999, "#000") + "nm" + "  ETE: " + FormatClockTime(5999), 7},
+  };
+  const QFontMetrics metrics(gui::FaceFont("MS Sans Serif", 8));
+  const int y = 50;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.page) + " page: \"" + r.text + "\"");
+    w->Display->Surface().Cls();
+    nvx::BlitLabelSprite(r.text, r.x, y, 8, kGpsGreen, false);
+    const QImage strip = w->Display->Surface().Image()->copy(0, y, 150, 15);
+    int lastInk = -1;
+    for (int x = 0; x < strip.width(); ++x)
+      for (int row = 0; row < strip.height(); ++row)
+        if ((strip.pixel(x, row) & 0xFFFFFF) == 0x00FF00) lastInk = x;
+    const int textEnd = int(r.x) + metrics.horizontalAdvance(rt::ToUnicode(r.text)) - 1;
+    EXPECT_LE(lastInk, 147) << "the line runs into the strip's end";
+    EXPECT_LE(textEnd, 149) << "the text is wider than the strip";
+    EXPECT_NEAR(lastInk, textEnd, 2) << "the ink does not reach the last character";
+  }
 }
 
 }  // namespace
