@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "apps/nvx/program_hooks.h"
 #include "apps/nvx/startup.h"
 #include "core/loaded_windows.h"
+#include "core/settings.h"
 #include "dbmanager/frm_main.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
@@ -199,6 +201,28 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     for (const std::string& line : clipped)
         all += line + "\n";
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << all;
+}
+
+// The program folder as shipped brings the help pages the Help commands open (the page beside the
+// help file they name) and colour schemes to choose in the options window.
+TEST_F(WindowText, TheProgramFolderBringsHelpAndColourSchemes) {
+    Intro();
+    NvxMap& map = MapWindow();
+    map.MenuHelp->trigger();
+    ASSERT_EQ(system.helpShown.size(), 1u);
+    const QFileInfo help(rt::PathToUnicode(system.helpShown[0]));
+    EXPECT_TRUE(QFile::exists(help.dir().filePath(help.completeBaseName() + ".html"))) << system.helpShown[0];
+    EXPECT_TRUE(QFile::exists(rt::PathToUnicode(rt::AppPath() + "/nvxdb.html")));
+
+    map.MenuPref->trigger();
+    auto* options = static_cast<nvx::NvxPrefnew*>(TopLevel("NvxPrefnew"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->lstColor->ListCount(), 3);
+    EXPECT_EQ(options->lstColor->List(0), "Standard");
+    options->lstColor->SetListIndex(1);
+    EXPECT_EQ(ColorMapBackground, 0) << "the night scheme's black map";
+    options->lstColor->SetListIndex(2);
+    EXPECT_EQ(ColorMapBackground, 15784112) << "the daylight scheme's pale blue sea";
 }
 
 // The program's texts are Windows-1252 bytes: a degree sign, an accented airport name and a dash

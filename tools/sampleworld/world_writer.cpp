@@ -67,6 +67,9 @@ void WriteProgramFolder(const WorldModel& w, const fs::path& program, const fs::
     WriteFile(program / "user" / "aircraft.nvx", AircraftFileText(w.aircraft));
     WriteFile(program / "URLIVAO.INI", LinesText(w.ivaoUrls));
     WriteFile(program / "nvxdbmanager.ini", DbManagerIniText(folderValue(fs9), folderValue(fsx), 0));
+    // The help pages the Help commands open and the colour schemes of the options window.
+    for (const char* name : {"nvx.html", "nvxdb.html", "nvxcolor.ini"})
+        fs::copy_file(fs::path(NVX_PROGRAM_FILES_DIR) / name, program / name, fs::copy_options::overwrite_existing);
     // The real-geography worlds are ready to run; the tiny one leaves the settings to its tests.
     if (w.options.size != WorldSize::Tiny) WriteFile(program / "nvx.ini", SampleNvxIniText());
 }
