@@ -212,10 +212,12 @@ void NvxMap::CreateControls() {
         {&lblRecBank, {"lblRecBank", "Bank: -10"}},      {&lblRecCourse, {"lblRecCourse", "Course: 000"}},
         {&lblRecTime, {"lblRecTime", "UTC: 06:35:00"}}, {&lblRecLat, {"lblRecLat", ""}},
         {&lblRecLon, {"lblRecLon", ""}}};
-    int top = 50;
+    // One line of text each, as high as the face's line, so that none covers the one below.
+    int top = 30;
     for (const auto& [member, text] : rec) {
         *member = label(pctVert, text.first, text.second, 50, top, 1500);
-        top += 190;
+        (*member)->resize((*member)->width(), 195 / 15);
+        top += 195;
     }
 
     // Overlays.

@@ -63,12 +63,15 @@ Room Need(const QFontMetrics& fm, const QString& text) {
     return r;
 }
 
+QString Name(const QWidget& control) {
+    return control.objectName().isEmpty() ? QString::fromLatin1(control.metaObject()->className())
+                                          : control.objectName();
+}
+
 std::string Describe(const QWidget& window, const QWidget& control, const QString& text, const Room& r,
                      const QString& where = {}) {
-    QString name = control.objectName();
-    if (name.isEmpty()) name = QString::fromLatin1(control.metaObject()->className());
     return QString("%1.%2%3 \"%4\" needs %5 x %6 px, has %7 x %8")
-        .arg(window.objectName(), name, where, text)
+        .arg(window.objectName(), Name(control), where, text)
         .arg(r.needWidth)
         .arg(r.needHeight)
         .arg(r.width)
@@ -213,6 +216,28 @@ void GridCells(const QWidget& window, const QTableWidget& grid, std::vector<std:
     }
 }
 
+// Where a shown label or button draws its text, in its parent's coordinates; empty for others.
+QRect TextRect(const QWidget& window, const QWidget& w) {
+    if (!w.isVisibleTo(&window)) return {};
+    if (const auto* l = qobject_cast<const QLabel*>(&w)) {
+        if (Visible(l->text()).isEmpty()) return {};
+        const QRect text = l->style()->itemTextRect(QFontMetrics(l->font()), l->contentsRect(), int(l->alignment()),
+                                                    l->isEnabled(), l->text());
+        return text.translated(l->pos());
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(&w))
+        return Visible(b->text()).isEmpty() ? QRect() : b->geometry();
+    return {};
+}
+
+// What a shown sibling hides of what lies under it: all of itself when it paints its background,
+// else only its own text.
+QRect CoverRect(const QWidget& window, const QWidget& w) {
+    if (!w.isVisibleTo(&window)) return {};
+    if (w.autoFillBackground() || qobject_cast<const QAbstractButton*>(&w)) return w.geometry();
+    return TextRect(window, w);
+}
+
 } // namespace
 
 std::vector<std::string> ClippedTexts(const QWidget& window) {
@@ -220,6 +245,17 @@ std::vector<std::string> ClippedTexts(const QWidget& window) {
     QList<const QWidget*> controls = window.findChildren<const QWidget*>();
     for (const QWidget* w : controls) {
         if (!w->isVisibleTo(&window) || w->width() <= 0 || w->height() <= 0) continue;
+        // A sibling drawn later must not hide this control's text.
+        const QRect drawn = TextRect(window, *w);
+        if (!drawn.isEmpty() && w->parentWidget()) {
+            const QObjectList& siblings = w->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+                const auto* s = qobject_cast<const QWidget*>(siblings[i]);
+                if (s && CoverRect(window, *s).intersects(drawn))
+                    out.push_back(
+                        QString("%1.%2 is covered by %3").arg(window.objectName(), Name(*w), Name(*s)).toStdString());
+            }
+        }
         QString text;
         Room r;
         if (const auto* l = qobject_cast<const QLabel*>(w)) {
