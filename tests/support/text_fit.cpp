@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QRegularExpression>
@@ -198,7 +199,27 @@ void ListItems(const QWidget& window, const QListWidget& list, std::vector<std::
     }
 }
 
+// The header row a grid keeps above its scrolling rows.
+void HeaderSections(const QWidget& window, const QTableWidget& grid, std::vector<std::string>& out) {
+    const QHeaderView& h = *grid.horizontalHeader();
+    if (!h.isVisibleTo(&window)) return;
+    for (int col = 0; col < grid.columnCount(); ++col) {
+        const QString text = grid.model()->headerData(col, Qt::Horizontal).toString();
+        if (Visible(text).isEmpty() || h.isSectionHidden(col) || h.sectionSize(col) <= 1) continue;
+        QStyleOptionHeader opt;
+        opt.initFrom(&h);
+        opt.rect = QRect(0, 0, h.sectionSize(col), h.height());
+        opt.section = col;
+        opt.text = text;
+        const QRect label = h.style()->subElementRect(QStyle::SE_HeaderLabel, &opt, &h);
+        const Room need = Need(QFontMetrics(h.font()), text);
+        const Room r{need.needWidth, need.needHeight, label.width(), label.height()};
+        if (!r.Fits()) out.push_back(Describe(window, grid, text, r, QString("(header,%1)").arg(col)));
+    }
+}
+
 void GridCells(const QWidget& window, const QTableWidget& grid, std::vector<std::string>& out) {
+    HeaderSections(window, grid, out);
     for (int row = 0; row < std::min(grid.rowCount(), kRowsLooked); ++row) {
         if (grid.isRowHidden(row) || grid.rowHeight(row) == 0) continue;
         for (int col = 0; col < grid.columnCount(); ++col) {
