@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -296,19 +298,29 @@ struct Surface::FontCache {
     QFontMetrics metrics{QFont()};
     // Advance widths of the texts measured in this font: labels are measured over and over.
     std::unordered_map<std::string, int> widths;
+    // The glyphs of the texts printed in this font on a picture, placed on their baseline.
+    std::unordered_map<std::string, QList<QGlyphRun>> glyphs;
 };
+
+// The fonts last used, each with what was measured and shaped in it: the layers switch between
+// a few fonts all through a repaint.
+constexpr size_t kFontsKept = 6;
 
 Surface::FontCache& Surface::CurrentFont(QPaintDevice* device) {
     const int dpi = device ? device->logicalDpiY() : 96;
     const bool antialias = IsPrinter();
-    FontCache* c = fontCache_.get();
-    if (c && c->name == st_.fontName && c->size == st_.fontSize && c->bold == st_.fontBold &&
-        c->antialias == antialias && c->device == device && c->dpi == dpi)
-        return *c;
-    if (!c) {
-        fontCache_ = std::make_unique<FontCache>();
-        c = fontCache_.get();
+    for (size_t i = 0; i < fontCaches_.size(); ++i) {
+        FontCache& c = *fontCaches_[i];
+        if (c.name == st_.fontName && c.size == st_.fontSize && c.bold == st_.fontBold && c.antialias == antialias &&
+            c.device == device && c.dpi == dpi) {
+            if (i > 0) std::rotate(fontCaches_.begin(), fontCaches_.begin() + std::ptrdiff_t(i),
+                                   fontCaches_.begin() + std::ptrdiff_t(i) + 1);
+            return *fontCaches_.front();
+        }
     }
+    if (fontCaches_.size() >= kFontsKept) fontCaches_.pop_back();
+    fontCaches_.insert(fontCaches_.begin(), std::make_unique<FontCache>());
+    FontCache* c = fontCaches_.front().get();
     c->name = st_.fontName;
     c->size = st_.fontSize;
     c->bold = st_.fontBold;
@@ -317,8 +329,28 @@ Surface::FontCache& Surface::CurrentFont(QPaintDevice* device) {
     c->dpi = dpi;
     c->font = MakeFont(st_, device, antialias);
     c->metrics = QFontMetrics(c->font, device);
-    c->widths.clear();
     return *c;
+}
+
+// The glyphs of a text line as drawText would place them, with their baseline at y = 0.
+const QList<QGlyphRun>& Surface::GlyphsOf(FontCache& font, std::string_view text) {
+    if (font.glyphs.size() > 4096) font.glyphs.clear();
+    auto [it, added] = font.glyphs.try_emplace(std::string(text));
+    if (!added) return it->second;
+    QTextLayout layout(rt::ToUnicode(text), font.font, MetricsDevice());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return it->second;
+    const qreal baseline = line.ascent();
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QList<QPointF> at = run.positions();
+        for (QPointF& p : at)
+            p.ry() -= baseline;
+        run.setPositions(at);
+        it->second.push_back(run);
+    }
+    return it->second;
 }
 
 Surface::Surface() = default;
@@ -760,12 +792,19 @@ void Surface::PrintLine(std::string_view text) {
     // Text is always copied: the pen mixes of DrawMode apply to lines and fills only (GDI text
     // output ignores them), so labels printed while a rubber band is in xor mode stay readable.
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const FontCache& font = CurrentFont(p->device());
+    FontCache& font = CurrentFont(p->device());
     p->setFont(font.font);
     p->setRenderHint(QPainter::TextAntialiasing, IsPrinter());
     p->setPen(ToQColor(st_.foreColor));
-    p->drawText(QPoint(ToPixelX(st_.currentX), ToPixelY(st_.currentY) + font.metrics.ascent()),
-                rt::ToUnicode(text));
+    const QPoint baseline(ToPixelX(st_.currentX), ToPixelY(st_.currentY) + font.metrics.ascent());
+    if (IsPrinter()) {
+        p->drawText(baseline, rt::ToUnicode(text));
+    } else {
+        // On a picture the glyphs of a label are shaped once and kept (the same glyphs at the same
+        // places as drawText's).
+        for (const QGlyphRun& run : GlyphsOf(font, text))
+            p->drawGlyphRun(baseline, run);
+    }
     Changed();
 }
 

@@ -20,6 +20,8 @@
 class QPainter;
 class QImage;
 class QPoint;
+class QGlyphRun;
+template <typename T> class QList;
 class QPaintDevice;
 
 namespace gui {
@@ -334,7 +336,8 @@ class Surface {
     // The font of the drawing state and its metrics, made again only when the state changes.
     struct FontCache;
     FontCache& CurrentFont(QPaintDevice* device);
-    std::unique_ptr<FontCache> fontCache_;
+    std::vector<std::unique_ptr<FontCache>> fontCaches_;
+    const QList<QGlyphRun>& GlyphsOf(FontCache& font, std::string_view text);
 
     int16_t scaleMode_ = kScaleTwips;
     float scaleLeft_ = 0, scaleTop_ = 0;
