@@ -272,6 +272,15 @@ void Stamp(QImage& image, std::span<const StampSpan> spans, int x0, int y0, QRgb
     }
 }
 
+// The same for a stamp known to lie inside the picture (a line well inside it).
+void StampInside(uchar* bits, qsizetype stride, std::span<const StampSpan> spans, int x0, int y0, QRgb colour) {
+    for (const StampSpan& s : spans) {
+        auto* row = reinterpret_cast<QRgb*>(bits + qsizetype(y0 + s.row) * stride) + x0 + s.left;
+        for (int k = 0; k < s.length; ++k)
+            row[k] = colour;
+    }
+}
+
 // Letter frequencies per thousand (a..z, then space): the weighting of the classic
 // average character width that Tab columns are counted in.
 constexpr int kCharWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
@@ -980,18 +989,21 @@ bool Surface::StampCircle(int cx, int cy, double rx, double ry, std::optional<Co
 
 bool Surface::StampLine(const QPoint& a, const QPoint& b, std::optional<Color> color) {
     QImage* image = StampImage();
-    return image && StampLineInto(*image, a, b, ToQColor(color.value_or(st_.foreColor)).rgb());
+    return image && StampLineInto(LinePixels(*image), a, b, ToQColor(color.value_or(st_.foreColor)).rgb());
 }
 
-bool Surface::StampLineInto(QImage& image, const QPoint& a, const QPoint& b, uint32_t colour) const {
+Surface::LinePixels::LinePixels(QImage& image)
+    : bits(image.bits()), stride(image.bytesPerLine()), width(image.width()), height(image.height()) {}
+
+bool Surface::StampLineInto(const LinePixels& image, const QPoint& a, const QPoint& b, uint32_t colour) const {
     const int dx = b.x() - a.x(), dy = b.y() - a.y();
     if (std::abs(dx) > kStampReach || std::abs(dy) > kStampReach) return false;
     // Well inside the picture: the toolkit cuts a thin line at the picture's edge on its own terms.
     const int m = st_.drawWidth + 2;
-    if (std::min(a.x(), b.x()) < m || std::min(a.y(), b.y()) < m || std::max(a.x(), b.x()) >= image.width() - m ||
-        std::max(a.y(), b.y()) >= image.height() - m)
+    if (std::min(a.x(), b.x()) < m || std::min(a.y(), b.y()) < m || std::max(a.x(), b.x()) >= image.width - m ||
+        std::max(a.y(), b.y()) >= image.height - m)
         return false;
-    Stamp(image, StampOf(dx, dy, st_.drawWidth, st_.drawStyle), a.x(), a.y(), colour);
+    StampInside(image.bits, image.stride, StampOf(dx, dy, st_.drawWidth, st_.drawStyle), a.x(), a.y(), colour);
     return true;
 }
 
@@ -999,6 +1011,7 @@ void Surface::LineRun(std::span<const UserPoint> points, bool lastAsLineTo) {
     if (points.size() < 2) return;
     QPainter* p = ClippedPainter();
     QImage* image = p ? StampImage() : nullptr;
+    const std::optional<LinePixels> pixels = image ? std::optional<LinePixels>(LinePixels(*image)) : std::nullopt;
     const QRgb colour = ToQColor(st_.foreColor).rgb();
     // ToPixelX / ToPixelY with the scale read once: the same numbers.
     const double userW = ScaleWidth(), userH = ScaleHeight(), deviceW = PixelWidth(), deviceH = PixelHeight();
@@ -1017,8 +1030,8 @@ void Surface::LineRun(std::span<const UserPoint> points, bool lastAsLineTo) {
         const QPoint b = pixel(to);
         if (p && !OutsidePicture(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                                  std::max(a.y(), b.y()))) {
-            ApplyMode(*p);
-            if (!image || !StampLineInto(*image, a, b, colour)) {
+            if (!pixels || !StampLineInto(*pixels, a, b, colour)) {
+                ApplyMode(*p);
                 ApplyPen(*p, {});
                 p->drawLine(a, b);
             }

@@ -324,7 +324,14 @@ class Surface {
     bool StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool closed);
     // One line from a stamp when it is short and well inside the picture; false otherwise.
     bool StampLine(const QPoint& a, const QPoint& b, std::optional<Color> color);
-    bool StampLineInto(QImage& image, const QPoint& a, const QPoint& b, uint32_t colour) const;
+    // A picture's pixels as a line stamp writes them.
+    struct LinePixels {
+        explicit LinePixels(QImage& image);
+        unsigned char* bits;
+        std::ptrdiff_t stride;
+        int width, height;
+    };
+    bool StampLineInto(const LinePixels& image, const QPoint& a, const QPoint& b, uint32_t colour) const;
     // A whole circle from a stamp when its radii are whole pixels; false otherwise.
     bool StampCircle(int cx, int cy, double rx, double ry, std::optional<Color> color);
     // The pixels to stamp into with the current state, or nullptr when stamping cannot give the
