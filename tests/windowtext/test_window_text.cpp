@@ -37,6 +37,7 @@
 #include "simlink/live_window.h"
 #include "simlink/recording_dialogs.h"
 #include "tests/support/logbook_writer.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_plan.h"
 #include "tests/support/text_fit.h"
 
@@ -113,7 +114,7 @@ class WindowText : public ::testing::Test {
 
 TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     Intro();
-    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
+    ASSERT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
     Check("NvxIntro");
     IntroIfLoaded()->hide();
     Check("NvxLL");
