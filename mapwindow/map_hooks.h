@@ -59,7 +59,6 @@ struct MapHooks {
     std::function<void()> lstWP_Click;
     std::function<void()> lstWP_DblClick;
     std::function<void()> lstDep_Click;
-    std::function<void(int)> txtManWP_KeyPress; // key ascii
     std::function<void()> txtManWP_Change;
     std::function<void()> updnFL_Change;
     std::function<void()> Aircraft;

@@ -14,6 +14,7 @@
 #include "core/loaded_windows.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"
+#include "tests/support/message_boxes.h"
 
 inline void AddIls(nvx::AirportEntry& a, const char* ident, float mhz, float glideSlope) {
     a.IlsEntries.redimPreserve(a.IlsCount);
@@ -24,7 +25,7 @@ inline void AddIls(nvx::AirportEntry& a, const char* ident, float mhz, float gli
 }
 
 // Every airport window still open goes at the end of each test, and the printer is the default again.
-class AirportWindowsTest : public ::testing::Test {
+class AirportWindowsTest : public ::testing::Test, protected testsupport::FakeGuiServices {
   protected:
     void SetUp() override { WindowLoaded("NvxIntro", [] { WindowUnloaded("NvxIntro"); }); }
     void TearDown() override {
@@ -36,10 +37,4 @@ class AirportWindowsTest : public ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    gui::FakeMessageBoxes boxes;
-    gui::FakeSystem system;
-    gui::FakeDialogs dialogs;
-    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
-    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
-    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
 };

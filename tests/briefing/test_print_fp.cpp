@@ -129,7 +129,7 @@ std::vector<std::string> PrintsStarting(const gui::RecordingSurface& s, const st
     return out;
 }
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public ::testing::Test, protected testsupport::FakeGuiServices {
   protected:
     void SetUp() override {
         nvx::FillFuelUnitNames();
@@ -160,12 +160,6 @@ class PrintTest : public ::testing::Test {
     }
     nvx::TestPlanView view;
     gui::RecordingSurface paper;
-    gui::FakeMessageBoxes boxes;
-    gui::FakeSystem system;
-    gui::FakeDialogs dialogs;
-    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
-    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
-    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
 };
 
 // --- the window and the run --------------------------------------------------------------------

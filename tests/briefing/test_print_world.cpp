@@ -69,7 +69,7 @@ double NumberAfter(const std::string& text, const std::string& label) {
     return std::atof(text.c_str() + at + label.size());
 }
 
-class PrintedPlanOverTheSampleWorld : public ::testing::Test {
+class PrintedPlanOverTheSampleWorld : public ::testing::Test, protected testsupport::FakeGuiServices {
   protected:
     void SetUp() override {
         WindowLoaded("NvxMap", [] {});
@@ -83,12 +83,6 @@ class PrintedPlanOverTheSampleWorld : public ::testing::Test {
         rt::SetAppPathForTesting("");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    gui::FakeMessageBoxes boxes;
-    gui::FakeSystem system;
-    gui::FakeDialogs dialogs;
-    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
-    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
-    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
 };
 
 TEST_F(PrintedPlanOverTheSampleWorld, EveryBlockCarriesThePlansValues) {

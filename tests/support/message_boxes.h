@@ -25,3 +25,18 @@ ShownBox(const gui::FakeMessageBoxes& boxes, int i = 0,
     static const gui::FakeMessageBoxes::Shown kNone{"<no message box>", -1, "<no message box>"};
     return kNone;
 }
+
+namespace testsupport {
+
+// The message box, system and dialog doubles in place for a fixture's life; a fixture that
+// derives from it reads `boxes`, `system` and `dialogs` as its own.
+struct FakeGuiServices {
+    gui::FakeMessageBoxes boxes;
+    gui::FakeSystem system;
+    gui::FakeDialogs dialogs;
+    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
+    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
+    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
+};
+
+} // namespace testsupport

@@ -51,7 +51,7 @@ QWidget* TopLevel(const char* name) {
     return nullptr;
 }
 
-class WindowText : public ::testing::Test {
+class WindowText : public ::testing::Test, protected testsupport::FakeGuiServices {
   protected:
     void SetUp() override {
         if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
@@ -103,12 +103,6 @@ class WindowText : public ::testing::Test {
     void Check(const char* name) { Check(TopLevel(name), name); }
 
     QTemporaryDir dir;
-    gui::FakeMessageBoxes boxes;
-    gui::FakeSystem system;
-    gui::FakeDialogs dialogs;
-    gui::ServiceOverride<gui::MessageBoxService> boxesOverride{&gui::SetMessageBoxes, &boxes};
-    gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
-    gui::ServiceOverride<gui::DialogService> dialogsOverride{&gui::SetDialogs, &dialogs};
     std::vector<std::string> clipped;
 };
 
