@@ -56,9 +56,9 @@ void clsNavaid::DrawTriangle() {
     const float ax = RoundUnit(x), ay = RoundUnit(y - l);
     const float bx = RoundUnit(x - l), by = RoundUnit(y + l);
     const float cx = RoundUnit(x + l), cy = RoundUnit(y + l);
-    t.Line(ax, ay, bx, by);
-    t.LineTo(cx, cy);
-    t.LineTo(ax, ay);
+    // Line, then LineTo and LineTo: one run.
+    const gui::Surface::UserPoint corners[] = {{ax, ay}, {bx, by}, {cx, cy}, {ax, ay}};
+    t.LineRun(corners, gui::Surface::RunCalls::kLineToAfterFirst);
 }
 
 void clsNavaid::DrawAsIntersection() {

@@ -136,7 +136,7 @@ void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float dist
             map.LineRun(run);
             throw;
         }
-        map.LineRun(run, /*lastAsLineTo=*/true);
+        map.LineRun(run, gui::Surface::RunCalls::kLastLineTo);
     } else {
         map.Line(float(X(lon1, lat1)), float(Y(lat1)), float(X(lon2, lat2)), float(Y(lat2)));
     }

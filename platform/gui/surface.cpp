@@ -1007,7 +1007,7 @@ bool Surface::StampLineInto(const LinePixels& image, const QPoint& a, const QPoi
     return true;
 }
 
-void Surface::LineRun(std::span<const UserPoint> points, bool lastAsLineTo) {
+void Surface::LineRun(std::span<const UserPoint> points, RunCalls calls) {
     if (points.size() < 2) return;
     QPainter* p = ClippedPainter();
     QImage* image = p ? StampImage() : nullptr;
@@ -1023,7 +1023,9 @@ void Surface::LineRun(std::span<const UserPoint> points, bool lastAsLineTo) {
     for (size_t i = 1; i < points.size(); ++i) {
         const UserPoint& from = points[i - 1];
         const UserPoint& to = points[i];
-        if (lastAsLineTo && i + 1 == points.size())
+        const bool lineTo = (calls == RunCalls::kLastLineTo && i + 1 == points.size()) ||
+                            (calls == RunCalls::kLineToAfterFirst && i > 1);
+        if (lineTo)
             OnCall("LineTo", {to.x, to.y, -1.0, 0.0});
         else
             OnCall("Line", {from.x, from.y, to.x, to.y, -1.0, 0.0});

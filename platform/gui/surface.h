@@ -209,12 +209,14 @@ class Surface {
               LineShape shape = LineShape::kLine);
     // Line -(x2,y2): from the current point.
     void LineTo(float x2, float y2, std::optional<Color> color = {}, LineShape shape = LineShape::kLine);
-    // Line from each point to the next in the current colour, the last one as LineTo when
-    // lastAsLineTo: the pixels, the current point and the calls of those Lines, the pen set up once.
+    // Line from each point to the next in the current colour: the pixels, the current point and
+    // the calls of those Lines (or LineTo from the current point, as the run says), the pen set
+    // up once.
     struct UserPoint {
         float x = 0, y = 0;
     };
-    void LineRun(std::span<const UserPoint> points, bool lastAsLineTo = false);
+    enum class RunCalls { kLines, kLastLineTo, kLineToAfterFirst };
+    void LineRun(std::span<const UserPoint> points, RunCalls calls = RunCalls::kLines);
     // Circle (x,y), radius [, colour] [, start, end [, aspect]]: a full circle (filled per
     // FillStyle) when neither angle is given, else an arc counter-clockwise from start to end
     // (radians, 0 east); a negative angle also draws the radius line to that end, and two negative

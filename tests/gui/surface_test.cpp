@@ -538,7 +538,8 @@ TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
                     std::vector<Surface::UserPoint> points;
                     for (const PixelPoint& q : run)
                         points.push_back({float(q.x), float(q.y)});
-                    p->s.LineRun(points, /*lastAsLineTo=*/true);
+                    p->s.LineRun(points,
+                                 shape % 2 ? Surface::RunCalls::kLastLineTo : Surface::RunCalls::kLineToAfterFirst);
                     break;
                 }
                 default:
