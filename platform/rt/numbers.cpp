@@ -215,11 +215,7 @@ int16_t CInt(double v) {
     return static_cast<int16_t>(r);
 }
 
-int32_t CLng(double v) {
-    double r = RoundHalfEven(v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) Raise(kErrOverflow, "CLng");
-    return static_cast<int32_t>(r);
-}
+void RaiseClngOverflow() { Raise(kErrOverflow, "CLng"); }
 
 uint8_t CByte(double v) {
     double r = RoundHalfEven(v);

@@ -2,9 +2,13 @@
 // rounding halves to even, Print/Str forms and Format masks. Never locale-dependent.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rt {
 
@@ -15,7 +19,18 @@ double Val(std::string_view text);
 
 // Round half to even; out of range raises error 6 (overflow).
 int16_t CInt(double v);
-int32_t CLng(double v);
+[[noreturn]] void RaiseClngOverflow();
+// Inline, as the map converts every drawn point with it: in the default rounding mode the
+// processor's conversion rounds half to even, and these are the bounds whose rounding stays
+// within 32 bits.
+inline int32_t CLng(double v) {
+    if (!(v >= -2147483648.5 && v < 2147483647.5)) RaiseClngOverflow();
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+    return static_cast<int32_t>(std::nearbyint(v));
+#endif
+}
 uint8_t CByte(double v);
 // Single store: a double narrowed to 32 bits (round to nearest), overflow raises error 6.
 float CSng(double v);

@@ -79,6 +79,10 @@ TEST(IntegerConversion, RoundsHalfToEven) {
         EXPECT_EQ(rt::CLng(r.v), r.expected) << r.name;
     }
     EXPECT_EQ(rt::CLng(2147483647.4), 2147483647);
+    EXPECT_EQ(rt::CLng(-2147483648.5), -2147483648);
+    EXPECT_EQ(rt::CLng(-0.5), 0);
+    EXPECT_EQ(rt::CLng(1e9 + 0.5), 1000000000);
+    EXPECT_EQ(rt::CLng(-1e9 - 1.5), -1000000002);
     EXPECT_EQ(rt::CByte(254.5), 254);
     EXPECT_EQ(rt::CByte(255.4), 255);
 }
@@ -94,6 +98,9 @@ TEST(IntegerConversion, OutOfRangeRaisesOverflow) {
         {"CInt NaN", [] { rt::CInt(std::nan("")); }},
         {"CLng 2147483647.5", [] { rt::CLng(2147483647.5); }},
         {"CLng -2147483649", [] { rt::CLng(-2147483649.0); }},
+        {"CLng -2147483648.6", [] { rt::CLng(-2147483648.6); }},
+        {"CLng NaN", [] { rt::CLng(std::nan("")); }},
+        {"CLng infinity", [] { rt::CLng(HUGE_VAL); }},
         {"CByte -0.6", [] { rt::CByte(-0.6); }},
         {"CByte 255.5", [] { rt::CByte(255.5); }},
         {"CSng 1e39", [] { rt::CSng(1e39); }},
