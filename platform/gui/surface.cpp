@@ -256,11 +256,20 @@ const std::vector<StampSpan>& DotOf(int width) {
     return spans;
 }
 
+// A picture's rows as a stamp writes them, read from the picture once.
+struct StampTarget {
+    explicit StampTarget(QImage& image)
+        : bits(image.bits()), stride(image.bytesPerLine()), right(image.width() - 1), bottom(image.height() - 1) {}
+    uchar* bits;
+    qsizetype stride;
+    int64_t right, bottom;
+};
+
 // Sets the pixels of a stamp placed at (x0, y0) that lie inside the image.
-void Stamp(QImage& image, std::span<const StampSpan> spans, int x0, int y0, QRgb colour) {
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const int64_t right = image.width() - 1, bottom = image.height() - 1;
+void Stamp(const StampTarget& image, std::span<const StampSpan> spans, int x0, int y0, QRgb colour) {
+    uchar* const bits = image.bits;
+    const qsizetype stride = image.stride;
+    const int64_t right = image.right, bottom = image.bottom;
     for (const StampSpan& s : spans) {
         const int64_t y = int64_t(y0) + s.row;
         if (y < 0 || y > bottom) continue;
@@ -650,10 +659,13 @@ void Surface::ApplyBrush(QPainter& p) const {
 }
 
 bool Surface::OutsidePicture(int left, int top, int right, int bottom) const {
-    if (IsPrinter()) return false;
+    return Reach().Outside(left, top, right, bottom);
+}
+
+Surface::PictureReach Surface::Reach() const {
+    if (IsPrinter()) return {true, 0, 0, 0};
     // A wide pen reaches half its width past the box; keep a pixel or two more.
-    const int m = st_.drawWidth + 2;
-    return right < -m || bottom < -m || left > PixelWidth() + m || top > PixelHeight() + m;
+    return {false, st_.drawWidth + 2, PixelWidth(), PixelHeight()};
 }
 
 void Surface::ApplyMode(QPainter& p) const {
@@ -736,10 +748,15 @@ void Surface::Circle(float x, float y, float radius, std::optional<Color> color,
             st_.currentY = y;
             return;
         }
-        ApplyMode(*p);
-        ApplyPen(*p, color);
-        if (!start && !end) {
-            if (!StampCircle(int(cx), int(cy), rx, ry, color)) {
+        const bool whole = !start && !end;
+        const bool stamped = whole && StampCircle(int(cx), int(cy), rx, ry, color);
+        // The pen and mix are set only for what the toolkit draws.
+        if (!stamped) {
+            ApplyMode(*p);
+            ApplyPen(*p, color);
+        }
+        if (whole) {
+            if (!stamped) {
                 ApplyBrush(*p);
                 p->drawEllipse(box);
             }
@@ -785,7 +802,7 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
         const std::vector<StampSpan>& dot = DotOf(w);
         // With the copy mix the rows are set straight into a picture's pixels.
         if (QImage* direct = DirectPixels())
-            Stamp(*direct, dot, px, py, c.rgb());
+            Stamp(StampTarget(*direct), dot, px, py, c.rgb());
         else
             for (const StampSpan& s : dot)
                 p->fillRect(QRect(px + s.left, py + s.row, s.length, 1), c);
@@ -950,6 +967,7 @@ bool Surface::StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool
     QImage* image = StampImage();
     if (!image || points.size() < 2) return false;
     const QRgb colour = ToQColor(st_.foreColor).rgb();
+    const StampTarget target(*image);
     const size_t n = points.size();
     bool drawn = false;
     for (size_t i = 0; i < (closed ? n : n - 1); ++i) {
@@ -959,7 +977,7 @@ bool Surface::StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool
         if (dx == 0 && dy == 0) continue;
         drawn = true;
         if (std::abs(dx) <= kStampReach && std::abs(dy) <= kStampReach) {
-            Stamp(*image, StampOf(int(dx), int(dy), st_.drawWidth, st_.drawStyle), a.x, a.y, colour);
+            Stamp(target, StampOf(int(dx), int(dy), st_.drawWidth, st_.drawStyle), a.x, a.y, colour);
         } else {
             ApplyMode(p);
             ApplyPen(p, {});
@@ -967,7 +985,7 @@ bool Surface::StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool
         }
     }
     // A run of one repeated point is a round dot.
-    if (!drawn) Stamp(*image, StampOf(0, 0, st_.drawWidth, st_.drawStyle), points[0].x, points[0].y, colour);
+    if (!drawn) Stamp(target, StampOf(0, 0, st_.drawWidth, st_.drawStyle), points[0].x, points[0].y, colour);
     return true;
 }
 
@@ -982,8 +1000,9 @@ bool Surface::StampCircle(int cx, int cy, double rx, double ry, std::optional<Co
     const int irx = int(rx), iry = int(ry);
     if (cx - irx < 3 || cy - iry < 3 || cx + irx >= image->width() - 3 || cy + iry >= image->height() - 3) return false;
     const CircleStamp& stamp = CircleStampOf(irx, iry, st_.fillStyle == kFillSolid);
-    Stamp(*image, stamp.filling, cx, cy, ToQColor(st_.fillColor).rgb());
-    Stamp(*image, stamp.outline, cx, cy, ToQColor(color.value_or(st_.foreColor)).rgb());
+    const StampTarget target(*image);
+    Stamp(target, stamp.filling, cx, cy, ToQColor(st_.fillColor).rgb());
+    Stamp(target, stamp.outline, cx, cy, ToQColor(color.value_or(st_.foreColor)).rgb());
     return true;
 }
 
@@ -1013,6 +1032,7 @@ void Surface::LineRun(std::span<const UserPoint> points, RunCalls calls) {
     QImage* image = p ? StampImage() : nullptr;
     const std::optional<LinePixels> pixels = image ? std::optional<LinePixels>(LinePixels(*image)) : std::nullopt;
     const QRgb colour = ToQColor(st_.foreColor).rgb();
+    const PictureReach reach = Reach();
     // ToPixelX / ToPixelY with the scale read once: the same numbers.
     const double userW = ScaleWidth(), userH = ScaleHeight(), deviceW = PixelWidth(), deviceH = PixelHeight();
     const auto pixel = [&](const UserPoint& u) {
@@ -1030,8 +1050,8 @@ void Surface::LineRun(std::span<const UserPoint> points, RunCalls calls) {
         else
             OnCall("Line", {from.x, from.y, to.x, to.y, -1.0, 0.0});
         const QPoint b = pixel(to);
-        if (p && !OutsidePicture(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
-                                 std::max(a.y(), b.y()))) {
+        if (p && !reach.Outside(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                                std::max(a.y(), b.y()))) {
             if (!pixels || !StampLineInto(*pixels, a, b, colour)) {
                 ApplyMode(*p);
                 ApplyPen(*p, {});

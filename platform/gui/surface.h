@@ -315,6 +315,15 @@ class Surface {
     // True when a device-pixel box lies so far outside a picture that the current pen cannot
     // reach it (never on the printer, whose page the painter may map differently).
     bool OutsidePicture(int left, int top, int right, int bottom) const;
+    // OutsidePicture with the picture's size read once, for a run of many tests.
+    struct PictureReach {
+        bool printer;
+        int margin, width, height;
+        bool Outside(int left, int top, int right, int bottom) const {
+            return !printer && (right < -margin || bottom < -margin || left > width + margin || top > height + margin);
+        }
+    };
+    PictureReach Reach() const;
     bool SegmentOutside(const PixelPoint& a, const PixelPoint& b) const;
     bool WidePen() const;
     static std::span<const PixelPoint> WithoutRepeats(std::span<const PixelPoint> points,
