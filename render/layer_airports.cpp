@@ -168,14 +168,17 @@ void DrawAirportSymbol(const AirportEntry& a, int16_t rangeNm) {
     if (HighlightKind == 1 && MatchesHighlightIdent(a.Ident.raw())) Nav.lngColor = ColorHighlight;
     Nav.sngCenterX = static_cast<float>(LonToMapX(a.Lon, a.Lat));
     Nav.sngCenterY = static_cast<float>(LatToMapY(a.Lat));
+    if (rangeNm >= kAirportSymbolBelowR) {
+        // The circle of the wide views has no label: none is made for thousands of airports.
+        Nav.strName.clear();
+        Nav.DrawAsAirportCircle();
+        return;
+    }
     std::string label;
     if (ShowIdentLabels) label = Trimmed(a.Ident) + " ";
     if (rangeNm < kAirportNameBelowR && ShowNameLabels) label += Trimmed(a.Name);
     Nav.strName = label;
-    if (rangeNm < kAirportSymbolBelowR)
-        Nav.DrawAsAirport();
-    else
-        Nav.DrawAsAirportCircle();
+    Nav.DrawAsAirport();
 }
 
 void DrawOneAirport(gui::Surface& map, int32_t i, int16_t rangeNm, bool ilsShown) {
