@@ -1,5 +1,6 @@
 #include "core/projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geodesy.h"
@@ -56,6 +57,13 @@ float MapProjector::LonFactor(double lat) const {
         factorLat_ = ref;
     }
     return factor_;
+}
+
+double MapProjector::Reach() const {
+    // |d| of X stays within |centre longitude| + 180 (the fold only shortens it), the factor
+    // within 1, and |centre latitude - lat| within |centre latitude| + 90.
+    const double degrees = std::max(std::fabs(double(centreLon_)), std::fabs(double(centreLat_))) + 180;
+    return std::max(std::fabs(halfWidth_), std::fabs(halfHeight_)) + degrees * std::fabs(double(scale_)) + 2;
 }
 
 double MapProjector::X(double lon, double lat) const {

@@ -26,6 +26,8 @@ class MapProjector {
     MapProjector();
     double X(double lon, double lat) const;
     double Y(double lat) const;
+    // No position with |lat| <= 90 and |lon| <= 180 projects farther from 0 than this.
+    double Reach() const;
 
   private:
     float LonFactor(double lat) const;

@@ -1,6 +1,7 @@
 // Layer 4 of the repaint: airspaces by class and the online sectors of the network whose view is
 // on. Every gate of the layer lives here; RedrawMap calls it unconditionally. It also rebuilds
 // VisibleZones for the live control-zone check.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -70,6 +71,25 @@ void ProjectBoundary(const gui::Surface& map, const AirspaceRecord& rec) {
         px.x = rt::CLng(pixels.X(project.X(p.Lon, p.Lat)));
         px.y = rt::CLng(pixels.Y(project.Y(p.Lat)));
     }
+}
+
+// True when projecting the record cannot fail: its points are there and fit the buffer, each is a
+// real position, and the view's scale keeps every real position within the pixel numbers. Such a
+// boundary is projected only when it is drawn; any other goes first, where it may end the layer.
+bool ProjectionCannotFail(const AirspaceRecord& rec, bool realPositionsFit) {
+    if (!realPositionsFit || rec.LastPointIndex > PointBuffer::upper) return false;
+    for (int32_t j = 0; j <= rec.LastPointIndex; ++j) {
+        const ShapePoint& p = rec.Points[j];
+        if (!(std::fabs(p.Lat) <= 90 && std::fabs(p.Lon) <= 180)) return false;
+    }
+    return true;
+}
+
+bool RealPositionsFit(const gui::Surface& map) {
+    const double reach = MapProjector().Reach();
+    const PixelConverter pixels(map);
+    constexpr double kLimit = 2e9; // CLng's range, with room to spare
+    return std::fabs(pixels.X(reach)) < kLimit && std::fabs(pixels.Y(reach)) < kLimit;
 }
 
 // One polygon on Map from the projected points 0..last.
@@ -145,6 +165,7 @@ void DrawAirspaces() {
     const int16_t range = RangeNM();
     const bool onlineView = ShowIvaoAirspace || ShowVatsimAirspace;
     const bool listZones = MenuChecked(MapMenu::MenuViolation);
+    const bool realPositionsFit = RealPositionsFit(map);
 
     // Every record whose reference point may pass ReferenceInView.
     const std::vector<int32_t> candidates = IndexCandidates(
@@ -162,13 +183,19 @@ void DrawAirspaces() {
             VisibleZones.push_back(ref);
             ++VisibleZoneCount;
         }
-        // Every accepted record is projected, also one that its group then leaves undrawn.
-        ProjectBoundary(map, rec);
+        // Every accepted record is projected, also one that its group then leaves undrawn, unless
+        // its projection cannot fail: then only a drawn one is.
+        const bool projectedFirst = !ProjectionCannotFail(rec, realPositionsFit);
+        if (projectedFirst) ProjectBoundary(map, rec);
+        const auto draw = [&] {
+            if (!projectedFirst) ProjectBoundary(map, rec);
+            DrawProjected(map, rec);
+        };
         switch (GroupOf(rec.Kind)) {
         case StyleGroup::kControlZone:
             SetStyle(map, ColorControlZone, 1, gui::kDrawDot, gui::kFillUpwardDiagonal, ColorControlZone);
             if (range > kRangeControlZonesMax) continue;
-            DrawProjected(map, rec);
+            draw();
             map.SetDrawWidth(kDotWidth);
             DrawDot(map, rec);
             break;
@@ -176,7 +203,7 @@ void DrawAirspaces() {
             if (onlineView) continue;
             SetStyle(map, ColorAirspace1, 2, gui::kDrawSolid, gui::kFillTransparent, std::nullopt);
             if (range >= kRangeFirstGroupBelow) continue;
-            DrawProjected(map, rec);
+            draw();
             map.SetForeColor(ColorHighlight);
             map.SetDrawWidth(kDotWidth);
             DrawDot(map, rec);
@@ -184,7 +211,7 @@ void DrawAirspaces() {
         case StyleGroup::kSecond:
             if (onlineView) continue;
             SetStyle(map, ColorAirspace2, 2, gui::kDrawSolid, gui::kFillTransparent, std::nullopt);
-            DrawProjected(map, rec);
+            draw();
             map.SetForeColor(ColorHighlight);
             map.SetDrawWidth(kDotWidth);
             DrawDot(map, rec);

@@ -338,15 +338,18 @@ TEST_F(AirspaceHelperTest, OnlineSectorsStaffedHatchedWithIdent) {
 }
 
 TEST_F(AirspaceHelperTest, OversizedAirspaceEndsTheLayerAtThatRecord) {
-    // The boundary is projected before the group's own gates, so an oversized record fails
-    // also where its group would not draw it.
+    // The boundary is projected before the group's own gates, so an oversized record, or one
+    // with a point that is no position, fails also where its group would not draw it.
     struct Row {
         const char* name;
         int16_t bigKind;
         int rangeNm;
+        bool oversized; // else one point lies far beyond the pole
     } rows[] = {
-        {"drawn class", 8, 100},
-        {"control zone above 300 NM", 7, 400},
+        {"drawn class", 8, 100, true},
+        {"control zone above 300 NM", 7, 400, true},
+        {"drawn class, point beyond the pole", 8, 100, false},
+        {"control zone above 300 NM, point beyond the pole", 7, 400, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -354,10 +357,14 @@ TEST_F(AirspaceHelperTest, OversizedAirspaceEndsTheLayerAtThatRecord) {
         AirspaceCount = -1;
         SetRange(r.rangeNm);
         AirspaceRecord big = Square(r.bigKind, 50, 10, 0.2f);
-        big.LastPointIndex = 5001; // 5002 points: one more than the buffer holds
-        big.Points.redim(5001);
-        for (int j = 0; j <= 5001; ++j)
-            big.Points[j] = {50, 10};
+        if (r.oversized) {
+            big.LastPointIndex = 5001; // 5002 points: one more than the buffer holds
+            big.Points.redim(5001);
+            for (int j = 0; j <= 5001; ++j)
+                big.Points[j] = {50, 10};
+        } else {
+            big.Points[1].Lat = 1e30f;
+        }
         AddAirspace(Square(8, 49, 9, 0.2f));
         AddAirspace(big);
         AddAirspace(Square(8, 51, 11, 0.2f));
