@@ -798,14 +798,16 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
         const int w = st_.drawWidth;
         const int px = ToPixelX(x) - (w - 1) / 2, py = ToPixelY(y) - (w - 1) / 2;
         const QColor c = ToQColor(color.value_or(st_.foreColor));
-        ApplyMode(*p);
         const std::vector<StampSpan>& dot = DotOf(w);
-        // With the copy mix the rows are set straight into a picture's pixels.
-        if (QImage* direct = DirectPixels())
+        // With the copy mix the rows are set straight into a picture's pixels; the mix is set only
+        // for what the toolkit draws.
+        if (QImage* direct = DirectPixels()) {
             Stamp(StampTarget(*direct), dot, px, py, c.rgb());
-        else
+        } else {
+            ApplyMode(*p);
             for (const StampSpan& s : dot)
                 p->fillRect(QRect(px + s.left, py + s.row, s.length, 1), c);
+        }
         Changed();
     }
     st_.currentX = x;
