@@ -32,6 +32,11 @@ QColor ToQColor(Color c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// ToQColor(c).rgb() without making the colour: what a stamp writes.
+QRgb RgbOf(Color c) {
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 // Far beyond any device yet small enough for the rasteriser: a point thousands of screens away
 // (a longitude difference taken the long way round) still gives the right direction on screen.
 constexpr double kPixelLimit = 1 << 24;
@@ -797,16 +802,17 @@ void Surface::PSet(float x, float y, std::optional<Color> color) {
     if (QPainter* p = ClippedPainter()) {
         const int w = st_.drawWidth;
         const int px = ToPixelX(x) - (w - 1) / 2, py = ToPixelY(y) - (w - 1) / 2;
-        const QColor c = ToQColor(color.value_or(st_.foreColor));
+        const Color c = color.value_or(st_.foreColor);
         const std::vector<StampSpan>& dot = DotOf(w);
         // With the copy mix the rows are set straight into a picture's pixels; the mix is set only
         // for what the toolkit draws.
         if (QImage* direct = DirectPixels()) {
-            Stamp(StampTarget(*direct), dot, px, py, c.rgb());
+            Stamp(StampTarget(*direct), dot, px, py, RgbOf(c));
         } else {
             ApplyMode(*p);
+            const QColor colour = ToQColor(c);
             for (const StampSpan& s : dot)
-                p->fillRect(QRect(px + s.left, py + s.row, s.length, 1), c);
+                p->fillRect(QRect(px + s.left, py + s.row, s.length, 1), colour);
         }
         Changed();
     }
@@ -968,7 +974,7 @@ QImage* Surface::StampImage() {
 bool Surface::StampWideRun(QPainter& p, std::span<const PixelPoint> points, bool closed) {
     QImage* image = StampImage();
     if (!image || points.size() < 2) return false;
-    const QRgb colour = ToQColor(st_.foreColor).rgb();
+    const QRgb colour = RgbOf(st_.foreColor);
     const StampTarget target(*image);
     const size_t n = points.size();
     bool drawn = false;
@@ -1003,14 +1009,14 @@ bool Surface::StampCircle(int cx, int cy, double rx, double ry, std::optional<Co
     if (cx - irx < 3 || cy - iry < 3 || cx + irx >= image->width() - 3 || cy + iry >= image->height() - 3) return false;
     const CircleStamp& stamp = CircleStampOf(irx, iry, st_.fillStyle == kFillSolid);
     const StampTarget target(*image);
-    Stamp(target, stamp.filling, cx, cy, ToQColor(st_.fillColor).rgb());
-    Stamp(target, stamp.outline, cx, cy, ToQColor(color.value_or(st_.foreColor)).rgb());
+    Stamp(target, stamp.filling, cx, cy, RgbOf(st_.fillColor));
+    Stamp(target, stamp.outline, cx, cy, RgbOf(color.value_or(st_.foreColor)));
     return true;
 }
 
 bool Surface::StampLine(const QPoint& a, const QPoint& b, std::optional<Color> color) {
     QImage* image = StampImage();
-    return image && StampLineInto(LinePixels(*image), a, b, ToQColor(color.value_or(st_.foreColor)).rgb());
+    return image && StampLineInto(LinePixels(*image), a, b, RgbOf(color.value_or(st_.foreColor)));
 }
 
 Surface::LinePixels::LinePixels(QImage& image)
@@ -1033,7 +1039,7 @@ void Surface::LineRun(std::span<const UserPoint> points, RunCalls calls) {
     QPainter* p = ClippedPainter();
     QImage* image = p ? StampImage() : nullptr;
     const std::optional<LinePixels> pixels = image ? std::optional<LinePixels>(LinePixels(*image)) : std::nullopt;
-    const QRgb colour = ToQColor(st_.foreColor).rgb();
+    const QRgb colour = RgbOf(st_.foreColor);
     const PictureReach reach = Reach();
     // ToPixelX / ToPixelY with the scale read once: the same numbers.
     const double userW = ScaleWidth(), userH = ScaleHeight(), deviceW = PixelWidth(), deviceH = PixelHeight();
