@@ -101,24 +101,36 @@ void DrawIntersections() {
     gui::Surface& map = MapSurface();
     Nav.sngLength = kIntersectionLength;
     const int16_t rangeNm = RangeNM();
+    // Every point in view leaves its centre and colour in Nav; of the points not drawn only the
+    // last one's can still be seen (a drawn point sets its own), so that one is set after the loop.
+    const IntersectionEntry* lastUndrawn = nullptr;
+    const auto setCentreAndColour = [](const IntersectionEntry& e, MapPoint at) {
+        rt::SkipOnError([&] {
+            SetNavCentre(at);
+            Nav.lngColor = ColorIntersection;
+            if (HighlightKind == 5 && MatchesHighlightIdent(e.Ident.raw()) && e.Latitude == MapCenterLat)
+                Nav.lngColor = ColorHighlight;
+        });
+    };
     for (int32_t i : points::CandidatesInWindow(IndexedTable::kIntersections, kPointMarginDeg)) {
         rt::SkipOnError([&] {
             const IntersectionEntry& e = IntersectionTable[i];
             if (!points::InViewWindow(e.Latitude, e.Longitude, kPointMarginDeg)) return;
-            const MapPoint at = Project(e.Latitude, e.Longitude);
-            rt::SkipOnError([&] {
-                SetNavCentre(at);
-                Nav.lngColor = ColorIntersection;
-                if (HighlightKind == 5 && MatchesHighlightIdent(e.Ident.raw()) && e.Latitude == MapCenterLat)
-                    Nav.lngColor = ColorHighlight;
-            });
             const AirwayLevel level = AirwayLevelOf(e);
             const bool drawn = allShown || (victorShown && OnLowAirways(level)) || (jetShown && OnHighAirways(level));
-            if (!drawn) return;
+            if (!drawn) {
+                lastUndrawn = &e;
+                return;
+            }
+            lastUndrawn = nullptr;
+            const MapPoint at = Project(e.Latitude, e.Longitude);
+            setCentreAndColour(e, at);
             rt::SkipOnError([&] { Nav.DrawAsIntersection(); });
             if (rangeNm < kIntersectionLabelBelowR) PrintDeclutteredLabel(map, at, IntersectionLabel(e));
         });
     }
+    if (lastUndrawn)
+        rt::SkipOnError([&] { setCentreAndColour(*lastUndrawn, Project(lastUndrawn->Latitude, lastUndrawn->Longitude)); });
 }
 
 void DrawGpsFixes() {
