@@ -154,7 +154,7 @@ QPen PenFor(Color c, int16_t width, int16_t style) {
 struct StampSpan {
     int16_t row, left, length;
 };
-constexpr int kStampReach = 32;   // lines up to this many pixels across either way
+constexpr int kStampReach = 32; // lines up to this many pixels across either way
 constexpr int kStampWidestPen = 3;
 
 const std::vector<StampSpan>& StampOf(int dx, int dy, int16_t width, int16_t style) {
@@ -166,8 +166,8 @@ const std::vector<StampSpan>& StampOf(int dx, int dy, int16_t width, int16_t sty
     };
     static std::vector<Kept> stamps(size_t(kKinds * kStampWidestPen * kSide * kSide));
     const int16_t kind = width > 1 ? 0 : style; // wide pens draw solid whatever their style
-    Kept& kept = stamps[size_t(((kind * kStampWidestPen + width - 1) * kSide + dx + kStampReach) * kSide + dy +
-                               kStampReach)];
+    Kept& kept = stamps[size_t(((kind * kStampWidestPen + width - 1) * kSide + dx + kStampReach) * kSide +
+                               dy + kStampReach)];
     if (kept.made) return kept.spans;
     kept.made = true;
     const int margin = width + 2;
@@ -249,7 +249,8 @@ const std::vector<StampSpan>& DotOf(int width) {
     static std::array<std::optional<std::vector<StampSpan>>, 16> narrow;
     static std::unordered_map<int, std::vector<StampSpan>> wide;
     if (width < int(narrow.size()) && narrow[size_t(width)]) return *narrow[size_t(width)];
-    std::vector<StampSpan>& spans = width < int(narrow.size()) ? narrow[size_t(width)].emplace() : wide[width];
+    std::vector<StampSpan>& spans =
+        width < int(narrow.size()) ? narrow[size_t(width)].emplace() : wide[width];
     if (!spans.empty() || width <= 0) return spans;
     const double r = width / 2.0;
     for (int row = 0; row < width; ++row) {
@@ -264,7 +265,8 @@ const std::vector<StampSpan>& DotOf(int width) {
 // A picture's rows as a stamp writes them, read from the picture once.
 struct StampTarget {
     explicit StampTarget(QImage& image)
-        : bits(image.bits()), stride(image.bytesPerLine()), right(image.width() - 1), bottom(image.height() - 1) {}
+        : bits(image.bits()), stride(image.bytesPerLine()), right(image.width() - 1),
+          bottom(image.height() - 1) {}
     uchar* bits;
     qsizetype stride;
     int64_t right, bottom;
@@ -287,7 +289,8 @@ void Stamp(const StampTarget& image, std::span<const StampSpan> spans, int x0, i
 }
 
 // The same for a stamp known to lie inside the picture (a line well inside it).
-void StampInside(uchar* bits, qsizetype stride, std::span<const StampSpan> spans, int x0, int y0, QRgb colour) {
+void StampInside(uchar* bits, qsizetype stride, std::span<const StampSpan> spans, int x0, int y0,
+                 QRgb colour) {
     for (const StampSpan& s : spans) {
         auto* row = reinterpret_cast<QRgb*>(bits + qsizetype(y0 + s.row) * stride) + x0 + s.left;
         for (int k = 0; k < s.length; ++k)
@@ -334,10 +337,11 @@ Surface::FontCache& Surface::CurrentFont(QPaintDevice* device) {
     const bool antialias = IsPrinter();
     for (size_t i = 0; i < fontCaches_.size(); ++i) {
         FontCache& c = *fontCaches_[i];
-        if (c.name == st_.fontName && c.size == st_.fontSize && c.bold == st_.fontBold && c.antialias == antialias &&
-            c.device == device && c.dpi == dpi) {
-            if (i > 0) std::rotate(fontCaches_.begin(), fontCaches_.begin() + std::ptrdiff_t(i),
-                                   fontCaches_.begin() + std::ptrdiff_t(i) + 1);
+        if (c.name == st_.fontName && c.size == st_.fontSize && c.bold == st_.fontBold &&
+            c.antialias == antialias && c.device == device && c.dpi == dpi) {
+            if (i > 0)
+                std::rotate(fontCaches_.begin(), fontCaches_.begin() + std::ptrdiff_t(i),
+                            fontCaches_.begin() + std::ptrdiff_t(i) + 1);
             return *fontCaches_.front();
         }
     }
@@ -675,7 +679,8 @@ Surface::PictureReach Surface::Reach() const {
 
 void Surface::ApplyMode(QPainter& p) const {
     // Pen mixes exist on pictures only; the printer always copies.
-    const QPainter::CompositionMode mode = IsPrinter() ? QPainter::CompositionMode_SourceOver : ModeFor(st_.drawMode);
+    const QPainter::CompositionMode mode =
+        IsPrinter() ? QPainter::CompositionMode_SourceOver : ModeFor(st_.drawMode);
     if (p.compositionMode() != mode) p.setCompositionMode(mode);
 }
 
@@ -934,8 +939,9 @@ void Surface::Polygon(std::span<const PixelPoint> points) {
     if (st_.fillStyle == kFillTransparent && WidePen()) {
         const size_t n = points.size();
         size_t hidden = n;
+        const PictureReach reach = Reach();
         for (size_t i = 0; i < n && hidden == n; ++i)
-            if (SegmentOutside(points[i], points[(i + 1) % n])) hidden = i;
+            if (SegmentOutside(reach, points[i], points[(i + 1) % n])) hidden = i;
         if (hidden < n) {
             std::vector<PixelPoint> ring;
             ring.reserve(n + 1);
@@ -962,7 +968,8 @@ void Surface::Polygon(std::span<const PixelPoint> points) {
 
 QImage* Surface::DirectPixels() {
     QImage* image = PixelsWhilePainting();
-    if (!image || image->format() != QImage::Format_RGB32 || st_.clipOn || st_.drawMode != kModeCopyPen) return nullptr;
+    if (!image || image->format() != QImage::Format_RGB32 || st_.clipOn || st_.drawMode != kModeCopyPen)
+        return nullptr;
     return image;
 }
 
@@ -1002,11 +1009,12 @@ bool Surface::StampCircle(int cx, int cy, double rx, double ry, std::optional<Co
     if (!image || st_.drawWidth != 1 || st_.drawStyle != kDrawSolid ||
         (st_.fillStyle != kFillSolid && st_.fillStyle != kFillTransparent))
         return false;
-    if (!(rx >= 1 && ry >= 1 && rx <= kCircleStampLargest && ry <= kCircleStampLargest) || rx != std::floor(rx) ||
-        ry != std::floor(ry))
+    if (!(rx >= 1 && ry >= 1 && rx <= kCircleStampLargest && ry <= kCircleStampLargest) ||
+        rx != std::floor(rx) || ry != std::floor(ry))
         return false;
     const int irx = int(rx), iry = int(ry);
-    if (cx - irx < 3 || cy - iry < 3 || cx + irx >= image->width() - 3 || cy + iry >= image->height() - 3) return false;
+    if (cx - irx < 3 || cy - iry < 3 || cx + irx >= image->width() - 3 || cy + iry >= image->height() - 3)
+        return false;
     const CircleStamp& stamp = CircleStampOf(irx, iry, st_.fillStyle == kFillSolid);
     const StampTarget target(*image);
     Stamp(target, stamp.filling, cx, cy, RgbOf(st_.fillColor));
@@ -1022,15 +1030,17 @@ bool Surface::StampLine(const QPoint& a, const QPoint& b, std::optional<Color> c
 Surface::LinePixels::LinePixels(QImage& image)
     : bits(image.bits()), stride(image.bytesPerLine()), width(image.width()), height(image.height()) {}
 
-bool Surface::StampLineInto(const LinePixels& image, const QPoint& a, const QPoint& b, uint32_t colour) const {
+bool Surface::StampLineInto(const LinePixels& image, const QPoint& a, const QPoint& b,
+                            uint32_t colour) const {
     const int dx = b.x() - a.x(), dy = b.y() - a.y();
     if (std::abs(dx) > kStampReach || std::abs(dy) > kStampReach) return false;
     // Well inside the picture: the toolkit cuts a thin line at the picture's edge on its own terms.
     const int m = st_.drawWidth + 2;
-    if (std::min(a.x(), b.x()) < m || std::min(a.y(), b.y()) < m || std::max(a.x(), b.x()) >= image.width - m ||
-        std::max(a.y(), b.y()) >= image.height - m)
+    if (std::min(a.x(), b.x()) < m || std::min(a.y(), b.y()) < m ||
+        std::max(a.x(), b.x()) >= image.width - m || std::max(a.y(), b.y()) >= image.height - m)
         return false;
-    StampInside(image.bits, image.stride, StampOf(dx, dy, st_.drawWidth, st_.drawStyle), a.x(), a.y(), colour);
+    StampInside(image.bits, image.stride, StampOf(dx, dy, st_.drawWidth, st_.drawStyle), a.x(), a.y(),
+                colour);
     return true;
 }
 
@@ -1038,7 +1048,8 @@ void Surface::LineRun(std::span<const UserPoint> points, RunCalls calls) {
     if (points.size() < 2) return;
     QPainter* p = ClippedPainter();
     QImage* image = p ? StampImage() : nullptr;
-    const std::optional<LinePixels> pixels = image ? std::optional<LinePixels>(LinePixels(*image)) : std::nullopt;
+    const std::optional<LinePixels> pixels =
+        image ? std::optional<LinePixels>(LinePixels(*image)) : std::nullopt;
     const QRgb colour = RgbOf(st_.foreColor);
     const PictureReach reach = Reach();
     // ToPixelX / ToPixelY with the scale read once: the same numbers.
@@ -1078,7 +1089,8 @@ void Surface::LineRun(std::span<const UserPoint> points, RunCalls calls) {
 // can reach the picture, stroked each on its own (with the copy mix; other mixes would apply twice
 // where the parts overlap). Thinner pens are drawn whole, as their last-pixel rule differs.
 bool Surface::WidePen() const {
-    return st_.drawWidth >= 2 && st_.drawStyle != kDrawInvisible && st_.drawMode == kModeCopyPen && !IsPrinter();
+    return st_.drawWidth >= 2 && st_.drawStyle != kDrawInvisible && st_.drawMode == kModeCopyPen &&
+           !IsPrinter();
 }
 
 std::span<const PixelPoint> Surface::WithoutRepeats(std::span<const PixelPoint> points,
@@ -1095,8 +1107,8 @@ std::span<const PixelPoint> Surface::WithoutRepeats(std::span<const PixelPoint> 
     return store;
 }
 
-bool Surface::SegmentOutside(const PixelPoint& a, const PixelPoint& b) const {
-    return OutsidePicture(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+bool Surface::SegmentOutside(const PictureReach& reach, const PixelPoint& a, const PixelPoint& b) {
+    return reach.Outside(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 // Only the runs of segments that can reach the picture are stroked: a run ends at a point
@@ -1104,8 +1116,9 @@ bool Surface::SegmentOutside(const PixelPoint& a, const PixelPoint& b) const {
 void Surface::StrokeVisibleRuns(QPainter& p, std::span<const PixelPoint> points) {
     size_t runStart = 0;
     bool inRun = false;
+    const PictureReach reach = Reach();
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const bool reaches = !SegmentOutside(points[i], points[i + 1]);
+        const bool reaches = !SegmentOutside(reach, points[i], points[i + 1]);
         if (reaches && !inRun) {
             runStart = i;
             inRun = true;
@@ -1158,22 +1171,39 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
         }
         return;
     }
-    // Copy the source block first: source and destination may be the same picture. Where the block
+    // A plain copy of whole rows: the part of the block inside both pictures. Where the block
     // reaches past the source picture there is nothing to copy and the destination stays as it is.
+    const auto copyRows = [&](QImage& dst, const QImage& from, int fromX, int fromY) {
+        const int left = std::max({0, x, x - sx}),
+                  right = std::min({dst.width(), x + w, x - sx + srcImage->width()});
+        const int top = std::max({0, y, y - sy}),
+                  bottom = std::min({dst.height(), y + h, y - sy + srcImage->height()});
+        if (right <= left) return;
+        const size_t bytes = size_t(right - left) * sizeof(uint32_t);
+        for (int dy = top; dy < bottom; ++dy)
+            std::memcpy(reinterpret_cast<uint32_t*>(dst.scanLine(dy)) + left,
+                        reinterpret_cast<const uint32_t*>(from.constScanLine(dy - y + fromY)) +
+                            (left - x + fromX),
+                        bytes);
+    };
+    // From another picture of the same pixel format the rows go straight across: the map's
+    // repaint copies a whole picture this way, and a copy in between costs as much again.
+    if (rop == kSrcCopy && srcImage && &src != this && srcImage->format() == QImage::Format_RGB32) {
+        QImage* dst = MutableImage();
+        if (!dst) return;
+        if (dst->constBits() != srcImage->constBits()) {
+            copyRows(*dst, *srcImage, sx, sy);
+            Changed();
+            return;
+        }
+    }
+    // Otherwise copy the source block first: source and destination may be the same picture.
     QImage block = srcImage ? srcImage->copy(sx, sy, w, h).convertToFormat(QImage::Format_RGB32) : QImage();
     const QRect inSource = srcImage ? QRect(0, 0, srcImage->width(), srcImage->height()) : QRect();
     QImage* dst = MutableImage();
     if (!dst) return;
     if (rop == kSrcCopy && !block.isNull()) {
-        // A plain copy of whole rows: the part of the block inside both pictures.
-        const int left = std::max({0, x, x - sx}), right = std::min({dst->width(), x + w, x - sx + inSource.width()});
-        const int top = std::max({0, y, y - sy}), bottom = std::min({dst->height(), y + h, y - sy + inSource.height()});
-        if (right > left) {
-            const size_t bytes = size_t(right - left) * sizeof(uint32_t);
-            for (int dy = top; dy < bottom; ++dy)
-                std::memcpy(reinterpret_cast<uint32_t*>(dst->scanLine(dy)) + left,
-                            reinterpret_cast<const uint32_t*>(block.constScanLine(dy - y)) + (left - x), bytes);
-        }
+        copyRows(*dst, block, 0, 0);
         Changed();
         return;
     }

@@ -320,11 +320,12 @@ class Surface {
         bool printer;
         int margin, width, height;
         bool Outside(int left, int top, int right, int bottom) const {
-            return !printer && (right < -margin || bottom < -margin || left > width + margin || top > height + margin);
+            return !printer &&
+                   (right < -margin || bottom < -margin || left > width + margin || top > height + margin);
         }
     };
     PictureReach Reach() const;
-    bool SegmentOutside(const PixelPoint& a, const PixelPoint& b) const;
+    static bool SegmentOutside(const PictureReach& reach, const PixelPoint& a, const PixelPoint& b);
     bool WidePen() const;
     static std::span<const PixelPoint> WithoutRepeats(std::span<const PixelPoint> points,
                                                       std::vector<PixelPoint>& store);

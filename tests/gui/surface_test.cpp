@@ -376,6 +376,57 @@ TEST(SurfaceRaster, BitBltCopiesBlocksAndClips) {
     EXPECT_FALSE(live.Black(20, 20));
 }
 
+// Blocks at offsets in both pictures, reaching past either edge, from another picture and within
+// one (overlapping): each destination pixel is the source pixel the block puts there, or as it was.
+TEST(SurfaceRaster, BitBltPutsEachSourcePixelWhereTheBlockSays) {
+    struct Row {
+        const char* name;
+        bool samePicture;
+        int x, y, w, h, sx, sy;
+    } rows[] = {
+        {"whole picture", false, 0, 0, 12, 9, 0, 0},
+        {"source offset", false, 2, 1, 6, 5, 3, 2},
+        {"past the source's edge", false, 1, 1, 12, 12, 4, 3},
+        {"left of and above the destination", false, -3, -2, 8, 8, 1, 1},
+        {"negative source offset", false, 2, 2, 6, 6, -2, -1},
+        {"within one picture, overlapping", true, 2, 1, 8, 6, 0, 0},
+    };
+    const auto colourAt = [](int x, int y) {
+        return Color(0x010000 * (x * 17 + 5) + 0x000100 * (y * 23 + 7) + 3);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Picture src(12, 9), dst(10, 8);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 12; ++x)
+                src.s.PSet(float(x), float(y), colourAt(x, y));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x)
+                dst.s.PSet(float(x), float(y), r.samePicture ? colourAt(x, y) : Color(0x00FF00));
+        const Picture& from = r.samePicture ? dst : src;
+        const int fromW = r.samePicture ? 10 : 12, fromH = r.samePicture ? 8 : 9;
+        std::vector<Color> before;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x)
+                before.push_back(from.s.Pixel(x, y));
+        std::vector<Color> source;
+        for (int y = 0; y < fromH; ++y)
+            for (int x = 0; x < fromW; ++x)
+                source.push_back(from.s.Pixel(x, y));
+        dst.s.BitBlt(r.x, r.y, r.w, r.h, from.s, r.sx, r.sy, kSrcCopy);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const int fx = x - r.x + r.sx, fy = y - r.y + r.sy;
+                const bool inBlock = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                const bool inSource = fx >= 0 && fx < fromW && fy >= 0 && fy < fromH;
+                const Color want = inBlock && inSource ? source[size_t(fy * fromW + fx)]
+                                   : r.samePicture     ? before[size_t(y * 10 + x)]
+                                                       : Color(0x00FF00);
+                ASSERT_EQ(dst.s.Pixel(x, y), want) << "at " << x << "," << y;
+            }
+    }
+}
+
 TEST(SurfaceRaster, DrawModeTruthTables) {
     struct Row {
         int16_t mode;
@@ -494,9 +545,14 @@ TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
         const char* name;
         int16_t width, style;
     };
-    const Pen pens[] = {{"solid", 1, kDrawSolid},    {"dash", 1, kDrawDash},       {"dot", 1, kDrawDot},
-                        {"dash-dot", 1, kDrawDashDot}, {"dash-dot-dot", 1, kDrawDashDotDot},
-                        {"2 px", 2, kDrawSolid},     {"3 px", 3, kDrawSolid},      {"3 px dashed", 3, kDrawDash}};
+    const Pen pens[] = {{"solid", 1, kDrawSolid},
+                        {"dash", 1, kDrawDash},
+                        {"dot", 1, kDrawDot},
+                        {"dash-dot", 1, kDrawDashDot},
+                        {"dash-dot-dot", 1, kDrawDashDotDot},
+                        {"2 px", 2, kDrawSolid},
+                        {"3 px", 3, kDrawSolid},
+                        {"3 px dashed", 3, kDrawDash}};
     uint32_t seed = 12345;
     const auto next = [&seed](int n) {
         seed = seed * 1103515245u + 12345u;
@@ -522,7 +578,8 @@ TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
                 switch (shape % 6) {
                 case 0:
                     // Short lines from stamps, long ones from the toolkit.
-                    p->s.Line(float(x), float(y), float(x + (shape % 2 ? dx : dx / 4)), float(y + (shape % 2 ? dy : dy / 4)));
+                    p->s.Line(float(x), float(y), float(x + (shape % 2 ? dx : dx / 4)),
+                              float(y + (shape % 2 ? dy : dy / 4)));
                     break;
                 case 1:
                     p->s.Polyline(run);
@@ -538,8 +595,8 @@ TEST(SurfacePixels, StampedDrawingGivesTheToolkitsPixels) {
                     std::vector<Surface::UserPoint> points;
                     for (const PixelPoint& q : run)
                         points.push_back({float(q.x), float(q.y)});
-                    p->s.LineRun(points,
-                                 shape % 2 ? Surface::RunCalls::kLastLineTo : Surface::RunCalls::kLineToAfterFirst);
+                    p->s.LineRun(points, shape % 2 ? Surface::RunCalls::kLastLineTo
+                                                   : Surface::RunCalls::kLineToAfterFirst);
                     break;
                 }
                 default:
@@ -609,13 +666,20 @@ TEST(SurfaceFonts, OriginalNamesDrawInTheirMetricTwins) {
         const char* family;
         int pixels;
     } rows[] = {
-        {"MS Sans Serif", 8.25f, false, "MS Sans Serif", 11}, {"ms sans serif", 8, false, "MS Sans Serif", 11},
-        {"", 8.25f, false, "MS Sans Serif", 11},              {"MS Sans Serif", 8.25f, true, "Tahoma", 11},
-        {"MS Sans Serif", 9.75f, true, "Tahoma", 13},         {"MS Sans Serif", 14, false, "Tahoma", 19},
-        {"Small Fonts", 7, false, "Small Fonts", 9},          {"Small Fonts", 6.75f, false, "Small Fonts", 9},
-        {"Small Fonts", 5, false, "Tahoma", 7},               {"Small Fonts", 7, true, "Tahoma", 9},
-        {"Tahoma", 9, false, "Tahoma", 12},                   {"Arial", 10, false, "Liberation Sans", 13},
-        {"arial", 20, true, "Liberation Sans", 27},           {"Courier New", 10, false, "Liberation Mono", 13},
+        {"MS Sans Serif", 8.25f, false, "MS Sans Serif", 11},
+        {"ms sans serif", 8, false, "MS Sans Serif", 11},
+        {"", 8.25f, false, "MS Sans Serif", 11},
+        {"MS Sans Serif", 8.25f, true, "Tahoma", 11},
+        {"MS Sans Serif", 9.75f, true, "Tahoma", 13},
+        {"MS Sans Serif", 14, false, "Tahoma", 19},
+        {"Small Fonts", 7, false, "Small Fonts", 9},
+        {"Small Fonts", 6.75f, false, "Small Fonts", 9},
+        {"Small Fonts", 5, false, "Tahoma", 7},
+        {"Small Fonts", 7, true, "Tahoma", 9},
+        {"Tahoma", 9, false, "Tahoma", 12},
+        {"Arial", 10, false, "Liberation Sans", 13},
+        {"arial", 20, true, "Liberation Sans", 27},
+        {"Courier New", 10, false, "Liberation Mono", 13},
         {"Times New Roman", 12, false, "Liberation Serif", 16},
     };
     for (const Row& r : rows) {
@@ -638,8 +702,10 @@ TEST(SurfaceFonts, AMissingFaceIsLoggedAndDejaVuStandsIn) {
     static std::vector<std::string> logged;
     logged.clear();
     QFontDatabase::removeAllApplicationFonts();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged.push_back(text.toStdString()); });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            logged.push_back(text.toStdString());
+        });
     LoadFaces("/nonexistent/fonts");
     EXPECT_EQ(MapFace("MS Sans Serif", 11, false).family, "DejaVu Sans");
     EXPECT_EQ(MapFace("Small Fonts", 9, false).family, "DejaVu Sans");
@@ -651,8 +717,11 @@ TEST(SurfaceFonts, AMissingFaceIsLoggedAndDejaVuStandsIn) {
     EXPECT_EQ(QFontInfo(QApplication::font()).family().toStdString(), "MS Sans Serif");
     const std::vector<std::string> want = {
         "\"MS Sans Serif\" not loaded from /nonexistent/fonts/ms_sans_serif.ttf",
-        "\"Small Fonts\" not loaded", "\"Tahoma\" not loaded", "\"Tahoma Bold\" not loaded",
-        "the face \"MS Sans Serif\" is missing", "the face \"Tahoma\" is missing; \"DejaVu Sans\" stands in",
+        "\"Small Fonts\" not loaded",
+        "\"Tahoma\" not loaded",
+        "\"Tahoma Bold\" not loaded",
+        "the face \"MS Sans Serif\" is missing",
+        "the face \"Tahoma\" is missing; \"DejaVu Sans\" stands in",
         "the face \"Small Fonts\" is missing"};
     ASSERT_EQ(logged.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
@@ -694,21 +763,25 @@ TEST(SurfaceClip, DrawingStaysInsideTheClipRectangleUntilCleared) {
     const Row rows[] = {
         {"line", [](Surface& s) { s.Line(0, 3, 10, 3); }},
         {"filled box", [](Surface& s) { s.Line(0, 0, 10, 10, kBlack, LineShape::kFilledBox); }},
-        {"circle", [](Surface& s) {
+        {"circle",
+         [](Surface& s) {
              s.SetFillStyle(kFillSolid);
              s.Circle(3.5f, 3.5f, 4);
          }},
-        {"wide point", [](Surface& s) {
+        {"wide point",
+         [](Surface& s) {
              s.SetDrawWidth(30);
              s.PSet(2, 2);
          }},
-        {"text", [](Surface& s) {
+        {"text",
+         [](Surface& s) {
              s.SetFontSize(30);
              s.SetCurrentX(1);
              s.SetCurrentY(1);
              s.Print("WWWW");
          }},
-        {"device polygon", [](Surface& s) {
+        {"device polygon",
+         [](Surface& s) {
              const PixelPoint pts[] = {{0, 0}, {99, 0}, {99, 99}, {0, 99}};
              s.SetFillStyle(kFillSolid);
              s.Polygon(pts);
@@ -720,8 +793,10 @@ TEST(SurfaceClip, DrawingStaysInsideTheClipRectangleUntilCleared) {
         p.s.SetScaleHeight(10);
         p.s.SetClipRect(5, 5, 2, 2); // corners in either order
         r.draw(p.s);
-        const int outside = p.CountIf([](int x, int y) { return x < 20 || x > 50 || y < 20 || y > 50; }, kBlack);
-        const int inside = p.CountIf([](int x, int y) { return x >= 20 && x <= 50 && y >= 20 && y <= 50; }, kBlack);
+        const int outside =
+            p.CountIf([](int x, int y) { return x < 20 || x > 50 || y < 20 || y > 50; }, kBlack);
+        const int inside =
+            p.CountIf([](int x, int y) { return x >= 20 && x <= 50 && y >= 20 && y <= 50; }, kBlack);
         EXPECT_EQ(outside, 0) << r.name;
         EXPECT_GT(inside, 0) << r.name;
     }
