@@ -38,14 +38,14 @@ constexpr double kRunwayWidthFt = 250;
 constexpr int32_t kGateHeavy = 10;
 
 // Range gates of the layer (R in NM).
-constexpr int kGroundLayoutMaxR = 10;  // aprons, taxiways: R <= 10
-constexpr int kDesignatorBelowR = 3;   // taxiway designators: R < 3
-constexpr int kRunwayMaxR = 100;       // runways: R <= 100
-constexpr int kParkingBelowR = 10;     // parking circles: R < 10
-constexpr int kParkingArrowBelowR = 5; // heading arrows: R < 5
-constexpr int kIlsBelowR = 200;        // ILS feathers: R < 200
+constexpr int kGroundLayoutMaxR = 10;     // aprons, taxiways: R <= 10
+constexpr int kDesignatorBelowR = 3;      // taxiway designators: R < 3
+constexpr int kRunwayMaxR = 100;          // runways: R <= 100
+constexpr int kParkingBelowR = 10;        // parking circles: R < 10
+constexpr int kParkingArrowBelowR = 5;    // heading arrows: R < 5
+constexpr int kIlsBelowR = 200;           // ILS feathers: R < 200
 constexpr int kIlsLabelSwitchesMaxR = 75; // above: ident and frequency only
-constexpr int kIlsLabelMaxR = 100;     // above: empty label
+constexpr int kIlsLabelMaxR = 100;        // above: empty label
 constexpr int kAirportNameBelowR = 150;
 constexpr int kAirportSymbolBelowR = 200; // else the circle without label
 
@@ -134,8 +134,8 @@ void DrawIlsFeathers(gui::Surface& map, const AirportEntry& a, int16_t rangeNm) 
         const IlsEntry* e = nullptr;
         if (!rt::SkipOnError([&] { e = &a.IlsEntries[k]; })) continue;
         rt::SkipOnError([&] {
-            Nav.strName = Trimmed(e->Name);
-            Nav.strCode = Trimmed(e->Ident);
+            points::AssignTrimmed(Nav.strName, e->Name);
+            points::AssignTrimmed(Nav.strCode, e->Ident);
             Nav.sngFrequency = e->MHz;
             Nav.sngCenterX = static_cast<float>(LonToMapX(e->Lon, e->Lat));
             Nav.sngCenterY = static_cast<float>(LatToMapY(e->Lat));

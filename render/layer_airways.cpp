@@ -2,6 +2,7 @@
 // the route segment primitive and, at close range, labelled with its name and altitude limits.
 // The airway picked in the object search is drawn after all other segments of its layer.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,13 @@ bool IsHighlighted(const AirwaySegmentRecord& s) {
     return rt::UCase(Trimmed(s.Airway.str())) == rt::UCase(Trimmed(HighlightIdent));
 }
 
-void DrawSegment(gui::Surface& map, const AirwaySegmentRecord& s, const IntersectionEntry& from,
-                 const IntersectionEntry& to) {
-    DrawRouteSegment(from.Latitude, from.Longitude, to.Latitude, to.Longitude, SegmentDistanceNm(s));
+void DrawSegment(gui::Surface& map, const MapProjector* project, const AirwaySegmentRecord& s,
+                 const IntersectionEntry& from, const IntersectionEntry& to) {
+    if (project)
+        DrawRouteSegment(*project, from.Latitude, from.Longitude, to.Latitude, to.Longitude,
+                         SegmentDistanceNm(s));
+    else
+        DrawRouteSegment(from.Latitude, from.Longitude, to.Latitude, to.Longitude, SegmentDistanceNm(s));
     const float x1 = float(LonToMapX(from.Longitude, from.Latitude));
     const float y1 = float(LatToMapY(from.Latitude));
     const float x2 = float(LonToMapX(to.Longitude, to.Latitude));
@@ -105,10 +110,16 @@ void DrawAirwayLayer(const AirwayLayer& layer) {
     map.SetDrawStyle(layer.drawStyle);
     map.SetDrawWidth(1);
 
+    // The view does not change while the layer is drawn: one projection for all its segments.
+    std::optional<MapProjector> projector;
+    rt::SkipOnError([&] { projector.emplace(); });
+    const MapProjector* project = projector ? &*projector : nullptr;
+
     const bool highlightLayer = HighlightKind == layer.highlightKind;
     // Every segment whose first end may pass FirstEndInView.
-    const std::vector<int32_t> candidates = IndexCandidates(
-        layer.index, GeoQuery::Window(ViewSouth, ViewNorth, ViewWest, ViewEast, ViewCrossesDateLine, kMargin));
+    const std::vector<int32_t> candidates =
+        IndexCandidates(layer.index, GeoQuery::Window(ViewSouth, ViewNorth, ViewWest, ViewEast,
+                                                      ViewCrossesDateLine, kMargin));
     // A failing segment is passed over; the others are still drawn.
     for (int32_t i : candidates) {
         rt::SkipOnError([&] {
@@ -118,7 +129,7 @@ void DrawAirwayLayer(const AirwayLayer& layer) {
             if (!from || !to || !FirstEndInView(from->Latitude, from->Longitude)) return;
             map.SetForeColor(layer.color);
             if (highlightLayer && IsHighlighted(s)) return; // drawn in the second pass
-            DrawSegment(map, s, *from, *to);
+            DrawSegment(map, project, s, *from, *to);
         });
     }
     if (highlightLayer) {
@@ -130,7 +141,7 @@ void DrawAirwayLayer(const AirwayLayer& layer) {
                 if (!from || !to || !FirstEndInView(from->Latitude, from->Longitude) || !IsHighlighted(s))
                     return;
                 Nav.lngColor = ColorHighlight;
-                DrawSegment(map, s, *from, *to);
+                DrawSegment(map, project, s, *from, *to);
             });
         }
     }
@@ -141,12 +152,13 @@ void DrawAirwayLayer(const AirwayLayer& layer) {
 } // namespace
 
 void DrawJetAirways() {
-    DrawAirwayLayer({IndexedTable::kJetAirways, MapMenu::MenuJet, JetTable, ColorJetAirway, gui::kDrawDash, 8});
+    DrawAirwayLayer(
+        {IndexedTable::kJetAirways, MapMenu::MenuJet, JetTable, ColorJetAirway, gui::kDrawDash, 8});
 }
 
 void DrawVictorAirways() {
-    DrawAirwayLayer(
-        {IndexedTable::kVictorAirways, MapMenu::MenuVictor, VictorTable, ColorVictorAirway, gui::kDrawDashDotDot, 7});
+    DrawAirwayLayer({IndexedTable::kVictorAirways, MapMenu::MenuVictor, VictorTable, ColorVictorAirway,
+                     gui::kDrawDashDotDot, 7});
 }
 
 } // namespace nvx

@@ -25,7 +25,7 @@ using points::kPointMarginDeg;
 using points::MatchesHighlightIdent;
 using points::Trimmed;
 
-constexpr int kSquareFromR = 200;    // R >= 200: square (VOR) or small symbol (NDB), no label
+constexpr int kSquareFromR = 200;     // R >= 200: square (VOR) or small symbol (NDB), no label
 constexpr int kFullLabelBelowR = 150; // R < 150: rose, name line
 
 constexpr int16_t kVorRadius = 500;
@@ -58,8 +58,8 @@ void DrawOneVor(gui::Surface& map, const VorEntry& v, int16_t rangeNm) {
     if (!points::InViewWindow(v.Latitude, v.Longitude, kPointMarginDeg)) return;
     NavaidLabel label;
     rt::SkipOnError([&] {
-        Nav.strName = Trimmed(v.Name);
-        Nav.strCode = Trimmed(v.Ident);
+        points::AssignTrimmed(Nav.strName, v.Name);
+        points::AssignTrimmed(Nav.strCode, v.Ident);
         Nav.sngFrequency = v.Frequency;
         Nav.sngCenterX = static_cast<float>(LonToMapX(v.Longitude, v.Latitude));
         Nav.sngCenterY = static_cast<float>(LatToMapY(v.Latitude));
@@ -95,8 +95,8 @@ void DrawOneNdb(gui::Surface& map, const NdbEntry& n, int16_t rangeNm) {
     if (!points::InViewWindow(n.Latitude, n.Longitude, kPointMarginDeg)) return;
     NavaidLabel label;
     rt::SkipOnError([&] {
-        Nav.strName = Trimmed(n.Name);
-        Nav.strCode = Trimmed(n.Ident);
+        points::AssignTrimmed(Nav.strName, n.Name);
+        points::AssignTrimmed(Nav.strCode, n.Ident);
         Nav.sngFrequency = n.Frequency;
         Nav.sngCenterX = static_cast<float>(LonToMapX(n.Longitude, n.Latitude));
         Nav.sngCenterY = static_cast<float>(LatToMapY(n.Latitude));

@@ -32,13 +32,23 @@ inline bool InViewWindow(float lat, float lon, double marginDeg) {
 
 // The entries of a table that may pass InViewWindow with the same margin (every one that does).
 inline std::vector<int32_t> CandidatesInWindow(IndexedTable table, double marginDeg) {
-    return IndexCandidates(table, GeoQuery::Window(ViewSouth, ViewNorth, ViewWest, ViewEast, ViewCrossesDateLine,
-                                                   marginDeg));
+    return IndexCandidates(
+        table, GeoQuery::Window(ViewSouth, ViewNorth, ViewWest, ViewEast, ViewCrossesDateLine, marginDeg));
 }
 
 // Leading and trailing blanks removed, as the labels and the highlight compare them.
 template <size_t N> std::string Trimmed(const rt::FixedText<N>& field) {
-    return rt::Trim(field.raw());
+    return rt::Trim(field.view());
+}
+// The same into a string kept from object to object: no new text for each one.
+template <size_t N> void AssignTrimmed(std::string& out, const rt::FixedText<N>& field) {
+    const std::string_view s = field.view();
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) {
+        out.clear();
+        return;
+    }
+    out.assign(s.substr(b, s.find_last_not_of(' ') - b + 1));
 }
 
 // The ident of the object picked in the object search, trimmed and without regard to case.

@@ -62,9 +62,7 @@ class PenGuard {
 // A segment whose solution fails is solved again each time, so that it fails where it did.
 struct SegmentKey {
     float lat1, lon1, lat2, lon2, distance;
-    bool operator==(const SegmentKey& o) const {
-        return std::memcmp(this, &o, sizeof *this) == 0;
-    }
+    bool operator==(const SegmentKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 struct SegmentKeyHash {
     size_t operator()(const SegmentKey& k) const {
@@ -118,13 +116,24 @@ const std::vector<GeoPoint>& PieceEnds(float lat1, float lon1, float lat2, float
 } // namespace
 
 void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm) {
+    if (distanceNm > kPieceNm) {
+        const MapProjector project;
+        DrawRouteSegment(project, lat1, lon1, lat2, lon2, distanceNm);
+    } else {
+        MapSurface().Line(float(X(lon1, lat1)), float(Y(lat1)), float(X(lon2, lat2)), float(Y(lat2)));
+    }
+}
+
+void DrawRouteSegment(const MapProjector& project, float lat1, float lon1, float lat2, float lon2,
+                      float distanceNm) {
     gui::Surface& map = MapSurface();
     if (distanceNm > kPieceNm) {
         // Each piece a line of its own from where the last one ended (so a dashed pen starts its
         // pattern anew at every piece), the last one to the far end from the current point.
         const std::vector<GeoPoint>& ends = PieceEnds(lat1, lon1, lat2, lon2, distanceNm);
-        const MapProjector project;
-        std::vector<gui::Surface::UserPoint> run;
+        // Kept from segment to segment: an airway layer draws thousands.
+        static std::vector<gui::Surface::UserPoint> run;
+        run.clear();
         run.reserve(ends.size() + 2);
         try {
             run.push_back({float(project.X(lon1, lat1)), float(project.Y(lat1))});

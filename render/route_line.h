@@ -7,6 +7,8 @@
 
 namespace nvx {
 
+class MapProjector;
+
 // The route line through all plan waypoints (first and last leg thin dash-dot), and the legs into
 // the chosen runway end when ApproachRunwaySet. Leaves the pen as it found it.
 void DrawRoute();
@@ -15,6 +17,9 @@ void DrawRouteLegs();
 // One segment on Map with the current pen: a straight line up to 16 NM, else 16 NM great-circle
 // pieces. Ends with the current point on point 2.
 void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm);
+// The same with the view's projection made once by a layer that draws many segments.
+void DrawRouteSegment(const MapProjector& project, float lat1, float lon1, float lat2, float lon2,
+                      float distanceNm);
 // The circle around PlanWaypoints(ActiveWaypointIndex), below 1000 NM range.
 void DrawActiveWaypoint();
 // Running rounded sums of LegDistance and LegTime into RouteTotalDistance / RouteTotalTime and
