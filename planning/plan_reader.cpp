@@ -214,8 +214,10 @@ static bool LoadPlanFileChecked() {
     const std::string type = c.hasDepartType ? c.departType : DepartureType;
     const bool isGate = type == "Gate";
     const bool isRwy = type == "Rwy";
-    // Any type but "Gate" selects runway DepartNum in the departure list, so that runway must exist.
-    const int32_t limit = isGate ? a.ParkingCount : a.RunwayCount;
+    // An airport with neither runway nor gate departs from its reference point and has no list item.
+    const bool atAirport = type == kDepartureAtAirport && a.RunwayCount <= 0 && a.ParkingCount <= 0;
+    // Any other type but "Gate" selects runway DepartNum in the departure list, so that runway must exist.
+    const int32_t limit = atAirport ? 1 : isGate ? a.ParkingCount : a.RunwayCount;
     if (c.departNum < 0 || c.departNum >= limit) {
         Message("Error in reading " + PlanFileName, gui::vbCritical);
         return false;
@@ -241,24 +243,28 @@ static bool LoadPlanFileChecked() {
     }
 
     FillDepartureList(a);
-    int position = 2 * a.RunwayCount + c.departNum;
-    if (!isGate) {
-        const RunwayEntry& r = a.Runways[c.departNum];
-        position = 2 * c.departNum + (c.departId == rt::Trim(r.SecondaryEnd.str()) ? 1 : 0);
-    }
-    PlanView().List(PlanControl::lstDep).SetListIndex(position);
-    // The same values the list's click sets.
-    if (isGate) {
-        const ParkingEntry& p = a.ParkingSpots[c.departNum];
-        DepartureID = ParkingNames[p.NameCode] + " " + std::to_string(p.Number);
-        DepartureLat = p.Lat;
-        DepartureLon = p.Lon;
+    if (atAirport) {
+        DepartureID.clear();
     } else {
-        const RunwayEntry& r = a.Runways[c.departNum];
-        DepartureType = "Rwy";
-        DepartureID = rt::Trim((position % 2 ? r.SecondaryEnd : r.PrimaryEnd).str());
-        DepartureLat = r.Lat;
-        DepartureLon = r.Lon;
+        int position = 2 * a.RunwayCount + c.departNum;
+        if (!isGate) {
+            const RunwayEntry& r = a.Runways[c.departNum];
+            position = 2 * c.departNum + (c.departId == rt::Trim(r.SecondaryEnd.str()) ? 1 : 0);
+        }
+        PlanView().List(PlanControl::lstDep).SetListIndex(position);
+        // The same values the list's click sets.
+        if (isGate) {
+            const ParkingEntry& p = a.ParkingSpots[c.departNum];
+            DepartureID = ParkingNames[p.NameCode] + " " + std::to_string(p.Number);
+            DepartureLat = p.Lat;
+            DepartureLon = p.Lon;
+        } else {
+            const RunwayEntry& r = a.Runways[c.departNum];
+            DepartureType = "Rwy";
+            DepartureID = rt::Trim((position % 2 ? r.SecondaryEnd : r.PrimaryEnd).str());
+            DepartureLat = r.Lat;
+            DepartureLon = r.Lon;
+        }
     }
 
     DepartureSet = true;

@@ -79,6 +79,18 @@ TEST_F(Departure, AirportsWithoutRunwaysLeaveNothingOfThePreviousDeparture) {
     EXPECT_NE(text.find("DepartType=Airport\r\n"), std::string::npos);
     const PlanFileContents read = ParsePlanFile(text);
     EXPECT_EQ(read.departType, kDepartureAtAirport);
+    // The saved plan opens again, from the airport's reference point.
+    PlanFolder = folder.Root() + "/";
+    PlanFileName = "bare.pln";
+    folder.Put("bare.pln", text);
+    DepartureType = "Rwy";
+    DepartureLat = 0;
+    ASSERT_TRUE(LoadPlanFile()) << (msg.shown.empty() ? "" : msg.shown.back().text);
+    EXPECT_EQ(DepartureAirportIndex, 2);
+    EXPECT_EQ(DepartureType, kDepartureAtAirport);
+    EXPECT_EQ(DepartureID, "");
+    EXPECT_EQ(DepartureLat, 48.11f);
+    EXPECT_EQ(panel.lstDep.ListCount(), 0);
 
     bare.ParkingSpots.redim(0);
     bare.ParkingCount = 1;
