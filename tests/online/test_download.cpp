@@ -1,6 +1,8 @@
 // Online downloads against a small HTTP server on 127.0.0.1: attempts, the size rule, the server
 // choice, the .old rotation and undo, the bounds of a download, the daily status refresh and the
 // server lists.
+#include <QUrl>
+
 #include "core/server_list.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
@@ -176,7 +178,13 @@ TEST_F(Download, EmptyListFileGivesTheFallback) {
     EXPECT_EQ(VatsimUrlList[1], kVatsimFallbackUrl);
     QFile::remove(QString::fromStdString(folder.Path("URLVATSIM.INI")));
     LoadVatsimUrlList();
-    EXPECT_EQ(VatsimUrlCount, 4);
+    ASSERT_EQ(VatsimUrlCount, 4);
+    // Each built-in server's file path, and the fallback's.
+    const char* const paths[] = {"/servinfo/satnet-data.txt", "/satnet-data.txt", "/data/satnet-data.txt",
+                                 "/data/satnet-data.txt"};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(QUrl(QString::fromStdString(VatsimUrlList[i])).path().toStdString(), paths[i - 1]) << i;
+    EXPECT_EQ(QUrl(kVatsimFallbackUrl).path().toStdString(), "/satnet-data.txt");
 }
 
 } // namespace
