@@ -1,5 +1,7 @@
 #include "airports/apprev.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +49,8 @@ template <size_t N> void SetUpGrid(gui::Grid* g, const Column (&cols)[N]) {
         g->SetTextMatrix(0, static_cast<int>(c), cols[c].header);
     }
 }
+
+constexpr int kFrequencyNameTwips = 2100;
 
 gui::Grid* MakeGrid(QWidget* parent, const char* name, int left, int top, int width, int height) {
     return gui::PlaceTwips(new gui::Grid(parent), name, left, top, width, height);
@@ -142,7 +146,7 @@ void APPrev::Form_Load() {
                            {"ILS", 1250},
                            {"GSlope", 650},
                            {"NDB", 1200}});
-    SetUpGrid(grdFrequency, {{"Type", 700}, {"Freq", 700}, {"Name", 2100}});
+    SetUpGrid(grdFrequency, {{"Type", 700}, {"Freq", 700}, {"Name", kFrequencyNameTwips}});
     // A parking name with its number ("NW Parking 999") needs more than the design's 1000 with this
     // style's cell margins; the type column, far wider than its longest type, gives the room.
     SetUpGrid(grdParking, {{"Name", 1300}, {"Type", 2200}});
@@ -202,6 +206,11 @@ void APPrev::FillFrequencyGrid() {
         grdFrequency->SetTextMatrix(i + 1, 1, rt::Format(f.MHz, "000.000"));
         grdFrequency->SetTextMatrix(i + 1, 2, rt::Trim(f.Name.view()));
     }
+    // A frequency name (30 free characters) can need more than the design's column: the column
+    // then widens to the longest name and the grid scrolls sideways; it never gets narrower.
+    grdFrequency->resizeColumnToContents(2);
+    const int need = grdFrequency->columnWidth(2) + (grdFrequency->showGrid() ? 1 : 0);
+    grdFrequency->setColumnWidth(2, std::max(kFrequencyNameTwips / 15, need));
 }
 
 void APPrev::FillParkingGrid() {

@@ -225,11 +225,13 @@ void GridCells(const QWidget& window, const QTableWidget& grid, std::vector<std:
         for (int col = 0; col < grid.columnCount(); ++col) {
             const QTableWidgetItem* it = grid.item(row, col);
             if (!it || Visible(it->text()).isEmpty() || grid.isColumnHidden(col) || grid.columnWidth(col) == 0) continue;
-            // The grid line takes the last pixel of the cell; a column reaching past the grid's
-            // edge shows only its part inside.
+            // The grid line takes the last pixel of the cell; a column reaching past the edge of a
+            // grid that cannot scroll sideways shows only its part inside.
             const int line = grid.showGrid() ? 1 : 0;
-            const int shown = std::min(grid.columnWidth(col) - line,
-                                       grid.viewport()->width() - grid.columnViewportPosition(col));
+            const int shown = grid.horizontalScrollBar()->isVisible()
+                                  ? grid.columnWidth(col) - line
+                                  : std::min(grid.columnWidth(col) - line,
+                                             grid.viewport()->width() - grid.columnViewportPosition(col));
             const QRect cell(0, 0, shown, grid.rowHeight(row) - line);
             const Room r = ItemRoom(grid, cell, it->text(), it->font(), Qt::Alignment(it->textAlignment()));
             if (!r.Fits()) out.push_back(Describe(window, grid, it->text(), r, QString("(%1,%2)").arg(row).arg(col)));

@@ -187,11 +187,6 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     });
     manager.cmdUserWP->click();
 
-    // The frequency names (30 free-text characters) keep the design's column and run past it, as
-    // they did in the original.
-    std::erase_if(clipped, [](const std::string& line) {
-        return line.starts_with("APPrev.grdFrequency(") && line.find(",2) ") != std::string::npos;
-    });
     std::string all;
     for (const std::string& line : clipped)
         all += line + "\n";
@@ -276,7 +271,9 @@ TEST(TextEncoding, ProgramTextReachesEveryLabelKindAsWritten) {
             SCOPED_TRACE(std::string(k.name) + ": " + t.shown.toStdString());
             k.set(t.bytes);
             EXPECT_EQ(k.shown(), t.shown);
-            if (k.back) EXPECT_EQ(k.back(), t.bytes);
+            if (k.back) {
+                EXPECT_EQ(k.back(), t.bytes);
+            }
         }
     }
 }
