@@ -1,6 +1,6 @@
 // Performance arithmetic of the flight plan: cruise altitude that fits the route, the
 // semicircular flight level, climb and descent distance and time, and the trip fuel split.
-// Reads CurrentAircraft and the plan totals (planning/plan_table.h) and airport elevations
+// Reads CurrentAircraft and the plan totals (core/state/plan_table.h) and airport elevations
 // (AirportTable). Inputs that leave the arithmetic without a value (a zero rate, speed, range,
 // weight or route distance, a path shorter than its height) give figures of 0, never a failure.
 #pragma once

@@ -1,7 +1,7 @@
 // Map projection between positions and the user-scale coordinates of the map picture Map:
 // plate carree around MapCenterLat/MapCenterLon, MapScale picture units per degree of latitude,
 // longitudes scaled by the cosine of the point's own latitude (menuRoundWorld checked) or of the
-// centre latitude. Reads the map view state (mapwindow/map_view.h) afresh on every call.
+// centre latitude. Reads the map view state (core/state/map_view.h) afresh on every call.
 // Failures (a MapScale of 0) go to the caller.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Departure and arrival turn geometry: a circle of the current aircraft's standard-rate radius
 // touching the runway-side course at a point, and the tangent from the plan waypoint to it.
-// Reads PlanWaypoints/PlanLastIndex and CurrentAircraft (planning/plan_table.h). Never fails:
+// Reads PlanWaypoints/PlanLastIndex and CurrentAircraft (core/state/plan_table.h). Never fails:
 // a step whose arithmetic fails keeps its previous value.
 #pragma once
 

@@ -108,7 +108,7 @@ extern float DestinationLon;
 extern float DestinationMagVar;
 
 // Map pick flags: AirportPickArmed and the intersection-only pick (key "I") live with the map view
-// state (mapwindow/map_view.h); planning names the latter IntersectionPickMode.
+// state (core/state/map_view.h); planning names the latter IntersectionPickMode.
 inline bool& IntersectionPickMode = IntersectionPickOnly;
 
 // A resolved SID or STAR point.
