@@ -30,6 +30,9 @@ NavCounts NavCountsFor(WorldSize size) {
 namespace {
 
 constexpr size_t kMaxIntersections = 40001; // ids 0..40000
+// Entry 0 of the intersection table is never an intersection (a route search from it would look
+// like a success), so the file's ids start at 1: the intersection at index k has id k + 1.
+constexpr int32_t kFirstIntersectionId = 1;
 constexpr size_t kMaxAirspaces = 15001;
 
 // Points in 1-degree bins, for neighbour searches.
@@ -57,14 +60,16 @@ class PointIndex {
     std::vector<std::vector<uint32_t>> bins_;
 };
 
-// Union-find over intersection ids.
+// Union-find over intersection indexes.
 class Pieces {
   public:
     explicit Pieces(size_t n) : parent_(n) {
-        for (size_t i = 0; i < n; ++i) parent_[i] = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < n; ++i)
+            parent_[i] = static_cast<uint32_t>(i);
     }
     uint32_t find(uint32_t i) {
-        while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+        while (parent_[i] != i)
+            i = parent_[i] = parent_[parent_[i]];
         return i;
     }
     bool join(uint32_t a, uint32_t b) {
@@ -88,16 +93,19 @@ class Pieces {
 void joinAirwayPieces(WorldModel& w, bool jet, size_t firstNumber) {
     const double maxLeg = jet ? 250 : 90;
     const int searchDeg = jet ? 5 : 2;
-    auto links = [&](IntersectionFileRecord& r) -> std::vector<AirwayLink>& { return jet ? r.jetLinks : r.victorLinks; };
+    auto links = [&](IntersectionFileRecord& r) -> std::vector<AirwayLink>& {
+        return jet ? r.jetLinks : r.victorLinks;
+    };
     std::vector<uint32_t> members;
     PointIndex index;
     Pieces pieces(w.intersections.size());
     for (auto& r : w.intersections) {
         if (links(r).empty()) continue;
-        const auto id = static_cast<uint32_t>(r.id);
-        members.push_back(id);
-        index.add({r.lat, r.lon}, id);
-        for (const AirwayLink& l : links(r)) pieces.join(id, static_cast<uint32_t>(l.neighbourId));
+        const auto at = static_cast<uint32_t>(r.id - kFirstIntersectionId);
+        members.push_back(at);
+        index.add({r.lat, r.lon}, at);
+        for (const AirwayLink& l : links(r))
+            pieces.join(at, static_cast<uint32_t>(l.neighbourId - kFirstIntersectionId));
     }
     size_t number = firstNumber;
     for (;;) {
@@ -115,12 +123,15 @@ void joinAirwayPieces(WorldModel& w, bool jet, size_t firstNumber) {
                 const double d = DistanceNm({ra.lat, ra.lon}, {rb.lat, rb.lon});
                 if (d > maxLeg) return;
                 auto it = offers.find(piece);
-                if (it == offers.end()) offers.emplace(piece, Leg{d, a, b});
-                else if (d < it->second.nm) it->second = Leg{d, a, b};
+                if (it == offers.end())
+                    offers.emplace(piece, Leg{d, a, b});
+                else if (d < it->second.nm)
+                    it->second = Leg{d, a, b};
             });
         }
         std::vector<Leg> legs;
-        for (const auto& [piece, leg] : offers) legs.push_back(leg);
+        for (const auto& [piece, leg] : offers)
+            legs.push_back(leg);
         std::sort(legs.begin(), legs.end(), [](const Leg& x, const Leg& y) {
             return x.nm != y.nm ? x.nm < y.nm : std::pair(x.a, x.b) < std::pair(y.a, y.b);
         });
@@ -136,7 +147,8 @@ void joinAirwayPieces(WorldModel& w, bool jet, size_t firstNumber) {
             const float len = static_cast<float>(DistanceNm({ra.lat, ra.lon}, {rb.lat, rb.lon}));
             links(ra).push_back({rb.id, name, len, lower, upper});
             links(rb).push_back({ra.id, name, len, lower, upper});
-            (jet ? w.jetSegments : w.victorSegments).push_back({name, ra.id, rb.id, std::bit_cast<uint32_t>(len), lower, upper});
+            (jet ? w.jetSegments : w.victorSegments)
+                .push_back({name, ra.id, rb.id, std::bit_cast<uint32_t>(len), lower, upper});
         }
         if (!joined) return;
     }
@@ -279,7 +291,7 @@ void BuildNavigation(WorldModel& w, const NavCounts& counts, Rng& rng) {
     PointIndex intIndex;
     for (size_t k = 0; k < nInt; ++k) {
         IntersectionFileRecord r;
-        r.id = static_cast<int32_t>(k);
+        r.id = static_cast<int32_t>(k) + kFirstIntersectionId;
         LatLon p;
         std::string country;
         if (k < w.vors.size()) {

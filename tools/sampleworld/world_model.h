@@ -72,7 +72,7 @@ struct WorldModel {
 
     std::vector<testsupport::VorFileRecord> vors;
     std::vector<testsupport::NdbFileRecord> ndbs;
-    std::vector<testsupport::IntersectionFileRecord> intersections; // ids 0 .. size-1
+    std::vector<testsupport::IntersectionFileRecord> intersections; // ids 1 .. size
     std::vector<testsupport::AirwaySegmentFileRecord> victorSegments, jetSegments;
     std::vector<testsupport::FixFileRecord> fixes;
     std::vector<testsupport::AirspaceFileRecord> airspaces;
