@@ -1,6 +1,7 @@
 #include "core/ui_utils.h"
 
 #include "core/loaded_windows.h"
+#include "core/startup_log.h"
 #include "core/state/map_view.h"
 #include "platform/gui/services.h"
 #include "platform/gui/surface.h"
@@ -62,11 +63,17 @@ bool SaveDownloadToFile(const std::string& address, const std::string& path) {
     try {
         // The panel follows the transfer; an answer that announces no length leaves it as it is.
         const gui::HttpProgress progress = [](int64_t received, int64_t total) {
-            if (total > 0) SetShowBarPercent(static_cast<float>(100.0 * static_cast<double>(received) / total));
+            if (total > 0)
+                SetShowBarPercent(static_cast<float>(100.0 * static_cast<double>(received) / total));
         };
         gui::HttpResult answer = gui::Http().Get(address, kTimeoutMs, progress);
-        // An error page or an empty answer must not replace a good data file.
-        if (!answer.ok || answer.body.empty()) return true;
+        // An error page or an empty answer must not replace a good data file. The callers' message
+        // says only that the download failed; the log keeps why.
+        if (!answer.ok || answer.body.empty()) {
+            const std::string why = answer.ok ? "empty answer" : answer.error;
+            AppendInfoLog("Download of " + address + " failed: " + why);
+            return true;
+        }
         rt::WriteFileAtomic(path, answer.body);
         SetShowBarPercent(100);
         return rt::FileLen(path) < 1;

@@ -9,6 +9,7 @@
 #include "platform/gui/image_surface.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"
+#include "platform/rt/paths.h"
 
 using namespace nvx;
 
@@ -18,16 +19,19 @@ class Download : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        rt::SetAppPathForTesting(dir.path().toStdString());
         path = QDir(dir.path()).filePath("metar.txt").toStdString();
         rt::WriteFileAtomic(path, "GOOD DATA");
     }
-    gui::HttpResult Answer(bool ok, int status, std::string body) {
+    gui::HttpResult Answer(bool ok, int status, std::string body, std::string error = "") {
         gui::HttpResult r;
         r.ok = ok;
         r.status = status;
         r.body = std::move(body);
+        r.error = std::move(error);
         return r;
     }
+    void TearDown() override { rt::SetAppPathForTesting(""); }
     QTemporaryDir dir;
     std::string path;
     gui::FakeHttp http;
@@ -45,16 +49,25 @@ TEST_F(Download, FailuresKeepTheOldFile) {
     struct Row {
         const char* name;
         gui::HttpResult answer;
+        const char* logged;
     } rows[] = {
-        {"404 error page", Answer(false, 404, "<html>Not Found</html>")},
-        {"500 error page", Answer(false, 500, "<html>Server Error</html>")},
-        {"transport error", Answer(false, 0, "")},
-        {"empty answer", Answer(true, 200, "")},
+        {"404 error page", Answer(false, 404, "<html>Not Found</html>", "HTTP status 404"),
+         "HTTP status 404"},
+        {"500 error page", Answer(false, 500, "<html>Server Error</html>", "HTTP status 500"),
+         "HTTP status 500"},
+        {"transport error", Answer(false, 0, "", "too large: more than 10 bytes"),
+         "too large: more than 10 bytes"},
+        {"empty answer", Answer(true, 200, ""), "empty answer"},
     };
+    const std::string log = QDir(dir.path()).filePath("NVX_Info.LOG").toStdString();
     for (const auto& r : rows) {
         http.answers["https://example.org/b"] = r.answer;
         EXPECT_TRUE(SaveDownloadToFile("https://example.org/b", path)) << r.name;
         EXPECT_EQ(rt::ReadWholeFile(path), "GOOD DATA") << r.name;
+        // The reason the user's message leaves out is in the log.
+        const std::string line =
+            std::string("Download of https://example.org/b failed: ") + r.logged + "\r\n";
+        EXPECT_TRUE(rt::ReadWholeFile(log).ends_with(line)) << r.name;
     }
 }
 
