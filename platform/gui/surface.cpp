@@ -157,6 +157,24 @@ struct StampSpan {
 constexpr int kStampReach = 32; // lines up to this many pixels across either way
 constexpr int kStampWidestPen = 3;
 
+// The runs of one colour in a scratch picture, row by row, relative to (ox, oy).
+void AppendSpans(const QImage& scratch, QRgb colour, int ox, int oy, std::vector<StampSpan>& spans) {
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (row[x] != colour) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < scratch.width() && row[end] == colour)
+                ++end;
+            spans.push_back({int16_t(y - oy), int16_t(x - ox), int16_t(end - x)});
+            x = end;
+        }
+    }
+}
+
 const std::vector<StampSpan>& StampOf(int dx, int dy, int16_t width, int16_t style) {
     constexpr int kSide = 2 * kStampReach + 1;
     constexpr int kKinds = kDrawInsideSolid + 1;
@@ -180,20 +198,7 @@ const std::vector<StampSpan>& StampOf(int dx, int dy, int16_t width, int16_t sty
         p.setPen(PenFor(kBlack, width, kind));
         p.drawLine(QPoint(ox, oy), QPoint(ox + dx, oy + dy));
     }
-    for (int y = 0; y < scratch.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
-            if (row[x] != qRgb(0, 0, 0)) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < scratch.width() && row[end] == qRgb(0, 0, 0))
-                ++end;
-            kept.spans.push_back({int16_t(y - oy), int16_t(x - ox), int16_t(end - x)});
-            x = end;
-        }
-    }
+    AppendSpans(scratch, qRgb(0, 0, 0), ox, oy, kept.spans);
     return kept.spans;
 }
 
@@ -218,27 +223,15 @@ const CircleStamp& CircleStampOf(int rx, int ry, bool filled) {
     {
         QPainter p(&scratch);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(PenFor(kBlack, 1, kDrawSolid));
-        QPen pen = p.pen();
+        QPen pen = PenFor(kBlack, 1, kDrawSolid);
         pen.setColor(QColor(kOutline));
         p.setPen(pen);
         p.setBrush(filled ? QBrush(QColor(kFilling)) : QBrush(Qt::NoBrush));
         p.drawEllipse(QRectF(kMargin, kMargin, 2 * rx, 2 * ry));
     }
     const int cx = kMargin + rx, cy = kMargin + ry;
-    for (int y = 0; y < scratch.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
-            const QRgb c = row[x];
-            int end = x + 1;
-            while (end < scratch.width() && row[end] == c)
-                ++end;
-            if (c == kOutline || c == kFilling)
-                (c == kOutline ? it->second.outline : it->second.filling)
-                    .push_back({int16_t(y - cy), int16_t(x - cx), int16_t(end - x)});
-            x = end;
-        }
-    }
+    AppendSpans(scratch, kOutline, cx, cy, it->second.outline);
+    AppendSpans(scratch, kFilling, cx, cy, it->second.filling);
     return it->second;
 }
 
@@ -500,13 +493,17 @@ float Surface::ScaleY(float value, int16_t from, int16_t to) const {
     return t == 0 ? 0.0f : float(value * UnitsToTwipsY(from) / t);
 }
 
+// A user coordinate in device pixels along one axis: origin and extent in user units, the
+// extent in pixels.
+static double ToDevice(double v, double origin, double pixels, double user) {
+    return user == 0 ? 0 : (v - origin) * pixels / user;
+}
+
 double Surface::DeviceX(float x) const {
-    const float w = ScaleWidth();
-    return w == 0 ? 0 : (double(x) - scaleLeft_) * PixelWidth() / double(w);
+    return ToDevice(x, scaleLeft_, PixelWidth(), ScaleWidth());
 }
 double Surface::DeviceY(float y) const {
-    const float h = ScaleHeight();
-    return h == 0 ? 0 : (double(y) - scaleTop_) * PixelHeight() / double(h);
+    return ToDevice(y, scaleTop_, PixelHeight(), ScaleHeight());
 }
 float Surface::UserX(double px) const {
     return PixelWidth() == 0 ? scaleLeft_ : float(scaleLeft_ + px * double(ScaleWidth()) / PixelWidth());
@@ -1055,8 +1052,8 @@ void Surface::LineRun(std::span<const UserPoint> points, RunCalls calls) {
     // ToPixelX / ToPixelY with the scale read once: the same numbers.
     const double userW = ScaleWidth(), userH = ScaleHeight(), deviceW = PixelWidth(), deviceH = PixelHeight();
     const auto pixel = [&](const UserPoint& u) {
-        return QPoint(RoundPixel(userW == 0 ? 0 : (double(u.x) - scaleLeft_) * deviceW / userW),
-                      RoundPixel(userH == 0 ? 0 : (double(u.y) - scaleTop_) * deviceH / userH));
+        return QPoint(RoundPixel(ToDevice(u.x, scaleLeft_, deviceW, userW)),
+                      RoundPixel(ToDevice(u.y, scaleTop_, deviceH, userH)));
     };
     QPoint a = pixel(points[0]);
     for (size_t i = 1; i < points.size(); ++i) {
