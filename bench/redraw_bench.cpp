@@ -178,31 +178,32 @@ void WritePictures(const std::string& folder) {
     });
 }
 
-// One repaint after a first one, with callgrind's collection on for it alone (run under
+// A first repaint, then one more with callgrind's collection on for it alone (run under
 // "valgrind --tool=callgrind --collect-atstart=no"): instruction counts that machine load does
 // not disturb.
-void OneRepaint(const std::string& centre, bool everySwitch, int zoom) {
-    SetSwitches(everySwitch);
-    for (const Centre& c : kCentres)
-        if (centre == c.name) Aim(c, zoom);
+void CountedRepaint(const Centre& c, int zoom) {
     nvx::RedrawMap();
-    for (const Centre& c : kCentres)
-        if (centre == c.name) Aim(c, zoom);
+    Aim(c, zoom);
     CALLGRIND_TOGGLE_COLLECT;
     nvx::RedrawMap();
     CALLGRIND_TOGGLE_COLLECT;
 }
 
-// Every repaint of the benchmark once after a first one, each collected into a callgrind dump
-// named "centre_switch_zoom" (run under "valgrind --tool=callgrind --collect-atstart=no"): the
-// instruction count of every repaint in one run.
+// One counted repaint of a view.
+void OneRepaint(const std::string& centre, bool everySwitch, int zoom) {
+    SetSwitches(everySwitch);
+    for (const Centre& c : kCentres)
+        if (centre == c.name) {
+            Aim(c, zoom);
+            CountedRepaint(c, zoom);
+        }
+}
+
+// Every repaint of the benchmark counted once, each into a callgrind dump named
+// "centre_switch_zoom": the instruction count of every repaint in one run.
 void AllCounts() {
     ForEveryView([](const std::string& name, const Centre& c, int zoom) {
-        nvx::RedrawMap();
-        Aim(c, zoom);
-        CALLGRIND_TOGGLE_COLLECT;
-        nvx::RedrawMap();
-        CALLGRIND_TOGGLE_COLLECT;
+        CountedRepaint(c, zoom);
         CALLGRIND_DUMP_STATS_AT(name.c_str());
     });
 }
