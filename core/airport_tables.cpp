@@ -39,7 +39,7 @@ NameFile OpenNameFile(std::string_view bytes, size_t recordSize) {
 }
 
 std::string Field(std::string_view raw, size_t from1, size_t length) {
-    return std::string(TrimBlankView(raw.substr(from1 - 1, length)));
+    return std::string(rt::TrimView(raw.substr(from1 - 1, length)));
 }
 
 // Reads the records of a name file into a table of (leading value + spare) slots; records beyond
@@ -144,7 +144,7 @@ std::string RunwayDesignator(std::string_view fileText) {
 
 void LoadRegionRecords(std::string_view fileBytes) {
     RegionCount = ReadNameRecords(fileBytes, kRegionFileRecordSize, 1, RegionTable,
-                                  [](std::string& e, std::string_view raw) { e = TrimBlankView(raw); });
+                                  [](std::string& e, std::string_view raw) { e = rt::TrimView(raw); });
 }
 
 void LoadCountryRecords(std::string_view fileBytes) {
@@ -239,11 +239,11 @@ void LoadAirportRecords(std::string_view fileBytes) {
         ++stored;
         // Every field is set below, the lists included: a later record of the same id replaces it whole.
         AirportEntry& e = AirportTable[id];
-        e.Ident = TrimBlankView(ident);
-        e.Name = TrimBlankView(name);
-        e.Country = TrimBlankView(country);
-        e.State = TrimBlankView(state);
-        e.City = TrimBlankView(city);
+        e.Ident = rt::TrimView(ident);
+        e.Name = rt::TrimView(name);
+        e.Country = rt::TrimView(country);
+        e.State = rt::TrimView(state);
+        e.City = rt::TrimView(city);
         e.Lat = lat;
         e.Lon = lon;
         e.AtisMHz = atis;

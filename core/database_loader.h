@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/rt/table.h"
+#include "platform/rt/text.h"
 
 namespace nvx {
 
@@ -108,23 +109,6 @@ template <class T>
 void RedimFresh(rt::Table<T>& t, long long upper) {
     t.vec().clear();
     t.vec().resize(static_cast<size_t>(upper + 1));
-}
-
-// Blanks (only) removed at both ends, without a copy. Blank runs are passed eight bytes at a time:
-// the fixed-width texts of the database files are mostly padding.
-inline std::string_view TrimBlankView(std::string_view s) {
-    constexpr uint64_t kBlanks = 0x2020202020202020ull;
-    size_t first = 0, end = s.size();
-    uint64_t w = 0;
-    while (end - first >= 8 && (std::memcpy(&w, s.data() + end - 8, 8), w == kBlanks))
-        end -= 8;
-    while (end > first && s[end - 1] == ' ')
-        --end;
-    while (end - first >= 8 && (std::memcpy(&w, s.data() + first, 8), w == kBlanks))
-        first += 8;
-    while (first < end && s[first] == ' ')
-        ++first;
-    return s.substr(first, end - first);
 }
 
 // The failure path: closes the grid, writes the log up to lastLogEntry, calls the failure

@@ -55,9 +55,7 @@ rt::FixedTable<int16_t, 0, 3> OnlineDataPresent;
 
 AirwayLevel AirwayLevelOf(std::string_view letter) {
     // Trimmed of blanks in place: the intersections layer asks for every point in view.
-    const size_t first = letter.find_first_not_of(' ');
-    const std::string_view c =
-        first == std::string_view::npos ? std::string_view{} : letter.substr(first, letter.find_last_not_of(' ') - first + 1);
+    const std::string_view c = rt::TrimView(letter);
     if (c == "V" || c == "L") return AirwayLevel::Low;
     if (c == "J" || c == "H") return AirwayLevel::High;
     if (c == "X" || c == "B") return AirwayLevel::Both;

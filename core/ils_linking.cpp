@@ -30,7 +30,7 @@ const std::array<char, 256>& UpperBytes() {
 
 // UCase(Trim(a)) = UCase(Trim(b)), without building either text.
 bool SameKey(std::string_view trimmedA, std::string_view b, const std::array<char, 256>& upper) {
-    b = TrimBlankView(b);
+    b = rt::TrimView(b);
     if (trimmedA.size() != b.size()) return false;
     for (size_t i = 0; i < b.size(); ++i)
         if (upper[static_cast<unsigned char>(trimmedA[i])] != upper[static_cast<unsigned char>(b[i])])
@@ -57,7 +57,7 @@ void LinkIlsToRunways() {
             std::min<int64_t>(airport.RunwayCount, static_cast<int64_t>(airport.Runways.size()));
         for (int64_t k = 0; k < ilsCount; ++k) {
             IlsEntry& ils = airport.IlsEntries[k];
-            const std::string_view x = TrimBlankView(View(ils.Ident));
+            const std::string_view x = rt::TrimView(View(ils.Ident));
             for (int64_t j = 0; j < runwayCount; ++j) {
                 const RunwayEntry& runway = airport.Runways[j];
                 if (!SameKey(x, View(runway.PrimaryIls), upper) && !SameKey(x, View(runway.SecondaryIls), upper))

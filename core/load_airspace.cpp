@@ -11,7 +11,7 @@ namespace {
 
 // StripLeadingChars("0", text) without a copy: blanks off both ends, then the leading zeros.
 std::string_view LimitView(std::string_view fileText) {
-    std::string_view s = TrimBlankView(fileText);
+    std::string_view s = rt::TrimView(fileText);
     while (!s.empty() && s.front() == '0')
         s.remove_prefix(1);
     return s;

@@ -23,7 +23,7 @@ AirwayLinkRecord ReadLink(rt::ByteReader& in) {
 
 // StripLeadingChars("0", text) without a copy: blanks off both ends, then the leading zeros.
 std::string_view LimitView(std::string_view fileText) {
-    std::string_view s = TrimBlankView(fileText);
+    std::string_view s = rt::TrimView(fileText);
     while (!s.empty() && s.front() == '0')
         s.remove_prefix(1);
     return s.empty() ? std::string_view("n/a") : s;
@@ -103,7 +103,7 @@ int32_t LoadAirwaySegmentRecords(std::string_view fileBytes, rt::Table<AirwaySeg
         const std::string_view limit2 = in.view(5);
         if (airway[0] == '\0') continue;
         AirwaySegmentRecord& s = table[n];
-        s.Airway = TrimBlankView(airway);
+        s.Airway = rt::TrimView(airway);
         s.FirstId = firstId;
         s.SecondId = secondId;
         for (size_t i = 0; i < 4; ++i)

@@ -42,13 +42,7 @@ template <size_t N> std::string Trimmed(const rt::FixedText<N>& field) {
 }
 // The same into a string kept from object to object: no new text for each one.
 template <size_t N> void AssignTrimmed(std::string& out, const rt::FixedText<N>& field) {
-    const std::string_view s = field.view();
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) {
-        out.clear();
-        return;
-    }
-    out.assign(s.substr(b, s.find_last_not_of(' ') - b + 1));
+    out.assign(rt::TrimView(field.view()));
 }
 
 // The ident of the object picked in the object search, trimmed and without regard to case.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -18,6 +19,22 @@ std::string FromUnicode(const QString& text);
 
 // Blanks only (space), not tabs or NULs.
 std::string Trim(std::string_view s);
+// The same as a view, without a copy. Blank runs are passed eight bytes at a time:
+// the fixed-width texts of the database files are mostly padding.
+inline std::string_view TrimView(std::string_view s) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    size_t first = 0, end = s.size();
+    uint64_t w = 0;
+    while (end - first >= 8 && (std::memcpy(&w, s.data() + end - 8, 8), w == kBlanks))
+        end -= 8;
+    while (end > first && s[end - 1] == ' ')
+        --end;
+    while (end - first >= 8 && (std::memcpy(&w, s.data() + first, 8), w == kBlanks))
+        first += 8;
+    while (first < end && s[first] == ' ')
+        ++first;
+    return s.substr(first, end - first);
+}
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string UCase(std::string_view s); // ASCII and Windows-1252 letters

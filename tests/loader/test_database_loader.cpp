@@ -282,7 +282,7 @@ TEST(LoaderRules, BlankTrimmingMatchesTrim) {
                                 std::string("  \0", 3) + std::string(12, ' '),
                                 "\tA\t"};
     for (const std::string& s : rows)
-        EXPECT_EQ(std::string(TrimBlankView(s)), rt::Trim(s)) << "'" << s << "' (" << s.size() << " bytes)";
+        EXPECT_EQ(std::string(rt::TrimView(s)), rt::Trim(s)) << "'" << s << "' (" << s.size() << " bytes)";
 }
 
 } // namespace
