@@ -27,16 +27,21 @@ float LonScale(double lat) {
     return lastScale;
 }
 
+// x of a longitude, its difference from the centre folded across the date line: a point half a
+// world away lands east of the centre.
+double FoldedX(double halfWidth, float centreLon, double lon, int32_t scale, float k) {
+    float d = Sng(centreLon - lon);
+    if (d <= -180) d += 360;
+    if (d >= 180) d -= 360;
+    return std::floor(halfWidth - static_cast<double>(d) * scale * k);
+}
+
 } // namespace
 
 double LonToMapX(double lon, double lat) {
-    float k = LonScale(lat);
-    float d = Sng(MapCenterLon - lon);
-    // Fold across the date line; a point half a world away lands east of the centre.
-    if (d <= -180) d += 360;
-    if (d >= 180) d -= 360;
-    double w = MapPicture().ScaleWidth();
-    return std::floor(w / 2 - static_cast<double>(d) * MapScale * k);
+    const float k = LonScale(lat);
+    const double w = MapPicture().ScaleWidth();
+    return FoldedX(w / 2, MapCenterLon, lon, MapScale, k);
 }
 
 double LatToMapY(double lat) {
@@ -67,11 +72,7 @@ double MapProjector::Reach() const {
 }
 
 double MapProjector::X(double lon, double lat) const {
-    const float k = LonFactor(lat);
-    float d = Sng(centreLon_ - lon);
-    if (d <= -180) d += 360;
-    if (d >= 180) d -= 360;
-    return std::floor(halfWidth_ - static_cast<double>(d) * scale_ * k);
+    return FoldedX(halfWidth_, centreLon_, lon, scale_, LonFactor(lat));
 }
 
 double MapProjector::Y(double lat) const {
