@@ -61,9 +61,7 @@ PointBuffer& Buffer() {
 }
 
 // Projects points 0..last into the buffer, whether or not the record is drawn afterwards.
-void ProjectBoundary(const gui::Surface& map, const AirspaceRecord& rec) {
-    const MapProjector project;
-    const PixelConverter pixels(map);
+void ProjectBoundary(const MapProjector& project, const PixelConverter& pixels, const AirspaceRecord& rec) {
     PointBuffer& buf = Buffer();
     for (int32_t j = 0; j <= rec.LastPointIndex; ++j) {
         const ShapePoint& p = rec.Points[j];
@@ -85,9 +83,8 @@ bool ProjectionCannotFail(const AirspaceRecord& rec, bool realPositionsFit) {
     return true;
 }
 
-bool RealPositionsFit(const gui::Surface& map) {
-    const double reach = MapProjector().Reach();
-    const PixelConverter pixels(map);
+bool RealPositionsFit(const MapProjector& project, const PixelConverter& pixels) {
+    const double reach = project.Reach();
     constexpr double kLimit = 2e9; // CLng's range, with room to spare
     return std::fabs(pixels.X(reach)) < kLimit && std::fabs(pixels.Y(reach)) < kLimit;
 }
@@ -125,7 +122,8 @@ bool SectorReferenceInView(const AirspaceRecord& rec) {
     return ViewWest - m < rec.RefLon && rec.RefLon < ViewEast + m;
 }
 
-void DrawSectors(gui::Surface& map, rt::FixedTable<AirspaceRecord, 0, 500>& table, int32_t last) {
+void DrawSectors(gui::Surface& map, const MapProjector& project, const PixelConverter& pixels,
+                 rt::FixedTable<AirspaceRecord, 0, 500>& table, int32_t last) {
     for (int32_t i = 0; i <= last; ++i) {
         const AirspaceRecord& rec = table[i];
         if (rec.Kind != kSectorKind) continue;
@@ -140,7 +138,7 @@ void DrawSectors(gui::Surface& map, rt::FixedTable<AirspaceRecord, 0, 500>& tabl
             map.SetFillStyle(gui::kFillTransparent);
         }
         if (rec.LastPointIndex <= 1) continue;
-        ProjectBoundary(map, rec);
+        ProjectBoundary(project, pixels, rec);
         DrawProjected(map, rec);
         map.SetDrawWidth(ZoomLevel >= kZoomLevelFar ? kSectorDotWidthFar : kDotWidth);
         map.SetForeColor(ColorHighlight);
@@ -165,7 +163,10 @@ void DrawAirspaces() {
     const int16_t range = RangeNM();
     const bool onlineView = ShowIvaoAirspace || ShowVatsimAirspace;
     const bool listZones = MenuChecked(MapMenu::MenuViolation);
-    const bool realPositionsFit = RealPositionsFit(map);
+    // The view and the picture's scale do not change while the layer is drawn.
+    const MapProjector project;
+    const PixelConverter pixels(map);
+    const bool realPositionsFit = RealPositionsFit(project, pixels);
 
     // Every record whose reference point may pass ReferenceInView.
     const std::vector<int32_t> candidates = IndexCandidates(
@@ -186,9 +187,9 @@ void DrawAirspaces() {
         // Every accepted record is projected, also one that its group then leaves undrawn, unless
         // its projection cannot fail: then only a drawn one is.
         const bool projectedFirst = !ProjectionCannotFail(rec, realPositionsFit);
-        if (projectedFirst) ProjectBoundary(map, rec);
+        if (projectedFirst) ProjectBoundary(project, pixels, rec);
         const auto draw = [&] {
-            if (!projectedFirst) ProjectBoundary(map, rec);
+            if (!projectedFirst) ProjectBoundary(project, pixels, rec);
             DrawProjected(map, rec);
         };
         switch (GroupOf(rec.Kind)) {
@@ -219,8 +220,8 @@ void DrawAirspaces() {
         }
     }
 
-    if (ShowIvaoAirspace) DrawSectors(map, IvaoFirTable, IvaoFirLast);
-    if (ShowVatsimAirspace) DrawSectors(map, VatsimFirTable, VatsimFirLast);
+    if (ShowIvaoAirspace) DrawSectors(map, project, pixels, IvaoFirTable, IvaoFirLast);
+    if (ShowVatsimAirspace) DrawSectors(map, project, pixels, VatsimFirTable, VatsimFirLast);
 
     map.SetDrawStyle(savedDrawStyle);
     map.SetDrawWidth(savedDrawWidth);

@@ -77,12 +77,12 @@ void DrawSegment(gui::Surface& map, const MapProjector* project, const AirwaySeg
                          SegmentDistanceNm(s));
     else
         DrawRouteSegment(from.Latitude, from.Longitude, to.Latitude, to.Longitude, SegmentDistanceNm(s));
+    const int range = RangeNM();
+    if (range > kLabelsUpToNm) return;
     const float x1 = float(LonToMapX(from.Longitude, from.Latitude));
     const float y1 = float(LatToMapY(from.Latitude));
     const float x2 = float(LonToMapX(to.Longitude, to.Latitude));
     const float y2 = float(LatToMapY(to.Latitude));
-    const int range = RangeNM();
-    if (range > kLabelsUpToNm) return;
 
     std::string name, limits;
     if (ShowIdentLabels) name = Trimmed(s.Airway.str());
