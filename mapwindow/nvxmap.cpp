@@ -258,10 +258,8 @@ void NvxMap::Form_Load() {
     nvx::ApproachEndIndex = -1;
     nvx::AutoRouteKind = 0;
     const gui::Color back = static_cast<gui::Color>(ColorMapBackground);
-    pctVert->Surface().SetBackColor(back);
-    for (QLabel* l : {lblRecAlt, lblRecAGL, lblRecTime, lblRecSpeed, lblRecPitch, lblRecBank, lblRecCourse,
-                      lblRecLat, lblRecLon, lblTCAS})
-        gui::SetLabelColors(*l, back, /*filled=*/true);
+    ApplyProfileBackColor(back);
+    gui::SetLabelColors(*lblTCAS, back, /*filled=*/true);
     nvx::MapCenterLat = nvx::AircraftLat;
     nvx::MapCenterLon = nvx::AircraftLon;
     nvx::MagVarRefLat = nvx::AircraftLat;
@@ -479,6 +477,13 @@ void NvxMap::SetMapFocus() {
 
 // Raising another program's window has no toolkit service yet; the results were ignored anyway.
 void NvxMap::ActivateForeignWindow(int32_t) {}
+
+void NvxMap::ApplyProfileBackColor(gui::Color back) {
+    pctVert->Surface().SetBackColor(back);
+    for (QLabel* l : {lblRecAlt, lblRecAGL, lblRecTime, lblRecSpeed, lblRecPitch, lblRecBank, lblRecCourse,
+                      lblRecLat, lblRecLon})
+        gui::SetLabelColors(*l, back, /*filled=*/true);
+}
 
 void NvxMap::Form_Unload() {
     tmrMousePos->SetEnabled(false);

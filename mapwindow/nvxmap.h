@@ -387,6 +387,8 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
 
     void Form_Load();
     void Form_Unload();
+    // The profile picture and the replay labels on it in the map's background colour.
+    void ApplyProfileBackColor(gui::Color back);
     void Form_Activate() {}
     // A missing track page comes back from its .old copy; with neither the layer is off.
     void RestoreTrackPage(const std::string& base, bool& shown, QAction* routesMenu);

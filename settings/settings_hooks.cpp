@@ -40,12 +40,7 @@ void InstallSettingsHooks() {
     };
     // The background colour also reaches the profile picture and the replay labels.
     ApplyBackColorToMapExtras = [](int32_t colour) {
-        NvxMap* map = MapIfLoaded();
-        if (!map) return;
-        map->pctVert->Surface().SetBackColor(colour);
-        for (QLabel* l : {map->lblRecCourse, map->lblRecPitch, map->lblRecBank, map->lblRecAlt,
-                          map->lblRecAGL, map->lblRecTime, map->lblRecSpeed, map->lblRecLat, map->lblRecLon})
-            gui::SetLabelColors(*l, static_cast<gui::Color>(colour), /*filled=*/true);
+        if (NvxMap* map = MapIfLoaded()) map->ApplyProfileBackColor(static_cast<gui::Color>(colour));
     };
 }
 
