@@ -27,9 +27,6 @@ namespace {
 frmSaveRec* g_save = nullptr;
 frmLoadRec* g_load = nullptr;
 
-QString Ui(const std::string& s) { return rt::ToUnicode(s); }
-std::string Bytes(const QString& s) { return rt::FromUnicode(s); }
-
 void AfterDialog() {
   nvx::FocusMapOrSkip();
   try {
@@ -73,15 +70,15 @@ void frmSaveRec::Form_Load() {
   txtFileDescription_Change();
 }
 
-void frmSaveRec::txtFilename_Change() { strFilename = Bytes(txtFilename->text()); }
+void frmSaveRec::txtFilename_Change() { strFilename = rt::FromUnicode(txtFilename->text()); }
 
 void frmSaveRec::txtFileDescription_Change() {
   // At most 40 characters in all, line breaks included.
-  std::string text = Bytes(txtFileDescription->toPlainText());
+  std::string text = rt::FromUnicode(txtFileDescription->toPlainText());
   if (text.size() > 40) {
     text.resize(40);
     const QSignalBlocker quiet(txtFileDescription);
-    txtFileDescription->setPlainText(Ui(text));
+    txtFileDescription->setPlainText(rt::ToUnicode(text));
   }
   strFileDescription = text;
 }
@@ -145,7 +142,7 @@ void frmLoadRec::flstFiles_Click() {
     description = RecordingDescriptionOf(rt::ReadWholeFile(RecordingPath(strFilename)));
   } catch (...) {
   }
-  lbldescription->setText(Ui(description));
+  lbldescription->setText(rt::ToUnicode(description));
 }
 
 void frmLoadRec::cmdDelete_Click() {
