@@ -83,8 +83,8 @@ LoadSID::LoadSID() {
     s.SetFontName("Small Fonts");
     s.SetFontSize(6.75f);
 
-    connect(tvwSidStar, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { tvwSidStar_NodeClick(item); });
-    // The arrow and paging keys choose the node they move to, as a click does.
+    // A click, the arrow and the paging keys choose the node they make current (a click on the
+    // node already chosen changes nothing).
     connect(tvwSidStar, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item) tvwSidStar_NodeClick(item);
     });
