@@ -1,7 +1,8 @@
 // The high altitude, low altitude and navaid route commands through their menu handlers on the
 // region sample world as the program loads it (made and imported by the tools, its database,
-// settings and aircraft read): routes between real airports along the airways named on them, and
-// commands that fail leaving the plan exactly as the user had it.
+// settings and aircraft read): routes between real airports along the airways named on them, routes
+// a pilot would fly (not much longer than the direct distance), and commands that fail leaving the
+// plan exactly as the user had it.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 
 #include "core/aircraft_list.h"
 #include "core/db_tables.h"
+#include "core/geodesy.h"
 #include "core/settings.h"
 #include "core/state/plan_table.h"
 #include "planning/airway_routes.h"
@@ -67,6 +69,13 @@ std::string PlanDump() {
 
 bool Warning(const std::string& text) {
     return text.rfind("\rILLEGAL FLIGHT PLAN FOR CURRENT AIRCRAFT!", 0) == 0;
+}
+
+// The plan's legs summed, departure to destination.
+double RouteNm() {
+    double nm = 0;
+    for (int32_t k = 1; k <= PlanLastIndex; ++k) nm += PlanWaypoints[k].LegDistance;
+    return nm;
 }
 
 class RouteCommandsOnTheSampleWorld : public ::testing::Test {
@@ -161,10 +170,38 @@ TEST_F(RouteCommandsOnTheSampleWorld, EachCommandInsertsARouteBetweenRealAirport
         }
 }
 
+TEST_F(RouteCommandsOnTheSampleWorld, RoutesBetweenLargeAirportsStayCloseToTheDirectDistance) {
+    // Every pair both ways: the entry and exit rules differ at the two ends.
+    const char* const airports[] = {"EDDF", "LSZH", "LOWW", "EDDM", "EGLL", "LFPG", "EHAM", "LKPR", "EDDH", "LIMC"};
+    const struct {
+        const char* name;
+        std::function<void()> handler;
+        double maxRatio; // route length over the great-circle distance
+    } commands[] = {{"high", MenuCreateHiAlt_Click, 1.5}, {"low", MenuCreateLoAlt_Click, 1.5},
+                    {"navaid", MenuCreateNavaid_Click, 1.3}};
+    for (const std::string from : airports)
+        for (const std::string to : airports) {
+            if (from == to) continue;
+            for (const auto& c : commands) {
+                const std::string route = from + "-" + to + " " + c.name;
+                File(from, to);
+                boxes.shown.clear();
+                c.handler();
+                for (const auto& b : boxes.shown) EXPECT_TRUE(Warning(b.text)) << route << ": " << b.text;
+                EXPECT_GT(PlanLastIndex, 1) << route << ": no route inserted";
+                const PlanWaypoint& dep = PlanWaypoints[0];
+                const PlanWaypoint& dest = PlanWaypoints[PlanLastIndex];
+                const double direct = GreatCircleDistance(dep.Latitude, dep.Longitude, dest.Latitude, dest.Longitude);
+                EXPECT_LE(RouteNm(), c.maxRatio * direct)
+                    << route << ": " << RouteNm() << " NM for " << direct << " NM direct";
+            }
+        }
+}
+
 TEST_F(RouteCommandsOnTheSampleWorld, AFailingCommandLeavesThePlanAsItWas) {
-    // The user's plan: a low altitude route from Zurich to Munich. On this world the high
+    // The user's plan: a low altitude route from Heathrow to Gatwick. On this world the high
     // altitude command finds only its entry intersection inside the exit radius and no chain.
-    File("LSZH", "EDDM");
+    File("EGLL", "EGKK");
     MenuCreateLoAlt_Click();
     ASSERT_GT(PlanLastIndex, 2);
     const std::string planFile = PlanFileText();

@@ -8,8 +8,10 @@
 #include <map>
 #include <set>
 
+#include "tools/sampleworld/airway_network.h"
 #include "tools/sampleworld/geo.h"
 #include "tools/sampleworld/names.h"
+#include "tools/sampleworld/point_index.h"
 
 namespace sampleworld {
 
@@ -20,9 +22,10 @@ NavCounts NavCountsFor(WorldSize size) {
     case WorldSize::Tiny:
         return {4, 4, 14, 8, 4, 3, 2};
     case WorldSize::Region:
-        return {70, 95, 700, 1000, 140, 40, 18, true};
+        // Intersections enough for airway networks that pass close to every large airport.
+        return {70, 95, 2000, 1000, 140, 0, 0, true};
     case WorldSize::World:
-        return {3500, 5000, 40000, 60000, 8000, 3200, 1500, true};
+        return {3500, 5000, 40000, 60000, 8000, 0, 0, true};
     }
     return {4, 4, 14, 8, 4, 3, 2};
 }
@@ -34,125 +37,6 @@ constexpr size_t kMaxIntersections = 40001; // ids 0..40000
 // like a success), so the file's ids start at 1: the intersection at index k has id k + 1.
 constexpr int32_t kFirstIntersectionId = 1;
 constexpr size_t kMaxAirspaces = 15001;
-
-// Points in 1-degree bins, for neighbour searches.
-class PointIndex {
-  public:
-    PointIndex() : bins_(180 * 360) {}
-    void add(LatLon p, uint32_t id) { bins_[bin(p.lat, p.lon)].push_back(id); }
-    // Calls f(id) for every point in the bins within `degrees` of p.
-    template <typename F> void near(LatLon p, int degrees, F f) const {
-        int la = static_cast<int>(std::floor(p.lat)), lo = static_cast<int>(std::floor(p.lon));
-        double c = std::max(0.2, std::cos(Rad(p.lat)));
-        int dLon = std::min(179, static_cast<int>(std::ceil(degrees / c)));
-        for (int y = std::max(-90, la - degrees); y <= std::min(89, la + degrees); ++y)
-            for (int x = lo - dLon; x <= lo + dLon; ++x)
-                for (uint32_t id : bins_[bin(y + 0.5, x + 0.5)])
-                    f(id);
-    }
-
-  private:
-    static size_t bin(double lat, double lon) {
-        int y = std::clamp(static_cast<int>(std::floor(lat)) + 90, 0, 179);
-        int x = static_cast<int>(std::floor(WrapLon(lon))) + 180;
-        return static_cast<size_t>(y * 360 + std::clamp(x, 0, 359));
-    }
-    std::vector<std::vector<uint32_t>> bins_;
-};
-
-// Union-find over intersection indexes.
-class Pieces {
-  public:
-    explicit Pieces(size_t n) : parent_(n) {
-        for (size_t i = 0; i < n; ++i)
-            parent_[i] = static_cast<uint32_t>(i);
-    }
-    uint32_t find(uint32_t i) {
-        while (parent_[i] != i)
-            i = parent_[i] = parent_[parent_[i]];
-        return i;
-    }
-    bool join(uint32_t a, uint32_t b) {
-        a = find(a);
-        b = find(b);
-        if (a == b) return false;
-        parent_[std::max(a, b)] = std::min(a, b);
-        return true;
-    }
-
-  private:
-    std::vector<uint32_t> parent_;
-};
-
-// The random airways meet only where they happen to share an intersection, which leaves each
-// network in many pieces. Like a spanning tree: each round every piece offers its shortest leg
-// (at most maxLeg) to an intersection of another piece, and the offers are taken shortest first
-// while they still join two pieces; rounds go on until no piece has another within reach. The
-// connecting legs are airways of their own, numbered after the generated ones. No random numbers:
-// the rest of the world stays as it was.
-void joinAirwayPieces(WorldModel& w, bool jet, size_t firstNumber) {
-    const double maxLeg = jet ? 250 : 90;
-    const int searchDeg = jet ? 5 : 2;
-    auto links = [&](IntersectionFileRecord& r) -> std::vector<AirwayLink>& {
-        return jet ? r.jetLinks : r.victorLinks;
-    };
-    std::vector<uint32_t> members;
-    PointIndex index;
-    Pieces pieces(w.intersections.size());
-    for (auto& r : w.intersections) {
-        if (links(r).empty()) continue;
-        const auto at = static_cast<uint32_t>(r.id - kFirstIntersectionId);
-        members.push_back(at);
-        index.add({r.lat, r.lon}, at);
-        for (const AirwayLink& l : links(r))
-            pieces.join(at, static_cast<uint32_t>(l.neighbourId - kFirstIntersectionId));
-    }
-    size_t number = firstNumber;
-    for (;;) {
-        struct Leg {
-            double nm;
-            uint32_t a, b;
-        };
-        std::map<uint32_t, Leg> offers; // by piece
-        for (uint32_t a : members) {
-            const uint32_t piece = pieces.find(a);
-            const auto& ra = w.intersections[a];
-            index.near({ra.lat, ra.lon}, searchDeg, [&](uint32_t b) {
-                if (pieces.find(b) == piece) return;
-                const auto& rb = w.intersections[b];
-                const double d = DistanceNm({ra.lat, ra.lon}, {rb.lat, rb.lon});
-                if (d > maxLeg) return;
-                auto it = offers.find(piece);
-                if (it == offers.end())
-                    offers.emplace(piece, Leg{d, a, b});
-                else if (d < it->second.nm)
-                    it->second = Leg{d, a, b};
-            });
-        }
-        std::vector<Leg> legs;
-        for (const auto& [piece, leg] : offers)
-            legs.push_back(leg);
-        std::sort(legs.begin(), legs.end(), [](const Leg& x, const Leg& y) {
-            return x.nm != y.nm ? x.nm < y.nm : std::pair(x.a, x.b) < std::pair(y.a, y.b);
-        });
-        bool joined = false;
-        for (const Leg& leg : legs) {
-            auto& ra = w.intersections[leg.a];
-            auto& rb = w.intersections[leg.b];
-            if (links(ra).size() >= 255 || links(rb).size() >= 255) continue;
-            if (!pieces.join(leg.a, leg.b)) continue;
-            joined = true;
-            const std::string name = (jet ? "J" : "V") + std::to_string(number++);
-            const std::string lower = jet ? "FL180" : "03000", upper = jet ? "FL450" : "FL180";
-            const float len = static_cast<float>(DistanceNm({ra.lat, ra.lon}, {rb.lat, rb.lon}));
-            links(ra).push_back({rb.id, name, len, lower, upper});
-            links(rb).push_back({ra.id, name, len, lower, upper});
-            (jet ? w.jetSegments : w.victorSegments)
-                .push_back({name, ra.id, rb.id, std::bit_cast<uint32_t>(len), lower, upper});
-        }
-        if (!joined) return;
-    }
-}
 
 LatLon pos(const ModelAirport& a) {
     return {a.site.lat, a.site.lon};
@@ -315,7 +199,8 @@ void BuildNavigation(WorldModel& w, const NavCounts& counts, Rng& rng) {
         w.intersections.push_back(std::move(r));
     }
 
-    // Airways: chains of intersections, each leg roughly along the airway's heading.
+    // The made-up world's airways: random chains of intersections, each leg roughly along the
+    // airway's heading.
     auto buildAirways = [&](size_t count, bool jet) {
         const double minLeg = jet ? 60 : 15, maxLeg = jet ? 250 : 90;
         const int searchDeg = jet ? 5 : 2;
@@ -370,11 +255,11 @@ void BuildNavigation(WorldModel& w, const NavCounts& counts, Rng& rng) {
             }
         }
     };
-    buildAirways(counts.victorAirways, false);
-    buildAirways(counts.jetAirways, true);
-    if (counts.joinAirways) {
-        joinAirwayPieces(w, /*jet=*/false, counts.victorAirways + 1);
-        joinAirwayPieces(w, /*jet=*/true, counts.jetAirways + 1);
+    if (counts.airwayNetworks) {
+        BuildAirwayNetworks(w, rng);
+    } else {
+        buildAirways(counts.victorAirways, false);
+        buildAirways(counts.jetAirways, true);
     }
     for (auto& r : w.intersections) {
         bool v = !r.victorLinks.empty(), j = !r.jetLinks.empty();

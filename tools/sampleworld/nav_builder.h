@@ -9,10 +9,10 @@ namespace sampleworld {
 
 struct NavCounts {
     size_t vors, ndbs, intersections, fixes, airspaces;
-    size_t victorAirways, jetAirways;
-    // Join the pieces of each airway network with short connecting legs (the real-geography
-    // worlds, where the route commands run between real airports).
-    bool joinAirways = false;
+    size_t victorAirways, jetAirways; // random chains of intersections (the made-up world)
+    // Instead of random chains, airway networks laid like real ones (the real-geography worlds,
+    // where the route commands run between real airports).
+    bool airwayNetworks = false;
 };
 
 NavCounts NavCountsFor(WorldSize size);
