@@ -1,8 +1,8 @@
 // The route commands' work on the world-size sample world, after the program's own start-up
 // (settings, the imported database, map window; offscreen): the airway route search for a
 // transcontinental high-altitude route (New York area to Los Angeles area), a short low-altitude
-// route and a radius search as the route commands run it, and the navaid-to-navaid command from
-// its menu handler between two airport pairs.
+// route and a radius search as the route commands run it, and the navaid-to-navaid, high and low
+// altitude commands from their menu handlers, with each route's length over the direct distance.
 // The world comes from NVX_BENCH_WORLD (a folder written by "nvx_load_bench --prepare DIR"), else
 // one is made in a temporary folder.
 #include <benchmark/benchmark.h>
@@ -109,9 +109,9 @@ int32_t AirportIndex(const char* ident) {
     return -1;
 }
 
-// The navaid command from its menu on a freshly filed two-point plan, with VORs, NDBs and
-// intersections all allowed.
-void BM_NavaidRoute(benchmark::State& state, const char* from, const char* to) {
+// A route command from its menu on a freshly filed two-point plan, with VORs, NDBs and
+// intersections all allowed for the navaid route; the route's length against the direct distance.
+void BM_RouteCommand(benchmark::State& state, void (NvxMap::*command)(), const char* from, const char* to) {
     const int32_t dep = AirportIndex(from);
     const int32_t dest = AirportIndex(to);
     if (dep < 0 || dest < 0) {
@@ -127,9 +127,15 @@ void BM_NavaidRoute(benchmark::State& state, const char* from, const char* to) {
         DestinationAirportIndex = dest;
         SetDestination();
         state.ResumeTiming();
-        g_map->MenuCreateNavaid_Click();
+        (g_map->*command)();
     }
+    double routeNm = 0;
+    for (int32_t k = 1; k <= PlanLastIndex; ++k) routeNm += PlanWaypoints[k].LegDistance;
+    const PlanWaypoint& a = PlanWaypoints[0];
+    const PlanWaypoint& b = PlanWaypoints[PlanLastIndex];
     state.counters["waypoints"] = PlanLastIndex - 1;
+    state.counters["route_nm"] = routeNm;
+    state.counters["ratio"] = routeNm / GreatCircleDistance(a.Latitude, a.Longitude, b.Latitude, b.Longitude);
 }
 
 } // namespace
@@ -142,8 +148,17 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("TranscontinentalHighRoute", BM_TranscontinentalHighRoute)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ShortLowRoute", BM_ShortLowRoute)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RadiusSearchHigh", BM_RadiusSearchHigh)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("NavaidRoute/EDDF-LOWW", BM_NavaidRoute, "EDDF", "LOWW")->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("NavaidRoute/KJFK-KLAX", BM_NavaidRoute, "KJFK", "KLAX")->Unit(benchmark::kMillisecond);
+    const struct {
+        const char* name;
+        void (NvxMap::*command)();
+        const char *from, *to;
+    } commands[] = {{"NavaidRoute/EDDF-LOWW", &NvxMap::MenuCreateNavaid_Click, "EDDF", "LOWW"},
+                    {"NavaidRoute/KJFK-KLAX", &NvxMap::MenuCreateNavaid_Click, "KJFK", "KLAX"},
+                    {"HighAltRoute/EDDF-LOWW", &NvxMap::MenuCreateHiAlt_Click, "EDDF", "LOWW"},
+                    {"HighAltRoute/KJFK-KLAX", &NvxMap::MenuCreateHiAlt_Click, "KJFK", "KLAX"},
+                    {"LowAltRoute/EDDF-LOWW", &NvxMap::MenuCreateLoAlt_Click, "EDDF", "LOWW"}};
+    for (const auto& c : commands)
+        benchmark::RegisterBenchmark(c.name, BM_RouteCommand, c.command, c.from, c.to)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
