@@ -415,8 +415,8 @@ void SetDefaultSettings() {
     WeatherUrl = kWeatherUrlDefault;
     AutoDownload = true;
     DownloadInterval = 3;
-    SquawkBoxFolder = rt::AppPath() + "\\DAdadu\\SquawkBox";
-    IvaoFolder = rt::AppPath() + "\\DAdadu\\IVAO";
+    SquawkBoxFolder = rt::AppFile("\\DAdadu\\SquawkBox");
+    IvaoFolder = rt::AppFile("\\DAdadu\\IVAO");
     OnlineUserCallsign.clear();
     OnlineShowAltSpeed = true;
     OnlineShowDepDest = true;
@@ -496,8 +496,9 @@ void ReadIni() {
     // which every reader accepts.
     if (!rt::SkipOnError([] { ReadSimFolder(); })) SimFolder.clear();
 
-    if (IsBlank(SquawkBoxFolder)) SquawkBoxFolder = rt::AppPath() + "\\DAdadu\\SquawkBox";
-    if (IsBlank(IvaoFolder)) IvaoFolder = rt::AppPath() + "\\DAdadu\\IVAO";
+    // Host paths, like the program folder they start with: nvx.ini gets one separator style.
+    if (IsBlank(SquawkBoxFolder)) SquawkBoxFolder = rt::AppFile("\\DAdadu\\SquawkBox");
+    if (IsBlank(IvaoFolder)) IvaoFolder = rt::AppFile("\\DAdadu\\IVAO");
     if (rt::Trim(NatTrackUrl) == kNatTrackUrlOld) NatTrackUrl = kNatTrackUrlDefault;
 }
 

@@ -51,10 +51,18 @@ int32_t CountRole(uint8_t role) {
     return n;
 }
 
-// Folder setting that names nothing falls back to the program's own export folder.
+// Folder setting that names nothing falls back to the program's own export folder, kept as a host
+// path like the program folder it starts with. The folder is made a level at a time, as the add-on
+// exports make theirs: a program folder without "dadadu" still gets its exports. A level that
+// cannot be made shows only as the file that cannot be written.
 std::string NetworkFolder(std::string& setting, const char* fallback) {
-    if (!rt::FileExists(setting) && !rt::FolderExists(setting)) setting = rt::AppPath() + fallback;
-    rt::SkipOnError([&] { rt::MkDir(setting); });
+    if (!rt::FileExists(setting) && !rt::FolderExists(setting)) setting = rt::AppFile(fallback);
+    const std::string folder = rt::ResolvePath(setting);
+    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string level = folder.substr(0, end);
+        if (!rt::FolderExists(level)) rt::SkipOnError([&] { rt::MkDir(level); });
+        if (end == std::string::npos) break;
+    }
     return setting;
 }
 

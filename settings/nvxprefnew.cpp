@@ -382,7 +382,7 @@ void NvxPrefnew::Form_Load() {
 void NvxPrefnew::SetDefaultPlanFolders() {
     auto settle = [](std::string& folder, const char* fallback) {
         if (!folder.empty() && rt::FolderExists(folder)) return;
-        folder = rt::AppPath() + fallback;
+        folder = rt::AppFile(fallback);
         // Only the last folder is made; a missing "DAdadu" stays missing.
         rt::SkipOnError([&] { rt::MkDir(folder); });
     };

@@ -143,12 +143,29 @@ TEST_F(ExportTest, LoadedPlanStillAsksAboutItsProcedures) {
 }
 
 TEST_F(ExportTest, FoldersAndFailedWrites) {
-    folder.MakeFolder("DAdadu");
-    SquawkBoxFolder = folder.Path("gone/away");
-    ExportFileNames[0] = "trip.sbp";
-    ExportSquawkBoxOld();
-    EXPECT_TRUE(msg.shown.empty());
-    EXPECT_EQ(folder.Get("DAdadu/SquawkBox/trip.sbp").substr(0, 13), "EDDF:LOWW:450");
+    // A setting naming nothing falls back below the program folder, as a host path, and the
+    // missing levels are made; a plan folder already there is found whatever its letter case.
+    const struct {
+        const char* name;
+        const char* planFolder; // made first; nullptr: the program folder has none
+        const char* landsIn;
+    } rows[] = {
+        {"no plan folder", nullptr, "DAdadu/SquawkBox"},
+        {"the installed plan folder", "dadadu", "dadadu/SquawkBox"},
+    };
+    for (const auto& r : rows) {
+        ScratchFolder program;
+        rt::SetAppPathForTesting(program.Root());
+        if (r.planFolder) program.MakeFolder(r.planFolder);
+        SquawkBoxFolder = folder.Path("gone/away");
+        ExportFileNames[0] = "trip.sbp";
+        msg.shown.clear();
+        ExportSquawkBoxOld();
+        EXPECT_TRUE(msg.shown.empty()) << r.name;
+        EXPECT_EQ(program.Get(std::string(r.landsIn) + "/trip.sbp").substr(0, 13), "EDDF:LOWW:450") << r.name;
+        EXPECT_EQ(SquawkBoxFolder, program.Path(r.landsIn)) << r.name << ": kept for nvx.ini, one separator style";
+    }
+    rt::SetAppPathForTesting(folder.Root());
 
     // A target that cannot be replaced keeps what was there and says so.
     IvaoFolder = folder.Root();

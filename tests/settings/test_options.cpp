@@ -170,7 +170,7 @@ TEST_F(OptionsTest, PlanFolders) {
     dir.MakeFolder("a");
     dir.MakeFolder("b");
     NvxPrefnew& w = Open();
-    EXPECT_EQ(SquawkBoxFolder, dir.Root() + "\\DAdadu\\SquawkBox");
+    EXPECT_EQ(SquawkBoxFolder, dir.Root() + "/DAdadu/SquawkBox");
     EXPECT_TRUE(dir.Exists("DAdadu/SquawkBox"));
     EXPECT_EQ(IvaoFolder, dir.Root());
 

@@ -187,8 +187,8 @@ TEST_F(SettingsTest, MissingFileShowsTheMessageAndEveryDefaultApplies) {
         EXPECT_EQ(a.url.find('/', a.scheme.size()), a.url.size() - a.path.size())
             << a.url << ": host then path";
     }
-    EXPECT_EQ(SquawkBoxFolder, rt::AppPath() + "\\DAdadu\\SquawkBox");
-    EXPECT_EQ(IvaoFolder, rt::AppPath() + "\\DAdadu\\IVAO");
+    EXPECT_EQ(SquawkBoxFolder, rt::AppPath() + "/DAdadu/SquawkBox");
+    EXPECT_EQ(IvaoFolder, rt::AppPath() + "/DAdadu/IVAO");
     // The folder choice still runs, so a first start finds its database.
     EXPECT_EQ(DatabaseFolder, "\\database\\FS09\\");
     EXPECT_EQ(SimCaptionSuffix, " for FS2004");
@@ -246,8 +246,8 @@ TEST_F(SettingsTest, ReadRules) {
          [] { return NatTrackUrl == kNatTrackUrlDefault && PacotUrl == kNatTrackUrlOld; }},
         {"a blank SQUAWKBOXPATH= gets the default", "SQUAWKBOXPATH=   \r\nIVAOPATH=\r\n",
          [] {
-             return SquawkBoxFolder == rt::AppPath() + "\\DAdadu\\SquawkBox" &&
-                    IvaoFolder == rt::AppPath() + "\\DAdadu\\IVAO";
+             return SquawkBoxFolder == rt::AppPath() + "/DAdadu/SquawkBox" &&
+                    IvaoFolder == rt::AppPath() + "/DAdadu/IVAO";
          }},
         {"a stray quote ends at its line: the lines after it still count", "\"ONLUSRCALLSIGN=AB\r\nSCALE=8\r\n",
          [] { return OnlineUserCallsign == "AB" && ZoomLevel == 8; }},
