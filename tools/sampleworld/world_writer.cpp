@@ -70,6 +70,9 @@ void WriteProgramFolder(const WorldModel& w, const fs::path& program, const fs::
     // The help pages the Help commands open and the colour schemes of the options window.
     for (const char* name : {"nvx.html", "nvxdb.html", "nvxcolor.ini"})
         fs::copy_file(fs::path(NVX_PROGRAM_FILES_DIR) / name, program / name, fs::copy_options::overwrite_existing);
+    // The plan folder, with the folders the online exports write into when their settings are empty.
+    for (const char* folder : {"dadadu/SquawkBox", "dadadu/Ivao"})
+        fs::create_directories(program / folder);
     // The real-geography worlds are ready to run; the tiny one leaves the settings to its tests.
     if (w.options.size != WorldSize::Tiny) WriteFile(program / "nvx.ini", SampleNvxIniText());
 }

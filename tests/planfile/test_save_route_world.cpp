@@ -1,0 +1,134 @@
+// The plan file window on the sample world as it is prepared for the user, with its shipped
+// settings: the program started, a plan filed, then Open and Save as from the map window's menu
+// with the three online exports ticked.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/nvx/program_hooks.h"
+#include "apps/nvx/startup.h"
+#include "core/db_tables.h"
+#include "core/settings.h"
+#include "mapwindow/nvxmap.h"
+#include "planning/save_route.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/file_lists.h"
+#include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/sample_world_plan.h"
+
+namespace {
+
+class SaveRouteWorld : public ::testing::Test, protected testsupport::FakeGuiServices {
+  protected:
+    void SetUp() override {
+        if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
+            GTEST_SKIP() << "the sample world tools are not built";
+        std::error_code ec;
+        cwd_ = std::filesystem::current_path(ec);
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(testsupport::GenerateSampleWorld("region", dir.path()));
+        ASSERT_TRUE(testsupport::ImportSampleWorld(dir.path()));
+        program = dir.path().toStdString() + "/program";
+        // No simulator to connect to: the start-up opens the airport finder instead of the map.
+        QFile ini(QString::fromStdString(program + "/nvx.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+        const QByteArray settings = ini.readAll().replace("DIRCON=1", "DIRCON=0");
+        ini.resize(0);
+        ini.write(settings);
+        ini.close();
+        rt::SetAppPathForTesting(program);
+        InstallProgramHooks();
+        Intro();
+        ASSERT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+        map = &MapWindow();
+        map->show();
+        ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+        QApplication::processEvents();
+        rt::CloseAll();
+        rt::SetAppPathForTesting("");
+        std::error_code ec;
+        std::filesystem::current_path(cwd_, ec);
+    }
+
+    std::string Read(const std::string& relative) const {
+        QFile f(QString::fromStdString(program + "/" + relative));
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        const QByteArray b = f.readAll();
+        return std::string(b.constData(), static_cast<size_t>(b.size()));
+    }
+    // The plan file window as the map window's menu item opens it.
+    nvx::SaveRoute* FromMenu(QAction* item) {
+        item->trigger();
+        nvx::SaveRoute* w = nvx::SaveRouteIfLoaded();
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        return w;
+    }
+    static std::vector<std::string> Files(const gui::FileListBox* l) {
+        std::vector<std::string> out;
+        for (int i = 0; i < l->ListCount(); ++i)
+            out.push_back(l->List(i));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::string program;
+    NvxMap* map = nullptr;
+    testsupport::SampleWorldPlan plan;
+
+  private:
+    std::filesystem::path cwd_;
+};
+
+TEST_F(SaveRouteWorld, OnlineExportsLandInTheShippedFoldersAndOpenStartsInThePlanFolder) {
+    nvx::SaveRoute* w = FromMenu(map->MenuOpenFP);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dirFplan->Path(), program + "/dadadu") << "Open starts in the plan folder";
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+
+    w = FromMenu(map->MenuSaveFPAs);
+    ASSERT_NE(w, nullptr);
+    for (size_t box : {2, 3, 6}) { // SquawkboxOld, SquawkboxNew, IVAO: a click on the square
+        QTest::mouseClick(w->chckFormat[box], Qt::LeftButton, {},
+                          QPoint(6, w->chckFormat[box]->height() / 2));
+        ASSERT_EQ(w->chckFormat[box]->Value(), 1) << box;
+    }
+    QTest::keyClicks(w->txtFplan, "trip");
+    QTest::mouseClick(w->RouteOKButton, Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+    const std::string dep = rt::Trim(nvx::AirportTable[plan.departure].Ident.str());
+    EXPECT_NE(Read("dadadu/trip.pln"), "<missing>");
+    EXPECT_EQ(Read("dadadu/SquawkBox/trip.sbp").rfind(dep + ":", 0), 0u);
+    EXPECT_EQ(Read("dadadu/SquawkBox/trip.sfp").rfind("[SBFlightPlan]\r\nDeparture: " + dep + "\r\n", 0), 0u);
+    EXPECT_EQ(Read("dadadu/Ivao/trip.fpl").rfind("[FLIGHTPLAN]\r\nDEPICAO=" + dep + "\r\n", 0), 0u);
+
+    // The settings go back to nvx.ini naming the folders written into, in one separator style.
+    WriteIni();
+    const std::string ini = Read("nvx.ini");
+    EXPECT_NE(ini.find("\r\nSQUAWKBOXPATH=" + program + "/dadadu/SquawkBox\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("\r\nIVAOPATH=" + program + "/dadadu/Ivao\r\n"), std::string::npos) << ini;
+
+    w = FromMenu(map->MenuOpenFP);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Files(w->flFplan), std::vector<std::string>{"trip.pln"});
+}
+
+} // namespace
