@@ -27,13 +27,21 @@ float LonScale(double lat) {
     return lastScale;
 }
 
-// x of a longitude, its difference from the centre folded across the date line: a point half a
+// The difference of the centre from a longitude, folded across the date line: a point half a
 // world away lands east of the centre.
-double FoldedX(double halfWidth, float centreLon, double lon, int32_t scale, float k) {
+float FoldedDelta(float centreLon, double lon) {
     float d = Sng(centreLon - lon);
     if (d <= -180) d += 360;
     if (d >= 180) d -= 360;
+    return d;
+}
+
+double XOfDelta(double halfWidth, float d, int32_t scale, float k) {
     return std::floor(halfWidth - static_cast<double>(d) * scale * k);
+}
+
+double FoldedX(double halfWidth, float centreLon, double lon, int32_t scale, float k) {
+    return XOfDelta(halfWidth, FoldedDelta(centreLon, lon), scale, k);
 }
 
 } // namespace
@@ -42,6 +50,15 @@ double LonToMapX(double lon, double lat) {
     const float k = LonScale(lat);
     const double w = MapPicture().ScaleWidth();
     return FoldedX(w / 2, MapCenterLon, lon, MapScale, k);
+}
+
+float LonEastOfCentre(double lon) {
+    return -FoldedDelta(MapCenterLon, lon);
+}
+
+double MapXEastOfCentre(double eastDeg, double lat) {
+    const float k = LonScale(lat);
+    return XOfDelta(MapPicture().ScaleWidth() / 2, Sng(-eastDeg), MapScale, k);
 }
 
 double LatToMapY(double lat) {

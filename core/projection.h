@@ -12,6 +12,12 @@ namespace nvx {
 // Picture x and y, whole numbers rounded toward minus infinity.
 double LonToMapX(double lon, double lat);
 double LatToMapY(double lat);
+// Where LonToMapX places a longitude: its distance east of the map centre in degrees, folded
+// into -180..180 (a point half a world away lands east). The picture's east and west sides meet
+// where it jumps, so a line between two points whose values differ by more than 180 runs the long
+// way round; MapXEastOfCentre gives x for the unfolded value, to draw such a line to either side.
+float LonEastOfCentre(double lon);
+double MapXEastOfCentre(double eastDeg, double lat);
 // Back-projection; the longitude comes back folded into -180..180.
 float MapXToLon(double x, double lat);
 float MapYToLat(double y);

@@ -27,6 +27,24 @@ constexpr char kTitle[] = "Norvane";
 constexpr float kSymbolHalfSize = 40;
 constexpr float kHitTolerance = 100;
 
+// The leg from the pen at point a to point b (at x, y), the short way round. A leg over the
+// meridian where the map folds its longitudes would join the picture's two sides straight across
+// the middle: it is cut there instead, each part drawn to the world's edge on its own side.
+void DrawLeg(gui::Surface& map, const TrackPoint& a, const TrackPoint& b, float x, float y) {
+    const float eastA = LonEastOfCentre(a.Lon), eastB = LonEastOfCentre(b.Lon);
+    if (std::fabs(eastB - eastA) <= 180) {
+        map.LineTo(x, y);
+        return;
+    }
+    // b lies on the other side of the fold: a reaches the edge at +-180, b comes in from -+180.
+    const float edge = eastB < eastA ? 180.0f : -180.0f;
+    const double along = (edge - eastA) / (double(eastB) + 2 * edge - eastA);
+    const double lat = a.Lat + along * (b.Lat - a.Lat);
+    const float edgeY = static_cast<float>(std::nearbyint(LatToMapY(lat)));
+    map.LineTo(static_cast<float>(std::nearbyint(MapXEastOfCentre(edge, lat))), edgeY);
+    map.Line(static_cast<float>(std::nearbyint(MapXEastOfCentre(-edge, lat))), edgeY, x, y);
+}
+
 void DrawTracks(const rt::FixedTable<OceanicTrack, 0, kTrackTableLast>& tracks, int16_t last, bool pacific) {
     gui::Surface& map = MapSurface();
     const gui::Color before = map.ForeColor();
@@ -41,7 +59,7 @@ void DrawTracks(const rt::FixedTable<OceanicTrack, 0, kTrackTableLast>& tracks, 
                 map.SetCurrentX(x);
                 map.SetCurrentY(y);
             } else {
-                map.LineTo(x, y);
+                DrawLeg(map, t.Points[static_cast<size_t>(j - 1)], p, x, y);
             }
             Nav.intFillStyle = gui::kFillTransparent;
             Nav.lngColor = ColorRoute;

@@ -1,5 +1,6 @@
 // The sample world's online files: each network's data, both track pages and the weather file
 // load, and the layers draw them.
+#include "core/projection.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/state/sim_state.h"
@@ -82,6 +83,58 @@ TEST_F(SampleOnline, EveryFileLoadsAndTheLayersDrawIt) {
     SetMenuChecked(OnlineMenuItem::MenuShowSym, true);
     DrawWeather();
     EXPECT_FALSE(view.map.CallsOf("Polygon").empty());
+}
+
+// Track A of the sample page runs from 170W to 180. Over Europe the map folds its longitudes
+// half a world from its centre, between those two points: the leg there is cut at the fold, so
+// nothing comes back across the middle of the picture, whatever the scale.
+TEST_F(SampleOnline, PacificTrackAcrossTheDateLineLeavesTheMiddleOfTheMapUntouched) {
+    PacotTracksShown = true;
+    ReadPacotTracks();
+    ASSERT_EQ(PacotTrackLast, 2);
+    const int32_t routeColour = ColorRoute;
+    ColorRoute = 0x0000FF;
+    Nav.objTarget = &view.map;
+    gui::ImageSurface& picture = view.map;
+    auto drawn = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (picture.Pixel(x + dx, y + dy) == gui::Color(ColorRoute)) return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        float lat, lon;
+        int32_t scale;
+        bool roundWorld;
+        bool middleEmpty; // else the leg's middle (175W, 45.5N) is drawn
+    } views[] = {
+        {"over Europe, the whole world in view", 50, 8.5f, 40, false, true},
+        {"over Europe, round world", 50, 8.5f, 40, true, true},
+        {"over Europe", 50, 8.5f, 300, false, true},
+        {"over the Pacific", 45, 180, 300, false, false},
+    };
+    for (const auto& v : views) {
+        MapCenterLat = v.lat;
+        MapCenterLon = v.lon;
+        MapScale = v.scale;
+        menuRoundWorldChecked = v.roundWorld;
+        picture.SetBackColor(0xFFFFFF);
+        DrawPacotTracks();
+        if (v.middleEmpty) {
+            // The middle third of the picture, all rows.
+            int marks = 0;
+            for (int y = 0; y < picture.PixelHeight(); ++y)
+                for (int x = picture.PixelWidth() / 3; x < picture.PixelWidth() * 2 / 3; ++x)
+                    marks += picture.Pixel(x, y) == gui::Color(ColorRoute);
+            EXPECT_EQ(marks, 0) << v.name;
+        } else {
+            const int x = int(LonToMapX(-175, 45.5) / 15), y = int(LatToMapY(45.5) / 15);
+            EXPECT_TRUE(drawn(x, y)) << v.name << ": the leg across 180 at " << x << "," << y;
+        }
+    }
+    menuRoundWorldChecked = false;
+    ColorRoute = routeColour;
 }
 
 TEST_F(SampleOnline, PilotsFlownBySimulatorTrafficOrTheUserAreLeftOut) {
