@@ -304,7 +304,7 @@ TEST_F(SegmentWindowTest, DamagedFilesAndAFullPlanInsertNothing) {
         const char* name;
         int type; // 0 enroute, 1 departure
         std::string enroute;
-        bool fullPlan;
+        int room; // waypoints the plan has room for; 0: the plan of the fixture
         const char* message;
     } rows[] = {
         {"a gap in the numbers", 0,
@@ -319,19 +319,22 @@ TEST_F(SegmentWindowTest, DamagedFilesAndAFullPlanInsertNothing) {
          false, "This is no valid enroute file"},
         {"no header", 0, "hello,world\r\n", false, "This is no valid enroute file"},
         {"a gap in a departure block", 1, "", false, "This is no valid segment file"},
-        {"no room for three waypoints", 0, valid, true,
+        {"no room for three waypoints", 0, valid, 1,
+         "The flight plan has no room for the 3 waypoints of this segment!"},
+        {"room for two of three waypoints", 0, valid, 2,
          "The flight plan has no room for the 3 waypoints of this segment!"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         folder.Put("Segments/Enroute/seg.enr", r.enroute);
         folder.Put("Segments/Departures/EDDF.dep", departures);
-        if (r.fullPlan) {
-            for (int32_t i = 1; i < kPlanLastSlot; ++i)
+        if (r.room > 0) {
+            const int32_t last = kPlanLastSlot - r.room;
+            for (int32_t i = 1; i < last; ++i)
                 PlanWaypoints[i] =
                     Wp("VOR", "V", "V", 49.0f, 11.0f + i * 0.03f, 1); // 1.2 NM apart: no merging
-            PlanWaypoints[kPlanLastSlot - 1] = Wp("", "LOWW", "WIEN", 48.1f, 16.6f, kRoleDestination);
-            PlanLastIndex = kPlanLastSlot - 1; // room for one more
+            PlanWaypoints[last] = Wp("", "LOWW", "WIEN", 48.1f, 16.6f, kRoleDestination);
+            PlanLastIndex = last;
         }
         const auto before = Idents();
         ShowSaveSegment(/*saveMode=*/false);
@@ -341,6 +344,17 @@ TEST_F(SegmentWindowTest, DamagedFilesAndAFullPlanInsertNothing) {
         ASSERT_EQ(w->SegmentType, r.type);
         ClickItem(w->lstFiles, 0);
         if (r.type == 0) ClickItem(w->lstFpWaypoints, 1);
+        if (r.type == 1) {
+            // Shown as no block: the airport alone, in the middle of the preview (100, 100).
+            const gui::ImageSurface& preview = w->pctSid->Surface();
+            int inside = 0, outside = 0;
+            for (int y = 0; y < preview.PixelHeight(); ++y)
+                for (int x = 0; x < preview.PixelWidth(); ++x)
+                    if (preview.Pixel(x, y) != preview.BackColor())
+                        ++(x >= 90 && x < 150 && y >= 90 && y < 130 ? inside : outside);
+            EXPECT_GT(inside, 0) << "the airport is drawn";
+            EXPECT_EQ(outside, 0) << "nothing of the block is drawn";
+        }
         boxes.shown.clear();
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         EXPECT_EQ(boxes.shown.size(), 1u);
