@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/rt/error.h"
+
 namespace rt {
 
 namespace {
@@ -31,6 +33,9 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 
 constexpr long long kOleEpochDays = -25569; // 1899-12-30 from 1970-01-01
 
+// The calendar a date can hold: 0100-01-01 to 9999-12-31, any time of those days.
+constexpr double kFirstOleDay = -657434, kLastOleDay = 2958465;
+
 std::string Two(int v) {
     char b[16];
     std::snprintf(b, sizeof b, "%02d", v);
@@ -58,6 +63,8 @@ double ToOleDate(const DateParts& p) {
 }
 
 DateParts FromOleDate(double oleDate) {
+    // A stored number outside the calendar (or no number at all) is no date.
+    if (!(oleDate > kFirstOleDay - 1 && oleDate < kLastOleDay + 1)) Raise(kErrOverflow, "date");
     const double dayPart = std::trunc(oleDate);
     long long days = static_cast<long long>(dayPart);
     long long secs = std::llround(std::fabs(oleDate - dayPart) * 86400.0);

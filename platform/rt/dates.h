@@ -15,7 +15,9 @@ struct DateParts {
 double DateSerial(int year, int month, int day); // month/day may overflow as in the original
 double TimeSerial(int hour, int minute, int second);
 double ToOleDate(const DateParts& p);
-DateParts FromOleDate(double oleDate); // rounded to the nearest second
+// Rounded to the nearest second. A value outside 0100-01-01 to 9999-12-31, or not finite,
+// raises overflow (6); so do the text forms below.
+DateParts FromOleDate(double oleDate);
 
 // Local date and time now, from the clock the caller passes (tests use a fixed one).
 double NowFromEpochMs(long long msSinceUnixEpoch, int utcOffsetSeconds);

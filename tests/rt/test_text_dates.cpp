@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <limits>
 
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
@@ -129,6 +130,23 @@ TEST(Dates, TextForms) {
     EXPECT_EQ(rt::FormatDate(d, "d.m.yy h:n:s"), "4.7.09 3:5:9");
     EXPECT_EQ(rt::FormatDate(d, "dd/mm/yyyy hh:nn"), "04/07/2009 03:05");
     EXPECT_EQ(rt::FormatDate(d, "yyyymmdd\"Z\""), "20090704\"Z\"");
+}
+
+// A stored date outside the calendar is no date: the text forms raise overflow rather than
+// compute with it (a logbook holds whatever number its file has).
+TEST(Dates, OnlyTheCalendarsDaysAreDates) {
+    EXPECT_EQ(rt::DateText(-657434.75), "0100-01-01");
+    EXPECT_EQ(rt::DateText(2958465.5), "9999-12-31");
+    const double notDates[] = {-657435, 2958466, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()};
+    for (double d : notDates) {
+        try {
+            rt::DateText(d);
+            ADD_FAILURE() << d << " read as a date";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), rt::kErrOverflow) << d;
+        }
+    }
 }
 
 TEST(Tables, BoundsCheckedAccessRaisesSubscript) {
