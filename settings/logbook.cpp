@@ -11,6 +11,7 @@
 #include "platform/rt/binary.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
+#include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
 
 namespace nvx {
@@ -130,7 +131,7 @@ void WriteLogbookEntry(const FlightEndState& flight) {
     e.TailNumber = Cut<10>(sized(id.TailNumber, 12));
 
     e.FlightDate = std::floor(flight.LocalNow);
-    e.DistanceNm = static_cast<int32_t>(std::nearbyint(flight.DistanceFlownNm));
+    e.DistanceNm = rt::CLng(flight.DistanceFlownNm);
     e.TakeoffMinute = RoundToLong(flight.TakeoffTime);
     e.LandingMinute = RoundToLong(flight.SimUtcMinutes);
     e.MaxAltitudeFt = flight.MaxAltitudeFt;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "core/db_tables.h"
 #include "core/globals.h"
@@ -42,7 +43,7 @@ std::string Fit(std::string s, size_t width) {
     return s;
 }
 
-std::string HoursAndMinutes(int32_t minutes) {
+std::string HoursAndMinutes(int64_t minutes) {
     return std::to_string(minutes / 60) + " hours " + std::to_string(minutes % 60) + " min";
 }
 
@@ -53,10 +54,33 @@ std::string AirportPlace(const AirportEntry& a) {
     return s + " " + a.Country + ")";
 }
 
+// A value of a flight as text, or blank when it cannot be shown (a time beyond what the clock
+// format takes, a date outside the calendar, a fuel amount beyond the unit's range): one odd
+// value in the logbook spoils only its own cell or label.
+template <class F> std::string Shown(F&& value) {
+    std::string text;
+    rt::SkipOnError([&] { text = value(); });
+    return text;
+}
+
+std::string ClockText(int64_t minutes) {
+    return Shown([&] { return FormatClockTime(static_cast<double>(minutes)); });
+}
+
+std::string DateShown(double oleDate) {
+    return Shown([&] { return rt::DateText(oleDate); });
+}
+
+// amount * 60 / minutes, rounded half to even; 0 without minutes, as the window shows it.
+int64_t PerHour(double amount, int64_t minutes) {
+    if (minutes == 0) return 0;
+    return static_cast<int64_t>(std::nearbyint(amount * 60.0 / static_cast<double>(minutes)));
+}
+
 } // namespace
 
-int32_t EnrouteMinutes(const LogbookEntry& e) {
-    int32_t m = e.LandingMinute - e.TakeoffMinute;
+int64_t EnrouteMinutes(const LogbookEntry& e) {
+    int64_t m = int64_t{e.LandingMinute} - e.TakeoffMinute;
     if (m < 0) m += 1440;
     return m;
 }
@@ -152,11 +176,11 @@ void frmLogbook::FillLogbookGrid() {
     grdLogbook->SetRows(LogCount + 1);
     for (int32_t i = 1; i <= LogCount; ++i) {
         const LogbookEntry& e = LogEntries[static_cast<size_t>(i - 1)];
-        grdLogbook->SetTextMatrix(i, 0, rt::DateText(e.FlightDate));
+        grdLogbook->SetTextMatrix(i, 0, DateShown(e.FlightDate));
         grdLogbook->SetTextMatrix(i, 1, e.Departure.raw());
         grdLogbook->SetTextMatrix(i, 2, e.Destination.raw());
-        grdLogbook->SetTextMatrix(i, 3, FormatClockTime(e.TakeoffMinute));
-        grdLogbook->SetTextMatrix(i, 4, FormatClockTime(e.LandingMinute));
+        grdLogbook->SetTextMatrix(i, 3, ClockText(e.TakeoffMinute));
+        grdLogbook->SetTextMatrix(i, 4, ClockText(e.LandingMinute));
         for (int c = 0; c < 5; ++c)
             if (QTableWidgetItem* item = grdLogbook->item(i, c)) item->setTextAlignment(Qt::AlignCenter);
     }
@@ -178,31 +202,36 @@ void frmLogbook::ShowFlightDetails() {
     showingDetails_ = true;
     rt::SkipOnError([&] { grdLogbook->selectRow(r); });
     showingDetails_ = false;
-    const int32_t m = EnrouteMinutes(e);
-    int32_t averageGs = 0, averageFuel = 0;
-    if (m != 0) averageGs = static_cast<int32_t>(std::nearbyint(e.DistanceNm * 60.0 / m));
+    const int64_t m = EnrouteMinutes(e);
+    // The averages show 0 when they cannot be worked out (no minutes, a fuel amount that has no
+    // value in the unit); every other value is shown blank then, never another flight's.
+    const int64_t averageGs = PerHour(e.DistanceNm, m);
     lblFlightNo->setText(U("Flight No:  " + e.FlightNumber.raw()));
     lblTailNo->setText(U("Tail No:     " + e.TailNumber.raw()));
     lblAirline->setText(U("Airline:       " + e.Airline.raw()));
     lblAircraft->setText(U("Aircraft:      " + e.Aircraft.raw()));
-    const int32_t T = ConvertFuelUnits(e.FuelAtTakeoffGal);
-    const int32_t L = ConvertFuelUnits(e.FuelAtLandingGal);
-    if (m != 0) averageFuel = static_cast<int32_t>(std::nearbyint((T - L) * 60.0 / m));
-    rt::SkipOnError([&] {
-        const std::string unit = FuelUnitNames[FuelUnit];
-        lblFOBTakeoff->setText(U("FOB at Takeoff:   " + std::to_string(T) + " " + unit));
-        lblFOBLanding->setText(U("FOB at Landing:   " + std::to_string(L) + " " + unit));
-        lblFuelUsed->setText(U("Fuel Used:            " + std::to_string(T - L) + " " + unit));
-        lblAverageFuel->setText(U("Average Fuel:       " + std::to_string(averageFuel) + " " + unit + "/h"));
-    });
+    std::optional<int64_t> T, L;
+    rt::SkipOnError([&] { T = ConvertFuelUnits(e.FuelAtTakeoffGal); });
+    rt::SkipOnError([&] { L = ConvertFuelUnits(e.FuelAtLandingGal); });
+    const int64_t averageFuel = T && L ? PerHour(static_cast<double>(*T - *L), m) : 0;
+    std::string unit;
+    const bool hasUnit = rt::SkipOnError([&] { unit = FuelUnitNames[FuelUnit]; });
+    auto fuel = [&](const char* prefix, std::optional<int64_t> amount, const char* per) {
+        const std::string value = amount && hasUnit ? std::to_string(*amount) + " " + unit + per : "";
+        return U(prefix + value);
+    };
+    lblFOBTakeoff->setText(fuel("FOB at Takeoff:   ", T, ""));
+    lblFOBLanding->setText(fuel("FOB at Landing:   ", L, ""));
+    lblFuelUsed->setText(fuel("Fuel Used:            ", T && L ? std::optional(*T - *L) : std::nullopt, ""));
+    lblAverageFuel->setText(fuel("Average Fuel:       ", averageFuel, "/h"));
     lblDistance->setText(U("Distance:         " + std::to_string(e.DistanceNm)));
-    lblATE->setText(U("Time Enroute:   " + FormatClockTime(m)));
+    lblATE->setText(U("Time Enroute:   " + ClockText(m)));
     lblMaxAlt->setText(U("Max Altitude:     " + std::to_string(e.MaxAltitudeFt)));
     lblAverageGS->setText(U("Average GS      " + std::to_string(averageGs) + "kn"));
 
     lstLogWP->Clear();
     for (const LogbookPoint& p : e.Points)
-        lstLogWP->AddItem(p.Ident.raw() + " (" + FormatClockTime(p.PassedMinute) + ")");
+        lstLogWP->AddItem(p.Ident.raw() + " (" + ClockText(p.PassedMinute) + ")");
 
     const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
     const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
@@ -258,7 +287,7 @@ void frmLogbook::cmdPrintLogBook_Click() {
         p.SetFontName("Courier New");
         p.SetFontSize(10);
         PrintPageHead(p);
-        int32_t running = 0;
+        int64_t running = 0;
         for (int i = 1; i <= grdLogbook->Rows() - 1; ++i) {
             const LogbookEntry& e = LogEntries[static_cast<size_t>(i - 1)];
             // Each row starts blank: a flight whose airport is unknown shows no names.
@@ -277,13 +306,13 @@ void frmLogbook::cmdPrintLogBook_Click() {
                     destIdent = dest;
                 }
             }
-            const int32_t m = EnrouteMinutes(e);
+            const int64_t m = EnrouteMinutes(e);
             running += m;
             const std::string line =
-                Fit(rt::Format(i, "000#"), 5) + " " + Fit(rt::DateText(e.FlightDate), 10) + "  " +
+                Fit(rt::Format(i, "000#"), 5) + " " + Fit(DateShown(e.FlightDate), 10) + "  " +
                 Fit(depIdent, 4) + " " + Fit(depName, 20) + " " + Fit(destIdent, 4) + " " +
-                Fit(destName, 20) + " " + Fit(FormatClockTime(e.TakeoffMinute), 5) + "  " +
-                Fit(FormatClockTime(e.LandingMinute), 5) + "  " + Fit(FormatClockTime(m), 5);
+                Fit(destName, 20) + " " + Fit(ClockText(e.TakeoffMinute), 5) + "  " +
+                Fit(ClockText(e.LandingMinute), 5) + "  " + Fit(ClockText(m), 5);
             p.SetCurrentX(50);
             p.Print(line);
             p.Print("");

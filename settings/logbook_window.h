@@ -16,8 +16,9 @@ class QPushButton;
 
 namespace nvx {
 
-// LandingMinute - TakeoffMinute, one day added across midnight UTC.
-int32_t EnrouteMinutes(const LogbookEntry& e);
+// LandingMinute - TakeoffMinute, one day added across midnight UTC. Wide enough for any two
+// minutes a file can hold.
+int64_t EnrouteMinutes(const LogbookEntry& e);
 
 class frmLogbook : public QWidget {
   public:
@@ -35,7 +36,7 @@ class frmLogbook : public QWidget {
     std::vector<LogbookEntry> LogEntries;
     int32_t LogCount = 0;
     bool LogChanged = false;
-    int32_t TotalMinutes = 0;
+    int64_t TotalMinutes = 0; // wide: the sum of any file's flights fits
 
     void Form_Load();
     void LoadLogbook();

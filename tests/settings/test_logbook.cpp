@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,14 +19,18 @@
 #include "core/globals.h"
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
+#include "core/settings.h"
 #include "core/state/plan_table.h"
+#include "mapwindow/nvxmap.h"
 #include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 #include "settings/logbook.h"
 #include "settings/logbook_window.h"
+#include "settings/settings_hooks.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/logbook_writer.h"
 #include "tests/support/message_boxes.h"
@@ -146,6 +152,19 @@ TEST_F(LogbookTest, EntriesAppendInOrderAndDistanceRoundsToEven) {
     EXPECT_EQ(after.size(), before.size() + 104);
 }
 
+// A distance with no whole 32-bit value fails the entry, as any failing step does; the logbook
+// stays as it was.
+TEST_F(LogbookTest, DistanceWithoutAWholeNumberLogsNothing) {
+    const std::string before = testsupport::LogbookFileBytes({LogbookFixture{}});
+    for (double distance : {std::numeric_limits<double>::quiet_NaN(), 1e12, -3e9}) {
+        dir.Put("user/Logbook.nvx", before);
+        FlightEndState f = Flight();
+        f.DistanceFlownNm = distance;
+        EXPECT_THROW(WriteLogbookEntry(f), rt::Error) << distance;
+        EXPECT_EQ(Log(), before) << distance;
+    }
+}
+
 TEST_F(LogbookTest, MissingLogbookIsCreated) {
     WriteLogbookEntry(Flight());
     EXPECT_EQ(disarmed, 1);
@@ -163,6 +182,28 @@ class LogbookWindowTest : public LogbookTest {
         return *w;
     }
     static std::string Label(const QLabel* l) { return rt::FromUnicode(l->text()); }
+    // Logbook > Show Logbook on the real map window.
+    frmLogbook* OpenFromMenu(const std::string& bytes) {
+        dir.Put("user/Logbook.nvx", bytes);
+        if (!map) {
+            ZoomLevel = 8;
+            DirectMapStart = 0;
+            MouseZoomMode = 0;
+            InstallSettingsHooks();
+            map = &MapWindow();
+            DisarmAutoLog = [this] { ++disarmed; };
+        }
+        map->menuShowLogbook->trigger();
+        return LogbookWindowIfLoaded();
+    }
+    void TearDown() override {
+        LogbookTest::TearDown();
+        if (map) {
+            delete map;
+            ForgetWindow("NvxMap");
+        }
+    }
+    NvxMap* map = nullptr;
 };
 
 TEST_F(LogbookWindowTest, EmptyLogbookDoesNotOpen) {
@@ -216,6 +257,137 @@ TEST_F(LogbookWindowTest, DamagedLogbookIsKeptByTheEntryAndTheWindow) {
         QTest::mouseClick(w->cmdClose, Qt::LeftButton);
         EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
         EXPECT_EQ(Log(), r.bytes);
+    }
+}
+
+// A well-formed logbook whose flight holds a value out of any sensible range: the window opens
+// from the menu, shows what it can and leaves the rest blank, prints, and closes without touching
+// the file; the next automatic entry keeps the odd flight as it is and appends the new one.
+TEST_F(LogbookWindowTest, OutOfRangeValuesShowBlankAndTheFileIsKept) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    struct Check {
+        std::string what, text;
+    };
+    struct Row {
+        const char* name;
+        std::vector<LogbookFixture> flights; // the first one is shown
+        int fuelUnit;
+        std::vector<Check> checks;
+    };
+    auto flight = [](auto change) {
+        LogbookFixture f;
+        change(f);
+        return f;
+    };
+    const LogbookFixture endsOfTheClock = flight([&](LogbookFixture& f) {
+        f.takeoff = kMin;
+        f.landing = kMax;
+    });
+    const Row rows[] = {
+        {"take-off minute beyond 16 bits",
+         {flight([](LogbookFixture& f) { f.takeoff = 40000; })},
+         0,
+         {{"grid takeoff", ""}, {"grid landing", "11:00"}, {"ATE", "Time Enroute:   "}, {"print ATD", "     "},
+          {"print ATA", "11:00"}, {"print Total", "     "}}},
+        {"minutes at the 32-bit ends, total beyond 32 bits",
+         {endsOfTheClock, endsOfTheClock},
+         0,
+         {{"grid takeoff", ""}, {"ATE", "Time Enroute:   "},
+          {"total", "Total Flight Time: 143165576 hours 30 min"},
+          {"print total", std::string(53, ' ') + "Total Flight Time: 143165576 hours 30 min"}}},
+        {"passed minute beyond 16 bits",
+         {flight([](LogbookFixture& f) { f.points = {{'V', "FFM", 99999}, {'I', "ALPHA", 610}}; })},
+         0,
+         {{"point 0", "FFM      ()"}, {"point 1", "ALPHA    (10:10)"}}},
+        {"2147483647 NM in one minute",
+         {flight([&](LogbookFixture& f) {
+             f.distance = kMax;
+             f.landing = f.takeoff + 1;
+         })},
+         0,
+         {{"distance", "Distance:         2147483647"}, {"GS", "Average GS      128849018820kn"}}},
+        {"fuel at the 32-bit ends, in gallons",
+         {flight([&](LogbookFixture& f) {
+             f.fuelTakeoff = kMax;
+             f.fuelLanding = kMin;
+         })},
+         0,
+         {{"FOB takeoff", "FOB at Takeoff:   2147483647 gal"},
+          {"FOB landing", "FOB at Landing:   -2147483648 gal"},
+          {"fuel used", "Fuel Used:            4294967295 gal"},
+          {"fuel average", "Average Fuel:       4294967295 gal/h"}}},
+        {"fuel beyond what pounds can hold",
+         {flight([&](LogbookFixture& f) {
+             f.fuelTakeoff = kMax;
+             f.fuelLanding = 100;
+         })},
+         1,
+         {{"FOB takeoff", "FOB at Takeoff:   "},
+          {"FOB landing", "FOB at Landing:   666 lbs"},
+          {"fuel used", "Fuel Used:            "},
+          {"fuel average", "Average Fuel:       0 lbs/h"}}},
+        {"date not a number",
+         {flight([](LogbookFixture& f) { f.date = std::numeric_limits<double>::quiet_NaN(); })},
+         0,
+         {{"grid date", ""}, {"print date", std::string(10, ' ')}}},
+        {"date 1e300", {flight([](LogbookFixture& f) { f.date = 1e300; })}, 0, {{"grid date", ""}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FuelUnit = r.fuelUnit;
+        boxes.shown.clear();
+        const std::string bytes = testsupport::LogbookFileBytes(r.flights);
+        frmLogbook* w = OpenFromMenu(bytes);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+        EXPECT_EQ(w->grdLogbook->Rows(), static_cast<int>(r.flights.size()) + 1);
+
+        gui::RecordingSurface paper(700, 990);
+        gui::Surface* old = gui::SetPrinter(&paper);
+        dialogs.printerAnswers = {true};
+        QTest::mouseClick(w->cmdPrintLogBook, Qt::LeftButton);
+        gui::SetPrinter(old);
+        EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+        std::vector<std::string> lines;
+        for (const auto& c : paper.CallsOf("Print"))
+            lines.push_back(c.text);
+        ASSERT_GE(lines.size(), 9u);
+        const std::string row = lines[6];
+        EXPECT_EQ(row.size(), 89u);
+
+        for (const Check& c : r.checks) {
+            std::string shown;
+            if (c.what == "grid date") shown = w->grdLogbook->TextMatrix(1, 0);
+            else if (c.what == "grid takeoff") shown = w->grdLogbook->TextMatrix(1, 3);
+            else if (c.what == "grid landing") shown = w->grdLogbook->TextMatrix(1, 4);
+            else if (c.what == "ATE") shown = Label(w->lblATE);
+            else if (c.what == "total") shown = Label(w->lblTotalFlightTime);
+            else if (c.what == "distance") shown = Label(w->lblDistance);
+            else if (c.what == "GS") shown = Label(w->lblAverageGS);
+            else if (c.what == "FOB takeoff") shown = Label(w->lblFOBTakeoff);
+            else if (c.what == "FOB landing") shown = Label(w->lblFOBLanding);
+            else if (c.what == "fuel used") shown = Label(w->lblFuelUsed);
+            else if (c.what == "fuel average") shown = Label(w->lblAverageFuel);
+            else if (c.what == "point 0") shown = w->lstLogWP->List(0);
+            else if (c.what == "point 1") shown = w->lstLogWP->List(1);
+            else if (c.what == "print date") shown = row.substr(6, 10);
+            else if (c.what == "print ATD") shown = row.substr(70, 5);
+            else if (c.what == "print ATA") shown = row.substr(77, 5);
+            else if (c.what == "print Total") shown = row.substr(84, 5);
+            else if (c.what == "print total") shown = lines[lines.size() - 3];
+            else ADD_FAILURE() << "no check named " << c.what;
+            EXPECT_EQ(shown, c.text) << c.what;
+        }
+
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
+        EXPECT_EQ(Log(), bytes) << "showing the logbook changes nothing";
+
+        WriteLogbookEntry(Flight());
+        const std::string after = Log();
+        EXPECT_EQ(GetU32(after, 0), r.flights.size() + 1);
+        EXPECT_EQ(after.substr(4, bytes.size() - 4), bytes.substr(4)) << "the odd flights are kept as they were";
+        EXPECT_EQ(after.size(), bytes.size() + 104);
     }
 }
 
