@@ -28,11 +28,10 @@ std::vector<LogbookEntry> ReadLogbook(std::string_view bytes) {
     if (bytes.empty()) return out;
     rt::ByteReader r(bytes);
     const int32_t n = r.i32();
-    // Every entry takes at least its fixed part: a count beyond that cannot be right. A negative
-    // count, or 0 before a whole entry, disowns flights the file holds: the next rewrite would lose
-    // them. (Fewer bytes than an entry after the last one are leftovers of an earlier rewrite.)
-    if (n < 0 || (n == 0 && r.remaining() >= kLogbookFixedSize) ||
-        (n > 0 && static_cast<size_t>(n) > r.remaining() / kLogbookFixedSize))
+    // Every entry takes at least its fixed part: a count beyond that, or below 0, cannot be right.
+    // Bytes after the counted entries are leftovers of a rewrite in place, even whole flights
+    // behind a count of 0 (the last flight deleted): they are not read.
+    if (n < 0 || static_cast<size_t>(n) > r.remaining() / kLogbookFixedSize)
         rt::Raise(rt::kErrInputPastEnd, "Logbook.nvx");
     for (int32_t i = 0; i < n; ++i) {
         LogbookEntry e;

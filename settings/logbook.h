@@ -45,9 +45,10 @@ extern LogbookEntry CurrentFlight;
 std::string LogbookPath();
 inline constexpr const char* kLogbookDamaged = "The logbook file is damaged and cannot be read!";
 
-// The entries the file's count says it holds; bytes after them are ignored. An empty file holds
-// none. A count that does not match the file (negative, 0 before a whole entry, more entries than
-// the bytes can hold, a flight cut short) raises rt::Error 62.
+// The entries the file's count says it holds; bytes after them are ignored, so a count of 0 reads
+// as an empty logbook whatever follows. An empty file holds none. A count that does not match
+// the file (negative, more entries than the bytes can hold, a flight cut short) raises
+// rt::Error 62.
 std::vector<LogbookEntry> ReadLogbook(std::string_view bytes);
 std::string LogbookBytes(const std::vector<LogbookEntry>& entries);
 // Replaces the file by a complete new one (folder made when missing); failures raise.

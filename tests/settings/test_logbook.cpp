@@ -231,7 +231,6 @@ TEST_F(LogbookWindowTest, DamagedLogbookIsKeptByTheEntryAndTheWindow) {
         std::string bytes;
     } rows[] = {
         {"negative count", withCount(0xFFFFFFFFu)},
-        {"count 0 before two flights", withCount(0)},
         {"count beyond the flights", withCount(9)},
         {"the last flight cut short", sound.substr(0, sound.size() - 5)},
     };
@@ -258,6 +257,26 @@ TEST_F(LogbookWindowTest, DamagedLogbookIsKeptByTheEntryAndTheWindow) {
         EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
         EXPECT_EQ(Log(), r.bytes);
     }
+}
+
+// A count of 0 before whole flights is what a logbook rewritten in place holds once its last
+// flight is gone: an empty logbook, and the next flight is logged.
+TEST_F(LogbookWindowTest, CountZeroBeforeOldFlightsIsAnEmptyLogbook) {
+    std::string bytes = testsupport::LogbookFileBytes({LogbookFixture{}, LogbookFixture{}});
+    testsupport::PutU32(bytes, 0, 0);
+    frmLogbook* w = OpenFromMenu(bytes);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+    EXPECT_EQ(w->grdLogbook->Rows(), 1);
+    EXPECT_EQ(Label(w->lblTotalFlightTime), "Total Flight Time: 0 hours 0 min");
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(Log(), bytes);
+
+    WriteLogbookEntry(Flight());
+    EXPECT_TRUE(boxes.shown.empty());
+    const auto entries = ReadLogbook(Log());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Departure.str(), "EGL");
 }
 
 // A well-formed logbook whose flight holds a value out of any sensible range: the window opens
