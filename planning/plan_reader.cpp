@@ -11,6 +11,7 @@
 #include "planning/departure.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
+#include "planning/plan_state.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -58,6 +59,20 @@ bool IsWholeNumber(std::string_view s) {
 }
 
 float Num(const std::string& s) { return rt::CSng(rt::Val(s)); }
+
+// A number the writer could have written: finite, and a position on the globe.
+float Finite(float v) {
+    if (!std::isfinite(v)) rt::Raise(rt::kErrOverflow);
+    return v;
+}
+float Latitude(float v) {
+    if (!(std::fabs(Finite(v)) <= 90)) rt::Raise(rt::kErrOverflow, "latitude");
+    return v;
+}
+float Longitude(float v) {
+    if (!(std::fabs(Finite(v)) <= 180)) rt::Raise(rt::kErrOverflow, "longitude");
+    return v;
+}
 
 constexpr int kNoRecord = -1;
 
@@ -112,11 +127,11 @@ PlanFileContents ParsePlanFile(std::string_view bytes) {
             if (n < 0 || n > kPlanFileMaxRecords) rt::Raise(rt::kErrSubscript);
             w.Ident = rt::Left(in.Next(), 10);
             w.Name = rt::Left(in.Next(), 70);
-            w.Latitude = Num(in.Next());
-            w.Longitude = Num(in.Next());
-            w.Frequency = Num(in.Next());
-            w.LegCourse = Num(in.Next());
-            w.MagVar = Num(in.Next());
+            w.Latitude = Latitude(Num(in.Next()));
+            w.Longitude = Longitude(Num(in.Next()));
+            w.Frequency = Finite(Num(in.Next()));
+            w.LegCourse = Finite(Num(in.Next()));
+            w.MagVar = Finite(Num(in.Next()));
             w.Role = rt::CByte(rt::Val(in.Next()));
             w.TableIndex = rt::CLng(rt::Val(in.Next()));
             if (!in.Eof()) {
@@ -172,58 +187,14 @@ void FillDepartureList(const AirportEntry& a) {
     }
 }
 
-} // namespace
-
-static bool LoadPlanFileChecked();
-
-bool LoadPlanFile() {
-    try {
-        return LoadPlanFileChecked();
-    } catch (const rt::Error&) {
-        Message("Error in reading " + PlanFileName, gui::vbCritical);
-        return false;
-    }
-}
-
-static bool LoadPlanFileChecked() {
-    const std::string path = PlanFolder + PlanFileName;
-    if (!rt::FileExists(path)) {
-        Message("Cannot find " + PlanFileName, gui::vbCritical);
-        return false;
-    }
-    const PlanFileContents c = ParsePlanFile(rt::ReadWholeFile(path));
-    if (!c.isPlanFile) {
-        Message(" Sorry! This is not a valid NVX flight plan!", gui::vbExclamation);
-        return false;
-    }
-
-    int32_t dep = -1, dest = -1;
-    const std::string depCode = rt::Trim(c.departCode), destCode = rt::Trim(c.destCode);
-    for (int32_t i = 0; i <= AirportCount && i <= Ub(AirportTable); ++i) {
-        const std::string id = rt::Trim(AirportTable[i].Ident.str());
-        if (id == depCode) dep = i;
-        if (id == destCode) dest = i;
-    }
-    DestinationSet = dest >= 0;
-    if (dep < 0 || dest < 0) {
-        Message((dep < 0 ? depCode : destCode) + " is not in currently loaded database!", gui::vbExclamation);
-        return false;
-    }
+// Everything the load changes, from the departure to the check of the waypoints; the file has
+// been read and its values checked before.
+void BuildPlan(const PlanFileContents& c, int32_t dep, int32_t dest, const std::string& type,
+               bool atAirport) {
     const AirportEntry& a = AirportTable[dep];
     const AirportEntry& b = AirportTable[dest];
-    const std::string type = c.hasDepartType ? c.departType : DepartureType;
     const bool isGate = type == "Gate";
     const bool isRwy = type == "Rwy";
-    // An airport with neither runway nor gate departs from its reference point and has no list item.
-    const bool atAirport = type == kDepartureAtAirport && a.RunwayCount <= 0 && a.ParkingCount <= 0;
-    // Any other type but "Gate" selects runway DepartNum in the departure list, so that runway must exist.
-    const int32_t limit = atAirport ? 1 : isGate ? a.ParkingCount : a.RunwayCount;
-    if (c.departNum < 0 || c.departNum >= limit) {
-        Message("Error in reading " + PlanFileName, gui::vbCritical);
-        return false;
-    }
-
-    // The file is sound: from here on the plan is rebuilt.
     DepartureType = type;
     if (c.hasRouteType) RouteType = c.routeType;
     if (c.hasSid) PlanView().SetCaption(PlanControl::lblSid, c.sid);
@@ -347,16 +318,83 @@ static bool LoadPlanFileChecked() {
             PlanView().SetEnabled(k, false);
     }
     PlanView().FocusMapPicture();
+}
+
+} // namespace
+
+static bool LoadPlanFileChecked();
+
+bool LoadPlanFile() {
+    try {
+        return LoadPlanFileChecked();
+    } catch (const std::exception&) {
+        Message("Error in reading " + PlanFileName, gui::vbCritical);
+        return false;
+    }
+}
+
+static bool LoadPlanFileChecked() {
+    const std::string path = PlanFolder + PlanFileName;
+    if (!rt::FileExists(path)) {
+        Message("Cannot find " + PlanFileName, gui::vbCritical);
+        return false;
+    }
+    const PlanFileContents c = ParsePlanFile(rt::ReadWholeFile(path));
+    if (!c.isPlanFile) {
+        Message(" Sorry! This is not a valid NVX flight plan!", gui::vbExclamation);
+        return false;
+    }
+
+    int32_t dep = -1, dest = -1;
+    const std::string depCode = rt::Trim(c.departCode), destCode = rt::Trim(c.destCode);
+    for (int32_t i = 0; i <= AirportCount && i <= Ub(AirportTable); ++i) {
+        const std::string id = rt::Trim(AirportTable[i].Ident.str());
+        if (id == depCode) dep = i;
+        if (id == destCode) dest = i;
+    }
+    if (dep < 0 || dest < 0) {
+        DestinationSet = dest >= 0;
+        Message((dep < 0 ? depCode : destCode) + " is not in currently loaded database!", gui::vbExclamation);
+        return false;
+    }
+    const AirportEntry& a = AirportTable[dep];
+    const std::string type = c.hasDepartType ? c.departType : DepartureType;
+    const bool isGate = type == "Gate";
+    // An airport with neither runway nor gate departs from its reference point and has no list item.
+    const bool atAirport = type == kDepartureAtAirport && a.RunwayCount <= 0 && a.ParkingCount <= 0;
+    // Any other type but "Gate" selects runway DepartNum in the departure list, so that runway must exist.
+    const int32_t limit = atAirport ? 1 : isGate ? a.ParkingCount : a.RunwayCount;
+    if (c.departNum < 0 || c.departNum >= limit) {
+        Message("Error in reading " + PlanFileName, gui::vbCritical);
+        return false;
+    }
+
+    // The file is sound: from here on the plan is rebuilt. Should a step still fail, nothing of
+    // the half-built plan may stay: the plan is the empty one the load started from.
+    const std::string typeBefore = DepartureType;
+    const uint8_t routeTypeBefore = RouteType;
+    try {
+        BuildPlan(c, dep, dest, type, atAirport);
+    } catch (...) {
+        rt::SkipOnError([] { NewPlan(); });
+        DepartureType = typeBefore;
+        RouteType = routeTypeBefore;
+        throw;
+    }
     return true;
 }
+
 
 namespace {
 
 // Less than a degree apart in latitude and in longitude. That takes every entry of the waypoint's
 // own one-degree cell, which plans made with older data rely on, and also one just across a
-// whole degree, which a cell test misses.
+// whole degree, which a cell test misses. Longitudes compare round the globe (modulo 360); a
+// position that is no number is near nothing.
 bool WithinADegree(float lat1, float lon1, float lat2, float lon2) {
-    double dLon = std::fabs(static_cast<double>(lon1) - lon2);
+    for (float v : {lat1, lon1, lat2, lon2})
+        if (!std::isfinite(v)) return false;
+    double dLon = std::fmod(std::fabs(static_cast<double>(lon1) - lon2), 360.0);
     if (dLon > 180) dLon = 360 - dLon;
     return std::fabs(static_cast<double>(lat1) - lat2) < 1 && dLon < 1;
 }

@@ -42,11 +42,12 @@ class PlanItemReader {
 };
 
 // Parses the file's bytes; raises rt::Error on a damaged file (bad or out-of-range numbers, a
-// record cut short, a gap in the WP= numbering).
+// waypoint position that is not finite or off the globe, a record cut short, a gap in the WP=
+// numbering).
 PlanFileContents ParsePlanFile(std::string_view bytes);
 
 // Loads PlanFolder & PlanFileName; returns true when the plan was built. Every failure shows its
-// message and leaves the plan as it was.
+// message and leaves the plan empty, as NewPlan made it before the load.
 bool LoadPlanFile();
 // Sets each navaid waypoint's TableIndex (-1 when missing); true when all were found.
 bool VerifyPlanWaypoints();

@@ -1,6 +1,7 @@
 // The plan file written and read back against a small airport and navaid table.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "planning/departure.h"
@@ -101,6 +102,13 @@ TEST_F(PlanFileTest, OppositeEndOfSecondRunwayAndGateSelectTheirListPositions) {
 TEST_F(PlanFileTest, DamagedFilesGiveAMessageAndLeaveThePlanEmpty) {
     const std::string head = "[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=0\r\nDepartType=Rwy\r\nDestAPCode=KPDX\r\n";
     const std::string wp = ",Uwp,P,P,47,-122,0,0,0,1,0\r\n";
+    // An intersection FAR at 47N 10E, for a waypoint of that ident whose longitude is damaged.
+    IntersectionTable[2].Ident = "FAR";
+    IntersectionTable[2].Latitude = 47;
+    IntersectionTable[2].Longitude = 10;
+    auto at = [&](const char* lat, const char* lon) {
+        return head + "WP=1,Int,FAR,FAR," + lat + "," + lon + ",0,0,0,1,2\r\n";
+    };
     std::string many = head;
     for (int i = 1; i <= 501; ++i) many += "WP=" + std::to_string(i) + wp;
     struct Case {
@@ -113,6 +121,17 @@ TEST_F(PlanFileTest, DamagedFilesGiveAMessageAndLeaveThePlanEmpty) {
         {"501 waypoints", many, "Error in reading in.pln"},
         {"truncated record", head + "WP=1,Uwp,P,P,47", "Error in reading in.pln"},
         {"huge number", head + "WP=1,Uwp,P,P,1e300,-122,0,0,0,1,0\r\n", "Error in reading in.pln"},
+        {"latitude 90.5", at("90.5", "10"), "Error in reading in.pln"},
+        {"latitude -91", at("-91", "10"), "Error in reading in.pln"},
+        {"latitude 1e38", at("1e38", "10"), "Error in reading in.pln"},
+        {"latitude 1d5", at("1d5", "10"), "Error in reading in.pln"},
+        {"latitude &H7FFF", at("&H7FFF", "10"), "Error in reading in.pln"},
+        {"longitude 1000 against FAR at 10", at("47", "1000"), "Error in reading in.pln"},
+        {"longitude beyond any number", at("47", "1e999"), "Error in reading in.pln"},
+        {"magnetic variation beyond any number", head + "WP=1,Uwp,P,P,47,-122,0,0,-1e400,1,0\r\n",
+         "Error in reading in.pln"},
+        // Within the globe, but no rhumb line ends at the south pole: the plan was being built.
+        {"latitude -90", at("-90", "10"), "Error in reading in.pln"},
         {"record number", head + "WP=x" + wp, "Error in reading in.pln"},
         {"runway", "[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=9\r\nDepartType=Rwy\r\nDestAPCode=KPDX\r\n",
          "Error in reading in.pln"},
@@ -127,8 +146,13 @@ TEST_F(PlanFileTest, DamagedFilesGiveAMessageAndLeaveThePlanEmpty) {
         EXPECT_FALSE(Load(c.bytes)) << c.what;
         ASSERT_EQ(msg.shown.size(), 1u) << c.what;
         EXPECT_EQ(ShownBox(msg).text, c.message) << c.what;
+        // The plan is the empty one NewPlan made.
         EXPECT_EQ(PlanLastIndex, 0) << c.what;
         EXPECT_FALSE(DepartureSet) << c.what;
+        EXPECT_FALSE(DestinationSet) << c.what;
+        EXPECT_EQ(panel.lstDep.ListCount(), 0) << c.what;
+        EXPECT_EQ(PlanWaypoints[1].Ident.str(), "") << c.what;
+        EXPECT_EQ(PlanWaypoints[1].TableIndex, 0) << c.what << ": no waypoint bound to FAR";
     }
 }
 
@@ -170,6 +194,35 @@ TEST_F(PlanFileTest, WaypointCheckTakesTheWholeDegreeAroundThePoint) {
         ASSERT_TRUE(Load(head + "WP=1,Int,NEAR,NEAR," + r.lat + "," + r.lon + ",0,0,0,1,99\r\n")) << r.what;
         EXPECT_EQ(PlanWaypoints[1].TableIndex, r.found ? 4 : -1) << r.what;
         EXPECT_EQ(msg.shown.size(), r.found ? 0u : 1u) << r.what;
+    }
+}
+
+// The check compares longitudes round the globe; a position that is no number matches nothing.
+TEST_F(PlanFileTest, WaypointCheckComparesLongitudesRoundTheGlobe) {
+    IntersectionTable[2].Ident = "FAR";
+    IntersectionTable[2].Latitude = 47;
+    IntersectionTable[2].Longitude = 10;
+    IntersectionTable[3].Ident = "DATE";
+    IntersectionTable[3].Latitude = -17;
+    IntersectionTable[3].Longitude = 179.8f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        const char* ident;
+        float lat, lon;
+        int32_t index;
+    } rows[] = {{"across the date line", "DATE", -17.2f, -179.9f, 3},
+                {"longitude 1000 against 10", "FAR", 47, 1000, -1},
+                {"longitude -1000 against 10", "FAR", 47, -1000, -1},
+                {"longitude not a number", "FAR", 47, nan, -1},
+                {"latitude not a number", "FAR", nan, 10, -1}};
+    for (const auto& r : rows) {
+        PlanWaypoints[1] = Wpt("Int", r.ident, r.lat, r.lon);
+        PlanWaypoints[1].TableIndex = 99;
+        PlanWaypoints[2] = Wpt("", "KPDX", 45.59f, -122.6f, kRoleDestination);
+        PlanLastIndex = 2;
+        EXPECT_EQ(VerifyPlanWaypoints(), r.index >= 0) << r.what;
+        EXPECT_EQ(PlanWaypoints[1].TableIndex, r.index) << r.what;
     }
 }
 
