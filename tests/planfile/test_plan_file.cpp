@@ -178,22 +178,27 @@ TEST_F(PlanFileTest, MissingWaypointLocksThePlan) {
 }
 
 TEST_F(PlanFileTest, WaypointCheckTakesTheWholeDegreeAroundThePoint) {
-    // NEAR lies at 47.0001N 122.0001W.
+    // NEAR lies at 47.0001N 122.0001W, and a second NEAR, listed first, at 46.2N.
+    IntersectionTable[1].Ident = "NEAR";
+    IntersectionTable[1].Latitude = 46.2f;
+    IntersectionTable[1].Longitude = -122.0001f;
     const std::string head = "[NVX]\r\nDepartAPCode=KSEA\r\nDepartNum=0\r\nDepartType=Rwy\r\nDestAPCode=KPDX\r\n";
     const struct {
         const char* what;
         const char* lat;
         const char* lon;
-        bool found;
-    } rows[] = {{"the same one-degree cell, 54 NM off", "47.9", "-122.0001", true},
-                {"just across a whole degree", "46.9999", "-121.9999", true},
-                {"a degree and a half north", "48.5", "-122.0001", false},
-                {"more than a degree west", "47.0001", "-123.01", false}};
+        int32_t index;
+    } rows[] = {{"the same one-degree cell, 54 NM off", "47.9", "-122.0001", 4},
+                {"just across a whole degree", "46.9999", "-121.9999", 4},
+                {"two within a degree, the farther listed first", "46.8", "-122.0001", 4},
+                {"two within a degree, the nearer listed first", "46.4", "-122.0001", 1},
+                {"a degree and a half north", "48.5", "-122.0001", -1},
+                {"more than a degree west", "47.0001", "-123.01", -1}};
     for (const auto& r : rows) {
         msg.shown.clear();
         ASSERT_TRUE(Load(head + "WP=1,Int,NEAR,NEAR," + r.lat + "," + r.lon + ",0,0,0,1,99\r\n")) << r.what;
-        EXPECT_EQ(PlanWaypoints[1].TableIndex, r.found ? 4 : -1) << r.what;
-        EXPECT_EQ(msg.shown.size(), r.found ? 0u : 1u) << r.what;
+        EXPECT_EQ(PlanWaypoints[1].TableIndex, r.index) << r.what;
+        EXPECT_EQ(msg.shown.size(), r.index >= 0 ? 0u : 1u) << r.what;
     }
 }
 
