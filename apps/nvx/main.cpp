@@ -11,6 +11,7 @@
 #include "apps/nvx/startup.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/forms.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void ArmQuitTimer() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     gui::LoadFaces();
+    gui::InstallWindowRules();
     // Hidden windows stay loaded; the end comes from the unload handling, not from Qt.
     QApplication::setQuitOnLastWindowClosed(false);
     SetCommandLineArguments(argc, argv);

@@ -1,6 +1,7 @@
 #include "platform/gui/forms.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "platform/gui/keys.h"
 
@@ -99,6 +102,38 @@ class TypedCharacterFilter : public QObject {
     std::function<int(int)> filter_;
 };
 
+// A window with a frame of its own, as opposed to a menu, tip or the desktop.
+bool OwnWindow(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+// The rules of InstallWindowRules, seen by one filter on the application.
+class WindowRules : public QObject {
+  public:
+    static void Install() {
+        static QPointer<WindowRules> instance;
+        if (instance || !QCoreApplication::instance()) return;
+        // A child of the application: it goes with it, and a later application gets a new one.
+        instance = new WindowRules(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(instance);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // After the window's own show handling (a dialog centres itself over its owner, a message
+        // box takes its size) and before the window manager places it.
+        if (e->type() == QEvent::ShowToParent && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && OwnWindow(w)) KeepOnScreen(w);
+        }
+        return false;
+    }
+
+  private:
+    using QObject::QObject;
+};
+
 } // namespace
 
 KeyPreview::KeyPreview(QWidget* window) : QObject(window), window_(window) {
@@ -134,11 +169,50 @@ void ShowOnTop(QWidget* window) {
 void ShowBelowTopmost(QWidget* window) {
     window->show();
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        const bool ownWindow = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool; // no tip or popup
-        if (w != window && ownWindow && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        if (w != window && OwnWindow(w) && w->isVisible() &&
+            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             ShowOnTop(w);
     }
+}
+
+QMargins FrameMargins(const QWidget& window) {
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    const QMargins reported(client.left() - frame.left(), client.top() - frame.top(),
+                            frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (window.windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)) return reported;
+    constexpr int kTitleBar = 32;
+    constexpr int kBorder = 6;
+    return QMargins(std::max(reported.left(), kBorder), std::max(reported.top(), kTitleBar),
+                    std::max(reported.right(), kBorder), std::max(reported.bottom(), kBorder));
+}
+
+void KeepOnScreen(QWidget* window) {
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QRect client = window->geometry();
+    const QScreen* screen = QGuiApplication::screenAt(client.center());
+    if (!screen) screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = FrameMargins(*window);
+    QRect frame = client.marginsAdded(margins);
+    // A dialog was placed over its owner by Qt; another window without a position of its own
+    // would be left to the window manager.
+    const bool placed = window->testAttribute(Qt::WA_Moved) || qobject_cast<QDialog*>(window);
+    if (!placed) frame.moveCenter(area.center());
+    // Right and bottom first, so that a window larger than the area keeps its top-left corner.
+    if (frame.right() > area.right()) frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+    if (frame.left() < area.left()) frame.moveLeft(area.left());
+    if (frame.top() < area.top()) frame.moveTop(area.top());
+    const QPoint target = frame.marginsRemoved(margins).topLeft();
+    if (target == client.topLeft() && placed) return;
+    // move() sets the corner of the frame as Qt knows it (none before the window is mapped).
+    window->move(target - (client.topLeft() - window->pos()));
+}
+
+void InstallWindowRules() {
+    WindowRules::Install();
 }
 
 void CentreOnScreen(QWidget* window) {

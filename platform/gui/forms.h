@@ -8,9 +8,12 @@
 // - ShowOnTop: Show of a loaded window: shown, brought above the other windows and activated;
 //   ShowBelowTopmost keeps the topmost windows above a window shown after them.
 // - CentreOnScreen, SetTabOrder.
-// Callers: the windows of every subsystem.
+// - InstallWindowRules: what every window of a program does without asking, as on the original
+//   platform: it opens inside the screen's available area.
+// Callers: the windows of every subsystem; InstallWindowRules the programs' mains.
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 
 #include <functional>
@@ -65,5 +68,21 @@ void CentreOnScreen(QWidget* window);
 
 // Tab moves through the widgets in this order.
 void SetTabOrder(std::initializer_list<QWidget*> order);
+
+// The window system's frame around a top-level window: what Qt reports once the window manager
+// has framed it, but never less than a title bar of 32 pixels and borders of 6 (before the window
+// is first mapped nothing is known, and title bars of common window managers are 20 to 32 high).
+// A frameless window has none.
+QMargins FrameMargins(const QWidget& window);
+
+// Moves the window so that its frame (FrameMargins) lies inside the available area of its screen;
+// a window larger than that area starts at its top-left corner. A window that was never given a
+// position is centred there first, as Qt asks the window system to, so that no window manager's
+// own choice can put it past an edge. Maximised and minimised windows stay as they are.
+void KeepOnScreen(QWidget* window);
+
+// Installs, once for the running application, the rules every window follows:
+// - a top-level window opens inside the screen (KeepOnScreen when it is shown).
+void InstallWindowRules();
 
 } // namespace gui

@@ -1,6 +1,7 @@
 // Every window of both programs opened the way the user opens it, on the sample world with a
-// filed plan, and every text in it measured against its control with the faces in use; and the
-// program's single-byte text through each kind of label.
+// filed plan: every text in it measured against its control with the faces in use, and its frame
+// checked against the screen's available area (CMakeLists.txt runs the walk again on screens of
+// 1024x768 and 1280x1024); and the program's single-byte text through each kind of label.
 // NVX_SCREENSHOT_DIR=DIR keeps a picture of each window there.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +31,7 @@
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
@@ -49,6 +52,31 @@ QWidget* TopLevel(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == name) return w;
     return nullptr;
+}
+
+// Where the window's frame (its client area with the toolkit's frame allowance) leaves the
+// available area of its screen; empty when it does not. A window larger than the area starts at
+// the area's edge.
+std::string OutsideTheScreen(const QWidget& window) {
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.geometry().marginsAdded(gui::FrameMargins(window));
+    const auto fits = [](int start, int length, int areaStart, int areaLength) {
+        return length > areaLength ? start == areaStart
+                                   : start >= areaStart && start + length <= areaStart + areaLength;
+    };
+    if (fits(frame.x(), frame.width(), area.x(), area.width()) &&
+        fits(frame.y(), frame.height(), area.y(), area.height()))
+        return {};
+    return QString("frame %1,%2 %3x%4 on %5,%6 %7x%8")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height())
+        .toStdString();
 }
 
 class WindowText : public ::testing::Test, protected testsupport::FakeGuiServices {
@@ -84,7 +112,8 @@ class WindowText : public ::testing::Test, protected testsupport::FakeGuiService
         rt::SetAppPathForTesting("");
     }
 
-    // Shows the window, keeps its picture when asked and adds what does not fit.
+    // Shows the window, keeps its picture when asked and adds what does not fit: texts in their
+    // controls, the window on the screen.
     void Check(QWidget* window, const char* name) {
         if (!window) {
             ADD_FAILURE() << name << " did not open";
@@ -99,12 +128,22 @@ class WindowText : public ::testing::Test, protected testsupport::FakeGuiService
         }
         for (std::string& line : testsupport::ClippedTexts(*window))
             clipped.push_back(std::move(line));
+        const std::string outside = OutsideTheScreen(*window);
+        if (!outside.empty()) offScreen.push_back(std::string(name) + ": " + outside);
     }
     void Check(const char* name) { Check(TopLevel(name), name); }
 
     QTemporaryDir dir;
     std::vector<std::string> clipped;
+    std::vector<std::string> offScreen;
 };
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
 
 TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     Intro();
@@ -187,10 +226,8 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     });
     manager.cmdUserWP->click();
 
-    std::string all;
-    for (const std::string& line : clipped)
-        all += line + "\n";
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << all;
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << Lines(clipped);
+    EXPECT_TRUE(offScreen.empty()) << offScreen.size() << " windows leave the screen:\n" << Lines(offScreen);
 }
 
 // The program folder as shipped brings the help pages the Help commands open (the page beside the
