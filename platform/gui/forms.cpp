@@ -1,5 +1,6 @@
 #include "platform/gui/forms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -126,12 +128,27 @@ class WindowRules : public QObject {
         if (e->type() == QEvent::ShowToParent && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow() && OwnWindow(w)) KeepOnScreen(w);
+            return false;
         }
+        if (e->type() == QEvent::Shortcut) return AccessKey(watched, *static_cast<QShortcutEvent*>(e));
         return false;
     }
 
   private:
     using QObject::QObject;
+
+    // Qt clicks a button for its access key where the focus is; the original platform first
+    // moves the focus to the button, so the control that had it ends its input (a box commits
+    // its text on losing the focus). A key that two buttons share only moves the focus, as in Qt.
+    static bool AccessKey(QObject* watched, const QShortcutEvent& e) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || e.isAmbiguous() || !button->isEnabled()) return false;
+        QPointer<QAbstractButton> alive(button);
+        if (button->focusPolicy() != Qt::NoFocus) button->setFocus(Qt::ShortcutFocusReason);
+        // The lost-focus handler may have closed the window or disabled the button.
+        if (alive && alive->isEnabled() && alive->isVisible()) alive->click();
+        return true;
+    }
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 // Every window of both programs opened the way the user opens it, on the sample world with a
 // filed plan: every text in it measured against its control with the faces in use, and its frame
 // checked against the screen's available area (CMakeLists.txt runs the walk again on screens of
-// 1024x768 and 1280x1024); and the program's single-byte text through each kind of label.
+// 1024x768 and 1280x1024); access keys that keep typed text; and the program's single-byte text
+// through each kind of label.
 // NVX_SCREENSHOT_DIR=DIR keeps a picture of each window there.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -30,11 +32,15 @@
 #include "dbmanager/frm_main.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
+#include "planning/aircraft_window.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "procedures/edproc.h"
+#include "procedures/proc_file.h"
 #include "procedures/proc_windows.h"
 #include "settings/nvxprefnew.h"
 #include "simlink/live_window.h"
@@ -43,6 +49,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_plan.h"
 #include "tests/support/text_fit.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -228,6 +235,67 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
 
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << Lines(clipped);
     EXPECT_TRUE(offScreen.empty()) << offScreen.size() << " windows leave the screen:\n" << Lines(offScreen);
+}
+
+// An access key moves the focus to its button before the button acts, as on the original
+// platform, so a box that takes its text when it loses the focus has it when the handler runs.
+// These are the windows with such boxes: the holding save window's name, the aircraft name and the
+// holding editor's up-down values (the options window's up-downs act only when it closes, and its
+// closing takes them in any case).
+TEST_F(WindowText, AnAccessKeyTakesTheTypedTextBeforeItsButtonActs) {
+    Intro();
+    NvxMap& map = MapWindow();
+    map.show();
+    map.cmdProcedure->click();
+    nvx::EdProc* editor = nvx::EdProcIfLoaded();
+    ASSERT_NE(editor, nullptr);
+    map.cmdAircraft->click();
+    Aircraft* aircraft = AircraftWindowIfLoaded();
+    ASSERT_NE(aircraft, nullptr);
+    const struct Case {
+        const char* name;
+        std::function<QWidget*()> box; // opens its window where needed
+        const char* typed;
+        Qt::Key key;
+        std::function<std::string()> taken;
+    } cases[] = {
+        {"holding name, Alt+O of the save window",
+         []() -> QWidget* {
+             nvx::ShowProcSave();
+             return nvx::ProcSaveIfLoaded()->ProcNameBox;
+         },
+         "Rhein Hold", Qt::Key_O,
+         [] {
+             const std::vector<nvx::UserProcedure> saved = nvx::ReadProcFile(nvx::ProcFilePath());
+             return saved.empty() ? std::string("<nothing saved>") : rt::Trim(saved.back().Name.view());
+         }},
+        {"inbound heading, Alt+H of the holding editor", [&]() -> QWidget* { return editor->updnHeading; },
+         "270", Qt::Key_H, [&] { return std::to_string(editor->updnHeading->Value()); }},
+        {"aircraft name, Alt+S of the aircraft window",
+         [&]() -> QWidget* {
+             aircraft->MenuEdit->trigger();
+             return aircraft->ACNameBox;
+         },
+         "Test Jet", Qt::Key_S,
+         [&] {
+             const QListWidgetItem* item = aircraft->AircraftList->currentItem();
+             return item ? rt::FromUnicode(item->text()) : std::string("<no type chosen>");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* box = c.box();
+        QWidget* window = box->window();
+        gui::ShowOnTop(window);
+        ASSERT_TRUE(testsupport::BecomesActive(window));
+        // Tabbing into a box selects its text; what is typed replaces it.
+        box->clearFocus();
+        box->setFocus(Qt::TabFocusReason);
+        for (const char* ch = c.typed; *ch; ++ch)
+            QTest::keyClick(window->windowHandle(), *ch);
+        testsupport::PressKeyInWindow(window, c.key, Qt::AltModifier);
+        EXPECT_EQ(c.taken(), c.typed);
+    }
 }
 
 // The program folder as shipped brings the help pages the Help commands open (the page beside the
