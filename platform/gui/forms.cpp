@@ -192,6 +192,13 @@ void ShowBelowTopmost(QWidget* window) {
     }
 }
 
+bool TopmostWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (OwnWindow(w) && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
 QMargins FrameMargins(const QWidget& window) {
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();

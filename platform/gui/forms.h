@@ -70,6 +70,9 @@ void CentreOnScreen(QWidget* window);
 // Tab moves through the widgets in this order.
 void SetTabOrder(std::initializer_list<QWidget*> order);
 
+// True while a window kept above the others (the original's topmost windows) is shown.
+bool TopmostWindowShown();
+
 // The window system's frame around a top-level window: what Qt reports once the window manager
 // has framed it, but never less than a title bar of 32 pixels and borders of 6 (before the window
 // is first mapped nothing is known, and title bars of common window managers are 20 to 32 high).

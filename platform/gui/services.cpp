@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 
+#include "platform/gui/forms.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/dates.h"
 #include "platform/rt/paths.h"
@@ -52,6 +53,8 @@ class QtMessageBoxes : public MessageBoxService {
         box.setTextFormat(Qt::PlainText);
         box.setText(shown);
         box.setWindowTitle(U(title));
+        // A box under a window kept above the others would hide its buttons behind that window.
+        if (TopmostWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         switch (style & 0x70) {
         case vbCritical:
             box.setIcon(QMessageBox::Critical);

@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+
+#include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/user_input.h"
 
 namespace {
 
@@ -52,6 +62,38 @@ TEST(MessageBoxes, TheRealServiceComesBackAfterTheScope) {
         EXPECT_EQ(&MessageBoxes(), &fake);
     }
     EXPECT_EQ(&MessageBoxes(), real);
+}
+
+// A box raised while a window kept above the others is shown (the plan file window, say) opens
+// above that window too, and inside the screen although its owner sits in the screen's corner.
+TEST(MessageBoxes, TheRealBoxOpensAboveAWindowKeptOnTopAndInsideTheScreen) {
+    QWidget topmost;
+    topmost.setWindowFlag(Qt::WindowStaysOnTopHint);
+    topmost.resize(120, 60);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    topmost.move(area.bottomRight() - QPoint(120, 60));
+    ShowOnTop(&topmost);
+    ASSERT_TRUE(testsupport::BecomesActive(&topmost));
+
+    bool seen = false, onTop = false, inside = false;
+    int tries = 0;
+    std::function<void()> look = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++tries < 200) QTimer::singleShot(10, look);
+            return;
+        }
+        seen = true;
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        inside =
+            box->screen()->availableGeometry().contains(box->geometry().marginsAdded(FrameMargins(*box)));
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, look);
+    EXPECT_EQ(MsgBox("Please specify file name!", vbExclamation, "Norvane"), vbOK);
+    ASSERT_TRUE(seen) << "no message box was shown";
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(inside);
 }
 
 TEST(Dialogs, CancelRaisesError32755WhereAskedFor) {
