@@ -42,6 +42,8 @@
 #include "procedures/edproc.h"
 #include "procedures/proc_file.h"
 #include "procedures/proc_windows.h"
+#include "settings/logbook.h"
+#include "settings/logbook_window.h"
 #include "settings/nvxprefnew.h"
 #include "simlink/live_window.h"
 #include "simlink/recording_dialogs.h"
@@ -235,6 +237,30 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
 
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << Lines(clipped);
     EXPECT_TRUE(offScreen.empty()) << offScreen.size() << " windows leave the screen:\n" << Lines(offScreen);
+}
+
+// After "The logbook file is damaged and cannot be read!" the empty logbook window is no wider
+// than with a flight in it, and opens inside the screen.
+TEST_F(WindowText, AnUnreadableLogbookOpensAtItsNormalSize) {
+    Intro();
+    NvxMap& map = MapWindow();
+    map.show();
+    map.menuShowLogbook->trigger();
+    ASSERT_NE(nvx::LogbookWindowIfLoaded(), nullptr);
+    const int normalWidth = nvx::LogbookWindowIfLoaded()->width();
+    nvx::LogbookWindowIfLoaded()->cmdClose->click();
+
+    QFile logbook(dir.path() + "/program/user/logbook.nvx");
+    ASSERT_TRUE(logbook.open(QIODevice::WriteOnly));
+    logbook.write(QByteArray("\x05\x00 not a logbook", 17));
+    logbook.close();
+    map.menuShowLogbook->trigger();
+    EXPECT_EQ(ShownBox(boxes, -1).text, nvx::kLogbookDamaged);
+    nvx::frmLogbook* empty = nvx::LogbookWindowIfLoaded();
+    ASSERT_NE(empty, nullptr);
+    Check(empty, "frmLogbook-damaged");
+    EXPECT_LE(empty->width(), normalWidth);
+    EXPECT_TRUE(offScreen.empty()) << Lines(offScreen);
 }
 
 // An access key moves the focus to its button before the button acts, as on the original
