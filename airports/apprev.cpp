@@ -147,6 +147,10 @@ void APPrev::Form_Load() {
                            {"GSlope", 650},
                            {"NDB", 1200}});
     SetUpGrid(grdFrequency, {{"Type", 700}, {"Freq", 700}, {"Name", kFrequencyNameTwips}});
+    // The design's type column was drawn for a narrower face: it takes the widest type name.
+    for (int t = 0; t <= 12; ++t)
+        grdFrequency->setColumnWidth(0, std::max(grdFrequency->columnWidth(0),
+                                                 grdFrequency->ColWidthFor(nvx::ComTypeNames[t])));
     // A parking name with its number ("NW Parking 999") needs more than the design's 1000 with this
     // style's cell margins; the type column, far wider than its longest type, gives the room.
     SetUpGrid(grdParking, {{"Name", 1300}, {"Type", 2200}});

@@ -60,6 +60,9 @@ NvxLL::NvxLL() {
     optDestination =
         gui::PlaceTwips(new QRadioButton("Destination", this), "optDestination", 3390, 4905, 1050, 195);
     optDepart->setChecked(true);
+    // The design's widths were drawn for a narrower face; the two say which end Select sets.
+    gui::WidenToCaption(*optDepart);
+    gui::WidenToCaption(*optDestination);
     Label1 = gui::PlaceTwips(
         new QLabel("Check <Airports only>, if the desired airport is not listed in the Airport List! ", this),
         "Label1", 90, 5250, 5505, 255);

@@ -146,7 +146,8 @@ void NvxMap::CreateControls() {
     pnlFlightplan->setAutoFillBackground(true);
     pnlFlightplan->setGeometry(gui::TwipsRect(0, 0, 9440, 2183));
     pnlFlightplan->hide();
-    WPTable = gui::PlaceTwips(new gui::Grid(pnlFlightplan), "WPTable", 2700, 50, 6690, 2100);
+    // The table ends above the panel's bottom line, where the plan totals stand below it.
+    WPTable = gui::PlaceTwips(new gui::Grid(pnlFlightplan), "WPTable", 2700, 50, 6690, 1900);
     // The plan table's own header row stays above the rows; a chosen row shows the colours the
     // plan gives it, not the toolkit's highlight.
     WPTable->SetFixedRows(1);

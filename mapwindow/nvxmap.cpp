@@ -481,8 +481,9 @@ void NvxMap::ActivateForeignWindow(int32_t) {}
 void NvxMap::ApplyProfileBackColor(gui::Color back) {
     pctVert->Surface().SetBackColor(back);
     for (QLabel* l : {lblRecAlt, lblRecAGL, lblRecTime, lblRecSpeed, lblRecPitch, lblRecBank, lblRecCourse,
-                      lblRecLat, lblRecLon})
+                      lblRecLat, lblRecLon, lblMaxVert})
         gui::SetLabelColors(*l, back, /*filled=*/true);
+    gui::SetLabelColors(*shpPlane, back, /*filled=*/false);
 }
 
 void NvxMap::Form_Unload() {

@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/coord_text.h"
 #include "core/loaded_windows.h"
@@ -207,7 +210,17 @@ class MapPlanView : public PlanWindowView {
         gui::Grid& g = *w_.WPTable;
         g.SetCols(grid_.Cols());
         g.SetRows(grid_.Rows());
-        for (int c = 0; c < grid_.Cols(); ++c) g.setColumnWidth(c, grid_.ColWidth(c) / kTwipsPerPixel);
+        // The design's code column was drawn for a narrower face: it takes the widest ident the
+        // tables hold, and the table grows by as much to the right.
+        int wider = 0;
+        for (int c = 0; c < grid_.Cols(); ++c) {
+            int width = grid_.ColWidth(c) / kTwipsPerPixel;
+            if (c == kCodeColumn && width > 1) {
+                wider = std::max(0, WidestIdentWidth(g) - width);
+                width += wider;
+            }
+            g.setColumnWidth(c, width);
+        }
         for (int r = 0; r < grid_.Rows(); ++r) {
             for (int c = 0; c < grid_.Cols(); ++c) {
                 const PlanGrid::Cell& cell = grid_.At(r, c);
@@ -219,15 +232,25 @@ class MapPlanView : public PlanWindowView {
                 g.SetCellPicture(r, c, icon ? icon->pixmap().toImage() : QImage());
             }
         }
-        w_.WPTable->setFixedWidth(grid_.Width() / kTwipsPerPixel);
+        w_.WPTable->setFixedWidth(grid_.Width() / kTwipsPerPixel + wider);
         if (grid_.RowSel() > 0) g.selectRow(grid_.RowSel());
         else g.clearSelection();
         if (grid_.TopRow() > 0 && grid_.TopRow() < g.rowCount())
             g.scrollToItem(g.item(grid_.TopRow(), 0), QAbstractItemView::PositionAtTop);
     }
 
+    static constexpr int kCodeColumn = 1;
+    // Idents of navaids, intersections and fixes are at most five letters or digits.
+    int WidestIdentWidth(const gui::Grid& g) {
+        if (widestIdent_ < 0)
+            for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+                widestIdent_ = std::max(widestIdent_, g.ColWidthFor(std::string(5, c)));
+        return widestIdent_;
+    }
+
     NvxMap& w_;
     PlanGrid grid_;
+    int widestIdent_ = -1;
     PlanList dep_, wp_;
     bool syncPending_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -279,6 +280,17 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && RowColChange) RowColChange();
     });
+}
+
+int Grid::ColWidthFor(std::string_view text) const {
+    QStyleOptionViewItem opt;
+    opt.initFrom(this);
+    opt.font = font();
+    opt.fontMetrics = fontMetrics();
+    opt.text = rt::ToUnicode(text);
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    const int cell = style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), this).width();
+    return cell + (showGrid() ? 1 : 0);
 }
 
 void Grid::SetRows(int rows) {
@@ -563,7 +575,7 @@ Color TextColorOn(Color back) {
     return luma < 128 ? kWhite : kBlack;
 }
 
-void SetLabelColors(QLabel& label, Color back, bool filled) {
+void SetLabelColors(QWidget& label, Color back, bool filled) {
     QPalette p = label.palette();
     p.setColor(QPalette::WindowText, ToQColor(TextColorOn(back)));
     if (filled) p.setColor(QPalette::Window, ToQColor(back));

@@ -117,6 +117,9 @@ class Grid : public QTableWidget {
     void SetFixedRows(int rows);
     std::string TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, std::string_view text);
+    // The column width in pixels that shows text whole in a cell: the grid's face, the style's
+    // cell margins and the grid line.
+    int ColWidthFor(std::string_view text) const;
     // Qt alignment flags of one cell's text (the header's too for row 0).
     void SetCellAlignment(int row, int col, int alignment);
     Color CellBackColor(int row, int col) const;
@@ -242,8 +245,8 @@ void WidenToCaption(QWidget& control);
 
 // The text colour that reads on a background: black on a light one, white on a dark one.
 Color TextColorOn(Color back);
-// A label on a picture or over the map: its text in the colour that reads on back, and back
-// behind it when filled (otherwise the picture shows through).
-void SetLabelColors(QLabel& label, Color back, bool filled);
+// A label (or a line shape) on a picture or over the map: its text or line in the colour that
+// reads on back, and back behind it when filled (otherwise the picture shows through).
+void SetLabelColors(QWidget& label, Color back, bool filled);
 
 } // namespace gui

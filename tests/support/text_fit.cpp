@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace testsupport {
 
@@ -261,11 +264,92 @@ QRect CoverRect(const QWidget& window, const QWidget& w) {
     return TextRect(window, w);
 }
 
+// A shown label or button whose text lies over a grid of the window hides the grid's rows, or is
+// hidden by them.
+void OverGrids(const QWidget& window, const QList<const QWidget*>& controls, std::vector<std::string>& out) {
+    for (const QWidget* g : controls) {
+        if (!qobject_cast<const QTableWidget*>(g) || !g->isVisibleTo(&window)) continue;
+        const QRect grid(g->mapTo(&window, QPoint(0, 0)), g->size());
+        for (const QWidget* w : controls) {
+            if (g->isAncestorOf(w) || !w->parentWidget()) continue;
+            const QRect text = TextRect(window, *w);
+            if (text.isEmpty()) continue;
+            const QRect onWindow(w->parentWidget()->mapTo(&window, text.topLeft()), text.size());
+            if (onWindow.intersects(grid))
+                out.push_back(QString("%1.%2 lies over the grid %3").arg(window.objectName(), Name(*w), Name(*g)).toStdString());
+        }
+    }
+}
+
+// Relative luminance of a colour, as the contrast measure of the web's accessibility rules.
+double Luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of that part of the picture have: the background behind a text or line.
+QRgb Background(const QImage& picture, const QRect& area) {
+    QHash<QRgb, int> counts;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) best = it.key(), most = it.value();
+    return best;
+}
+
+// Shown, enabled labels and plain box shapes draw their text or lines in their foreground colour:
+// against the pixels behind them on the window's picture it must stand out. (A box that fills
+// itself, a colour sample, shows its outline against what surrounds it.) A contrast ratio of 3
+// is the least the accessibility rules allow for large text; black on navy has 1.5.
+constexpr double kLeastContrast = 3.0;
+
+void Unreadable(const QWidget& window, const QList<const QWidget*>& controls, std::vector<std::string>& out) {
+    QImage picture;
+    for (const QWidget* w : controls) {
+        if (!w->isVisibleTo(&window) || !w->isEnabled() || !w->parentWidget()) continue;
+        QRect area;
+        if (qobject_cast<const QLabel*>(w)) {
+            area = TextRect(window, *w);
+        } else if (const auto* f = qobject_cast<const QFrame*>(w);
+                   f && f->metaObject() == &QFrame::staticMetaObject && f->frameShape() == QFrame::Box &&
+                   f->frameShadow() == QFrame::Plain && !f->autoFillBackground()) {
+            area = f->geometry();
+        }
+        if (area.isEmpty()) continue;
+        if (picture.isNull()) picture = const_cast<QWidget&>(window).grab().toImage();
+        const QRect onPicture(w->parentWidget()->mapTo(&window, area.topLeft()) * picture.devicePixelRatio(),
+                              area.size() * picture.devicePixelRatio());
+        const QRgb fore = w->palette().color(QPalette::Active, w->foregroundRole()).rgb();
+        const QRgb back = Background(picture, onPicture);
+        const double contrast = Contrast(fore, back);
+        if (contrast < kLeastContrast)
+            out.push_back(QString("%1.%2 is drawn in %3 on %4 (contrast %5)")
+                              .arg(window.objectName(), Name(*w), QColor(fore).name(), QColor(back).name())
+                              .arg(contrast, 0, 'f', 1)
+                              .toStdString());
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ClippedTexts(const QWidget& window) {
     std::vector<std::string> out;
     QList<const QWidget*> controls = window.findChildren<const QWidget*>();
+    OverGrids(window, controls, out);
+    Unreadable(window, controls, out);
     for (const QWidget* w : controls) {
         if (!w->isVisibleTo(&window) || w->width() <= 0 || w->height() <= 0) continue;
         // A sibling drawn later must not hide this control's text.

@@ -2,6 +2,8 @@
 // face each control really uses (QFontMetrics of its font, the style's content rectangles) and
 // not by drawing the text again. Walks every shown control with a caption or text: labels,
 // buttons, check boxes, option buttons, frames, combo boxes and the items of lists and grids.
+// Also finds texts that lie over a grid of the window, and labels and plain box shapes whose colour
+// does not stand out from the pixels behind them on the window's picture.
 #pragma once
 
 #include <QWidget>
@@ -11,7 +13,8 @@
 
 namespace testsupport {
 
-// One line per text that does not fit: window.control "text" needs W x H px, has W x H.
+// One line per text that does not fit (window.control "text" needs W x H px, has W x H), lies over
+// a grid or cannot be read on its background.
 std::vector<std::string> ClippedTexts(const QWidget& window);
 
 } // namespace testsupport

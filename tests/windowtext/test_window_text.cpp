@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -20,15 +22,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "airports/apprev.h"
 #include "airports/frm_sel_parking.h"
+#include "airports/nvxll.h"
 #include "apps/nvx/program_hooks.h"
 #include "apps/nvx/startup.h"
 #include "core/loaded_windows.h"
 #include "core/settings.h"
+#include "core/state/plan_table.h"
 #include "dbmanager/frm_main.h"
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
@@ -86,6 +93,20 @@ std::string OutsideTheScreen(const QWidget& window) {
         .arg(area.width())
         .arg(area.height())
         .toStdString();
+}
+
+// Searches a window's airport cascade for the ident and chooses that airport in its list, as the
+// user types the ident, presses the search button and clicks the entry.
+bool ChooseAirport(QLineEdit& ident, QPushButton& search, gui::ListBox& airports, const char* icao) {
+    ident.setText(icao);
+    search.click();
+    const std::string entry = std::string("(") + icao + ")";
+    for (int i = 0; i < airports.ListCount(); ++i)
+        if (airports.List(i).find(entry) != std::string::npos) {
+            airports.SetListIndex(i);
+            return true;
+        }
+    return false;
 }
 
 class WindowText : public ::testing::Test, protected testsupport::FakeGuiServices {
@@ -174,8 +195,31 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     Check(&map, "NvxMap-profile");
     map.pctVert->hide();
 
+    // The finder in plan mode, after the departure is chosen (both ends offered); then the plan
+    // EDDF-LOWW along the high airways, whose table holds five-letter intersection idents.
+    map.MenuNewFP->trigger();
+    if (!map.pnlFlightplan->isVisible()) map.cmdShowFP->click();
+    ASSERT_TRUE(map.cmdAirportList->isEnabled());
+    map.cmdAirportList->click();
+    NvxLL* finder = AirportFinderIfLoaded();
+    ASSERT_NE(finder, nullptr);
+    ASSERT_TRUE(ChooseAirport(*finder->txtICAO, *finder->cmdSearch, *finder->lstAirport, "EDDF"));
+    finder->cmdSelect->click();
+    ASSERT_EQ(AirportFinderIfLoaded(), finder) << "the finder stays open in plan mode";
+    Check(finder, "NvxLL-plan");
+    ASSERT_TRUE(ChooseAirport(*finder->txtICAO, *finder->cmdSearch, *finder->lstAirport, "LOWW"));
+    finder->cmdSelect->click();
+    finder->cmdClose->click();
+    map.cmdHiAlt->click();
+    ASSERT_GT(nvx::PlanLastIndex, 4) << "no airway route";
+    if (!map.pnlFlightplan->isVisible()) map.cmdShowFP->click();
+    Check(&map, "NvxMap-airways");
+
     map.cmdAPPreview->click();
-    Check("APPrev");
+    auto* info = static_cast<APPrev*>(TopLevel("APPrev"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(ChooseAirport(*info->txtICAO, *info->cmdSearch, *info->lstAirport, "EDDF"));
+    Check(info, "APPrev");
     map.cmdLayout->click();
     Check("NvxLay");
     map.cmdAircraft->click();
@@ -344,6 +388,112 @@ TEST_F(WindowText, TheProgramFolderBringsHelpAndColourSchemes) {
     EXPECT_EQ(ColorMapBackground, 0) << "the night scheme's black map";
     options->lstColor->SetListIndex(2);
     EXPECT_EQ(ColorMapBackground, 15784112) << "the daylight scheme's pale blue sea";
+}
+
+// The height of the text in a control's picture: from the first to the last pixel row, inside its
+// frame, that holds a pixel far from the control's face colour.
+int InkHeight(QWidget& control) {
+    const QImage picture = control.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const QRect inside = picture.rect().adjusted(4, 4, -4, -4);
+    std::vector<int> count(256);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++count[qGray(picture.pixel(x, y))];
+    const int face = int(std::max_element(count.begin(), count.end()) - count.begin());
+    int first = -1, last = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (std::abs(qGray(picture.pixel(x, y)) - face) > 40) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Captions laid out as designed: the download interval's value and arrows stand in the blanks
+// between "every" and "minutes"; the transfer button's caption shows on two lines.
+TEST_F(WindowText, CaptionsStandWhereTheirDesignPutsThem) {
+    Intro();
+    NvxMap& map = MapWindow();
+    map.MenuPref->trigger();
+    auto* options = static_cast<nvx::NvxPrefnew*>(TopLevel("NvxPrefnew"));
+    ASSERT_NE(options, nullptr);
+    options->SSTab1->setCurrentIndex(2);
+    options->show();
+    QApplication::processEvents();
+    const QLabel& line = *options->lblDownLoad;
+    const QString text = line.text();
+    ASSERT_TRUE(text.startsWith("AutoDownload every ") && text.endsWith(" minutes")) << text.toStdString();
+    const QFontMetrics fm(line.font());
+    const int every = line.contentsRect().left() + fm.horizontalAdvance("AutoDownload every");
+    const int minutes = line.contentsRect().left() + fm.horizontalAdvance(text.left(text.indexOf("minutes")));
+    for (QWidget* w : std::initializer_list<QWidget*>{options->lblDLIntval, options->updnDLIntval}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isVisible());
+        const QRect at(w->mapTo(&line, QPoint(0, 0)), w->size());
+        EXPECT_GT(at.left(), every) << "after \"every\"";
+        EXPECT_LT(at.right(), minutes) << "before \"minutes\"";
+        EXPECT_TRUE(line.contentsRect().contains(at)) << "whole on the line";
+    }
+    EXPECT_EQ(options->lblDLIntval->text(), QString::number(options->updnDLIntval->Value()));
+
+    map.MenuEditUser->trigger();
+    QWidget* user = TopLevel("frmUser");
+    ASSERT_NE(user, nullptr);
+    user->show();
+    QApplication::processEvents();
+    auto* transfer = user->findChild<QPushButton*>("cmdFSPos");
+    ASSERT_NE(transfer, nullptr);
+    const QFontMetrics face(transfer->font());
+    EXPECT_GT(InkHeight(*transfer), face.height() + face.ascent() / 2) << "two lines: " << transfer->text().toStdString();
+}
+
+// Help of both programs' options, on a desktop where no program opens web pages: the message
+// names the page that is there; "not found" only once the page is gone.
+TEST_F(WindowText, HelpWithoutABrowserNamesThePage) {
+    Intro();
+    NvxMap& map = MapWindow();
+    map.MenuPref->trigger();
+    auto* options = static_cast<nvx::NvxPrefnew*>(TopLevel("NvxPrefnew"));
+    ASSERT_NE(options, nullptr);
+    frmMain& manager = MainWindow();
+    manager.Form_Load();
+
+    // The real desktop services, with nothing on the search path that could open a page.
+    QTemporaryDir nothing;
+    ASSERT_TRUE(nothing.isValid());
+    struct KeepPath {
+        QByteArray path = qgetenv("PATH");
+        ~KeepPath() { qputenv("PATH", path); }
+    } keep;
+    qputenv("PATH", nothing.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    gui::ServiceOverride<gui::SystemService> real{&gui::SetSystem, nullptr};
+
+    const QString program = rt::PathToUnicode(rt::AppPath());
+    const struct {
+        const char* name;
+        QPushButton* help;
+        const char* page;
+    } rows[] = {{"map program", options->ButtonHelp, "nvx.html"}, {"database manager", manager.cmdHelp, "nvxdb.html"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString page = QDir(program).filePath(r.page);
+        ASSERT_TRUE(QFile::exists(page));
+        boxes.shown.clear();
+        r.help->click();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(ShownBox(boxes).text, "The help page " + rt::FromUnicode(QDir::toNativeSeparators(page)) +
+                                             " could not be opened: no program on this computer opens web pages.");
+        EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+
+        ASSERT_TRUE(QFile::remove(page));
+        boxes.shown.clear();
+        r.help->click();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(ShownBox(boxes).text, std::string("No help is available: ") + r.page + " was not found.");
+    }
 }
 
 // The program's texts are Windows-1252 bytes: a degree sign, an accented airport name and a dash
