@@ -66,8 +66,9 @@ ApproachProfile PaperApproachProfile(gui::Surface& page, float finalCourse, int3
     g.UnitsPerNm = std::fabs(g.RunwayEndX - g.FixX) / FinalFixDistanceNm();
     g.CourseLabelDy = -150;
     g.NdbAltitudeDy = 0;
+    // Both marker names stand a line above their altitude; at 100 the outer one touched it.
     g.MiddleLabelDy = -150;
-    g.OuterLabelDy = -100;
+    g.OuterLabelDy = -150;
     g.MarkerAltitudeDy = 0;
     g.SetPenColour = false;
     return g;

@@ -116,8 +116,10 @@ frmUser::frmUser() {
     g->addLayout(lonRow, 5, 1, 1, 2);
     Label1[2] = Label1[0];
     Label1[3] = Label1[1];
-    cmdFSPos =
-        new QPushButton("   Transfer Current Position of      Flight Simulator Aircraft to here ", Frame1);
+    // The design's blanks broke the caption into two lines on a button of its width; this
+    // button does not wrap, so the break is written out.
+    cmdFSPos = new QPushButton("Transfer Current Position of\nFlight Simulator Aircraft to here", Frame1);
+    cmdFSPos->setObjectName("cmdFSPos");
     g->addWidget(cmdFSPos, 3, 3, 3, 1);
     top->addWidget(Frame1, 0, 0, 1, 4);
 

@@ -1,6 +1,8 @@
 #include "settings/nvxprefnew.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 
 #include "core/globals.h"
 #include "core/loaded_windows.h"
@@ -47,6 +50,47 @@ QString U(std::string_view s) {
 QColor ToQColor(int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
+
+// Keeps a value label and its up-down in the run of blanks of a label's caption ("every ...
+// minutes"), wherever the face puts that run.
+class InCaptionGap : public QObject {
+  public:
+    InCaptionGap(QLabel* label, QLabel* value, QWidget* updown)
+        : QObject(label), label_(label), value_(value), updown_(updown) {
+        label->installEventFilter(this);
+        label->setMinimumHeight(std::max(label->sizeHint().height(), updown->sizeHint().height()));
+        Place();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::FontChange) Place();
+        return false;
+    }
+
+  private:
+    void Place() {
+        const QString text = label_->text();
+        const qsizetype gap = text.indexOf(QLatin1String("  "));
+        if (gap < 0) return;
+        qsizetype end = gap;
+        while (end < text.size() && text[end] == ' ')
+            ++end;
+        const QFontMetrics fm(label_->font());
+        const QRect inside = label_->contentsRect();
+        const int from = inside.left() + fm.horizontalAdvance(text.left(gap + 1));
+        const int to = inside.left() + fm.horizontalAdvance(text.left(end)) - fm.horizontalAdvance(QLatin1Char(' '));
+        const int arrows = updown_->sizeHint().height() * 3 / 4;
+        const int valueWidth = std::max(0, to - from - arrows);
+        value_->setGeometry(from, inside.top(), valueWidth, inside.height());
+        value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        updown_->setGeometry(from + valueWidth, inside.top() + (inside.height() - updown_->sizeHint().height()) / 2,
+                             arrows, updown_->sizeHint().height());
+    }
+    QLabel* label_;
+    QLabel* value_;
+    QWidget* updown_;
+};
 
 } // namespace
 
@@ -193,13 +237,16 @@ NvxPrefnew::NvxPrefnew() {
     chkManualDL->setText("Manual Download");
     og->addWidget(chkAutoDL, 1, 0);
     og->addWidget(chkManualDL, 1, 1);
+    // The value and its arrows stand in the blanks between "every" and "minutes".
     lblDownLoad = new QLabel("AutoDownload every              minutes", online);
-    lblDLIntval = new QLabel(online);
-    updnDLIntval = new gui::UpDown(online);
+    lblDownLoad->setObjectName("lblDownLoad");
+    lblDLIntval = new QLabel(lblDownLoad);
+    lblDLIntval->setObjectName("lblDLIntval");
+    updnDLIntval = new gui::UpDown(lblDownLoad);
+    updnDLIntval->setObjectName("updnDLIntval");
     updnDLIntval->SetRange(1, 15, 1);
-    og->addWidget(lblDownLoad, 2, 0);
-    og->addWidget(lblDLIntval, 2, 1);
-    og->addWidget(updnDLIntval, 2, 2);
+    new InCaptionGap(lblDownLoad, lblDLIntval, updnDLIntval);
+    og->addWidget(lblDownLoad, 2, 0, 1, 3);
     fg->addWidget(online, 6, 0, 1, 3);
     auto* wheel = new QGroupBox("Mouse Wheel Zooming", flight);
     auto* wl = new QVBoxLayout(wheel);

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -794,6 +795,53 @@ TEST_F(RunwayWindowTest, LayoutPageOnPaper) {
     for (const char* absent : {"Rwy", "5.0", "1592'", "0'", "000"})
         EXPECT_FALSE(text.contains(absent)) << absent << " printed:\n" << text.toStdString();
     EXPECT_EQ(ApproachFrameInk(bare), 0) << "nothing inside the approach frame";
+}
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<Word> Words(const QString& bbox) {
+    static const QRegularExpression re(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<Word> out;
+    for (auto it = re.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace("&apos;", "'").replace("&amp;", "&");
+        out.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                       m.captured(4).toDouble()});
+    }
+    return out;
+}
+
+// Each marker's name stands above its altitude, the line boxes of the two apart, the outer
+// marker's as the middle marker's.
+TEST_F(RunwayWindowTest, MarkerNamesStandClearOfTheirAltitudesOnPaper) {
+    const nvx::GeoPoint threshold27 = nvx::ProjectPositionBack(10, 10, 270, nvx::FeetToNm(5000));
+    nvx::MarkerTable.redim(0);
+    AddMarker("MM", Out(threshold27.Lat, threshold27.Lon, 90, 0.5));
+    AddMarker("OM", Out(threshold27.Lat, threshold27.Lon, 90, 3.5));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bbox = PdfText(PrintLayoutPdf(RunwayWindow(), dialogs, dir, "markers.pdf"));
+    const std::vector<Word> words = Words(bbox);
+    for (const char* name : {"MM", "OM"}) {
+        SCOPED_TRACE(name);
+        const auto label = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == name; });
+        ASSERT_NE(label, words.end());
+        // The altitude: the nearest word below the name that shares its column.
+        const Word* altitude = nullptr;
+        for (const Word& w : words)
+            if (w.text.endsWith('\'') && w.xMin < label->xMax && w.xMax > label->xMin && w.yMin >= label->yMin &&
+                (!altitude || w.yMin < altitude->yMin))
+                altitude = &w;
+        ASSERT_NE(altitude, nullptr) << bbox.toStdString();
+        EXPECT_GE(altitude->yMin - label->yMax, 0)
+            << name << " ends at " << label->yMax << " pt, its altitude " << altitude->text.toStdString()
+            << " starts at " << altitude->yMin << " pt";
+    }
 }
 
 } // namespace
