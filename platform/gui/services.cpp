@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -169,8 +170,15 @@ class QtSystem : public SystemService {
     void ShowHelp(std::string_view helpFile) override {
         QFileInfo info(rt::PathToUnicode(rt::ResolvePath(helpFile)));
         const QString page = info.dir().filePath(info.completeBaseName() + ".html");
-        if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
-        MsgBox("No help is available: " + rt::FromUnicode(info.completeBaseName()) + ".html was not found.",
+        if (!QFileInfo::exists(page)) {
+            MsgBox("No help is available: " + rt::FromUnicode(info.completeBaseName()) + ".html was not found.",
+                   vbExclamation, "Norvane");
+            return;
+        }
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
+        // The page is there but nothing on the desktop opens web pages: say where it is.
+        MsgBox("The help page " + rt::FromUnicode(QDir::toNativeSeparators(page)) +
+                   " could not be opened: no program on this computer opens web pages.",
                vbExclamation, "Norvane");
     }
     void Beep() override { QApplication::beep(); }

@@ -134,7 +134,8 @@ class SystemService {
     // Opens an http or https address in the browser; anything else is refused (false).
     virtual bool OpenUrl(std::string_view url) = 0;
     // The original's help file cannot exist here: shows the program's help page (helpFile with
-    // the extension .html) in the browser when it exists, else a message.
+    // the extension .html) in the browser when it exists; else a message that says the page is
+    // missing, or, when nothing opened it, where it is.
     virtual void ShowHelp(std::string_view helpFile) = 0;
     virtual void Beep() = 0;
     virtual void SetBusyCursor(bool busy, BusyShape shape) = 0;
