@@ -1,15 +1,22 @@
 #include "platform/gui/controls.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/keys.h"
 #include "platform/rt/error.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -219,6 +226,62 @@ TEST(PictureBox, MouseInUserUnits) {
     EXPECT_EQ(shift, 2);
     EXPECT_FLOAT_EQ(x, 250);
     EXPECT_FLOAT_EQ(y, 100);
+}
+
+// A control widened to CaptionWidth shows its whole caption as the toolkit lays it out: the
+// style's frame and indicator included, the access key's ampersand not.
+TEST(Captions, WidenedControlsShowTheirWholeCaption) {
+    QWidget window;
+    window.setObjectName("window");
+    auto* button = new QPushButton("&Restore original colors", &window);
+    auto* fallback = new QPushButton("&Close", &window);
+    fallback->setDefault(true);
+    auto* check = new QCheckBox("Decimal seconds in coordinates", &window);
+    auto* option = new QRadioButton("Destination", &window);
+    auto* label = new QLabel("Maximum display value", &window);
+    int top = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{button, fallback, check, option, label}) {
+        w->setGeometry(0, top, 10, 30);
+        top += 30;
+        WidenToCaption(*w);
+        EXPECT_EQ(w->width(), CaptionWidth(*w)) << w->metaObject()->className();
+        // Inside the frame the style draws, a button keeps a pixel clear on either side of its
+        // caption, so that no letter touches the frame.
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+            const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+            EXPECT_GE(inside.width(), b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + 2)
+                << b->text().toStdString();
+        }
+    }
+    window.resize(800, top);
+    window.show();
+    std::string clipped;
+    for (const std::string& line : testsupport::ClippedTexts(window))
+        clipped += line + "\n";
+    EXPECT_TRUE(clipped.empty()) << clipped;
+}
+
+// Black on a light background, white on a dark one, lightness weighted 0.299 red, 0.587 green,
+// 0.114 blue. Colours are 0x00BBGGRR.
+TEST(Captions, TextColourReadsOnItsBackground) {
+    const struct {
+        const char* name;
+        Color back, text;
+    } rows[] = {
+        {"navy map", 0x800000, kWhite},
+        {"black night scheme", 0x000000, kWhite},
+        {"white", 0xFFFFFF, kBlack},
+        {"daylight scheme's pale blue sea", 15784112, kBlack},
+        {"orange map R255 G128 B0: light by its red", 0x0080FF, kBlack},
+        {"azure R0 G128 B255: dark, its blue weighs little", 0xFF8000, kWhite},
+        {"grey 128 is light", 0x808080, kBlack},
+        {"grey 127 is dark", 0x7F7F7F, kWhite},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(TextColorOn(r.back), r.text) << r.name;
 }
 
 } // namespace
