@@ -24,7 +24,7 @@ HttpLimits g_limits;
 
 // Why a redirect may not be followed, empty when it may: it stays on the web and never goes
 // from https down to http.
-std::string RefusedRedirect(const QUrl& from, const QUrl& to) {
+std::string Refused(const QUrl& from, const QUrl& to) {
     const std::string target = rt::FromUnicode(to.toString());
     if (!IsWebAddress(target)) return "redirect refused: " + target + " is not an http or https address";
     if (from.scheme() == "https" && to.scheme() == "http") return "redirect refused: from https to http";
@@ -80,7 +80,7 @@ class QtHttp : public HttpService {
         };
         QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
         QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
-            const std::string refused = RefusedRedirect(reply->url(), to);
+            const std::string refused = Refused(reply->url(), to);
             if (refused.empty())
                 emit reply->redirectAllowed();
             else
@@ -119,8 +119,7 @@ class QtHttp : public HttpService {
             // Qt itself ends a redirect to a scheme it has no transport for; say what was refused.
             const QByteArray location = reply->rawHeader("Location");
             const std::string refused =
-                location.isEmpty() ? std::string()
-                                   : RefusedRedirect(reply->url(), reply->url().resolved(QUrl(location)));
+                location.isEmpty() ? std::string() : Refused(reply->url(), reply->url().resolved(QUrl(location)));
             result.error = refused.empty() ? rt::FromUnicode(reply->errorString()) : refused;
         } else if (result.status < 200 || result.status > 299) {
             result.error = "HTTP status " + std::to_string(result.status);
@@ -139,6 +138,10 @@ class QtHttp : public HttpService {
 HttpService& RealHttp() {
     static QtHttp real;
     return real;
+}
+
+std::string RefusedRedirect(std::string_view from, std::string_view to) {
+    return Refused(QUrl(rt::ToUnicode(from), QUrl::TolerantMode), QUrl(rt::ToUnicode(to), QUrl::TolerantMode));
 }
 
 HttpLimits SetHttpLimits(HttpLimits limits) {

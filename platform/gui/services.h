@@ -124,6 +124,10 @@ struct HttpLimits {
 // Sets the bounds of the real service and returns the previous ones (tests lower them).
 HttpLimits SetHttpLimits(HttpLimits limits);
 
+// Why the real service refuses a redirect from one address to another, empty when it follows it:
+// a redirect stays on the web and never goes from https down to http.
+std::string RefusedRedirect(std::string_view from, std::string_view to);
+
 // --- the rest of the system -----------------------------------------------------------------
 // The busy mouse pointer: the hourglass alone, or the arrow with a small hourglass.
 enum class BusyShape { Hourglass, ArrowHourglass };

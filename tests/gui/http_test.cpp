@@ -185,6 +185,24 @@ TEST(Http, RedirectsStayOnTheWeb) {
             EXPECT_NE(r.error.find("not an http or https address"), std::string::npos) << r.error;
         }
     }
+
+    // The rule on its own, for the https addresses the local server cannot serve (it has no TLS).
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool refused;
+    } rules[] = {
+        {"https down to http", "https://data.example/a.txt", "http://data.example/a.txt", true},
+        {"letter case of the schemes", "HTTPS://data.example/a.txt", "Http://data.example/a.txt", true},
+        {"http up to https", "http://data.example/a.txt", "https://data.example/a.txt", false},
+        {"https to https", "https://data.example/a.txt", "https://mirror.example/b.txt", false},
+        {"http to http", "http://data.example/a.txt", "http://mirror.example/b.txt", false},
+        {"https to a local file", "https://data.example/a.txt", "file:///etc/passwd", true},
+    };
+    for (const auto& row : rules)
+        EXPECT_EQ(RefusedRedirect(row.from, row.to).empty(), !row.refused)
+            << row.name << ": " << RefusedRedirect(row.from, row.to);
 }
 
 TEST(Http, OnlyHttpAndHttps) {
