@@ -55,8 +55,9 @@ template <class Window> bool ShowPrinterDialogOver(Window& w) {
 // "Printer failure" shown unless the user cancelled (error 32755).
 void EndFailedPrintJob(gui::Surface& printer, const std::exception& why);
 
-// Downloads the address (15 s time-out) into the file. True on failure: no answer, a non-2xx
-// answer, an empty answer or a file that cannot be written. The file is replaced only on success.
+// Downloads the address into the file, the whole transfer within 15 s. True on failure: no
+// answer in time, a non-2xx answer, an empty answer or a file that cannot be written. The file is
+// replaced only on success.
 bool SaveDownloadToFile(const std::string& address, const std::string& path);
 
 } // namespace nvx

@@ -1,5 +1,6 @@
 #include "online/online_download.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "core/server_list.h"
@@ -23,6 +24,7 @@ namespace nvx {
 rt::Table<std::string> VatsimUrlList;
 int16_t VatsimUrlCount = 0;
 int16_t DownloadSeconds = 0;
+int OnlineDownloadBudgetMs = kOnlineDownloadBudgetMs;
 std::function<int32_t(int32_t, int32_t)> OnlineServerPick = [](int32_t low, int32_t high) {
     return static_cast<int32_t>(RandomIndex(low, high));
 };
@@ -38,6 +40,8 @@ const char* const kVatsimFallbackUrl = "http://info.vroute.net/satnet-data.txt";
 namespace {
 
 constexpr char kTitle[] = "Norvane";
+
+using Clock = std::chrono::steady_clock;
 
 struct NetworkFiles {
     bool ivao;
@@ -116,6 +120,72 @@ bool RefreshStatus(const NetworkFiles& f) {
     return false;
 }
 
+// DownloadOnlineData for a download that began at `began`.
+void DownloadOnlineDataSince(bool manual, Clock::time_point began) {
+    const bool ivao = ShowIvaoAirspace;
+    if (!ivao && !ShowVatsimAirspace) return;
+    // A VATSIM download without a command before it takes the list file as the command would.
+    if (!ivao && VatsimUrlCount < 1) rt::SkipOnError([] { LoadVatsimUrlList(); });
+    const rt::Table<std::string>& list = ivao ? IvaoUrlList : VatsimUrlList;
+    const int32_t count = ivao ? IvaoUrlCount : VatsimUrlCount;
+    const std::string txt = rt::AppFile(ivao ? "\\database\\nvx_ivao.txt" : "\\database\\nvx_vatsim.txt");
+    const std::string old = rt::AppFile(ivao ? "\\database\\nvx_ivao.old" : "\\database\\nvx_vatsim.old");
+    const std::string target = ivao ? rt::AppFile("\\database\\nvx_ivao.ori") : txt;
+
+    const std::string caption = MapCaption();
+    bool ok = false;
+    {
+        gui::WaitCursor wait;
+        if (manual)
+            ShowDownloadProgress(DownloadLabelCaption);
+        else
+            SetMapCaption("downloading online data...");
+        if (rt::FileExists(txt))
+            CopyIgnoringErrors(txt, old);
+        else if (ivao)
+            CopyIgnoringErrors(old, txt);
+        const auto budget = std::chrono::milliseconds(OnlineDownloadBudgetMs);
+        for (int attempt = 1; attempt <= kDownloadAttempts && count >= 1; ++attempt) {
+            // Eight slow servers in a row would hold the window for minutes.
+            if (attempt > 1 && Clock::now() - began >= budget) break;
+            const int32_t index = count > 1 ? OnlineServerPick(1, count) : 1;
+            if (manual) ShowDownloadProgress("Downloading file from Server: " + rt::Str(index));
+            std::string url;
+            rt::SkipOnError([&] { url = list[index]; });
+            const bool failed = SaveDownloadToFile(url, target);
+            int64_t size = 0;
+            rt::SkipOnError([&] { size = rt::FileLen(target); });
+            // An answer of 4096 bytes or less is an error page, never a data file.
+            if (!failed && size >= kSmallestDataFile) {
+                ok = true;
+                break;
+            }
+        }
+        HideDownloadProgress();
+        SetMapCaption(caption);
+    }
+    if (!ok) {
+        if (manual) {
+            gui::MsgBox("Error downloading file!", gui::vbOKOnly, kTitle);
+            FocusMapOrSkip();
+        }
+        CopyIgnoringErrors(old, txt);
+        if (ivao) rt::SkipOnError([&] { rt::Kill(target); });
+        return;
+    }
+    FocusMapOrSkip();
+    if (ivao) {
+        rt::SkipOnError([] { ConvertIvaoLineEnds(); });
+        ReadIvaoData();
+    } else {
+        ReadVatsimData();
+    }
+    const OnlineMenuItem item = ivao ? OnlineMenuItem::menuIvaoAirspace : OnlineMenuItem::menuVatsimAirspace;
+    SetMenuChecked(item, true);
+    SetMenuEnabled(item, true);
+    rt::SkipOnError([] { RedrawMap(); });
+}
+
 void DownloadCommand(bool ivao) {
     const NetworkFiles f = Files(ivao);
     const int answer = gui::MsgBox(std::string("   Make sure that you are connected with the Internet!\r") + f.question,
@@ -124,6 +194,8 @@ void DownloadCommand(bool ivao) {
         FocusMapOrSkip();
         return;
     }
+    // The status refresh counts against the time the download may take.
+    const Clock::time_point began = Clock::now();
     {
         gui::WaitCursor wait;
         ShowDownloadProgress(DownloadLabelCaption.empty() ? "Downloading file from Server: " : DownloadLabelCaption);
@@ -142,7 +214,7 @@ void DownloadCommand(bool ivao) {
         ShowVatsimAirspace = !ivao;
         SetMenuChecked(ivao ? OnlineMenuItem::menuVatsimAirspace : OnlineMenuItem::menuIvaoAirspace, false);
     }
-    DownloadOnlineData(true);
+    DownloadOnlineDataSince(true, began);
     DownloadSeconds = 0;
 }
 
@@ -188,65 +260,7 @@ void menuDownloadVatSim_Click() {
 }
 
 void DownloadOnlineData(bool manual) {
-    const bool ivao = ShowIvaoAirspace;
-    if (!ivao && !ShowVatsimAirspace) return;
-    // A VATSIM download without a command before it takes the list file as the command would.
-    if (!ivao && VatsimUrlCount < 1) rt::SkipOnError([] { LoadVatsimUrlList(); });
-    const rt::Table<std::string>& list = ivao ? IvaoUrlList : VatsimUrlList;
-    const int32_t count = ivao ? IvaoUrlCount : VatsimUrlCount;
-    const std::string txt = rt::AppFile(ivao ? "\\database\\nvx_ivao.txt" : "\\database\\nvx_vatsim.txt");
-    const std::string old = rt::AppFile(ivao ? "\\database\\nvx_ivao.old" : "\\database\\nvx_vatsim.old");
-    const std::string target = ivao ? rt::AppFile("\\database\\nvx_ivao.ori") : txt;
-
-    const std::string caption = MapCaption();
-    bool ok = false;
-    {
-        gui::WaitCursor wait;
-        if (manual)
-            ShowDownloadProgress(DownloadLabelCaption);
-        else
-            SetMapCaption("downloading online data...");
-        if (rt::FileExists(txt))
-            CopyIgnoringErrors(txt, old);
-        else if (ivao)
-            CopyIgnoringErrors(old, txt);
-        for (int attempt = 1; attempt <= kDownloadAttempts && count >= 1; ++attempt) {
-            const int32_t index = count > 1 ? OnlineServerPick(1, count) : 1;
-            if (manual) ShowDownloadProgress("Downloading file from Server: " + rt::Str(index));
-            std::string url;
-            rt::SkipOnError([&] { url = list[index]; });
-            const bool failed = SaveDownloadToFile(url, target);
-            int64_t size = 0;
-            rt::SkipOnError([&] { size = rt::FileLen(target); });
-            // An answer of 4096 bytes or less is an error page, never a data file.
-            if (!failed && size >= kSmallestDataFile) {
-                ok = true;
-                break;
-            }
-        }
-        HideDownloadProgress();
-        SetMapCaption(caption);
-    }
-    if (!ok) {
-        if (manual) {
-            gui::MsgBox("Error downloading file!", gui::vbOKOnly, kTitle);
-            FocusMapOrSkip();
-        }
-        CopyIgnoringErrors(old, txt);
-        if (ivao) rt::SkipOnError([&] { rt::Kill(target); });
-        return;
-    }
-    FocusMapOrSkip();
-    if (ivao) {
-        rt::SkipOnError([] { ConvertIvaoLineEnds(); });
-        ReadIvaoData();
-    } else {
-        ReadVatsimData();
-    }
-    const OnlineMenuItem item = ivao ? OnlineMenuItem::menuIvaoAirspace : OnlineMenuItem::menuVatsimAirspace;
-    SetMenuChecked(item, true);
-    SetMenuEnabled(item, true);
-    rt::SkipOnError([] { RedrawMap(); });
+    DownloadOnlineDataSince(manual, Clock::now());
 }
 
 } // namespace nvx

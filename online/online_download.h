@@ -38,5 +38,9 @@ void DownloadOnlineData(bool manual);
 // Answers of this size or smaller are error pages, not data files.
 constexpr int64_t kSmallestDataFile = 4097;
 constexpr int kDownloadAttempts = 8;
+// No further server is tried once this long has passed since the download (or its command)
+// began; with a transfer's own 15 s, a download ends within about 75 s. Tests shorten it.
+constexpr int kOnlineDownloadBudgetMs = 60'000;
+extern int OnlineDownloadBudgetMs;
 
 } // namespace nvx

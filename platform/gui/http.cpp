@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -60,7 +61,9 @@ class QtHttp : public HttpService {
                              QNetworkRequest::UserVerifiedRedirectPolicy);
         request.setRawHeader("Cache-Control", "no-cache");
         request.setRawHeader("Pragma", "no-cache");
-        if (timeoutMs > 0) request.setTransferTimeout(timeoutMs);
+        // The caller's time-out bounds the whole transfer, not only a silence: an answer that
+        // trickles in must not hold the window longer than a silent one.
+        const int deadlineMs = timeoutMs > 0 ? std::min(timeoutMs, limits.deadlineMs) : limits.deadlineMs;
 
         std::unique_ptr<QNetworkReply> reply(manager.get(request));
         reply->setReadBufferSize(kReadBufferBytes);
@@ -88,10 +91,13 @@ class QtHttp : public HttpService {
         });
         QTimer deadline;
         deadline.setSingleShot(true);
+        // Precise: callers count whole transfers against their own time, and a coarse timer may
+        // fire 5% early.
+        deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-            stop("deadline: not complete within " + std::to_string(limits.deadlineMs) + " ms");
+            stop("time-out: not complete within " + std::to_string(deadlineMs) + " ms");
         });
-        deadline.start(limits.deadlineMs);
+        deadline.start(deadlineMs);
         if (progress) {
             QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
                              [&](qint64 received, qint64 total) {
@@ -113,9 +119,7 @@ class QtHttp : public HttpService {
             return result;
         }
         result.body.assign(body.constData(), size_t(body.size()));
-        if (reply->error() == QNetworkReply::OperationCanceledError) {
-            result.error = "time-out";
-        } else if (reply->error() != QNetworkReply::NoError) {
+        if (reply->error() != QNetworkReply::NoError) {
             // Qt itself ends a redirect to a scheme it has no transport for; say what was refused.
             const QByteArray location = reply->rawHeader("Location");
             const std::string refused =

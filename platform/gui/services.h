@@ -104,8 +104,9 @@ class HttpService {
   public:
     virtual ~HttpService() = default;
     // Blocking GET of the whole body (http and https only, redirects included), never from a
-    // cache; timeoutMs without data ends it, and so do the bounds below. Pending timers run
-    // meanwhile but user input waits; a second Get while one runs fails at once ("busy").
+    // cache. The whole request ends within timeoutMs however its bytes arrive (0: the deadline
+    // bound alone), and within the bounds below. Pending timers run meanwhile but user input
+    // waits; a second Get while one runs fails at once ("busy").
     virtual HttpResult Get(std::string_view url, int timeoutMs, const HttpProgress& progress = {}) = 0;
 };
 

@@ -86,7 +86,7 @@ TEST(Http, SilentServerTimesOut) {
     TestServer server;
     const HttpResult r = Http().Get(server.Url("/silent"), 300);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "time-out");
+    EXPECT_EQ(r.error, "time-out: not complete within 300 ms");
 }
 
 TEST(Http, LargeBodyArrivesWholeWithProgress) {
@@ -151,16 +151,28 @@ TEST(Http, EndlessBodyIsCutJustPastTheSizeLimit) {
     EXPECT_EQ(Http().Get(server.Url("/none"), 5000).status, 404) << "the server saw the connection end";
 }
 
-TEST(Http, SlowDripEndsAtTheDeadline) {
+// A byte every 20 ms is never a silence, but the whole answer needs 3 s: the caller's time-out and
+// the deadline bound each end it however the bytes arrive.
+TEST(Http, SlowDripEndsAtTheTimeOutOrTheDeadline) {
     LocalHttpServer server;
-    // A byte every 20 ms never trips the transfer time-out of 5 s.
-    server.Script("/drip", {LocalHttpServer::Answer::Drip(std::string(2000, 'd'), 20)});
-    HttpLimitsOverride limits({kHttpMaxBytes, 300});
-    int64_t received = 0;
-    const HttpResult r = Http().Get(server.Url("/drip"), 5000, [&](int64_t got, int64_t) { received = got; });
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "deadline: not complete within 300 ms");
-    EXPECT_LT(received, 2000);
+    server.Script("/drip", {LocalHttpServer::Answer::Drip(std::string(150, 'd'), 20)});
+    const struct {
+        const char* name;
+        int timeoutMs;
+        HttpLimits limits;
+    } rows[] = {
+        {"the caller's time-out", 300, {kHttpMaxBytes, kHttpDeadlineMs}},
+        {"the deadline bound", 5000, {kHttpMaxBytes, 300}},
+    };
+    for (const auto& row : rows) {
+        HttpLimitsOverride limits(row.limits);
+        int64_t received = 0;
+        const HttpResult r =
+            Http().Get(server.Url("/drip"), row.timeoutMs, [&](int64_t got, int64_t) { received = got; });
+        EXPECT_FALSE(r.ok) << row.name;
+        EXPECT_EQ(r.error, "time-out: not complete within 300 ms") << row.name;
+        EXPECT_LT(received, 150) << row.name;
+    }
 }
 
 TEST(Http, RedirectsStayOnTheWeb) {

@@ -48,6 +48,7 @@ class Download : public OnlineFixture {
     void TearDown() override {
         ShowIvaoAirspace = ShowVatsimAirspace = false;
         VatsimUrlCount = 0;
+        OnlineDownloadBudgetMs = kOnlineDownloadBudgetMs;
         OnlineFixture::TearDown();
     }
     void Servers(bool ivao, const std::vector<std::string>& paths) {
@@ -100,6 +101,25 @@ TEST_F(Download, EndlessSlowOrMisdirectedAnswersKeepTheData) {
         EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous) << row.name;
         EXPECT_EQ(OnlinePilotLast, -1) << row.name;
     }
+}
+
+// Slow servers one after another: once the download's time is up no further server is tried, and
+// it ends as a failure that keeps the data (the window test runs this with the real bounds).
+TEST_F(Download, NoFurtherServerOnceTheTimeIsUp) {
+    const std::string previous = DataFile(false, 60);
+    folder.Put("database/nvx_vatsim.txt", previous);
+    Servers(false, {"/a", "/b", "/c"});
+    for (const char* path : {"/a", "/b", "/c"}) server.Script(path, {LocalHttpServer::Answer::Drip(previous, 20)});
+    gui::HttpLimitsOverride limits({gui::kHttpMaxBytes, 300});
+    OnlineDownloadBudgetMs = 750;
+    ShowVatsimAirspace = true;
+    DownloadOnlineData(true);
+    // Transfers of 300 ms each, begun at 0, 300 and 600 ms; none after 750 ms.
+    EXPECT_GE(picks.size(), 2u);
+    EXPECT_LE(picks.size(), 3u);
+    EXPECT_EQ(Message(), "Error downloading file!");
+    EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous);
+    EXPECT_EQ(OnlinePilotLast, -1);
 }
 
 TEST_F(Download, RetriesUntilADataFileThenReadsIt) {

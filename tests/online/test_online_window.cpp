@@ -5,11 +5,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
+
+#include <chrono>
 
 #include "core/text_utils.h"
 #include "mapwindow/map_hooks.h"
 #include "online/metar.h"
 #include "online/online_menus.h"
+#include "online/online_download.h"
 #include "online/online_tables.h"
 #include "online/online_window.h"
 #include "platform/rt/paths.h"
@@ -157,6 +161,65 @@ TEST_F(OnlineWindow, WeatherDownloadShowsItsProgressThenReadsTheNewFile) {
     EXPECT_EQ(folder.Get("database/nvx_metar.txt"), metar);
     EXPECT_TRUE(nvx::WeatherShown);
     EXPECT_EQ(nvx::MetarReportLast, 29);
+}
+
+// The real time bounds: the status address and every server in URLVATSIM.INI send a byte every
+// 2 s. Each transfer gives up after 15 s and no server is tried after 60 s, so the command ends
+// well within 90 s with the message, and the data file is the one from before. Meanwhile the
+// label stays up and names the server being tried.
+TEST_F(OnlineWindow, VatsimDownloadFromDrippingServersEndsWithin90Seconds) {
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.Running());
+    testsupport::NetFile f;
+    testsupport::NetClient c;
+    c.callsign = "DLH123";
+    f.clients.assign(40, c);
+    const std::string previous = testsupport::NetDataFileText(f);
+    folder.Put("database/nvx_vatsim.txt", previous);
+    std::string list;
+    for (const char* path : {"/a", "/b", "/c"}) {
+        server.Script(path, {testsupport::LocalHttpServer::Answer::Drip(previous, 2000)});
+        list += server.Url(path) + "\r\n";
+    }
+    folder.Put("URLVATSIM.INI", list);
+    server.Script("/status", {testsupport::LocalHttpServer::Answer::Drip("url0=" + server.Url("/a") + "\n", 2000)});
+    VatsimStatusUrl = server.Url("/status");
+    nvx::VatsimUrlCount = 0;
+
+    // What the map shows, looked at every second while the command waits for its servers.
+    std::vector<std::pair<std::string, bool>> seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        seen.emplace_back(map->lblDownLoad->text().toStdString(), map->lblDownLoad->isVisible());
+    });
+    look.start(1000);
+
+    boxes.Script({gui::vbYes});
+    const auto began = std::chrono::steady_clock::now();
+    map->menuDownloadVatSim->trigger();
+    const auto took = std::chrono::steady_clock::now() - began;
+    look.stop();
+
+    EXPECT_LT(took, std::chrono::seconds(90));
+    ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
+    EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading file!");
+    EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous);
+    EXPECT_EQ(server.Hits("/status"), 1);
+    const int tried = server.Hits("/a") + server.Hits("/b") + server.Hits("/c");
+    EXPECT_GE(tried, 2) << "servers are tried while the time lasts";
+    EXPECT_LE(tried, 3) << "and none begun after 60 s";
+
+    int naming = 0;
+    for (const auto& [text, visible] : seen) {
+        EXPECT_TRUE(visible) << text;
+        EXPECT_TRUE(text.starts_with("Downloading file from Server")) << text;
+        if (text.starts_with("Downloading file from Server:  ")) {
+            ++naming;
+            EXPECT_TRUE(text.ends_with("  1") || text.ends_with("  2") || text.ends_with("  3")) << text;
+        }
+    }
+    EXPECT_GE(naming, 20) << "the label named a server through the attempts";
+    EXPECT_FALSE(map->lblDownLoad->isVisible());
 }
 
 } // namespace
