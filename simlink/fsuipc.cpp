@@ -222,6 +222,9 @@ bool FsuipcClient::FSUIPC_Process(IpcResult& result) {
 }
 
 void FsuipcClient::FSUIPC_Close() {
+  // A connection left open would be dropped by the simulator while idle and then be taken for
+  // a missing server by the next opening.
+  transport_.ForgetServer();
   link_.ServerWindow = 0;
   link_.IpcMessage = 0;
   link_.NextFree = nullptr;

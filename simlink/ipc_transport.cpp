@@ -131,6 +131,8 @@ uintptr_t SocketTransport::FindServer(std::string_view className) {
   return rt::LoadU32LE(answer) == wanted ? 1 : 0;
 }
 
+void SocketTransport::ForgetServer() { Disconnect(); }
+
 uint32_t SocketTransport::RegisterMessage(std::string_view name) {
   return name.empty() ? 0 : 0xC0DE;
 }

@@ -30,6 +30,9 @@ class IpcTransport {
   virtual ~IpcTransport() = default;
   // Top-level server window of that class; 0 when there is none.
   virtual uintptr_t FindServer(std::string_view className) = 0;
+  // The link is closed: nothing found by FindServer is used again (the socket transport hangs
+  // up, so the peer sees the client gone and the next FindServer starts afresh).
+  virtual void ForgetServer() = 0;
   // Registered message id; 0 on failure.
   virtual uint32_t RegisterMessage(std::string_view name) = 0;
   virtual uint32_t ProcessId() = 0;
@@ -67,6 +70,7 @@ class SocketTransport : public IpcTransport {
   SocketTransport& operator=(const SocketTransport&) = delete;
 
   uintptr_t FindServer(std::string_view className) override;
+  void ForgetServer() override;
   uint32_t RegisterMessage(std::string_view name) override;
   uint32_t ProcessId() override;
   uint16_t AddAtom(std::string_view name) override;

@@ -26,6 +26,7 @@ struct FuzzTransport : simlink::IpcTransport {
     uint32_t answerValue = 1;
 
     uintptr_t FindServer(std::string_view cls) override { return cls == "UIPCMAIN" ? 0x100 : 0; }
+    void ForgetServer() override {}
     uint32_t RegisterMessage(std::string_view) override { return 0xC123; }
     uint32_t ProcessId() override { return 0x1A2C; }
     uint16_t AddAtom(std::string_view) override { return 0xC001; }

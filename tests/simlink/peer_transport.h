@@ -17,6 +17,7 @@ struct PeerTransport : IpcTransport {
   bool mapped = false;
 
   uintptr_t FindServer(std::string_view cls) override { return serverPresent && cls == "UIPCMAIN" ? 1 : 0; }
+  void ForgetServer() override {}
   uint32_t RegisterMessage(std::string_view) override { return 0xC0DE; }
   uint32_t ProcessId() override { return 0x42; }
   uint16_t AddAtom(std::string_view) override { return 0xC001; }

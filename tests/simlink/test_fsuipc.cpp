@@ -73,6 +73,7 @@ struct FakeTransport : IpcTransport {
   uintptr_t FindServer(std::string_view cls) override {
     return cls == "UIPCMAIN" ? uipcWindow : cls == "FS98MAIN" ? fs98Window : 0;
   }
+  void ForgetServer() override {}
   uint32_t RegisterMessage(std::string_view name) override {
     EXPECT_EQ(name, "FSASMLIB:IPC");
     return message;

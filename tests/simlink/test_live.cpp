@@ -21,6 +21,7 @@
 #include "platform/gui/test_doubles.h"
 #include "render/map_target.h"
 #include "simlink/live_link.h"
+#include "simlink/replay.h"
 #include "simlink/traffic_hover.h"
 #include "tests/simlink/live_fixture.h"
 #include "tests/support/message_boxes.h"
@@ -360,6 +361,42 @@ TEST_F(LiveTest, OffsetFaultsDropsAndReconnectionsAreSurvived) {
   tmGPS_Timer();
   EXPECT_TRUE(SimConnected);
   MenuLocal_Click();
+}
+
+// Ending the connection hangs up at once, so the stand-in counts the client gone long before its
+// idle time-out; and once that time-out has passed, Connect to FS connects on its first try.
+TEST_F(LiveTest, ConnectAfterTheIdleTimeOutOfTheSimulatorWorksAtOnce) {
+  const struct {
+    const char* name;
+    void (*end)();
+  } ways[] = {
+      {"Connect to FS unticked", [] { MenuLocal_Click(); }},
+      {"Flight Analysis started", [] { MenuReplay_Click(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    PeerHarness h(/*listen=*/false);
+    h.server.idleTimeout = std::chrono::milliseconds(1000);
+    h.Start();
+    Connect();
+    EXPECT_EQ(h.server.ClientCount(), 1);
+    way.end();
+    ASSERT_FALSE(SimConnected);
+    const auto ended = std::chrono::steady_clock::now();
+    bool gone = false;
+    for (int i = 0; i < 25 && !gone; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      gone = h.server.ClientCount() == 0;
+    }
+    EXPECT_TRUE(gone) << "the stand-in still counts the client half a second later";
+    std::this_thread::sleep_until(ended + std::chrono::milliseconds(1300));
+    boxes.shown.clear();
+    MenuLocal_Click();
+    EXPECT_TRUE(SimConnected);
+    EXPECT_TRUE(boxes.shown.empty()) << LastMessage();
+    EXPECT_EQ(win.caption, "Connected to Flight Simulator");
+    if (SimConnected) MenuLocal_Click();
+  }
 }
 
 TEST_F(LiveTest, HoverDescribesTheFirstAirborneAndGroundAircraftWithTheirAirports) {
