@@ -1,7 +1,8 @@
 // Fuzz target of the simulator client's answer walk: after a normal opening, the server answers a
 // batch of queued reads and writes with any block. The walk never steps or copies outside the block
 // or a destination, and never throws. The stand-in peer's walk of request blocks is fed the same
-// bytes.
+// bytes, and so is its server, as the input stream of one client (simulator or control) arriving
+// in two pieces.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "simlink/fsuipc.h"
 #include "simlink/ipc_transport.h"
 #include "tests/support/fuzz_seeds.h"
+#include "tools/simpeer/control.h"
 #include "tools/simpeer/peer.h"
 
 namespace {
@@ -53,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         simpeer::SimPeer peer;
         std::vector<uint8_t> block(data + 1, data + size);
         (void)peer.ProcessBlock(block);
+        simpeer::PeerServer server(peer, "");
+        server.control = [&](const std::string& line) {
+            return simpeer::RunControlCommand(line, peer, server, nullptr);
+        };
+        const size_t split = std::min(block.size(), size_t{data[0]});
+        const std::vector<std::vector<uint8_t>> pieces = {
+            std::vector<uint8_t>(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(split)),
+            std::vector<uint8_t>(block.begin() + static_cast<std::ptrdiff_t>(split), block.end())};
+        bool dropped = false;
+        (void)server.AnswerInput((data[0] & 1) != 0, pieces, dropped);
     }
 
     FuzzTransport transport;
@@ -100,6 +112,9 @@ std::vector<std::string> NvxFuzzSeeds() {
     };
     const std::string read4 = u32(1) + u32(0x0560) + u32(4) + u32(1) + u32(0xDEADBEEF);
     const std::string write4 = u32(2) + u32(0x0BC8) + u32(4) + u32(0x12345678);
+    // The server's input: a class query and a request on the wire, split after 16 bytes; control lines.
+    const std::string wire = u32(0) + u32(0) + u32(0) + u32(0xC0DE) + u32(0xC001) + u32(24) + read4 + u32(0);
     return {std::string(1, '\x00') + read4 + u32(0), std::string(1, '\x81') + read4 + write4 + u32(0),
-            std::string(1, '\x05') + read4 + read4 + u32(0)};
+            std::string(1, '\x05') + read4 + read4 + u32(0), std::string(1, '\x10') + wire,
+            std::string(1, '\x03') + "state\npeek 0x3308 4\npoke 0x0560 01"};
 }

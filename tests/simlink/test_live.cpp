@@ -3,12 +3,15 @@
 // stand-in can inject, each within a bounded time.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 
@@ -24,6 +27,7 @@
 #include "simlink/replay.h"
 #include "simlink/traffic_hover.h"
 #include "tests/simlink/live_fixture.h"
+#include "tools/simpeer/control.h"
 #include "tests/support/message_boxes.h"
 
 namespace simlink {
@@ -489,6 +493,79 @@ TEST(PeerServerTest, AnIdleClientBlocksNoOtherAndIsDropped) {
   EXPECT_EQ(::recv(idle, &byte, 1, 0), 0) << "the idle connection was closed";
   ::close(idle);
   EXPECT_EQ(GetSimVersion(), simpeer::kSimFs2004) << "a dropped client is served again on its next send";
+  Link().FSUIPC_Close();
+}
+
+// Clients that send on and never read, on the control socket and on the simulator's: once more
+// than 1 MiB of answers waits for one it is dropped, and the simulator link is served meanwhile,
+// each exchange well within the link's own send time-out.
+TEST(PeerServerTest, AClientThatNeverReadsIsDroppedWhileTheLinkIsServed) {
+  PeerHarness h(/*listen=*/false);
+  h.server.idleTimeout = std::chrono::seconds(30);  // the drop must not wait for it
+  h.server.controlPath = h.path + ".ctl";
+  h.server.control = [&h](const std::string& line) {
+    return simpeer::RunControlCommand(line, h.peer, h.server, nullptr);
+  };
+  h.Start();
+  IpcResult result = IpcResult::Ok;
+  Link().FSUIPC_ResetHandles();
+  ASSERT_TRUE(Link().FSUIPC_Open(0, result));
+
+  std::string simRequest(12 + 20, '\0');  // a read of 0x0560, 4 bytes
+  simRequest[8] = 20;
+  simRequest[12] = 1;
+  simRequest[16] = 0x60;
+  simRequest[17] = 0x05;
+  simRequest[20] = 4;
+  const struct {
+    const char* name;
+    std::string socket;
+    std::string request;
+  } rows[] = {
+      {"control socket", h.server.controlPath, "state\n"},
+      {"simulator socket", h.path, simRequest},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", row.socket.c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const timeval sendTimeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+
+    constexpr size_t kEnough = size_t{8} << 20;
+    std::atomic<size_t> sent{0};
+    std::atomic<int> failure{0};
+    std::atomic<bool> done{false};
+    std::thread flood([&] {
+      std::string chunk;
+      while (chunk.size() < 64 * 1024) chunk += row.request;
+      while (sent < kEnough) {
+        const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (n < 0) {
+          failure = errno;
+          break;
+        }
+        sent += static_cast<size_t>(n);
+      }
+      done = true;
+    });
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    int exchanges = 0;
+    while (!done || exchanges < 5) {
+      const auto t0 = std::chrono::steady_clock::now();
+      EXPECT_EQ(GetSimVersion(), simpeer::kSimFs2004);
+      slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
+      ++exchanges;
+    }
+    flood.join();
+    ::close(fd);
+    EXPECT_TRUE(failure == EPIPE || failure == ECONNRESET)
+        << "still taken after " << sent << " bytes (errno " << failure << ")";
+    EXPECT_LT(slowest, std::chrono::milliseconds(kIpcSendTimeoutMs));
+  }
   Link().FSUIPC_Close();
 }
 

@@ -30,6 +30,7 @@ constexpr uint32_t kClientLibraryOffset = 0x330A;
 constexpr uint32_t kClassQuery = 0;
 constexpr uint32_t kClassUipcMain = 1;
 constexpr uint32_t kClassFs98Main = 2;
+constexpr size_t kMaxUnreadBytes = 1 << 20;
 
 void PutU32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -238,31 +239,40 @@ bool PeerServer::Listen(std::string& error) {
 }
 
 void PeerServer::HandleInput(Client& c) {
-  if (c.control) {
-    for (;;) {
-      auto nl = std::find(c.in.begin(), c.in.end(), '\n');
-      if (nl == c.in.end()) {
-        if (c.in.size() > 4096) c.dead = true;
-        return;
-      }
-      std::string line(c.in.begin(), nl);
-      c.in.erase(c.in.begin(), nl + 1);
-      std::string reply = control ? control(line) : "error: no control";
-      reply += "\n";
-      c.out.insert(c.out.end(), reply.begin(), reply.end());
+  // Whole requests are taken from the front of c.in by position and erased once at the end: a
+  // burst of many small requests costs one move, not one per request.
+  size_t used = 0;
+  auto answered = [&c] {
+    // A client that leaves more than this unread never reads: nvx takes each answer before it
+    // sends again. Queueing on would cost memory without bound and hold up the other clients.
+    if (c.out.size() > kMaxUnreadBytes) c.dead = true;
+  };
+  while (c.control && !c.dead) {
+    const auto begin = c.in.begin() + static_cast<std::ptrdiff_t>(used);
+    const auto nl = std::find(begin, c.in.end(), '\n');
+    if (nl == c.in.end()) {
+      if (c.in.end() - begin > 4096) c.dead = true;
+      break;
     }
+    const std::string line(begin, nl);
+    used = static_cast<size_t>(nl - c.in.begin()) + 1;
+    std::string reply = control ? control(line) : "error: no control";
+    reply += "\n";
+    c.out.insert(c.out.end(), reply.begin(), reply.end());
+    answered();
   }
-  for (;;) {
-    if (c.in.size() < 12) return;
-    const uint32_t message = GetU32(c.in.data());
-    const uint32_t length = GetU32(c.in.data() + 8);
+  while (!c.control && !c.dead) {
+    if (c.in.size() - used < 12) break;
+    const uint8_t* request = c.in.data() + used;
+    const uint32_t message = GetU32(request);
+    const uint32_t length = GetU32(request + 8);
     if (length > kMaxBlock) {  // not a client of ours
       c.dead = true;
-      return;
+      break;
     }
-    if (c.in.size() < 12 + size_t{length}) return;
-    std::vector<uint8_t> block(c.in.begin() + 12, c.in.begin() + 12 + length);
-    c.in.erase(c.in.begin(), c.in.begin() + 12 + length);
+    if (c.in.size() - used < 12 + size_t{length}) break;
+    std::vector<uint8_t> block(request + 12, request + 12 + length);
+    used += 12 + size_t{length};
     c.lastRequest = Clock::now();
     const Faults f = peer_.GetFaults();
     uint32_t answer;
@@ -278,7 +288,22 @@ void PeerServer::HandleInput(Client& c) {
     if (c.out.empty()) c.outSince = Clock::now();
     c.out.insert(c.out.end(), head, head + 8);
     c.out.insert(c.out.end(), block.begin(), block.end());
+    answered();
   }
+  c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+std::vector<uint8_t> PeerServer::AnswerInput(bool controlClient, const std::vector<std::vector<uint8_t>>& pieces,
+                                             bool& dropped) {
+  Client c;
+  c.control = controlClient;
+  for (const std::vector<uint8_t>& piece : pieces) {
+    if (c.dead) break;
+    c.in.insert(c.in.end(), piece.begin(), piece.end());
+    HandleInput(c);
+  }
+  dropped = c.dead;
+  return c.out;
 }
 
 void PeerServer::Serve() {

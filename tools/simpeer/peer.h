@@ -72,8 +72,9 @@ class SimPeer {
 };
 
 // Serves one peer on a Unix domain socket to any number of clients until Stop(). A client that
-// sends nothing for idleTimeout, or leaves an answer unread for that long, is dropped. A step
-// function, when set, runs about every 50 ms on the serving thread (the flight).
+// sends nothing for idleTimeout, or leaves an answer unread for that long, is dropped; so is any
+// client, control clients included, with more than 1 MiB of answers unread. A step function,
+// when set, runs about every 50 ms on the serving thread (the flight).
 class PeerServer {
  public:
   PeerServer(SimPeer& peer, std::string socketPath);
@@ -99,6 +100,12 @@ class PeerServer {
   void CloseListener() { closeListener_ = true; }
   void Reopen() { reopen_ = true; }
   int ClientCount() const { return clientCount_; }
+
+  // One client's input arriving in these pieces, answered as Serve answers it but without a
+  // socket: the answer bytes queued for the client, and whether it would be dropped. Lets the fuzz
+  // target reach the request reader.
+  std::vector<uint8_t> AnswerInput(bool controlClient, const std::vector<std::vector<uint8_t>>& pieces,
+                                   bool& dropped);
 
  private:
   struct Client;
