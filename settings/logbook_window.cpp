@@ -105,10 +105,7 @@ frmLogbook::frmLogbook() {
         auto* f = new QGroupBox(title, this);
         auto* l = new QVBoxLayout(f);
         for (QLabel** label : labels) {
-            // A blank until a flight is shown: an empty label asks the layout for the face's
-            // average character width, which the windows' face reports as hundreds of pixels, and
-            // twelve of them made the window of an unreadable logbook wider than the screen.
-            *label = new QLabel(QStringLiteral(" "), f);
+            *label = new QLabel(f);
             l->addWidget(*label);
         }
         return f;

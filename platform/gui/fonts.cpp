@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QtGlobal>
 
@@ -18,17 +19,37 @@ namespace gui {
 
 namespace {
 
-// The Wine faces: each file's family, for the log line when one is missing.
+// The Wine faces: each file's family, for the log line when one is missing, and whether the face
+// is drawn from bitmap strikes only.
 struct WineFace {
     const char* file;
     const char* family;
+    bool bitmap;
 };
 constexpr WineFace kWineFaces[] = {
-    {"ms_sans_serif.ttf", "MS Sans Serif"},
-    {"small_fonts.ttf", "Small Fonts"},
-    {"tahoma.ttf", "Tahoma"},
-    {"tahomabd.ttf", "Tahoma Bold"},
+    {"ms_sans_serif.ttf", "MS Sans Serif", true},
+    {"small_fonts.ttf", "Small Fonts", true},
+    {"tahoma.ttf", "Tahoma", false},
+    {"tahomabd.ttf", "Tahoma Bold", false},
 };
+
+// Clears the average character width of a font file's OS/2 table. Qt reads that field (in font
+// units) of a bitmap face as pixels: "MS Sans Serif" would report 611 px, and every empty or
+// word-wrapped label, which asks its layout for room from that width, would widen its window up
+// to the screen's. Without the field Qt measures the face's "x", as for any face that gives none.
+void ClearAverageCharWidth(QByteArray& font) {
+    const auto u16 = [&](qsizetype at) { return (quint32(quint8(font[at])) << 8) | quint8(font[at + 1]); };
+    const auto u32 = [&](qsizetype at) { return (u16(at) << 16) | u16(at + 2); };
+    if (font.size() < 12) return;
+    const quint32 tables = u16(4);
+    for (quint32 i = 0; i < tables && 12 + 16 * (i + 1) <= quint32(font.size()); ++i) {
+        const qsizetype entry = 12 + 16 * qsizetype(i);
+        if (font.mid(entry, 4) != "OS/2") continue;
+        const qsizetype table = qsizetype(u32(entry + 8));
+        if (table >= 0 && table + 4 <= font.size()) font[table + 2] = font[table + 3] = 0;
+        return;
+    }
+}
 
 // A named family, the face with its metrics and the face that stands in when that one is missing.
 // A bitmap twin has one strike, drawn for an em height of strikeEm pixels (its cell is taller by
@@ -79,7 +100,10 @@ void LoadFaces(const std::string& folder) {
     const QDir dir(rt::PathToUnicode(folder));
     for (const WineFace& f : kWineFaces) {
         const QString path = dir.filePath(rt::PathToUnicode(f.file));
-        if (QFontDatabase::addApplicationFont(path) < 0)
+        QFile file(path);
+        QByteArray font = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (f.bitmap) ClearAverageCharWidth(font);
+        if (font.isEmpty() || QFontDatabase::addApplicationFontFromData(font) < 0)
             qWarning("fonts: \"%s\" not loaded from %s", f.family, rt::PathFromUnicode(path).c_str());
     }
     {
