@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
@@ -110,6 +111,33 @@ bool OwnWindow(const QWidget* w) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
+// Qt gives a window that the program did not size its layout's size, but no more than two thirds
+// of the screen, so a large window took another size on each screen. It takes its layout's size,
+// as far as the screen's available area holds it. Called where Qt has just sized the window.
+void TakeLayoutSize(QWidget* w) {
+    if (w->testAttribute(Qt::WA_Resized) || !w->layout() ||
+        (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    QSize want = w->sizeHint();
+    if (!want.isValid()) return;
+    if (w->layout()->hasHeightForWidth()) want.setHeight(w->layout()->totalHeightForWidth(want.width()));
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize room = screen->availableGeometry().size().shrunkBy(FrameMargins(*w));
+    // Qt's own sizing only cut the layout's size down (and kept the window's minimum).
+    want = w->size().expandedTo(want).boundedTo(w->maximumSize()).boundedTo(room.expandedTo(w->size()));
+    if (want == w->size()) return;
+    const QPoint centre = w->geometry().center();
+    w->resize(want);
+    // A dialog stays centred over its owner, as Qt placed it.
+    if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved)) {
+        w->move(w->pos() + centre - w->geometry().center());
+        w->setAttribute(Qt::WA_Moved, false);
+    }
+    // Sized again at the next showing, as Qt does.
+    w->setAttribute(Qt::WA_Resized, false);
+}
+
 // The rules of InstallWindowRules, seen by one filter on the application.
 class WindowRules : public QObject {
   public:
@@ -123,11 +151,14 @@ class WindowRules : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        // After the window's own show handling (a dialog centres itself over its owner, a message
-        // box takes its size) and before the window manager places it.
+        // After the window's own show handling (Qt sizes a window, a dialog centres itself over its
+        // owner, a message box takes its size) and before the window manager places it.
         if (e->type() == QEvent::ShowToParent && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && OwnWindow(w)) KeepOnScreen(w);
+            if (w->isWindow() && OwnWindow(w)) {
+                TakeLayoutSize(w);
+                KeepOnScreen(w);
+            }
             return false;
         }
         if (e->type() == QEvent::Shortcut) return AccessKey(watched, *static_cast<QShortcutEvent*>(e));

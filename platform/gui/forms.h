@@ -9,8 +9,8 @@
 //   ShowBelowTopmost keeps the topmost windows above a window shown after them.
 // - CentreOnScreen, SetTabOrder.
 // - InstallWindowRules: what every window of a program does without asking, as on the original
-//   platform: it opens inside the screen's available area, and a button's access key moves the
-//   focus to the button before it clicks it.
+//   platform: it opens at the same size on every screen and inside the screen's available area,
+//   and a button's access key moves the focus to the button before it clicks it.
 // Callers: the windows of every subsystem; InstallWindowRules the programs' mains.
 #pragma once
 
@@ -86,6 +86,8 @@ QMargins FrameMargins(const QWidget& window);
 void KeepOnScreen(QWidget* window);
 
 // Installs, once for the running application, the rules every window follows:
+// - a top-level window that the program did not size takes its layout's whole size (Qt would give
+//   it at most two thirds of the screen), bounded only by the screen's available area;
 // - a top-level window opens inside the screen (KeepOnScreen when it is shown);
 // - an access key (Alt+letter) of a button moves the focus to the button, then clicks it, so that
 //   a box that takes its text when it loses the focus has it before the button's handler runs.
