@@ -95,9 +95,10 @@ NvxMap::NvxMap() : pictureScale_(nullptr) {
     lblTCAS = new QLabel(Map);
     lblTCAS->setObjectName("lblTCAS");
     lblTCAS->hide();
-    resize(800, 600);
 
     CreateMenus();
+    // The design's client area, below the menu bar.
+    resize(gui::TwipsRect(0, 0, 9915, 7815).size() + QSize(0, menuBar()->sizeHint().height()));
     menuRoundWorld->setChecked(nvx::menuRoundWorldChecked);
     CreateZoomControls();
     CreateLayerButtons();
