@@ -15,7 +15,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -109,6 +112,13 @@ bool ChooseAirport(QLineEdit& ident, QPushButton& search, gui::ListBox& airports
     return false;
 }
 
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
 class WindowText : public ::testing::Test, protected testsupport::FakeGuiServices {
   protected:
     void SetUp() override {
@@ -160,20 +170,77 @@ class WindowText : public ::testing::Test, protected testsupport::FakeGuiService
             clipped.push_back(std::move(line));
         const std::string outside = OutsideTheScreen(*window);
         if (!outside.empty()) offScreen.push_back(std::string(name) + ": " + outside);
+        // The client area, as the design counts it: a main window's menu bar lies above it.
+        QSize client = window->size();
+        if (const auto* main = qobject_cast<const QMainWindow*>(window); main && main->menuWidget())
+            client.rheight() -= main->menuWidget()->height();
+        sizes[name] = QString("%1x%2").arg(client.width()).arg(client.height());
     }
     void Check(const char* name) { Check(TopLevel(name), name); }
+
+    // Each window takes the size it was designed for, whatever the screen: where the design gives
+    // the client area, that area; and every window the size it takes on the other screen users
+    // have (NVX_OTHER_SCREEN: the walk runs there in a second test process). Left to the toolkit,
+    // a window gets at most two thirds of the screen, and a control that asks for room from a
+    // wrong face metric makes its window grow until it meets that bound, at another size on each
+    // screen.
+    void CheckSizes() {
+        const struct {
+            const char* name;
+            int widthTwips, heightTwips;
+        } designed[] = {
+            {"NvxMap", 9915, 7815}, {"NvxLL", 5640, 6495},   {"APPrev", 10830, 7185},        {"NvxLay", 7425, 7575},
+            {"frmSID", 6270, 7515}, {"PrintFP", 2775, 1860}, {"frmSelParking", 4035, 4695}, {"LoadSID", 6720, 4185},
+            {"frmSaveSegment", 6900, 7650},
+        };
+        std::vector<std::string> wrong;
+        for (const auto& d : designed) {
+            const QString want = QString("%1x%2").arg(d.widthTwips / 15).arg(d.heightTwips / 15);
+            if (sizes.value(d.name) != want)
+                wrong.push_back(QString("%1 %2, designed %3").arg(d.name, sizes.value(d.name), want).toStdString());
+        }
+        EXPECT_TRUE(wrong.empty()) << "not at their designed size:\n" << Lines(wrong);
+
+        if (const QByteArray out = qgetenv("NVX_WINDOW_SIZES_OUT"); !out.isEmpty()) {
+            QFile file(QString::fromLocal8Bit(out));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+                file.write((it.key() + " " + it.value() + "\n").toUtf8());
+        }
+        const QString otherScreen = qEnvironmentVariable("NVX_OTHER_SCREEN");
+        if (otherScreen.isEmpty()) return;
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NVX_SCREEN", otherScreen);
+        env.insert("NVX_WINDOW_SIZES_OUT", scratch.filePath("sizes"));
+        env.remove("NVX_OTHER_SCREEN");
+        env.remove("NVX_SCREENSHOT_DIR");
+        QProcess walk;
+        walk.setProcessEnvironment(env);
+        walk.setStandardOutputFile(QProcess::nullDevice());
+        walk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        walk.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=WindowText.EveryTextOfEveryWindowFitsItsControl"});
+        ASSERT_TRUE(walk.waitForFinished(600000));
+        QFile file(scratch.filePath("sizes"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the walk on " << otherScreen.toStdString() << " kept no sizes";
+        QMap<QString, QString> there;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+            there.insert(line.section(' ', 0, 0), line.section(' ', 1));
+        std::vector<std::string> changed;
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            if (there.value(it.key()) != it.value())
+                changed.push_back(
+                    QString("%1 %2 here, %3 on %4").arg(it.key(), it.value(), there.value(it.key(), "none"), otherScreen).toStdString());
+        EXPECT_TRUE(changed.empty()) << changed.size() << " windows change size with the screen:\n" << Lines(changed);
+    }
 
     QTemporaryDir dir;
     std::vector<std::string> clipped;
     std::vector<std::string> offScreen;
+    QMap<QString, QString> sizes; // "WxH" of each window checked, by the name it was checked under
 };
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines)
-        all += line + "\n";
-    return all;
-}
 
 TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
     Intro();
@@ -281,6 +348,7 @@ TEST_F(WindowText, EveryTextOfEveryWindowFitsItsControl) {
 
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:\n" << Lines(clipped);
     EXPECT_TRUE(offScreen.empty()) << offScreen.size() << " windows leave the screen:\n" << Lines(offScreen);
+    CheckSizes();
 }
 
 // After "The logbook file is damaged and cannot be read!" the empty logbook window is no wider
