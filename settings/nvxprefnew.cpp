@@ -80,7 +80,7 @@ class InCaptionGap : public QObject {
         const QRect inside = label_->contentsRect();
         const int from = inside.left() + fm.horizontalAdvance(text.left(gap + 1));
         const int to = inside.left() + fm.horizontalAdvance(text.left(end)) - fm.horizontalAdvance(QLatin1Char(' '));
-        const int arrows = updown_->sizeHint().height() * 3 / 4;
+        const int arrows = updown_->sizeHint().width();
         const int valueWidth = std::max(0, to - from - arrows);
         value_->setGeometry(from, inside.top(), valueWidth, inside.height());
         value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -190,6 +190,7 @@ NvxPrefnew::NvxPrefnew() {
     updnTraceAlt = new ArrowUpDown(alt);
     altRow->addWidget(lblTraceAlt);
     altRow->addWidget(updnTraceAlt);
+    altRow->addStretch(1);
     static_cast<QVBoxLayout*>(alt->layout())->addLayout(altRow);
     dg->addWidget(alt, 3, 1);
     dg->addWidget(pair(display, "Land Area", optLandFill, "Filled", optLandNoFill, "Unfilled"), 4, 0);
@@ -207,8 +208,17 @@ NvxPrefnew::NvxPrefnew() {
         box = new QLabel(flight);
         updn = new gui::UpDown(flight);
         updn->SetRange(min, max, step);
-        fg->addWidget(box, row, 1);
-        fg->addWidget(updn, row, 2);
+        // The value shows in its label, the arrows stand right beside it, at the same place in
+        // every row: the labels take the widest value of the page, the sector length's 100.
+        updn->ShowArrowsOnly();
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("100")));
+        auto* value = new QHBoxLayout();
+        value->setSpacing(2);
+        value->addWidget(box);
+        value->addWidget(updn);
+        value->addStretch(1);
+        fg->addLayout(value, row, 1, 1, 2);
     };
     spin(0, "Distance to Rwy Fix:", DEFDistBox, updnDistDEF, 2, 20, 1);
     spin(1, "Distance to Final Fix:", FAFDistBox, updnDistFF, 3, 20, 1);
@@ -245,6 +255,7 @@ NvxPrefnew::NvxPrefnew() {
     updnDLIntval = new gui::UpDown(lblDownLoad);
     updnDLIntval->setObjectName("updnDLIntval");
     updnDLIntval->SetRange(1, 15, 1);
+    updnDLIntval->ShowArrowsOnly();
     new InCaptionGap(lblDownLoad, lblDLIntval, updnDLIntval);
     og->addWidget(lblDownLoad, 2, 0, 1, 3);
     fg->addWidget(online, 6, 0, 1, 3);

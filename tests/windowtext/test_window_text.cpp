@@ -6,6 +6,7 @@
 // NVX_SCREENSHOT_DIR=DIR keeps a picture of each window there.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -515,6 +516,50 @@ TEST_F(WindowText, CaptionsStandWhereTheirDesignPutsThem) {
     ASSERT_NE(transfer, nullptr);
     const QFontMetrics face(transfer->font());
     EXPECT_GT(InkHeight(*transfer), face.height() + face.ascent() / 2) << "two lines: " << transfer->text().toStdString();
+}
+
+// An up-down whose value a label beside it shows is only its two arrows, as the original's up-down
+// beside its buddy label: no box shows the value a second time. Its arrow keys still step it.
+TEST_F(WindowText, AnUpDownBesideItsValueShowsOnlyItsArrows) {
+    Intro();
+    NvxMap& map = MapWindow();
+    map.MenuPref->trigger();
+    auto* options = static_cast<nvx::NvxPrefnew*>(TopLevel("NvxPrefnew"));
+    ASSERT_NE(options, nullptr);
+    options->chkAutoDL->SetValue(1);
+    gui::ShowOnTop(options);
+    ASSERT_TRUE(testsupport::BecomesActive(options));
+    const struct {
+        const char* name;
+        int page;
+        QLabel* value;
+        QAbstractSpinBox* updown;
+        int step;
+    } rows[] = {
+        {"distance to runway fix", 2, options->DEFDistBox, options->updnDistDEF, 1},
+        {"distance to final fix", 2, options->FAFDistBox, options->updnDistFF, 1},
+        {"sector length", 2, options->SecLBox, options->updnSecL, 5},
+        {"sector width", 2, options->SecWBox, options->updnSecW, 5},
+        {"download interval", 2, options->lblDLIntval, options->updnDLIntval, 1},
+        {"maximum display altitude", 1, options->lblTraceAlt, options->updnTraceAlt, 1000},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        options->SSTab1->setCurrentIndex(r.page);
+        QApplication::processEvents();
+        ASSERT_TRUE(r.value->isVisible() && r.updown->isVisible());
+        const auto* box = r.updown->findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_LT(box->isVisible() ? box->width() : 0, box->fontMetrics().horizontalAdvance(QLatin1Char('0')))
+            << "the up-down's own box has room for its value";
+
+        const int before = r.value->text().toInt();
+        r.updown->setFocus(Qt::TabFocusReason);
+        testsupport::PressKeyInWindow(options, Qt::Key_Up);
+        EXPECT_EQ(r.value->text().toInt(), before + r.step) << "after the up arrow key";
+        testsupport::PressKeyInWindow(options, Qt::Key_Down);
+        EXPECT_EQ(r.value->text().toInt(), before) << "after the down arrow key";
+    }
 }
 
 // Help of both programs' options, on a desktop where no program opens web pages: the message
