@@ -190,6 +190,14 @@ void NvxMap::CreateControls() {
     TotTimeBox->setGeometry(gui::TwipsRect(3650, 1950, 600, 255));
     lblTKTime = label(pnlFlightplan, "lblTKTime", "Takeoff Time:", 4300, 1950, 2200, false);
     lblArrivalTime = label(pnlFlightplan, "lblArrivalTime", "Arrival Time:", 6550, 1950, 2200, false);
+    // The two bottom rows draw their text from the top of their labels, as the design's labels do:
+    // centred, each line would stand two pixels lower and the last row on the panel's bottom
+    // edge (2183), which cuts that row's labels short of their 255 twips.
+    for (QLabel* l : {Label4, lblSid, Label1, lblSTAR, FLLabel, FLBox, CrSpeedLabel, CrSpeedBox, TotDistanceLabel,
+                      TotDistanceBox, TotTimeLabel, TotTimeBox, lblTKTime, lblArrivalTime}) {
+        l->setAlignment((l->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        l->resize(l->width(), std::min(l->height(), 2183 / 15 - l->y()));
+    }
     lblRoute = label(pnlFlightplan, "lblRoute", "", 50, 2200, 9340, false);
     lblCourseRadial = label(pnlFlightplan, "lblCourseRadial", "CourseRadial", 50, 1500, 2500, false);
 
