@@ -60,6 +60,12 @@ std::string Ident(int32_t airport) {
     return rt::Trim(AirportTable[airport].Ident.str());
 }
 
+// The file list below the file name box (enroute) or alone in its frame, ending above the frame's
+// bottom line: the frame cuts off what reaches past it.
+QRect FileListPlace(bool enroute) {
+    return enroute ? gui::TwipsRect(120, 720, 3060, 1560) : gui::TwipsRect(120, 200, 3060, 2100);
+}
+
 } // namespace
 
 frmSaveSegment::frmSaveSegment() {
@@ -124,7 +130,7 @@ frmSaveSegment::frmSaveSegment() {
     txtSegFilename->setGeometry(gui::TwipsRect(120, 300, 3060, 315));
     lstFiles = new gui::ListBox(fraFiles);
     lstFiles->setObjectName("lstFiles");
-    lstFiles->setGeometry(gui::TwipsRect(120, 720, 3060, 2010));
+    lstFiles->setGeometry(FileListPlace(/*enroute=*/true));
 
     cmdOK = new QPushButton("&OK", this);
     cmdOK->setObjectName("cmdOK");
@@ -191,10 +197,7 @@ void frmSaveSegment::optSegmentType_Click(int16_t k) {
     txtSegFilename->setText("");
     txtSegFilename->setVisible(k == 0);
     fraFiles->setTitle(k == 0 ? "File List" : "");
-    if (k == 0)
-        lstFiles->setGeometry(gui::TwipsRect(120, 720, 3060, 2010));
-    else
-        lstFiles->setGeometry(gui::TwipsRect(120, 200, 3060, 2600));
+    lstFiles->setGeometry(FileListPlace(/*enroute=*/k == 0));
     lstSegments->Clear();
     pctSid->Surface().Cls();
     pctSid->update();
