@@ -343,11 +343,34 @@ void Unreadable(const QWidget& window, const QList<const QWidget*>& controls, st
     }
 }
 
+// A shown control that reaches past an edge of the control that holds it, which cuts off the part
+// outside (a list's last rows and scroll arrow, the lower part of a line of text).
+void OutsideTheirParents(const QWidget& window, const QList<const QWidget*>& controls, std::vector<std::string>& out) {
+    for (const QWidget* w : controls) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || w->isWindow() || !w->isVisibleTo(&window) || w->size().isEmpty()) continue;
+        const QRect inside = parent->rect();
+        const QRect at = w->geometry();
+        if (inside.contains(at)) continue;
+        out.push_back(QString("%1.%2 (%3,%4 %5x%6) leaves %7 (%8x%9)")
+                          .arg(window.objectName(), Name(*w))
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(at.width())
+                          .arg(at.height())
+                          .arg(Name(*parent))
+                          .arg(inside.width())
+                          .arg(inside.height())
+                          .toStdString());
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ClippedTexts(const QWidget& window) {
     std::vector<std::string> out;
     QList<const QWidget*> controls = window.findChildren<const QWidget*>();
+    OutsideTheirParents(window, controls, out);
     OverGrids(window, controls, out);
     Unreadable(window, controls, out);
     for (const QWidget* w : controls) {

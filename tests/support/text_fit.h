@@ -2,8 +2,9 @@
 // face each control really uses (QFontMetrics of its font, the style's content rectangles) and
 // not by drawing the text again. Walks every shown control with a caption or text: labels,
 // buttons, check boxes, option buttons, frames, combo boxes and the items of lists and grids.
-// Also finds texts that lie over a grid of the window, and labels and plain box shapes whose colour
-// does not stand out from the pixels behind them on the window's picture.
+// Also finds texts that lie over a grid of the window, labels and plain box shapes whose colour
+// does not stand out from the pixels behind them on the window's picture, and controls that reach
+// past the edge of the control that holds them.
 #pragma once
 
 #include <QWidget>
@@ -14,7 +15,7 @@
 namespace testsupport {
 
 // One line per text that does not fit (window.control "text" needs W x H px, has W x H), lies over
-// a grid or cannot be read on its background.
+// a grid or cannot be read on its background, and per control that leaves its parent.
 std::vector<std::string> ClippedTexts(const QWidget& window);
 
 } // namespace testsupport
