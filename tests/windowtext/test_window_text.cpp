@@ -500,7 +500,7 @@ TEST_F(WindowText, CaptionsStandWhereTheirDesignPutsThem) {
     for (QWidget* w : std::initializer_list<QWidget*>{options->lblDLIntval, options->updnDLIntval}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_TRUE(w->isVisible());
-        const QRect at(w->mapTo(&line, QPoint(0, 0)), w->size());
+        const QRect at(w->mapTo(options, QPoint(0, 0)) - line.mapTo(options, QPoint(0, 0)), w->size());
         EXPECT_GT(at.left(), every) << "after \"every\"";
         EXPECT_LT(at.right(), minutes) << "before \"minutes\"";
         EXPECT_TRUE(line.contentsRect().contains(at)) << "whole on the line";
