@@ -52,13 +52,19 @@ double LonToMapX(double lon, double lat) {
     return FoldedX(w / 2, MapCenterLon, lon, MapScale, k);
 }
 
-float LonEastOfCentre(double lon) {
-    return -FoldedDelta(MapCenterLon, lon);
-}
-
-double MapXEastOfCentre(double eastDeg, double lat) {
+std::optional<FoldCut> FoldCutOf(double latA, double lonA, double latB, double lonB) {
+    // Degrees east of the centre, as LonToMapX places them.
+    const float eastA = -FoldedDelta(MapCenterLon, lonA), eastB = -FoldedDelta(MapCenterLon, lonB);
+    if (std::fabs(eastB - eastA) <= 180) return std::nullopt;
+    // b lies on the other side of the fold: a reaches the edge at +-180, b comes in from -+180.
+    const float edge = eastB < eastA ? 180.0f : -180.0f;
+    const double along = (edge - eastA) / (double(eastB) + 2 * edge - eastA);
+    const double lat = latA + along * (latB - latA);
     const float k = LonScale(lat);
-    return XOfDelta(MapPicture().ScaleWidth() / 2, Sng(-eastDeg), MapScale, k);
+    const double halfWidth = MapPicture().ScaleWidth() / 2;
+    return FoldCut{static_cast<float>(std::nearbyint(LatToMapY(lat))),
+                   static_cast<float>(std::nearbyint(XOfDelta(halfWidth, -edge, MapScale, k))),
+                   static_cast<float>(std::nearbyint(XOfDelta(halfWidth, edge, MapScale, k)))};
 }
 
 double LatToMapY(double lat) {

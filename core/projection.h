@@ -6,18 +6,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace nvx {
 
 // Picture x and y, whole numbers rounded toward minus infinity.
 double LonToMapX(double lon, double lat);
 double LatToMapY(double lat);
-// Where LonToMapX places a longitude: its distance east of the map centre in degrees, folded
-// into -180..180 (a point half a world away lands east). The picture's east and west sides meet
-// where it jumps, so a line between two points whose values differ by more than 180 runs the long
-// way round; MapXEastOfCentre gives x for the unfolded value, to draw such a line to either side.
-float LonEastOfCentre(double lon);
-double MapXEastOfCentre(double eastDeg, double lat);
+// LonToMapX folds longitudes half a world from the map centre (a point half a world away lands
+// east): the picture's east and west sides meet at that meridian, and a straight line between
+// two positions on either side of it would join them the long way, across the middle of the
+// picture. For such a pair, where the line from a to b crosses the fold (its latitude taken
+// along the line): the crossing's picture y, and its x at the world's edge on a's side and on b's
+// side, to draw the line in two parts, each to the edge on its own side. Nothing for a pair that
+// does not cross.
+struct FoldCut {
+    float y, xA, xB;
+};
+std::optional<FoldCut> FoldCutOf(double latA, double lonA, double latB, double lonB);
 // Back-projection; the longitude comes back folded into -180..180.
 float MapXToLon(double x, double lat);
 float MapYToLat(double y);

@@ -1,6 +1,7 @@
 #include "online/track_layers.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/projection.h"
@@ -27,22 +28,15 @@ constexpr char kTitle[] = "Norvane";
 constexpr float kSymbolHalfSize = 40;
 constexpr float kHitTolerance = 100;
 
-// The leg from the pen at point a to point b (at x, y), the short way round. A leg over the
-// meridian where the map folds its longitudes would join the picture's two sides straight across
-// the middle: it is cut there instead, each part drawn to the world's edge on its own side.
+// The leg from the pen at point a to point b (at x, y), the short way round: a leg over the
+// meridian where the map folds its longitudes is cut there.
 void DrawLeg(gui::Surface& map, const TrackPoint& a, const TrackPoint& b, float x, float y) {
-    const float eastA = LonEastOfCentre(a.Lon), eastB = LonEastOfCentre(b.Lon);
-    if (std::fabs(eastB - eastA) <= 180) {
-        map.LineTo(x, y);
+    if (const std::optional<FoldCut> cut = FoldCutOf(a.Lat, a.Lon, b.Lat, b.Lon)) {
+        map.LineTo(cut->xA, cut->y);
+        map.Line(cut->xB, cut->y, x, y);
         return;
     }
-    // b lies on the other side of the fold: a reaches the edge at +-180, b comes in from -+180.
-    const float edge = eastB < eastA ? 180.0f : -180.0f;
-    const double along = (edge - eastA) / (double(eastB) + 2 * edge - eastA);
-    const double lat = a.Lat + along * (b.Lat - a.Lat);
-    const float edgeY = static_cast<float>(std::nearbyint(LatToMapY(lat)));
-    map.LineTo(static_cast<float>(std::nearbyint(MapXEastOfCentre(edge, lat))), edgeY);
-    map.Line(static_cast<float>(std::nearbyint(MapXEastOfCentre(-edge, lat))), edgeY, x, y);
+    map.LineTo(x, y);
 }
 
 void DrawTracks(const rt::FixedTable<OceanicTrack, 0, kTrackTableLast>& tracks, int16_t last, bool pacific) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -115,40 +116,66 @@ const std::vector<GeoPoint>& PieceEnds(float lat1, float lon1, float lat2, float
 
 } // namespace
 
+namespace {
+
+// A segment of 16 NM or less: one straight line, in two parts when it crosses the meridian where
+// the map folds its longitudes.
+void StraightSegment(gui::Surface& map, float lat1, float lon1, float lat2, float lon2) {
+    const float x1 = float(X(lon1, lat1)), y1 = float(Y(lat1)), x2 = float(X(lon2, lat2)), y2 = float(Y(lat2));
+    if (const std::optional<FoldCut> cut = FoldCutOf(lat1, lon1, lat2, lon2)) {
+        map.Line(x1, y1, cut->xA, cut->y);
+        map.Line(cut->xB, cut->y, x2, y2);
+        return;
+    }
+    map.Line(x1, y1, x2, y2);
+}
+
+} // namespace
+
 void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm) {
     if (distanceNm > kPieceNm) {
         const MapProjector project;
         DrawRouteSegment(project, lat1, lon1, lat2, lon2, distanceNm);
     } else {
-        MapSurface().Line(float(X(lon1, lat1)), float(Y(lat1)), float(X(lon2, lat2)), float(Y(lat2)));
+        StraightSegment(MapSurface(), lat1, lon1, lat2, lon2);
     }
 }
 
 void DrawRouteSegment(const MapProjector& project, float lat1, float lon1, float lat2, float lon2,
                       float distanceNm) {
     gui::Surface& map = MapSurface();
-    if (distanceNm > kPieceNm) {
-        // Each piece a line of its own from where the last one ended (so a dashed pen starts its
-        // pattern anew at every piece), the last one to the far end from the current point.
-        const std::vector<GeoPoint>& ends = PieceEnds(lat1, lon1, lat2, lon2, distanceNm);
-        // Kept from segment to segment: an airway layer draws thousands.
-        static std::vector<gui::Surface::UserPoint> run;
-        run.clear();
-        run.reserve(ends.size() + 2);
-        try {
-            run.push_back({float(project.X(lon1, lat1)), float(project.Y(lat1))});
-            for (const GeoPoint& p : ends)
-                run.push_back({float(project.X(p.Lon, p.Lat)), float(project.Y(p.Lat))});
-            run.push_back({float(project.X(lon2, lat2)), float(project.Y(lat2))});
-        } catch (...) {
-            // The pieces up to a point that cannot be projected are drawn, then the failure goes on.
-            map.LineRun(run);
-            throw;
-        }
-        map.LineRun(run, gui::Surface::RunCalls::kLastLineTo);
-    } else {
-        map.Line(float(X(lon1, lat1)), float(Y(lat1)), float(X(lon2, lat2)), float(Y(lat2)));
+    if (distanceNm <= kPieceNm) {
+        StraightSegment(map, lat1, lon1, lat2, lon2);
+        return;
     }
+    // Each piece a line of its own from where the last one ended (so a dashed pen starts its
+    // pattern anew at every piece), the last one to the far end from the current point. A piece
+    // over the meridian where the map folds its longitudes ends the run at the world's edge, and
+    // the next run starts at the other edge.
+    const std::vector<GeoPoint>& ends = PieceEnds(lat1, lon1, lat2, lon2, distanceNm);
+    // Kept from segment to segment: an airway layer draws thousands.
+    static std::vector<gui::Surface::UserPoint> run;
+    run.clear();
+    run.reserve(ends.size() + 2);
+    try {
+        GeoPoint from{lat1, lon1};
+        run.push_back({float(project.X(lon1, lat1)), float(project.Y(lat1))});
+        for (size_t i = 0; i <= ends.size(); ++i) {
+            const GeoPoint to = i < ends.size() ? ends[i] : GeoPoint{lat2, lon2};
+            if (const std::optional<FoldCut> cut = FoldCutOf(from.Lat, from.Lon, to.Lat, to.Lon)) {
+                run.push_back({cut->xA, cut->y});
+                map.LineRun(run);
+                run.assign(1, {cut->xB, cut->y});
+            }
+            run.push_back({float(project.X(to.Lon, to.Lat)), float(project.Y(to.Lat))});
+            from = to;
+        }
+    } catch (...) {
+        // The pieces up to a point that cannot be projected are drawn, then the failure goes on.
+        map.LineRun(run);
+        throw;
+    }
+    map.LineRun(run, gui::Surface::RunCalls::kLastLineTo);
 }
 
 void DrawRoute() {

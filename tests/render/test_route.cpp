@@ -453,6 +453,61 @@ TEST_F(RouteTest, RouteSegmentAcrossTheDateLineStaysShort) {
     EXPECT_EQ(lines.back().x2, LonToMapX(-179.5, 50));
 }
 
+// A plan over the Pacific seen from Europe: the map folds its longitudes at 170W, half a world from
+// its centre, between the ends of a short leg (one straight line) and of a long one (great-circle
+// pieces). Each is cut at the fold, so nothing comes back across the middle of the picture,
+// whatever the scale; seen from the Pacific, the same legs are drawn there.
+TEST_F(RouteTest, PlanLegsOverTheFoldMeridianLeaveTheMiddleOfTheMapUntouched) {
+    const GeoPoint route[] = {{21, -158}, {32, -169.9f}, {32, -170.1f}, {40, 175}, {45, -160}};
+    const int last = int(std::size(route)) - 1;
+    for (int i = 0; i <= last; ++i) {
+        PlanWaypoints[i] = Waypoint("Int", "W", route[i].Lat, route[i].Lon);
+        PlanWaypoints[i].LegDistance =
+            i == 0 ? 0 : float(GreatCircleDistance(route[i - 1].Lat, route[i - 1].Lon, route[i].Lat, route[i].Lon));
+    }
+    PlanLastIndex = int16_t(last);
+    ASSERT_LT(PlanWaypoints[2].LegDistance, 16) << "the short leg is one straight line";
+    ASSERT_GT(PlanWaypoints[4].LegDistance, 16) << "the long leg is drawn in pieces";
+    gui::ImageSurface& picture = view_.map;
+    const auto marks = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, picture.PixelHeight()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, picture.PixelWidth()); ++x)
+                n += picture.Pixel(x, y) == kRoute;
+        return n;
+    };
+    const struct {
+        const char* name;
+        float lat, lon;
+        int32_t scale;
+        bool roundWorld;
+        bool overTheFold; // else the fold lies at the picture's sides
+    } views[] = {
+        {"over Europe, the whole world in view", 50, 10, 40, false, false},
+        {"over Europe, round world", 50, 10, 40, true, false},
+        {"over Europe", 50, 10, 300, false, false},
+        {"over the Pacific", 35, -170, 300, false, true},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        MapCenterLat = v.lat;
+        MapCenterLon = v.lon;
+        MapScale = v.scale;
+        menuRoundWorldChecked = v.roundWorld;
+        picture.SetBackColor(0xFFFFFF);
+        DrawRoute();
+        if (!v.overTheFold) {
+            EXPECT_EQ(marks(picture.PixelWidth() / 3, picture.PixelWidth() * 2 / 3, 0, picture.PixelHeight()), 0);
+            continue;
+        }
+        // Where each leg crosses 170W: the short one at 32N, the long one between 40N and 46N.
+        const int x = int(LonToMapX(-170, 32) / 15);
+        EXPECT_GT(marks(x - 4, x + 5, int(LatToMapY(32) / 15) - 4, int(LatToMapY(32) / 15) + 5), 0) << "short leg";
+        EXPECT_GT(marks(x - 6, x + 7, int(LatToMapY(46) / 15), int(LatToMapY(40) / 15)), 0) << "long leg";
+    }
+    menuRoundWorldChecked = false;
+}
+
 TEST_F(RouteTest, RouteLegStylesAndPenRestored) {
     struct Row {
         const char* name;
