@@ -384,7 +384,6 @@ static bool LoadPlanFileChecked() {
     return true;
 }
 
-
 namespace {
 
 // Less than a degree apart in latitude and in longitude. That takes every entry of the waypoint's

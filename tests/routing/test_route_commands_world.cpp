@@ -1,8 +1,8 @@
 // The high altitude, low altitude and navaid route commands through their menu handlers on the
-// region sample world as the program loads it (made and imported by the tools, its database,
+// sample worlds as the program loads them (made and imported by the tools, their database,
 // settings and aircraft read): routes between real airports along the airways named on them, routes
-// a pilot would fly (not much longer than the direct distance), and commands that fail leaving the
-// plan exactly as the user had it.
+// a pilot would fly (not much longer than the direct distance) on the region and the world
+// samples, and commands that fail leaving the plan exactly as the user had it.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -78,12 +78,31 @@ double RouteNm() {
     return nm;
 }
 
+// A route command as the user picks it from the menu, and how much longer than the direct
+// distance its route may be.
+struct RouteCommand {
+    const char* name;
+    std::function<void()> handler;
+    double maxRatio;
+};
+
+const RouteCommand kHigh{"high", MenuCreateHiAlt_Click, 1.5};
+const RouteCommand kLow{"low", MenuCreateLoAlt_Click, 1.5};
+const RouteCommand kNavaid{"navaid", MenuCreateNavaid_Click, 1.3};
+
+// The region's large airports; both samples have them.
+const char* const kLargeAirports[] = {"EDDF", "LSZH", "LOWW", "EDDM", "EGLL", "LFPG",
+                                      "EHAM", "LKPR", "EDDH", "LIMC"};
+
 class RouteCommandsOnTheSampleWorld : public ::testing::Test {
   protected:
+    // The sample the run command prepares.
+    virtual const char* Size() const { return "region"; }
+
     void SetUp() override {
         if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
             GTEST_SKIP() << "the sample world tools are not built";
-        ASSERT_TRUE(testsupport::LoadSampleWorld("region", world.path()));
+        ASSERT_TRUE(testsupport::LoadSampleWorld(Size(), world.path()));
         ReadIni();
         LoadAircraftList();
         SetupWaypointTable();
@@ -102,6 +121,30 @@ class RouteCommandsOnTheSampleWorld : public ::testing::Test {
         SetDeparture();
         SetDestination();
         ASSERT_EQ(PlanLastIndex, 1);
+    }
+
+    // Each command from each airport to each other one (both ways: the entry and exit rules
+    // differ at the two ends) inserts a route at most the command's ratio longer than direct.
+    void ExpectRoutesCloseToDirect(const std::vector<std::string>& airports,
+                                   const std::vector<RouteCommand>& commands) {
+        for (const std::string& from : airports)
+            for (const std::string& to : airports) {
+                if (from == to) continue;
+                for (const auto& c : commands) {
+                    const std::string route = from + "-" + to + " " + c.name;
+                    File(from, to);
+                    boxes.shown.clear();
+                    c.handler();
+                    for (const auto& b : boxes.shown) EXPECT_TRUE(Warning(b.text)) << route << ": " << b.text;
+                    EXPECT_GT(PlanLastIndex, 1) << route << ": no route inserted";
+                    const PlanWaypoint& dep = PlanWaypoints[0];
+                    const PlanWaypoint& dest = PlanWaypoints[PlanLastIndex];
+                    const double direct =
+                        GreatCircleDistance(dep.Latitude, dep.Longitude, dest.Latitude, dest.Longitude);
+                    EXPECT_LE(RouteNm(), c.maxRatio * direct)
+                        << route << ": " << RouteNm() << " NM for " << direct << " NM direct";
+                }
+            }
     }
 
     QTemporaryDir world;
@@ -171,31 +214,7 @@ TEST_F(RouteCommandsOnTheSampleWorld, EachCommandInsertsARouteBetweenRealAirport
 }
 
 TEST_F(RouteCommandsOnTheSampleWorld, RoutesBetweenLargeAirportsStayCloseToTheDirectDistance) {
-    // Every pair both ways: the entry and exit rules differ at the two ends.
-    const char* const airports[] = {"EDDF", "LSZH", "LOWW", "EDDM", "EGLL", "LFPG", "EHAM", "LKPR", "EDDH", "LIMC"};
-    const struct {
-        const char* name;
-        std::function<void()> handler;
-        double maxRatio; // route length over the great-circle distance
-    } commands[] = {{"high", MenuCreateHiAlt_Click, 1.5}, {"low", MenuCreateLoAlt_Click, 1.5},
-                    {"navaid", MenuCreateNavaid_Click, 1.3}};
-    for (const std::string from : airports)
-        for (const std::string to : airports) {
-            if (from == to) continue;
-            for (const auto& c : commands) {
-                const std::string route = from + "-" + to + " " + c.name;
-                File(from, to);
-                boxes.shown.clear();
-                c.handler();
-                for (const auto& b : boxes.shown) EXPECT_TRUE(Warning(b.text)) << route << ": " << b.text;
-                EXPECT_GT(PlanLastIndex, 1) << route << ": no route inserted";
-                const PlanWaypoint& dep = PlanWaypoints[0];
-                const PlanWaypoint& dest = PlanWaypoints[PlanLastIndex];
-                const double direct = GreatCircleDistance(dep.Latitude, dep.Longitude, dest.Latitude, dest.Longitude);
-                EXPECT_LE(RouteNm(), c.maxRatio * direct)
-                    << route << ": " << RouteNm() << " NM for " << direct << " NM direct";
-            }
-        }
+    ExpectRoutesCloseToDirect({std::begin(kLargeAirports), std::end(kLargeAirports)}, {kHigh, kLow, kNavaid});
 }
 
 TEST_F(RouteCommandsOnTheSampleWorld, AFailingCommandLeavesThePlanAsItWas) {
@@ -227,6 +246,17 @@ TEST_F(RouteCommandsOnTheSampleWorld, AFailingCommandLeavesThePlanAsItWas) {
               "You need to have at least one of these buttons selected:\r          VOR, NDB, Intersection");
     EXPECT_EQ(PlanDump(), plan);
     EXPECT_EQ(PlanFileText(), planFile);
+}
+
+// The world sample: the airway routes of the region and one across North America.
+class RouteCommandsOnTheWorldSample : public RouteCommandsOnTheSampleWorld {
+  protected:
+    const char* Size() const override { return "world"; }
+};
+
+TEST_F(RouteCommandsOnTheWorldSample, AirwayRoutesStayCloseToTheDirectDistance) {
+    ExpectRoutesCloseToDirect({std::begin(kLargeAirports), std::end(kLargeAirports)}, {kHigh, kLow});
+    ExpectRoutesCloseToDirect({"KJFK", "KLAX"}, {kHigh});
 }
 
 } // namespace
