@@ -15,7 +15,9 @@ cd "$(dirname "$0")/.."
 build=${NVX_BUILD_DIR:-build}
 if [ "${NVX_SKIP_BUILD:-0}" != 1 ]; then
   bash scripts/deps.sh
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Only the programs, without the sanitizers, whatever an earlier configure of this folder chose.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNVX_SANITIZE=OFF \
+    -DNVX_BUILD_TESTS=OFF -DNVX_BUILD_BENCH=OFF
   cmake --build "$build" -j "$(nproc)"
 fi
 build=$(cd "$build" && pwd)
