@@ -767,7 +767,8 @@ TEST(PeerServerTest, AClientThatNeverReadsIsDroppedWhileTheLinkIsServed) {
   Link().FSUIPC_Close();
 }
 
-// The program itself: scenario, control socket, a client that never reads, and a prompt end on
+// The program itself: scenario (the sample's wait at the gate, on the wall clock whatever the time
+// scale, and the start command), control socket, a client that never reads, and a prompt end on
 // SIGTERM.
 TEST(SimPeerProgram, ControlChannelAndPromptEndOnSigterm) {
   const char* bin = std::getenv("NVX_BIN_DIR");
@@ -807,8 +808,10 @@ TEST(SimPeerProgram, ControlChannelAndPromptEndOnSigterm) {
   const int control = connectTo(ctl);
   ASSERT_GE(control, 0);
   EXPECT_EQ(command(control, "peek 0x3308 4"), "0700defa");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_NE(command(control, "state").find("phase "), std::string::npos);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the seconds parked took 160 ms
+  EXPECT_EQ(command(control, "state").rfind("phase parked lat 50.03300 lon 8.58500 ", 0), 0u);
+  EXPECT_EQ(command(control, "start"), "ok");
+  EXPECT_EQ(command(control, "state").find("phase parked "), std::string::npos) << "on its way";
   EXPECT_EQ(command(control, "fault answer 5"), "ok");
   EXPECT_EQ(command(control, "fault nonsense"), "error: unknown fault");
 
