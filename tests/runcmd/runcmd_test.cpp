@@ -1,9 +1,9 @@
 // The README's first command, scripts/run.sh, on the programs of this build: it prepares the
 // real-geography sample world, imports its compiled scenery, and starts nvx on it beside the
 // stand-in simulator; nvx loads every file, opens the map window without stopping on a message,
-// connects to the stand-in and follows the aircraft as it starts to roll (seen from outside through
-// the stand-in's control socket, as the README shows), and ends by its quit hook through the map
-// window's own unload.
+// connects to the stand-in and follows the aircraft as it starts to roll once told to leave the gate
+// (seen from outside through the stand-in's control socket, as the README shows), and ends by its
+// quit hook through the map window's own unload.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,15 +44,21 @@ struct PeerState {
     long long exchanges = 0;
 };
 
-std::optional<PeerState> AskState(const fs::path& bin, const fs::path& control) {
+std::optional<std::string> Ask(const fs::path& bin, const fs::path& control, const std::string& what) {
     const std::string command = "'" + (bin / "nvx-simpeer").string() + "' --ask '" + control.string() +
-                                "' state 2>/dev/null";
+                                "' " + what + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return std::nullopt;
     char line[512] = {};
     const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
     if (::pclose(pipe) != 0 || !got) return std::nullopt;
-    const std::string text = line;
+    return std::string(line);
+}
+
+std::optional<PeerState> AskState(const fs::path& bin, const fs::path& control) {
+    const std::optional<std::string> answer = Ask(bin, control, "state");
+    if (!answer) return std::nullopt;
+    const std::string& text = *answer;
     PeerState s;
     auto value = [&](const std::string& key, auto& out) {
         const size_t at = text.find(" " + key + " ");
@@ -100,10 +106,12 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         const std::optional<PeerState> now = AskState(bin, world / "simpeer.ctl");
         if (!now || now->clients < 1) continue;
-        if (!first)
-            first = now;
-        else
+        if (!first) {
+            // The sample flight waits at the gate until it is sent off.
+            if (Ask(bin, world / "simpeer.ctl", "start")) first = now;
+        } else {
             moved = (now->lat != first->lat || now->lon != first->lon) && now->exchanges > first->exchanges;
+        }
     }
     run.join();
     const std::string output = ReadText(out);

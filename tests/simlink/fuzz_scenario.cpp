@@ -12,7 +12,7 @@
 
 std::vector<std::string> NvxFuzzSeeds() {
   return {"start 47.0 8.0 1000 90 5\ncruise 6000 240\nwaypoint 47.0 9.5\nland 47.0 10.0 1200\ntank 100 200\n",
-          "utc 23:59:50\ntimescale 4\nwind 240 18\nmagvar -2\ncom1 119.90\nweather 25 14 6 1016\n",
+          "utc 23:59:50\ntimescale 4\ngate 0.1\nwind 240 18\nmagvar -2\ncom1 119.90\nweather 25 14 6 1016\n",
           "traffic air DLH4AB 50.3 8.9 9000 200 280 EDDF LSZH\ntraffic ground CFG1 50.04 8.57 160 LEPA\n",
           "# only a comment\n\n", "start 95 8 0 0 0\n"};
 }

@@ -9,11 +9,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <vector>
 
 #include "core/db_tables.h"
 #include "core/projection.h"
@@ -496,6 +503,197 @@ TEST(PeerServerTest, AnIdleClientBlocksNoOtherAndIsDropped) {
   Link().FSUIPC_Close();
 }
 
+int ConnectUnix(const std::string& path, bool nonBlocking = false) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Reads until `size` bytes have come, the peer closed, or timeoutMs passed.
+std::string ReadBytes(int fd, size_t size, int timeoutMs) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (got.size() < size) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buf[4096];
+    const ssize_t r = ::recv(fd, buf, std::min(sizeof buf, size - got.size()), 0);
+    if (r <= 0) break;
+    got.append(buf, static_cast<size_t>(r));
+  }
+  return got;
+}
+
+// Several control lines in one write, and a line split over two writes: every line is answered,
+// in order, and the connection stays open.
+TEST(PeerServerTest, ControlLinesSharingAWriteAreAnsweredInOrder) {
+  PeerHarness h(/*listen=*/false);
+  h.server.controlPath = h.path + ".ctl";
+  h.server.control = [&h](const std::string& line) {
+    return simpeer::RunControlCommand(line, h.peer, h.server, nullptr);
+  };
+  h.Start();
+  struct Write {
+    std::string bytes, answers;  // the answers due once these bytes are sent
+  };
+  const struct {
+    const char* name;
+    std::vector<Write> writes;
+  } rows[] = {
+      {"two commands in one write", {{"peek 0x3308 4\npause on\n", "0700defa\nok\n"}}},
+      {"three, the last split over two writes",
+       {{"peek 0x3306 2\npeek 0x3308 2\npe", "9939\n0700\n"}, {"ek 0x3308 4\n", "0700defa\n"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int fd = ConnectUnix(h.server.controlPath);
+    ASSERT_GE(fd, 0);
+    for (const Write& w : row.writes) {
+      ASSERT_EQ(::send(fd, w.bytes.data(), w.bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(w.bytes.size()));
+      EXPECT_EQ(ReadBytes(fd, w.answers.size(), 5000), w.answers);
+    }
+    const std::string more = "state\n";
+    ::send(fd, more.data(), more.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(ReadBytes(fd, 10, 5000), "no flight ") << "still served";
+    ::close(fd);
+  }
+}
+
+// CPU time (user + system) a process has used so far.
+std::chrono::milliseconds CpuTimeOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoll(field);
+    if (i == 15) stime = std::stoll(field);
+  }
+  return std::chrono::milliseconds((utime + stime) * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+size_t OpenDescriptorsOf(pid_t pid) {
+  const std::filesystem::path dir = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    ++n;
+  return n;
+}
+
+// One exchange on an open simulator connection: a read of the version word 0x3308.
+bool VersionExchange(int fd) {
+  std::string request(12 + 24, '\0');
+  request[8] = 24;
+  request[12] = 1;  // read
+  request[16] = 0x08;
+  request[17] = 0x33;
+  request[20] = 4;
+  if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return false;
+  const std::string answer = ReadBytes(fd, 8 + 24, 5000);
+  return answer.size() == 32 && answer[0] == 1 && answer.substr(8 + 16, 4) == std::string("\x07\x00\xde\xfa", 4);
+}
+
+// The program with few descriptors and many control connections that never send: it stops
+// accepting without spinning, keeps serving the simulator connection it has, closes the idle
+// control connections after their idle time, and then takes new control connections again.
+TEST(SimPeerProgram, IdleControlConnectionsAreClosedAndNoDescriptorLeftCostsNoSpin) {
+  const char* bin = std::getenv("NVX_BIN_DIR");
+  ASSERT_TRUE(bin);
+  const std::string base = "/tmp/nvx-peerfd-" + std::to_string(::getpid());
+  const std::string sock = base + ".sock", ctl = base + ".ctl";
+  const std::string exe = std::string(bin) + "/nvx-simpeer";
+  constexpr rlim_t kDescriptors = 64;
+  constexpr auto kControlIdle = std::chrono::milliseconds(3000);
+  const std::string idleMs = std::to_string(kControlIdle.count());
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    for (int fd = 3; fd < 4096; ++fd) ::close(fd);
+    const rlimit limit{kDescriptors, kDescriptors};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(126);
+    ::execl(exe.c_str(), exe.c_str(), "--socket", sock.c_str(), "--control", ctl.c_str(), "--control-idle-timeout",
+            idleMs.c_str(), "--idle-timeout", "60000", static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reaper{pid};
+  int link = -1;
+  for (int attempt = 0; attempt < 200 && link < 0; ++attempt) {
+    if (std::filesystem::exists(ctl)) link = ConnectUnix(sock);
+    if (link < 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_GE(link, 0) << "the stand-in did not start";
+  ASSERT_TRUE(VersionExchange(link));
+
+  // More control connections than descriptors are left; the rest wait in the listen queue.
+  struct Idle {
+    int fd;
+    std::chrono::steady_clock::time_point opened;
+  };
+  std::vector<Idle> idle;
+  size_t queued = 0;
+  for (int attempt = 0; attempt < 2000 && queued < 8; ++attempt) {
+    const bool full = OpenDescriptorsOf(pid) >= kDescriptors;
+    const int fd = ConnectUnix(ctl, /*nonBlocking=*/true);
+    if (fd >= 0) idle.push_back({fd, std::chrono::steady_clock::now()});
+    if (fd >= 0 && full) ++queued;
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the queue is full for now
+  }
+  ASSERT_EQ(queued, 8u) << "the stand-in never ran out of descriptors";
+  const auto fullAt = std::chrono::steady_clock::now();
+  const auto cpuAtFull = CpuTimeOf(pid);
+  EXPECT_TRUE(VersionExchange(link)) << "the simulator connection is served with no descriptor left";
+
+  // Every idle connection is closed by the stand-in, none before its idle time; the ones that
+  // waited in the queue are taken once descriptors free up, and closed in their turn.
+  size_t closedEarly = 0;
+  std::optional<std::chrono::steady_clock::time_point> firstClosedAt;
+  std::chrono::milliseconds cpuWhileFull{0};
+  std::vector<pollfd> open;
+  for (const Idle& c : idle) open.push_back({c.fd, POLLIN, 0});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!open.empty() && std::chrono::steady_clock::now() < deadline) {
+    if (::poll(open.data(), open.size(), 100) <= 0) continue;
+    const auto now = std::chrono::steady_clock::now();
+    const auto cpuNow = CpuTimeOf(pid);
+    std::erase_if(open, [&](const pollfd& p) {
+      char byte;
+      if (!(p.revents & (POLLIN | POLLHUP)) || ::recv(p.fd, &byte, 1, MSG_DONTWAIT) != 0) return false;
+      const auto it = std::find_if(idle.begin(), idle.end(), [&](const Idle& c) { return c.fd == p.fd; });
+      if (now - it->opened < kControlIdle) ++closedEarly;
+      if (!firstClosedAt) firstClosedAt = now, cpuWhileFull = cpuNow - cpuAtFull;
+      ::close(p.fd);
+      return true;
+    });
+  }
+  EXPECT_TRUE(open.empty()) << open.size() << " idle control connections still open after a minute";
+  for (const pollfd& p : open) ::close(p.fd);
+  EXPECT_EQ(closedEarly, 0u) << "closed before their idle time";
+  ASSERT_TRUE(firstClosedAt);
+  const auto full = std::chrono::duration_cast<std::chrono::milliseconds>(*firstClosedAt - fullAt);
+  EXPECT_LT(cpuWhileFull * 4, full) << "CPU " << cpuWhileFull.count() << " ms in " << full.count()
+                                    << " ms with no descriptor left";
+
+  std::string answer, error;
+  EXPECT_TRUE(simpeer::AskControl(ctl, "state", 5000, answer, error)) << error;
+  EXPECT_EQ(answer.rfind("no flight clients 1 ", 0), 0u) << answer;
+  EXPECT_TRUE(VersionExchange(link)) << "the simulator connection outlived the control connections";
+  ::close(link);
+}
+
 // Clients that send on and never read, on the control socket and on the simulator's: once more
 // than 1 MiB of answers waits for one it is dropped, and the simulator link is served meanwhile,
 // each exchange well within the link's own send time-out.
@@ -569,7 +767,8 @@ TEST(PeerServerTest, AClientThatNeverReadsIsDroppedWhileTheLinkIsServed) {
   Link().FSUIPC_Close();
 }
 
-// The program itself: scenario, control socket, a client that never reads, and a prompt end on
+// The program itself: scenario (the sample's wait at the gate, on the wall clock whatever the time
+// scale, and the start command), control socket, a client that never reads, and a prompt end on
 // SIGTERM.
 TEST(SimPeerProgram, ControlChannelAndPromptEndOnSigterm) {
   const char* bin = std::getenv("NVX_BIN_DIR");
@@ -609,8 +808,10 @@ TEST(SimPeerProgram, ControlChannelAndPromptEndOnSigterm) {
   const int control = connectTo(ctl);
   ASSERT_GE(control, 0);
   EXPECT_EQ(command(control, "peek 0x3308 4"), "0700defa");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_NE(command(control, "state").find("phase "), std::string::npos);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the seconds parked took 160 ms
+  EXPECT_EQ(command(control, "state").rfind("phase parked lat 50.03300 lon 8.58500 ", 0), 0u);
+  EXPECT_EQ(command(control, "start"), "ok");
+  EXPECT_EQ(command(control, "state").find("phase parked "), std::string::npos) << "on its way";
   EXPECT_EQ(command(control, "fault answer 5"), "ok");
   EXPECT_EQ(command(control, "fault nonsense"), "error: unknown fault");
 

@@ -1,12 +1,14 @@
-// The stand-in's scenario file and its flight: refused lines name their line, and a short
-// scenario flies through every phase to the landing, burning fuel and obeying the autopilot,
-// whose heading hold only steers: the flight still lands, and a release resumes the route ahead.
+// The stand-in's scenario file and its flight: refused lines name their line, the aircraft waits
+// at the gate until told to start or until its wait ends, and a short scenario flies through every
+// phase to the landing, burning fuel and obeying the autopilot, whose heading hold only steers: the
+// flight still lands, and a release resumes the route ahead.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "tools/simpeer/control.h"
 #include "tools/simpeer/flight.h"
 
 namespace simpeer {
@@ -25,12 +27,46 @@ TEST(Scenario, RefusedLinesNameTheirLine) {
       {"traffic air ABC 47 8\n", "line 1: traffic air|ground ..."},
       {"fly away\n", "line 1: unknown keyword fly"},
       {"climb nan\n", "line 1: climb VALUE (positive)"},
+      {"gate -1\n", "line 1: gate MINUTES (0 to 1440)"},
   };
   for (const auto& r : rows) {
     Scenario s;
     std::string error;
     EXPECT_FALSE(ParseScenario(r.text, s, error)) << r.text;
     EXPECT_EQ(error, r.error);
+  }
+}
+
+// The gate wait runs on the wall clock (four simulator seconds a second here): parked and still,
+// as the control channel's state tells, until the start command or the wait's end.
+TEST(Scenario, TheAircraftWaitsAtTheGateUntilStartOrTheEndOfTheWait) {
+  const struct {
+    const char* name;
+    int startAtSecond;  // -1: never sent
+    int leavesAtSecond;
+  } rows[] = {{"the start command ends the wait", 10, 10}, {"the wait ends by itself", -1, 30}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("timescale 4\nstart 47.0 8.0 1000 90 2\ngate 0.5\nrotate 60\nland 47.0 8.5 1200\n", s,
+                              error))
+        << error;
+    SimPeer peer;
+    PeerServer server(peer, "");
+    Flight f(peer, s);
+    auto ask = [&](const std::string& line) { return RunControlCommand(line, peer, server, &f); };
+    int leftAt = -1;
+    for (int second = 0; second <= 40 && leftAt < 0; ++second) {
+      if (second == r.startAtSecond) EXPECT_EQ(ask("start"), "ok");
+      if (ask("state").rfind("phase parked lat 47.00000 lon 8.00000 alt 1000 hdg 90.0 gs 0 ", 0) != 0) leftAt = second;
+      f.Advance(4);
+    }
+    EXPECT_EQ(leftAt, r.leavesAtSecond);
+    for (int i = 0; i < 30; ++i) f.Advance(4);
+    EXPECT_EQ(f.CurrentPhase(), Phase::Climb) << f.Describe();
+    EXPECT_GT(f.Lon(), 8.01);
+    EXPECT_EQ(ask("start"), "error: not parked at the gate (phase climb)");
   }
 }
 

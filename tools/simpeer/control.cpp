@@ -71,6 +71,12 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
   if (cmd == "state" && w.size() == 1)
     return (flight ? flight->Describe() : std::string("no flight")) + " clients " +
            std::to_string(server.ClientCount()) + " exchanges " + std::to_string(peer.Exchanges());
+  if (cmd == "start" && w.size() == 1) {
+    if (!flight) return "error: no flight";
+    if (!flight->Start())
+      return std::string("error: not parked at the gate (phase ") + PhaseName(flight->CurrentPhase()) + ")";
+    return "ok";
+  }
   if (cmd == "pause" && w.size() == 2 && OnOff(w[1], on)) {
     if (flight) flight->SetPaused(on);
     else peer.PokeU16(0x0264, on ? 1 : 0);

@@ -3,6 +3,7 @@
 //   peek OFFSET SIZE            -> hex bytes
 //   poke OFFSET HEXBYTES        -> ok
 //   state                       -> the flight's phase, position and fuel, clients, exchanges
+//   start                       the aircraft parked at the gate starts its take-off roll now
 //   pause on|off
 //   fault silent on|off         stop answering (requests are taken, never answered)
 //   fault answer N|off          answer every exchange with N instead of 1

@@ -115,6 +115,9 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       if (!numbers(1, 5) || !latLonOk(n[0], n[1]) || n[4] < 0) return fail("start LAT LON ELEVATION HEADING PARKSECONDS");
       s.startLat = n[0], s.startLon = n[1], s.startElevationFt = n[2], s.startHeadingDeg = Wrap360(n[3]);
       s.parkSeconds = n[4];
+    } else if (key == "gate") {
+      if (!numbers(1, 1) || n[0] < 0 || n[0] > 1440) return fail("gate MINUTES (0 to 1440)");
+      s.gateMinutes = n[0];
     } else if (key == "cruise") {
       if (!numbers(1, 2) || n[1] <= 0 || n[1] > 1000) return fail("cruise ALTITUDE TAS");
       s.cruiseAltitudeFt = n[0], s.cruiseTasKt = n[1];
@@ -210,6 +213,13 @@ Flight::Flight(SimPeer& peer, Scenario scenario)
   WriteTable();
 }
 
+bool Flight::Start() {
+  if (phase_ != Phase::Parked) return false;
+  phase_ = Phase::TakeoffRoll;
+  WriteTable();
+  return true;
+}
+
 void Flight::SetPaused(bool paused) {
   paused_ = paused;
   peer_.PokeU16(0x0264, paused ? 1 : 0);
@@ -282,7 +292,10 @@ void Flight::Advance(double dt) {
     case Phase::Parked:
       tasKt_ = 0;
       parkedFor_ += dt;
-      if (parkedFor_ >= scenario_.parkSeconds) phase_ = Phase::TakeoffRoll;
+      // The gate wait is for a person at the program, so it runs on the wall clock.
+      gateWallSeconds_ += dt / scenario_.timeScale;
+      if (parkedFor_ >= scenario_.parkSeconds && gateWallSeconds_ >= scenario_.gateMinutes * 60)
+        phase_ = Phase::TakeoffRoll;
       break;
     case Phase::TakeoffRoll:
       tasKt_ += kGroundAccelKtPerSec * dt;

@@ -1,7 +1,8 @@
 // The stand-in simulator's world: a scenario read from a text file (start, cruise, waypoints,
 // landing, fuel, clock, weather, traffic) and a time-stepped flight through it that keeps the
-// peer's offset table current: parked, take-off roll, climb, cruise along the waypoints,
-// descent, landing roll, parked again. The autopilot heading and position writes of a client
+// peer's offset table current: parked (at the gate for a while, or until told to start, when the
+// scenario says so), take-off roll, climb, cruise along the waypoints, descent, landing roll,
+// parked again. The autopilot heading and position writes of a client
 // are obeyed; the heading hold only steers, so the flight still descends to and lands at its
 // landing point, and after a release the route goes on from the waypoints still ahead.
 #pragma once
@@ -24,6 +25,7 @@ struct ScenarioTraffic {
 struct Scenario {
   double startLat = 0, startLon = 0, startElevationFt = 0, startHeadingDeg = 0;
   double parkSeconds = 10;
+  double gateMinutes = 0;  // wall-clock minutes parked at the gate first, unless Start() ends them
   double cruiseAltitudeFt = 5000, cruiseTasKt = 160;
   double climbFpm = 1200, descentFpm = 1000, rotateKt = 70;
   struct Point {
@@ -60,6 +62,8 @@ class Flight {
   // writes the table.
   void Advance(double dtSeconds);
   void SetPaused(bool paused);
+  // Ends the parking at once: the take-off roll begins. False once the aircraft has left the gate.
+  bool Start();
   bool Paused() const { return paused_; }
   Phase CurrentPhase() const { return phase_; }
   double Lat() const { return lat_; }
@@ -84,6 +88,7 @@ class Flight {
   bool paused_ = false;
   double lat_, lon_, altitudeFt_, headingDeg_, tasKt_ = 0, vsFpm_ = 0, bankDeg_ = 0;
   double parkedFor_ = 0;
+  double gateWallSeconds_ = 0;
   size_t waypoint_ = 0;
   std::vector<Scenario::Tank> tanks_;
   std::vector<ScenarioTraffic> traffic_;

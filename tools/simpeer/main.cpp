@@ -1,6 +1,6 @@
 // nvx-simpeer: stands in for the flight simulator and its FSUIPC server on a Unix domain socket.
 //   nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]
-//               [--timescale N] [--idle-timeout MS]
+//               [--timescale N] [--idle-timeout MS] [--control-idle-timeout MS]
 //   nvx-simpeer --ask CONTROLPATH COMMAND...
 // VERSION 7 = FS2004, 8 = FSX (default 7). With a scenario the aircraft flies it; the control
 // socket takes the commands listed in control.h, and --ask sends one of them to a running
@@ -26,14 +26,17 @@ void OnSignal(int) {
 
 constexpr char kUsage[] =
     "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
-    "                   [--timescale N] [--idle-timeout MS]\n"
+    "                   [--timescale N] [--idle-timeout MS] [--control-idle-timeout MS]\n"
     "       nvx-simpeer --ask CONTROLPATH COMMAND...\n"
     "  --socket PATH       where nvx connects (default: $NVX_SIM_SOCKET, else the runtime folder)\n"
     "  --sim VERSION       7 = FS2004 (default), 8 = FSX\n"
     "  --scenario FILE     the flight to fly (tools/simpeer/scenarios/sample.scn shows every line)\n"
-    "  --control PATH      a socket taking one command per line: peek, poke, state, pause, fault ..., quit\n"
+    "  --control PATH      a socket taking one command per line: peek, poke, state, start, pause,\n"
+    "                      fault ..., quit\n"
     "  --timescale N       simulator seconds per wall-clock second (overrides the scenario's)\n"
     "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long (30000)\n"
+    "  --control-idle-timeout MS\n"
+    "                      the same for a control connection (60000)\n"
     "  --ask CONTROLPATH COMMAND...\n"
     "                      send one command to a running stand-in's control socket, print its answer\n"
     "                      (exit 1 when it cannot be reached or the answer starts with \"error\")\n";
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
   long sim = simpeer::kSimFs2004;
   double timeScale = 0;
   long idleMs = 30000;
+  long controlIdleMs = simpeer::kControlIdleTimeout.count();
   if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -90,9 +94,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nvx-simpeer: bad time scale %s\n", argv[i]);
         return 2;
       }
-    } else if (std::strcmp(argv[i], "--idle-timeout") == 0 && hasValue) {
-      idleMs = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || idleMs < 100) {
+    } else if ((std::strcmp(argv[i], "--idle-timeout") == 0 || std::strcmp(argv[i], "--control-idle-timeout") == 0) &&
+               hasValue) {
+      long& ms = std::strcmp(argv[i], "--idle-timeout") == 0 ? idleMs : controlIdleMs;
+      ms = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || ms < 100) {
         std::fprintf(stderr, "nvx-simpeer: bad idle time-out %s\n", argv[i]);
         return 2;
       }
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
   }
   simpeer::PeerServer server(peer, path);
   server.idleTimeout = std::chrono::milliseconds(idleMs);
+  server.controlIdleTimeout = std::chrono::milliseconds(controlIdleMs);
   server.controlPath = controlPath;
   server.control = [&](const std::string& line) {
     return simpeer::RunControlCommand(line, peer, server, flight.get());

@@ -31,6 +31,8 @@ constexpr uint32_t kClassQuery = 0;
 constexpr uint32_t kClassUipcMain = 1;
 constexpr uint32_t kClassFs98Main = 2;
 constexpr size_t kMaxUnreadBytes = 1 << 20;
+// Out of descriptors, accepting is tried again after this even when none of ours closed.
+constexpr std::chrono::seconds kAcceptRetry{1};
 
 void PutU32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -256,8 +258,10 @@ void PeerServer::HandleInput(Client& c) {
     }
     const std::string line(begin, nl);
     used = static_cast<size_t>(nl - c.in.begin()) + 1;
+    c.lastRequest = Clock::now();
     std::string reply = control ? control(line) : "error: no control";
     reply += "\n";
+    if (c.out.empty()) c.outSince = Clock::now();
     c.out.insert(c.out.end(), reply.begin(), reply.end());
     answered();
   }
@@ -309,6 +313,15 @@ std::vector<uint8_t> PeerServer::AnswerInput(bool controlClient, const std::vect
 void PeerServer::Serve() {
   std::list<Client> clients;
   auto lastStep = Clock::now();
+  // With no descriptor left, accept fails at once while poll keeps reporting the listener
+  // readable: the listeners rest until a connection closes (or kAcceptRetry passes).
+  bool acceptResting = false;
+  Clock::time_point acceptRetry;
+  auto expire = [this](Client& c, Clock::time_point now) {
+    const std::chrono::milliseconds limit = c.control ? controlIdleTimeout : idleTimeout;
+    if (now - c.lastRequest > limit) c.dead = true;
+    if (!c.out.empty() && now - c.outSince > limit) c.dead = true;
+  };
   while (!stop_) {
     if (dropClients_.exchange(false) || closeListener_) {
       for (Client& c : clients)
@@ -319,15 +332,17 @@ void PeerServer::Serve() {
       std::string error;
       OpenListener(error);
     }
+    const size_t before = clients.size();
     std::erase_if(clients, [](const Client& c) {
       if (c.dead) ::close(c.fd);
       return c.dead;
     });
+    if (clients.size() < before || Clock::now() >= acceptRetry) acceptResting = false;
     clientCount_ = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const Client& c) { return !c.control; }));
 
     std::vector<pollfd> fds;
-    fds.push_back({listenFd_, POLLIN, 0});
-    fds.push_back({controlFd_, POLLIN, 0});
+    fds.push_back({acceptResting ? -1 : listenFd_, POLLIN, 0});
+    fds.push_back({acceptResting ? -1 : controlFd_, POLLIN, 0});
     for (const Client& c : clients)
       fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
     const int n = ::poll(fds.data(), fds.size(), kPollMs);
@@ -338,20 +353,18 @@ void PeerServer::Serve() {
       lastStep = now;
       step();
     }
-    if (n <= 0) {
-      for (Client& c : clients) {
-        if (c.control) continue;
-        if (now - c.lastRequest > idleTimeout) c.dead = true;
-        if (!c.out.empty() && now - c.outSince > idleTimeout) c.dead = true;
-      }
-      continue;
-    }
-    for (int which = 0; which < 2; ++which) {
+    for (int which = 0; which < 2 && n > 0; ++which) {
       const int lfd = which == 0 ? listenFd_ : controlFd_;
-      if (lfd < 0 || !(fds[which].revents & POLLIN)) continue;
+      if (lfd < 0 || acceptResting || !(fds[which].revents & POLLIN)) continue;
       for (;;) {
         int fd = ::accept4(lfd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) break;
+        if (fd < 0) {
+          if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            acceptResting = true;
+            acceptRetry = Clock::now() + kAcceptRetry;
+          }
+          break;
+        }
         Client c;
         c.fd = fd;
         c.control = which == 1;
@@ -360,7 +373,7 @@ void PeerServer::Serve() {
     }
     size_t i = 2;
     for (Client& c : clients) {
-      if (i >= fds.size()) break;
+      if (n <= 0 || i >= fds.size()) break;
       const pollfd& p = fds[i++];
       if (p.fd != c.fd) continue;
       if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -384,11 +397,8 @@ void PeerServer::Serve() {
           c.outSince = Clock::now();
         }
       }
-      if (!c.control) {
-        if (now - c.lastRequest > idleTimeout) c.dead = true;
-        if (!c.out.empty() && now - c.outSince > idleTimeout) c.dead = true;
-      }
     }
+    for (Client& c : clients) expire(c, now);
   }
   for (Client& c : clients) ::close(c.fd);
   clientCount_ = 0;

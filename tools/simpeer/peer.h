@@ -71,10 +71,16 @@ class SimPeer {
   uint64_t exchanges_ = 0;
 };
 
+// A control connection that sends no command for this long is closed: a user's connections
+// left open would otherwise use up the process's descriptors.
+inline constexpr std::chrono::milliseconds kControlIdleTimeout{60000};
+
 // Serves one peer on a Unix domain socket to any number of clients until Stop(). A client that
-// sends nothing for idleTimeout, or leaves an answer unread for that long, is dropped; so is any
-// client, control clients included, with more than 1 MiB of answers unread. A step function,
-// when set, runs about every 50 ms on the serving thread (the flight).
+// sends nothing for idleTimeout (control clients: controlIdleTimeout), or leaves an answer unread
+// for that long, is dropped; so is any client with more than 1 MiB of answers unread. While the
+// process has no descriptor left, new connections wait unaccepted until one closes; the clients
+// already connected are served meanwhile. A step function, when set, runs about every 50 ms on the
+// serving thread (the flight).
 class PeerServer {
  public:
   PeerServer(SimPeer& peer, std::string socketPath);
@@ -89,6 +95,7 @@ class PeerServer {
   void Stop() { stop_ = true; }
 
   std::chrono::milliseconds idleTimeout{30000};
+  std::chrono::milliseconds controlIdleTimeout = kControlIdleTimeout;
   std::function<void()> step;
   // A control line from the control socket; the answer goes back to that connection.
   std::function<std::string(const std::string&)> control;
