@@ -1,5 +1,7 @@
 // Base geography: land and lake polygons with their coast outline, then rivers and other line
 // shapes, drawn in device pixels straight onto the map picture.
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/db_tables.h"
@@ -40,11 +42,24 @@ bool CulledByBounds(const ShapeRecord& s) {
     return false;
 }
 
-// Appends the points of a shape that pass the longitude test with margin M, in pixels of Map.
-// A point whose projection fails is left out; the rest of the shape goes on.
+// Within this much of 180 degrees a longitude lies on the date line, where the world's shapes
+// are cut in two.
+constexpr float kDateLineToleranceDeg = 0.001f;
+
+// +1 or -1 for a longitude on the date line's east (180) or west (-180) face, 0 elsewhere.
+int8_t DateLineFace(float lon) {
+    if (lon >= 180 - kDateLineToleranceDeg) return 1;
+    if (lon <= -180 + kDateLineToleranceDeg) return -1;
+    return 0;
+}
+
+// Appends the points of a shape that pass the longitude test with margin M, in pixels of Map,
+// and, when faces is given, the date-line face of each. A point whose projection fails is left
+// out; the rest of the shape goes on.
 void CollectPoints(const ShapeRecord& s, float marginDeg, const MapProjector& project, const PixelConverter& pixels,
-                   std::vector<gui::PixelPoint>& buffer) {
+                   std::vector<gui::PixelPoint>& buffer, std::vector<int8_t>* faces = nullptr) {
     buffer.clear();
+    if (faces) faces->clear();
     const float west = ViewWest - marginDeg;
     const float east = ViewEast + marginDeg;
     for (int32_t j = 0; j <= s.LastPointIndex; ++j) {
@@ -58,8 +73,52 @@ void CollectPoints(const ShapeRecord& s, float marginDeg, const MapProjector& pr
             const int32_t x = rt::CLng(pixels.X(project.X(p.Lon, p.Lat)));
             const int32_t y = rt::CLng(pixels.Y(project.Y(p.Lat)));
             buffer.push_back({x, y});
+            if (faces) faces->push_back(DateLineFace(p.Lon));
         });
     }
+}
+
+// The edge from point i to point j runs along the date line: the cut of a shape that crossed it,
+// not a coast.
+bool IsDateLineCut(const std::vector<int8_t>& faces, size_t i, size_t j) {
+    return faces[i] != 0 && faces[i] == faces[j];
+}
+
+// The first `count` points of the buffer as a closed polygon, filled in the current brush and
+// outlined in the current pen, except along edges where the shape was cut at the date line:
+// there the fill of the two halves meets with no line between them.
+void DrawPolygonWithoutCuts(gui::Surface& map, const std::vector<gui::PixelPoint>& buffer,
+                            const std::vector<int8_t>& faces, size_t count, std::vector<gui::PixelPoint>& run) {
+    const std::span<const gui::PixelPoint> ring(buffer.data(), count);
+    size_t firstCut = count;
+    for (size_t i = 0; count >= 2 && i < count && firstCut == count; ++i)
+        if (IsDateLineCut(faces, i, (i + 1) % count)) firstCut = i;
+    if (firstCut == count) {
+        map.Polygon(ring);
+        return;
+    }
+    if (map.FillStyle() != gui::kFillTransparent) {
+        struct PenBack {
+            gui::Surface& map;
+            int16_t style;
+            ~PenBack() { map.SetDrawStyle(style); }
+        } penBack{map, map.DrawStyle()};
+        map.SetDrawStyle(gui::kDrawInvisible);
+        map.Polygon(ring);
+    }
+    // The outline in runs between the cuts, starting just after the first.
+    run.clear();
+    for (size_t k = 1; k <= count; ++k) {
+        const size_t i = (firstCut + k) % count, j = (i + 1) % count;
+        if (run.empty()) run.push_back(buffer[i]);
+        if (IsDateLineCut(faces, i, j)) {
+            if (run.size() >= 2) map.Polyline(run);
+            run.clear();
+            continue;
+        }
+        run.push_back(buffer[j]);
+    }
+    if (run.size() >= 2) map.Polyline(run);
 }
 
 // Every shape whose box may pass CulledByBounds.
@@ -73,8 +132,10 @@ std::vector<int32_t> ShapesNotCulled(IndexedTable table) {
 void DrawCoastlines() {
     gui::Surface& map = MapSurface();
     const gui::DrawState saved = map.State();
-    std::vector<gui::PixelPoint> buffer;
+    std::vector<gui::PixelPoint> buffer, run;
+    std::vector<int8_t> faces;
     buffer.reserve(kPointBufferSize);
+    faces.reserve(kPointBufferSize);
 
     rt::SkipOnError([&] { map.SetForeColor(ColorCoast); });
     rt::SkipOnError([&] { map.SetDrawWidth(1); });
@@ -101,7 +162,7 @@ void DrawCoastlines() {
                 map.SetForeColor(ColorCoast);
                 map.SetFillColor(ColorLand);
             }
-            CollectPoints(s, margin, project, pixels, buffer);
+            CollectPoints(s, margin, project, pixels, buffer, &faces);
             if (polar) {
                 // Points beyond the side edges drop below the picture, so the filled cap closes
                 // under the map instead of across it.
@@ -112,7 +173,7 @@ void DrawCoastlines() {
             }
             // The outline closes itself; the last collected point repeats the first.
             const size_t count = buffer.empty() ? 0 : buffer.size() - 1;
-            if (count > 0) map.Polygon(std::span(buffer.data(), count));
+            if (count > 0) DrawPolygonWithoutCuts(map, buffer, faces, count, run);
         });
     }
 

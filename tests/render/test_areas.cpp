@@ -2,6 +2,8 @@
 // which colours, widths, fills and positions, and the drawing state each leaves behind.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +311,57 @@ TEST_F(AreasTest, ABadShapeDoesNotEndTheLayer) {
     EXPECT_EQ(polys[0].args[0], 4) << "its readable points still draw";
     EXPECT_EQ(polys[1].state.fillColor, kRiver);
     EXPECT_EQ(Calls("Polyline").size(), 2u);
+}
+
+// An island over the date line, stored as two shapes cut along the 180 degree meridian, seen from
+// above the meridian: the two halves meet there with land (or, unfilled, nothing) between them,
+// and only the real coast across the meridian is outlined.
+TEST_F(AreasTest, ShapesCutAtTheDateLineShowNoOutlineAlongTheCut) {
+    struct Row {
+        const char* name;
+        float edgeLon; // where the source put the cut: on the meridian or just inside it
+        int16_t fill;
+        gui::Color between; // along the meridian inside the island
+    };
+    const std::vector<Row> rows = {
+        {"cut on 180, filled", 180, 0, kLand},
+        {"cut just inside 180, filled", 179.9999f, 0, kLand},
+        {"cut on 180, outlines only", 180, 1, kBackground},
+    };
+    MapCenterLat = 65;
+    MapCenterLon = 180;
+    SetView(67, 63, 178.5f, -178.5f);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FillLand = r.fill;
+        const float e = r.edgeLon;
+        // Each half runs along the coast and back down the cut; the first point is repeated.
+        SetPolygons({Shape(1, 0, {{64, 178}, {66, 178}, {66, e}, {64, e}, {64, 178}}),
+                     Shape(2, 0, {{64, -e}, {66, -e}, {66, -178}, {64, -178}, {64, -e}})});
+        map().Cls();
+        DrawCoastlines();
+        // The meridian stands at the middle of the picture; look a few columns either side.
+        const int middle = map().Image()->width() / 2;
+        const int north = int(ScaleYToPixels(LatToMapY(66), map()));
+        const int south = int(ScaleYToPixels(LatToMapY(64), map()));
+        ASSERT_GT(south - north, 100) << "the island stands tall in the picture";
+        for (int x = middle - 3; x <= middle + 3; ++x) {
+            for (int y = north + 3; y <= south - 3; ++y)
+                ASSERT_EQ(map().Pixel(x, y), r.between) << "x " << x << " y " << y;
+            for (int edge : {north, south}) {
+                bool coast = false;
+                for (int y = edge - 1; y <= edge + 1; ++y)
+                    coast = coast || map().Pixel(x, y) == kCoast;
+                EXPECT_TRUE(coast) << "the coast across the meridian at x " << x << " y " << edge;
+            }
+        }
+        // Away from the meridian the outline is as before: the west coast of the island.
+        const int west = int(ScaleXToPixels(LonToMapX(178, 65), map()));
+        bool westCoast = false;
+        for (int x = west - 1; x <= west + 1; ++x)
+            westCoast = westCoast || map().Pixel(x, (north + south) / 2) == kCoast;
+        EXPECT_TRUE(westCoast);
+    }
 }
 
 // --- user map objects ----------------------------------------------------------------------------

@@ -1,8 +1,7 @@
 // nvx-dbinfo: loads the database of the program folder (NVX_HOME, else this program's folder)
 // through the program's own loader, without a window, and prints each table's last index and the
-// path of the start-up log. Exits 1 with the loader's message when a required file is missing,
-// 2 when the load failed otherwise, and 3 when it completed but passed over damaged records or a
-// file it could not read (each named on standard error and in the log).
+// path of the start-up log, which the loader writes into the program folder as nvx does. The exit
+// codes are in kHelp.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,6 +14,25 @@
 #include "platform/rt/paths.h"
 
 namespace {
+
+constexpr int kExitLoaded = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInconsistent = 3;
+
+constexpr const char* kHelp =
+    "usage: nvx-dbinfo\n"
+    "Loads the database of the program folder as nvx does at start-up, without a window, and\n"
+    "prints the last index of each table.\n"
+    "The program folder is NVX_HOME when it is set, else the folder that holds nvx-dbinfo, as for\n"
+    "nvx and nvx-import. The start-up log NVX_Info.LOG is written there, as nvx writes it; its path\n"
+    "is printed.\n"
+    "Exit codes:\n"
+    "  0  loaded\n"
+    "  1  the load failed, for instance on a missing file (the reason is printed)\n"
+    "  2  bad usage\n"
+    "  3  loaded, but damaged records or an unreadable file were passed over (named on standard\n"
+    "     error and in the log)\n";
 
 // Settings problems are told on the terminal, not in a window.
 class TerminalMessages : public gui::MessageBoxService {
@@ -42,7 +60,15 @@ void Line(const char* table, const char* lastIndex, long long value) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kHelp, stdout);
+        return kExitLoaded;
+    }
+    if (argc != 1) {
+        std::fputs(kHelp, stderr);
+        return kExitUsage;
+    }
     TerminalMessages messages;
     gui::SetMessageBoxes(&messages);
     RecordingFailure failure;
@@ -53,10 +79,10 @@ int main() {
     } catch (const nvx::DatabaseLoadFailed&) {
         std::fprintf(stderr, "%s\nNVX_Info.LOG: %s\n", TerminalMessages::Printable(failure.message).c_str(),
                      nvx::InfoLogPath.c_str());
-        return 1;
+        return kExitFailed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nvx-dbinfo: %s\n", e.what());
-        return 2;
+        return kExitFailed;
     }
     using namespace nvx;
     std::printf("database folder    %s\n", rt::AppFile(DatabaseFolder).c_str());
@@ -87,7 +113,7 @@ int main() {
         std::fprintf(stderr, "nvx-dbinfo: the database is inconsistent:\n");
         for (const std::string& line : InfoLogProblems)
             std::fprintf(stderr, "  %s\n", line.c_str());
-        return 3;
+        return kExitInconsistent;
     }
-    return 0;
+    return kExitLoaded;
 }
