@@ -18,6 +18,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
+#include "render/redraw_map.h"
 
 namespace nvx {
 
@@ -325,12 +326,16 @@ void BuildPlan(const PlanFileContents& c, int32_t dep, int32_t dest, const std::
 static bool LoadPlanFileChecked();
 
 bool LoadPlanFile() {
+    bool loaded = false;
     try {
-        return LoadPlanFileChecked();
+        loaded = LoadPlanFileChecked();
     } catch (const std::exception&) {
         Message("Error in reading " + PlanFileName, gui::vbCritical);
-        return false;
     }
+    // A load that fails leaves the empty plan; without a repaint the map would go on drawing the
+    // route it showed before. (A load that succeeds repaints when it recomputes the plan.)
+    if (!loaded) RedrawMap();
+    return loaded;
 }
 
 static bool LoadPlanFileChecked() {

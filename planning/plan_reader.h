@@ -47,7 +47,7 @@ class PlanItemReader {
 PlanFileContents ParsePlanFile(std::string_view bytes);
 
 // Loads PlanFolder & PlanFileName; returns true when the plan was built. Every failure shows its
-// message and leaves the plan empty, as NewPlan made it before the load.
+// message and leaves the plan empty, as NewPlan made it before the load, and the map repainted.
 bool LoadPlanFile();
 // Sets each navaid waypoint's TableIndex (-1 when missing); true when all were found.
 bool VerifyPlanWaypoints();

@@ -1,12 +1,15 @@
 #include "settings/logbook_window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -71,6 +74,70 @@ std::string DateShown(double oleDate) {
     return Shown([&] { return rt::DateText(oleDate); });
 }
 
+// The widest texts the window's formatting gives, measured, so that its labels, and with them
+// the window, keep one size whatever flight is shown. In a pattern kDigit stands for any digit
+// and kChar for any character a stored text can hold, each measured as the face's widest one.
+constexpr char kDigit = '\x01';
+constexpr char kChar = '\x02';
+
+std::string Digits(size_t n) {
+    return std::string(n, kDigit);
+}
+std::string Chars(size_t n) {
+    return std::string(n, kChar);
+}
+
+class WidestTexts {
+  public:
+    explicit WidestTexts(const QFont& font) : fm_(font) {
+        QString digits, printable;
+        for (char c = '0'; c <= '9'; ++c)
+            digits += QChar(c);
+        // Every byte that shows as a character; control bytes have no glyph of their own.
+        for (int b = 0x20; b <= 0xFF; ++b)
+            if (b != 0x7F) printable += U(std::string(1, static_cast<char>(b)));
+        digit_ = Widest(digits);
+        char_ = Widest(printable);
+    }
+    int Width(std::string_view pattern) const {
+        QString text = U(pattern);
+        for (QChar& c : text)
+            c = c == QChar(kDigit) ? digit_ : c == QChar(kChar) ? char_ : c;
+        return fm_.horizontalAdvance(text);
+    }
+
+  private:
+    QChar Widest(const QString& chars) const {
+        QChar best = chars.at(0);
+        for (const QChar c : chars)
+            if (fm_.horizontalAdvance(c) > fm_.horizontalAdvance(best)) best = c;
+        return best;
+    }
+    QFontMetrics fm_;
+    QChar digit_, char_;
+};
+
+// The texts before the values of the detail labels.
+constexpr const char* kFlightNoText = "Flight No:  ";
+constexpr const char* kTailNoText = "Tail No:     ";
+constexpr const char* kAirlineText = "Airline:       ";
+constexpr const char* kAircraftText = "Aircraft:      ";
+constexpr const char* kFobTakeoffText = "FOB at Takeoff:   ";
+constexpr const char* kFobLandingText = "FOB at Landing:   ";
+constexpr const char* kFuelUsedText = "Fuel Used:            ";
+constexpr const char* kAverageFuelText = "Average Fuel:       ";
+constexpr const char* kDistanceText = "Distance:         ";
+constexpr const char* kAteText = "Time Enroute:   ";
+constexpr const char* kMaxAltText = "Max Altitude:     ";
+constexpr const char* kAverageGsText = "Average GS      ";
+constexpr const char* kTotalText = "Total Flight Time: ";
+
+// The text cut to the label's width with an ellipsis; the whole text is the label's tip.
+void SetElidedText(QLabel* label, const QString& text) {
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    label->setToolTip(label->text() == text ? QString() : text);
+}
+
 // amount * 60 / minutes, rounded half to even; 0 without minutes, as the window shows it.
 int64_t PerHour(double amount, int64_t minutes) {
     if (minutes == 0) return 0;
@@ -104,6 +171,10 @@ frmLogbook::frmLogbook() {
     auto frame = [this](const char* title, std::initializer_list<QLabel**> labels) {
         auto* f = new QGroupBox(title, this);
         auto* l = new QVBoxLayout(f);
+        // Narrow sides: with labels that take the widest texts the window still fits a screen
+        // 800 pixels wide.
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(6, m.top(), 6, m.bottom());
         for (QLabel** label : labels) {
             *label = new QLabel(f);
             l->addWidget(*label);
@@ -125,6 +196,7 @@ frmLogbook::frmLogbook() {
     for (QPushButton* b : {cmdClose, cmdDelete, cmdPrintLogBook})
         buttons->addWidget(b);
     g->addLayout(buttons, 7, 0, 1, 3);
+    FixWidths();
     // A row chosen with the mouse or the arrow keys shows its flight; the whole row is marked.
     grdLogbook->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLogbook->RowColChange = [this] {
@@ -133,6 +205,59 @@ frmLogbook::frmLogbook() {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdPrintLogBook, &QPushButton::clicked, this, [this] { cmdPrintLogBook_Click(); });
+}
+
+void frmLogbook::FixWidths() {
+    // Each detail label as wide as the widest text its value can give: a stored text of the
+    // face's widest characters, a number at the ends of its range. A text beyond that (one with
+    // control bytes) is cut at the label's edge; the window keeps its size.
+    const WidestTexts widest(lblFlightNo->font());
+    const std::string any32 = "-" + Digits(10);            // a 32-bit number, or two of them apart
+    const std::string perHour = "-" + Digits(12);          // such a number times 60
+    const std::string clock = Digits(3) + ":" + Digits(2); // the longest time enroute shown
+    auto fuel = [&](const char* prefix, const std::string& amount, const char* per) {
+        int w = 0;
+        for (int u = 0; u <= 3; ++u)
+            w = std::max(w, widest.Width(prefix + amount + " " + FuelUnitNames[u] + per));
+        return w;
+    };
+    // The three frames share their column: all their labels take the widest of these.
+    const int frameLabels = std::max({
+        widest.Width(kFlightNoText + Chars(10)),
+        widest.Width(kTailNoText + Chars(10)),
+        widest.Width(kAirlineText + Chars(20)),
+        widest.Width(kAircraftText + Chars(20)),
+        fuel(kFobTakeoffText, any32, ""),
+        fuel(kFobLandingText, any32, ""),
+        fuel(kFuelUsedText, any32, ""),
+        fuel(kAverageFuelText, perHour, "/h"),
+        widest.Width(kDistanceText + any32),
+        widest.Width(kAteText + clock),
+        widest.Width(kMaxAltText + any32),
+        widest.Width(kAverageGsText + perHour + "kn"),
+    });
+    for (QLabel* l : {lblFlightNo, lblTailNo, lblAirline, lblAircraft, lblFOBTakeoff, lblFOBLanding,
+                      lblFuelUsed, lblAverageFuel, lblDistance, lblATE, lblMaxAlt, lblAverageGS})
+        l->setFixedWidth(frameLabels);
+    // The total flight time of any sum of 64-bit minutes, and the passed waypoints with their
+    // times.
+    const int total = widest.Width(kTotalText + Digits(18) + " hours " + Digits(2) + " min");
+    lblTotalFlightTime->setFixedWidth(total);
+    const int point = widest.Width(Chars(8) + " (-" + Digits(3) + ":-" + Digits(2) + ")");
+    const int itemMargins = 4 * (lstLogWP->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    lstLogWP->setFixedWidth(point + itemMargins + 2 * lstLogWP->frameWidth() +
+                            lstLogWP->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    lstLogWP->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The airports' names and places have no useful bound: they take the room under the grid
+    // and the frames and end in an ellipsis beyond it.
+    auto* g = static_cast<QGridLayout*>(layout());
+    int frames = 0;
+    for (QGroupBox* f : {Frame1, Frame2, Frame3})
+        frames = std::max(frames, f->sizeHint().width());
+    const int under = std::max(total, grdLogbook->width() + g->horizontalSpacing() + frames);
+    lblDeparture->setFixedWidth(under);
+    lblDestination->setFixedWidth(under);
+    g->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmLogbook::Form_Load() {
@@ -191,7 +316,7 @@ void frmLogbook::ShowTotalFlightTime() {
     TotalMinutes = 0;
     for (int32_t i = 0; i < LogCount; ++i)
         TotalMinutes += EnrouteMinutes(LogEntries[static_cast<size_t>(i)]);
-    lblTotalFlightTime->setText(U("Total Flight Time: " + HoursAndMinutes(TotalMinutes)));
+    lblTotalFlightTime->setText(U(kTotalText + HoursAndMinutes(TotalMinutes)));
 }
 
 void frmLogbook::ShowFlightDetails() {
@@ -206,10 +331,10 @@ void frmLogbook::ShowFlightDetails() {
     // The averages show 0 when they cannot be worked out (no minutes, a fuel amount that has no
     // value in the unit); every other value is shown blank then, never another flight's.
     const int64_t averageGs = PerHour(e.DistanceNm, m);
-    lblFlightNo->setText(U("Flight No:  " + e.FlightNumber.raw()));
-    lblTailNo->setText(U("Tail No:     " + e.TailNumber.raw()));
-    lblAirline->setText(U("Airline:       " + e.Airline.raw()));
-    lblAircraft->setText(U("Aircraft:      " + e.Aircraft.raw()));
+    lblFlightNo->setText(U(kFlightNoText + e.FlightNumber.raw()));
+    lblTailNo->setText(U(kTailNoText + e.TailNumber.raw()));
+    lblAirline->setText(U(kAirlineText + e.Airline.raw()));
+    lblAircraft->setText(U(kAircraftText + e.Aircraft.raw()));
     std::optional<int64_t> T, L;
     rt::SkipOnError([&] { T = ConvertFuelUnits(e.FuelAtTakeoffGal); });
     rt::SkipOnError([&] { L = ConvertFuelUnits(e.FuelAtLandingGal); });
@@ -220,14 +345,14 @@ void frmLogbook::ShowFlightDetails() {
         const std::string value = amount && hasUnit ? std::to_string(*amount) + " " + unit + per : "";
         return U(prefix + value);
     };
-    lblFOBTakeoff->setText(fuel("FOB at Takeoff:   ", T, ""));
-    lblFOBLanding->setText(fuel("FOB at Landing:   ", L, ""));
-    lblFuelUsed->setText(fuel("Fuel Used:            ", T && L ? std::optional(*T - *L) : std::nullopt, ""));
-    lblAverageFuel->setText(fuel("Average Fuel:       ", averageFuel, "/h"));
-    lblDistance->setText(U("Distance:         " + std::to_string(e.DistanceNm)));
-    lblATE->setText(U("Time Enroute:   " + ClockText(m)));
-    lblMaxAlt->setText(U("Max Altitude:     " + std::to_string(e.MaxAltitudeFt)));
-    lblAverageGS->setText(U("Average GS      " + std::to_string(averageGs) + "kn"));
+    lblFOBTakeoff->setText(fuel(kFobTakeoffText, T, ""));
+    lblFOBLanding->setText(fuel(kFobLandingText, L, ""));
+    lblFuelUsed->setText(fuel(kFuelUsedText, T && L ? std::optional(*T - *L) : std::nullopt, ""));
+    lblAverageFuel->setText(fuel(kAverageFuelText, averageFuel, "/h"));
+    lblDistance->setText(U(kDistanceText + std::to_string(e.DistanceNm)));
+    lblATE->setText(U(kAteText + ClockText(m)));
+    lblMaxAlt->setText(U(kMaxAltText + std::to_string(e.MaxAltitudeFt)));
+    lblAverageGS->setText(U(kAverageGsText + std::to_string(averageGs) + "kn"));
 
     lstLogWP->Clear();
     for (const LogbookPoint& p : e.Points)
@@ -239,8 +364,8 @@ void frmLogbook::ShowFlightDetails() {
         for (int32_t i = 0; i <= AirportCount; ++i) {
             const AirportEntry& a = AirportTable[i];
             const std::string id = rt::UCase(rt::Trim(a.Ident.view()));
-            if (id == dep) lblDeparture->setText(U("Departure:   " + AirportPlace(a)));
-            if (id == dest) lblDestination->setText(U("Destination: " + AirportPlace(a)));
+            if (id == dep) SetElidedText(lblDeparture, U("Departure:   " + AirportPlace(a)));
+            if (id == dest) SetElidedText(lblDestination, U("Destination: " + AirportPlace(a)));
         }
     });
     cmdClose->setFocus();

@@ -53,6 +53,7 @@ class frmLogbook : public QWidget {
     void closeEvent(class QCloseEvent* e) override;
 
   private:
+    void FixWidths();
     void PrintPageHead(gui::Surface& p);
     int32_t loadedFromFile_ = 0; // entries the file held when the window loaded
     bool showingDetails_ = false;

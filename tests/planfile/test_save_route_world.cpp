@@ -1,11 +1,12 @@
 // The plan file window on the sample world as it is prepared for the user, with its shipped
 // settings: the program started, a plan filed, then Open and Save as from the map window's menu
-// with the three online exports ticked.
+// with the three online exports ticked, and a damaged file opened after a good one.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,13 +20,17 @@
 #include "apps/nvx/startup.h"
 #include "core/db_tables.h"
 #include "core/settings.h"
+#include "core/state/map_view.h"
+#include "core/state/plan_table.h"
 #include "mapwindow/nvxmap.h"
+#include "planning/plan_state.h"
 #include "planning/save_route.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/file_lists.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
+#include "render/redraw_map.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_plan.h"
 
@@ -58,6 +63,7 @@ class SaveRouteWorld : public ::testing::Test, protected testsupport::FakeGuiSer
         ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
     }
     void TearDown() override {
+        nvx::UnloadSaveRoute(); // the next test opens it afresh, in the mode it asks for
         for (QWidget* w : QApplication::topLevelWidgets())
             w->hide();
         QApplication::processEvents();
@@ -81,6 +87,36 @@ class SaveRouteWorld : public ::testing::Test, protected testsupport::FakeGuiSer
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         }
         return w;
+    }
+    // Opens or saves under the typed name with the window's button, as the user does.
+    void TypeAndPress(QAction* item, const char* name) {
+        nvx::SaveRoute* w = FromMenu(item);
+        ASSERT_NE(w, nullptr);
+        QTest::keyClicks(w->txtFplan, name);
+        QTest::mouseClick(w->RouteOKButton, Qt::LeftButton);
+        EXPECT_EQ(nvx::SaveRouteIfLoaded(), nullptr) << "the window closes";
+    }
+    QImage MapPicture() const { return map->Map->Surface().Image()->convertToFormat(QImage::Format_RGB32); }
+    static int DifferentPixels(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return a.width() * a.height();
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+    // The texts of the plan table's rows below its header, once they are (or are not) empty.
+    std::string TableText(bool empty) const {
+        const auto text = [this] {
+            std::string all;
+            for (int r = 1; r < map->WPTable->Rows(); ++r)
+                for (int c = 0; c < map->WPTable->Cols(); ++c)
+                    all += rt::Trim(map->WPTable->TextMatrix(r, c));
+            return all;
+        };
+        // The caller's check of the text tells when the table did not catch up in time.
+        static_cast<void>(QTest::qWaitFor([&] { return text().empty() == empty; }, 10000));
+        return text();
     }
     static std::vector<std::string> Files(const gui::FileListBox* l) {
         std::vector<std::string> out;
@@ -129,6 +165,38 @@ TEST_F(SaveRouteWorld, OnlineExportsLandInTheShippedFoldersAndOpenStartsInThePla
     w = FromMenu(map->MenuOpenFP);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Files(w->flFplan), std::vector<std::string>{"trip.pln"});
+}
+
+// A damaged plan file opened after a good one: the map and the plan table show the empty plan,
+// not the route of the plan opened before.
+TEST_F(SaveRouteWorld, ADamagedPlanOpenedAfterAGoodOneLeavesTheMapAndTheTableEmpty) {
+    nvx::MapCenterLat = nvx::DepartureLat;
+    nvx::MapCenterLon = nvx::DepartureLon;
+    map->SetZoom(10, /*manual=*/true);
+    TypeAndPress(map->MenuSaveFPAs, "good");
+    const std::string good = Read("dadadu/good.pln");
+    const size_t lastRecord = good.rfind("WP=");
+    ASSERT_NE(lastRecord, std::string::npos) << good;
+    QFile bad(QString::fromStdString(program + "/dadadu/bad.pln"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray::fromStdString(good.substr(0, lastRecord + 12))); // the last waypoint cut short
+    bad.close();
+
+    TypeAndPress(map->MenuOpenFP, "good");
+    EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+    EXPECT_NE(TableText(/*empty=*/false), "");
+    const QImage route = MapPicture();
+
+    TypeAndPress(map->MenuOpenFP, "bad");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "Error in reading bad.pln");
+    EXPECT_EQ(TableText(/*empty=*/true), "") << "the plan table shows no waypoint";
+    const QImage afterFailure = MapPicture();
+
+    nvx::NewPlan();
+    nvx::RedrawMap();
+    const QImage emptyPlan = MapPicture();
+    EXPECT_GT(DifferentPixels(route, emptyPlan), 0) << "the good plan's route is on the map";
+    EXPECT_EQ(DifferentPixels(afterFailure, emptyPlan), 0) << "the map shows the empty plan";
 }
 
 } // namespace

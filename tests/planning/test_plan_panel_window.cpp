@@ -1,7 +1,8 @@
 // The plan panel of the real map window over the tiny sample world, driven by mouse and key events:
 // the symbol pictures in the plan table, its header row while the rows scroll, the colours of a
 // chosen row, a right press on a row, the new-plan command ending a replay, a map pick whose choice
-// list keeps the chosen insertion point, and the length of the waypoint box.
+// list keeps the chosen insertion point, and the length of the waypoint box; over the region
+// sample, the table after an airway route.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,14 +18,18 @@
 #include <string>
 #include <utility>
 
+#include "core/aircraft_list.h"
 #include "core/db_tables.h"
 #include "core/projection.h"
+#include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
 #include "mapwindow/nvxmap.h"
+#include "planning/departure.h"
 #include "planning/plan_model.h"
 #include "planning/plan_state.h"
+#include "planning/routing_install.h"
 #include "planning/waypoint_entry.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"
@@ -39,11 +44,12 @@ constexpr QRgb kBlue = 0xFF0000FF; // a chosen row
 
 class PlanPanelWindow : public ::testing::Test {
   protected:
+    virtual const char* Size() const { return "tiny"; }
     void SetUp() override {
         if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
             GTEST_SKIP() << "the sample world tools are not built";
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::LoadSampleWorld("tiny", dir.path()));
+        ASSERT_TRUE(testsupport::LoadSampleWorld(Size(), dir.path()));
         nvx::InstallPlanningHooks();
         nvx::SimConnected = false;
         nvx::ReplayMode = false;
@@ -243,6 +249,48 @@ TEST_F(PlanPanelWindow, WaypointBoxTakesFifteenCharacters) {
     map->txtManWP->setFocus();
     QTest::keyClicks(map->txtManWP, "abcdefghij0123456789");
     EXPECT_EQ(map->txtManWP->text().toStdString(), "ABCDEFGHIJ01234");
+}
+
+// The region sample with its shipped settings and aircraft, where the route commands find
+// airways between real airports.
+class PlanPanelOnTheRegion : public PlanPanelWindow {
+  protected:
+    const char* Size() const override { return "region"; }
+    void SetUp() override {
+        PlanPanelWindow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ReadIni();
+        LoadAircraftList();
+        nvx::InstallRoutingHooks();
+    }
+    static int32_t Airport(const char* ident) {
+        for (int32_t i = 0; i <= nvx::AirportCount; ++i)
+            if (rt::Trim(nvx::AirportTable[i].Ident.str()) == ident) return i;
+        return -1;
+    }
+};
+
+// A high altitude route along the airways fills the code column with five-letter idents: the
+// table is as wide as its columns and never scrolls sideways.
+TEST_F(PlanPanelOnTheRegion, AnAirwayRouteFitsTheTableWithoutScrollingSideways) {
+    map->MenuNewFP->trigger();
+    nvx::DepartureAirportIndex = Airport("EDDF");
+    nvx::SetDeparture();
+    nvx::DestinationAirportIndex = Airport("LOWW");
+    nvx::SetDestination();
+    ASSERT_EQ(nvx::PlanLastIndex, 1);
+    QTest::mouseClick(map->cmdHiAlt, Qt::LeftButton);
+    ASSERT_GT(nvx::PlanLastIndex, 4) << "no airway route";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Table().Rows() == nvx::PlanLastIndex + 2; }, 10000));
+    bool fiveLetters = false;
+    for (int r = 1; r < Table().Rows(); ++r)
+        fiveLetters |= rt::Trim(Table().TextMatrix(r, 1)).size() == 5;
+    EXPECT_TRUE(fiveLetters) << "an intersection of five letters on the route";
+    int columns = 0;
+    for (int c = 0; c < Table().Cols(); ++c)
+        columns += Table().columnWidth(c);
+    EXPECT_LE(columns, Table().viewport()->width());
+    EXPECT_EQ(Table().horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -408,6 +410,118 @@ TEST_F(LogbookWindowTest, OutOfRangeValuesShowBlankAndTheFileIsKept) {
         EXPECT_EQ(after.substr(4, bytes.size() - 4), bytes.substr(4)) << "the odd flights are kept as they were";
         EXPECT_EQ(after.size(), bytes.size() + 104);
     }
+}
+
+// The window keeps one size whatever it shows: the sample flights, the widest texts a logbook can
+// hold with the widest values its formatting gives (each flight chosen with a click on its row),
+// after Print Logbook > Cancel, and empty after a damaged file. Every text it shows fits its label
+// (an airport's long name ends in an ellipsis) and the waypoint list never scrolls sideways.
+TEST_F(LogbookWindowTest, KeepsOneSizeWhateverItShows) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const std::string longName(40, 'M');
+    SetAirports({{"EDDF", "Frankfurt Main"}, {"EDDM", "Muenchen"}, {"LONG", longName.c_str()}});
+    AirportTable[2].City = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";
+    AirportTable[2].Country = "United Kingdom of Great Britain and Northern Ireland";
+
+    auto sizeOf = [](const QWidget* w) {
+        return std::to_string(w->width()) + "x" + std::to_string(w->height());
+    };
+    frmLogbook* w = OpenFromMenu(testsupport::LogbookFileBytes({LogbookFixture{}}));
+    ASSERT_NE(w, nullptr);
+    const std::string size = sizeOf(w);
+    // The character of a stored text that the window's face draws widest.
+    const QFontMetrics fm(w->lblAirline->font());
+    auto width = [&](char c) { return fm.horizontalAdvance(rt::ToUnicode(std::string(1, c))); };
+    char wide = 'W';
+    for (int b = 0x20; b <= 0xFF; ++b)
+        if (b != 0x7F && width(static_cast<char>(b)) > width(wide)) wide = static_cast<char>(b);
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+
+    auto flight = [&](auto change) {
+        LogbookFixture f;
+        f.flightNumber = f.tail = std::string(10, wide);
+        f.airline = f.aircraft = std::string(20, wide);
+        f.departure = f.destination = "LONG";
+        f.points = {{'V', std::string(8, wide), -32759}, {'I', "ALPHA", 600}}; // "-546:-59"
+        change(f);
+        return f;
+    };
+    std::string damaged = testsupport::LogbookFileBytes({LogbookFixture{}, LogbookFixture{}});
+    damaged.resize(damaged.size() - 5);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool longPlaces = false; // the airports' long names and places end in an ellipsis
+    } files[] = {
+        {"the sample flights", testsupport::LogbookFileBytes({LogbookFixture{}, LogbookFixture{}})},
+        {"the widest texts and values",
+         testsupport::LogbookFileBytes({
+             flight([&](LogbookFixture& f) { // fuel and ground speed per hour at their widest
+                 f.fuelTakeoff = kMin;
+                 f.fuelLanding = kMax;
+                 f.distance = kMin;
+                 f.maxAltitude = kMin;
+                 f.takeoff = 0;
+                 f.landing = 1;
+             }),
+             flight([&](LogbookFixture& f) {
+                 f.fuelTakeoff = kMax;
+                 f.fuelLanding = kMin;
+                 f.distance = kMax;
+                 f.maxAltitude = kMax;
+             }),
+             flight([](LogbookFixture& f) { // the longest time enroute shown: "522:07"
+                 f.takeoff = 0;
+                 f.landing = 32767;
+             }),
+             flight([&](LogbookFixture& f) { // the total beyond 32 bits
+                 f.takeoff = kMin;
+                 f.landing = kMax;
+             }),
+         }),
+         true},
+        {"a damaged file", damaged},
+    };
+    auto fits = [](const frmLogbook& w) {
+        std::string out;
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+                out += " " + rt::FromUnicode(l->text());
+        if (w.lstLogWP->horizontalScrollBar()->maximum() > 0) out += " the waypoint list scrolls sideways";
+        return out;
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        boxes.shown.clear();
+        w = OpenFromMenu(f.bytes);
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(sizeOf(w), size);
+        for (int row = 1; row < w->grdLogbook->Rows(); ++row) {
+            QTest::mouseClick(w->grdLogbook->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              w->grdLogbook->visualItemRect(w->grdLogbook->item(row, 3)).center());
+            ASSERT_EQ(w->grdLogbook->Row(), row);
+            QApplication::processEvents();
+            EXPECT_EQ(sizeOf(w), size) << "flight " << row;
+            EXPECT_EQ(fits(*w), "") << "flight " << row;
+        }
+        if (f.longPlaces) {
+            const std::string place =
+                " (Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch United Kingdom "
+                "of Great Britain and Northern Ireland)";
+            EXPECT_EQ(Label(w->lblDeparture).back(), '\x85') << "an ellipsis";
+            EXPECT_EQ(rt::FromUnicode(w->lblDeparture->toolTip()), "Departure:   " + longName + place);
+            EXPECT_EQ(rt::FromUnicode(w->lblDestination->toolTip()), "Destination: " + longName + place);
+        }
+        dialogs.printerAnswers = {false};
+        QTest::mouseClick(w->cmdPrintLogBook, Qt::LeftButton);
+        ASSERT_TRUE(w->isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(sizeOf(w), size) << "after Print Logbook > Cancel";
+        EXPECT_EQ(fits(*w), "");
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    }
+    EXPECT_EQ(ShownBox(boxes, -1).text, kLogbookDamaged);
 }
 
 TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
