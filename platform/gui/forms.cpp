@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QWidget>
@@ -138,6 +140,37 @@ void TakeLayoutSize(QWidget* w) {
     w->setAttribute(Qt::WA_Resized, false);
 }
 
+// Enter on a command button that has the focus clicks it, as Space does: the original platform
+// gives Enter to the focused command button, and to the window's default button only when no
+// other button has the focus. Qt clicks an auto-default or default button itself (every button
+// of a dialog), so those are left to it and click once. Filters the buttons themselves, so the
+// window's key preview sees the key first and may take it.
+class EnterOnButton : public QObject {
+  public:
+    static EnterOnButton* Instance() {
+        static QPointer<EnterOnButton> instance;
+        if (!instance) instance = new EnterOnButton(QCoreApplication::instance());
+        return instance;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled() ||
+            button->window()->focusWidget() != button)
+            return false;
+        // The focus is on the button already: the control that had it has ended its input.
+        button->click();
+        return true;
+    }
+
+  private:
+    using QObject::QObject;
+};
+
 // The rules of InstallWindowRules, seen by one filter on the application.
 class WindowRules : public QObject {
   public:
@@ -161,12 +194,29 @@ class WindowRules : public QObject {
             }
             return false;
         }
+        if (e->type() == QEvent::Polish) {
+            Polish(watched);
+            return false;
+        }
         if (e->type() == QEvent::Shortcut) return AccessKey(watched, *static_cast<QShortcutEvent*>(e));
         return false;
     }
 
   private:
     using QObject::QObject;
+
+    // Before a control is first shown (a tool tip's label too).
+    static void Polish(QObject* watched) {
+        // Texts come from files, the simulator and the network: a label shows them as they are,
+        // where Qt would take a text that starts like markup for rich text. A label that the
+        // program made rich on purpose stays so.
+        if (auto* label = qobject_cast<QLabel*>(watched)) {
+            if (label->textFormat() == Qt::AutoText) label->setTextFormat(Qt::PlainText);
+            return;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(watched))
+            button->installEventFilter(EnterOnButton::Instance());
+    }
 
     // Qt clicks a button for its access key where the focus is; the original platform first
     // moves the focus to the button, so the control that had it ends its input (a box commits

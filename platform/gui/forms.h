@@ -10,7 +10,8 @@
 // - CentreOnScreen, SetTabOrder.
 // - InstallWindowRules: what every window of a program does without asking, as on the original
 //   platform: it opens at the same size on every screen and inside the screen's available area,
-//   and a button's access key moves the focus to the button before it clicks it.
+//   a button's access key moves the focus to the button before it clicks it, Enter clicks the
+//   command button that has the focus, and a label shows its text as it is, never as markup.
 // Callers: the windows of every subsystem; InstallWindowRules the programs' mains.
 #pragma once
 
@@ -90,7 +91,13 @@ void KeepOnScreen(QWidget* window);
 //   it at most two thirds of the screen), bounded only by the screen's available area;
 // - a top-level window opens inside the screen (KeepOnScreen when it is shown);
 // - an access key (Alt+letter) of a button moves the focus to the button, then clicks it, so that
-//   a box that takes its text when it loses the focus has it before the button's handler runs.
+//   a box that takes its text when it loses the focus has it before the button's handler runs;
+// - Enter (either key) clicks the command button (QPushButton, toggle buttons included) that has
+//   the focus, once, after the window's key preview, which may take the key; with the focus
+//   elsewhere Enter goes where Qt sends it (a dialog's default button, a text box). Esc is left
+//   as it is;
+// - a label (a tool tip's too) shows its text as plain text, whatever markup it seems to hold,
+//   unless the program made it rich text on purpose (Qt::RichText).
 void InstallWindowRules();
 
 } // namespace gui

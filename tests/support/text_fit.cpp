@@ -85,9 +85,8 @@ std::string Describe(const QWidget& window, const QWidget& control, const QStrin
 
 Room LabelRoom(const QLabel& l, QString& text) {
     text = l.text();
-    if (text.isEmpty() || l.textFormat() == Qt::RichText ||
-        (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
-        return {};
+    // The window rules show every label as plain text unless it was made rich on purpose.
+    if (text.isEmpty() || l.textFormat() == Qt::RichText) return {};
     const QFontMetrics fm(l.font());
     text = Shown(text, l.buddy() != nullptr);
     const QRect c = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
