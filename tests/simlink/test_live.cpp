@@ -647,8 +647,10 @@ TEST(SimPeerProgram, IdleControlConnectionsAreClosedAndNoDescriptorLeftCostsNoSp
   size_t queued = 0;
   for (int attempt = 0; attempt < 2000 && queued < 8; ++attempt) {
     const bool full = OpenDescriptorsOf(pid) >= kDescriptors;
+    // Taken before the connect: the stand-in may accept before connect returns here.
+    const auto connecting = std::chrono::steady_clock::now();
     const int fd = ConnectUnix(ctl, /*nonBlocking=*/true);
-    if (fd >= 0) idle.push_back({fd, std::chrono::steady_clock::now()});
+    if (fd >= 0) idle.push_back({fd, connecting});
     if (fd >= 0 && full) ++queued;
     if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the queue is full for now
   }
