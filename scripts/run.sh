@@ -7,6 +7,7 @@
 #   NVX_SKIP_BUILD=1     use the programs already built there; install and build nothing
 #   NVX_WORLD_DIR=DIR    prepare the sample world here (default: the build folder's sample-world)
 #   NVX_QUIT_AFTER_MS=N  nvx ends by itself N ms after its start-up (exit 3 if a message is open)
+#   NVX_QUIT_FILE=F      nvx ends the same way once the file F exists
 #   NVX_SCENARIO=FILE    the flight the stand-in simulator flies (default: the sample scenario)
 # The stand-in's control socket is simpeer.ctl in the sample world's folder (printed at start);
 # `nvx-simpeer --ask SOCKET state` asks it where the aircraft is and whether nvx is connected.

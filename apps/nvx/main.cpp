@@ -1,6 +1,7 @@
 // NVX: the start window runs the start-up and opens the map window or the airport finder; the
 // program ends when the last window unloads.
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -17,10 +18,12 @@ namespace {
 
 bool g_startupDone = false;
 
-// Test hook for unattended runs (scripts and the run-command test): NVX_QUIT_AFTER_MS ends the
-// program that many milliseconds after the start, once the start-up is through, by the map
-// window's own unload (settings written, exit 0). A modal message still open at that time means
-// the start-up stopped on an error: its text goes to stderr and the exit code is 3.
+// Test hooks for unattended runs (scripts and the run-command test): NVX_QUIT_AFTER_MS ends the
+// program that many milliseconds after the start, NVX_QUIT_FILE once that file exists (so that a
+// test on a busy machine ends it when it has seen what it waits for); in either case once the
+// start-up is through, by the map window's own unload (settings written, exit 0). A modal message still open
+// at that time means the start-up stopped on an error: its text goes to stderr and the exit code
+// is 3.
 void QuitWhenDue() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         const auto* box = qobject_cast<QMessageBox*>(modal);
@@ -37,13 +40,22 @@ void QuitWhenDue() {
     QCoreApplication::exit(0);
 }
 
-void ArmQuitTimer() {
-    const char* text = std::getenv("NVX_QUIT_AFTER_MS");
-    if (!text || !*text) return;
-    char* end = nullptr;
-    const long ms = std::strtol(text, &end, 10);
-    if (*end != '\0' || ms < 0) return;
-    QTimer::singleShot(static_cast<int>(ms), QuitWhenDue);
+void ArmQuitTimers() {
+    if (const char* text = std::getenv("NVX_QUIT_AFTER_MS"); text && *text) {
+        char* end = nullptr;
+        const long ms = std::strtol(text, &end, 10);
+        if (*end == '\0' && ms >= 0) QTimer::singleShot(static_cast<int>(ms), QuitWhenDue);
+    }
+    if (const char* file = std::getenv("NVX_QUIT_FILE"); file && *file) {
+        auto* look = new QTimer(QCoreApplication::instance());
+        const QString path = QString::fromLocal8Bit(file);
+        QObject::connect(look, &QTimer::timeout, [look, path] {
+            if (!QFileInfo::exists(path)) return;
+            look->stop();
+            QuitWhenDue();
+        });
+        look->start(200);
+    }
 }
 
 } // namespace
@@ -55,7 +67,7 @@ int main(int argc, char** argv) {
     // Hidden windows stay loaded; the end comes from the unload handling, not from Qt.
     QApplication::setQuitOnLastWindowClosed(false);
     SetCommandLineArguments(argc, argv);
-    ArmQuitTimer();
+    ArmQuitTimers();
     InstallProgramHooks();
     Intro();
     g_startupDone = true;

@@ -14,6 +14,7 @@
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/test_doubles.h"
 #include "render/redraw_map.h"
+#include "tests/support/settle.h"
 
 class MapWindowTest : public ::testing::Test {
   protected:
@@ -39,7 +40,7 @@ class MapWindowTest : public ::testing::Test {
         map->Form_Load();
         map->resize(800, 600);
         map->show();
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::Settle());
         map->MapWidthFactor = 1.0f;
         map->SetZoom(8, /*manual=*/true);
         boxes.shown.clear();

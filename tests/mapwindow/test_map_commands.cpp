@@ -147,7 +147,7 @@ TEST_F(ModesTest, ReducedWindowHidesBarsAndGivesUpTheirHeight) {
     const int height = map->height();
     const int change = map->pnlButton->height() + map->MapStatus[0]->height() + 400 / 15;
     map->btnReducedWindow->SetValue(true);
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::Settle());
     EXPECT_EQ(map->height(), height - change);
     EXPECT_TRUE(map->menuBar()->isHidden());
     EXPECT_TRUE(map->pnlButton->isHidden());
@@ -164,7 +164,7 @@ TEST_F(ModesTest, ReducedWindowHidesBarsAndGivesUpTheirHeight) {
     EXPECT_EQ(ShownBox(boxes, -1).style, gui::vbExclamation);
 
     map->btnReducedWindow->SetValue(false);
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::Settle());
     EXPECT_EQ(map->height(), height);
     EXPECT_FALSE(map->menuBar()->isHidden());
     EXPECT_FALSE(map->pnlButton->isHidden());

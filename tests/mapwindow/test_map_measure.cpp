@@ -27,7 +27,7 @@ class MeasureTest : public MapWindowTest {
         const int oddX = map->Map->width() % 2, oddY = map->Map->height() % 2;
         if (oddX || oddY) {
             map->resize(map->width() + oddX, map->height() + oddY);
-            QApplication::processEvents();
+            ASSERT_TRUE(testsupport::Settle());
             map->MapWidthFactor = 1.0f;
             map->SetZoom(8, /*manual=*/true);
         }

@@ -87,7 +87,7 @@ TEST_F(PrintTest, WritesHeaderAndMapToPdfAndRestoresTheScreen) {
     // A small picture: Qt converts a large one for the PDF in pool threads, which trips the leak
     // checker's thread scan at exit (reported, not ours to fix here).
     map->resize(200, 150);
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::Settle());
     ForgetRepaint();
 
     map->menuPrintMap_Click();

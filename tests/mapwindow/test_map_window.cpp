@@ -242,7 +242,7 @@ TEST_F(MapWindowTest, HugeResizeKeepsThePictureWithinTheDesktop) {
     const QSize desktop = map->screen()->availableVirtualSize();
     EXPECT_EQ(map->maximumSize(), desktop);
     map->resize(32000, 32000);
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::Settle());
     nvx::RedrawMap();
     EXPECT_LE(map->width(), desktop.width());
     EXPECT_LE(map->height(), desktop.height());

@@ -83,14 +83,16 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
 
     const fs::path world = fs::temp_directory_path() / ("nvx_runcmd_" + std::to_string(::getpid()));
     const fs::path out = world.string() + ".out";
+    const fs::path quit = world.string() + ".quit";
     fs::remove_all(world);
+    fs::remove(quit);
     // Leaks inside system libraries are not nvx's: the suppressions scripts/test.sh uses.
     const std::string lsan =
         "suppressions=" + (fs::path(source) / "scripts" / "lsan.supp").string() + ":print_suppressions=0";
     const std::string command =
         "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + lsan + "}\" NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" +
         fs::path(bin).parent_path().string() + "' NVX_WORLD_DIR='" + world.string() +
-        "' NVX_QUIT_AFTER_MS=8000 QT_QPA_PLATFORM=offscreen timeout 300 bash '" +
+        "' NVX_QUIT_FILE='" + quit.string() + "' QT_QPA_PLATFORM=offscreen timeout 300 bash '" +
         (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() + "' 2>&1";
     std::atomic<bool> ended{false};
     int rc = 0;
@@ -98,11 +100,13 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
         rc = std::system(command.c_str());
         ended = true;
     });
-    // While the run lasts (at most its time-out): nvx is a client of the stand-in, and between two
-    // answers with nvx connected the aircraft has moved and nvx has gone on asking.
+    // While the run lasts: nvx is a client of the stand-in, and between two answers with nvx
+    // connected the aircraft has moved and nvx has gone on asking. Then nvx is told to end; also
+    // when that has not been seen well within the run's time-out.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     std::optional<PeerState> first;
     bool moved = false;
-    while (!ended && !moved) {
+    while (!ended && !moved && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         const std::optional<PeerState> now = AskState(bin, world / "simpeer.ctl");
         if (!now || now->clients < 1) continue;
@@ -113,7 +117,9 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
             moved = (now->lat != first->lat || now->lon != first->lon) && now->exchanges > first->exchanges;
         }
     }
+    std::ofstream{quit}.put('\n');
     run.join();
+    fs::remove(quit);
     const std::string output = ReadText(out);
     ASSERT_TRUE(WIFEXITED(rc)) << output;
     ASSERT_EQ(WEXITSTATUS(rc), 0) << "exit 3: nvx stopped on a message; 124: it did not end\n" << output;

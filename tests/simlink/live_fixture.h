@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -99,8 +103,40 @@ struct PeerHarness {
     server.Stop();
     if (thread.joinable()) thread.join();
   }
-  // Waits (bounded) until the serving thread has taken a queued action.
-  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+  // The fault actions, each taken by the serving thread on its next round: these return once it
+  // has (false when it has not within a bound meant for a busy machine).
+  bool DropClients() {
+    server.DropClients();
+    return WaitFor([this] { return server.ClientCount() == 0; });
+  }
+  bool CloseListener() {
+    server.CloseListener();
+    return WaitFor([this] { return server.ClientCount() == 0 && !Listening(); });
+  }
+  bool Reopen() {
+    server.Reopen();
+    return WaitFor([this] { return Listening(); });
+  }
+
+ private:
+  // Whether a connection to the socket is taken (the probe hangs up at once).
+  bool Listening() const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return taken;
+  }
+  static bool WaitFor(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 };
 
 }  // namespace simlink

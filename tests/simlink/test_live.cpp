@@ -315,13 +315,12 @@ TEST_F(LiveTest, LostLinkFaultsEndTheConnectionWithTheMessage) {
     tmGPS_Timer();
     const float lat = AircraftLat;
     if (std::string(fault) == "simulator closed") {
-      h.server.CloseListener();
+      ASSERT_TRUE(h.CloseListener());
     } else {
       simpeer::Faults f;
       f.silent = true;
       h.peer.SetFaults(f);
     }
-    PeerHarness::Settle();
     tmGPS_Timer();  // bounded: at most 11 sends of 2 s
     EXPECT_EQ(LastMessage(), "Connection to Flight Simulator terminated!");
     EXPECT_EQ(ShownBox(boxes, -1).style, gui::vbOKCancel);
@@ -356,18 +355,15 @@ TEST_F(LiveTest, OffsetFaultsDropsAndReconnectionsAreSurvived) {
   EXPECT_EQ(FuelTotal, 0);
   h.peer.SetFaults({});
 
-  h.server.DropClients();
-  PeerHarness::Settle();
+  ASSERT_TRUE(h.DropClients());
   tmGPS_Timer();
   EXPECT_TRUE(SimConnected) << "a dropped connection is taken up again by the next send";
   EXPECT_GT(FuelTotal, 0);
 
-  h.server.CloseListener();
-  PeerHarness::Settle();
+  ASSERT_TRUE(h.CloseListener());
   tmGPS_Timer();
   ASSERT_FALSE(SimConnected);
-  h.server.Reopen();
-  PeerHarness::Settle();
+  ASSERT_TRUE(h.Reopen());
   Connect();
   tmGPS_Timer();
   EXPECT_TRUE(SimConnected);

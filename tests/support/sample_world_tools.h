@@ -25,8 +25,8 @@ inline bool ToolBuilt(const char* name) {
     return QFileInfo::exists(QString::fromStdString(BinDir()) + "/" + name);
 }
 
-// Runs a built program (up to two minutes); home, when given, is its NVX_HOME. True when it ran
-// to the end with exit code 0.
+// Runs a built program; home, when given, is its NVX_HOME. True when it ran to the end with exit
+// code 0. Waits as long as a test may last: a world takes minutes on a busy machine.
 inline bool RunTool(const char* name, const QStringList& args, const QString& home = {}) {
     QProcess p;
     if (!home.isEmpty()) {
@@ -35,7 +35,7 @@ inline bool RunTool(const char* name, const QStringList& args, const QString& ho
         p.setProcessEnvironment(env);
     }
     p.start(QString::fromStdString(BinDir()) + "/" + name, args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // nvx-sampleworld of that size ("tiny", "region", ...) into world.

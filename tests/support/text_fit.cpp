@@ -1,4 +1,5 @@
 #include "tests/support/text_fit.h"
+#include "tests/support/settle.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -368,6 +369,8 @@ void OutsideTheirParents(const QWidget& window, const QList<const QWidget*>& con
 
 std::vector<std::string> ClippedTexts(const QWidget& window) {
     std::vector<std::string> out;
+    // Measured at rest: a caption just set has its control laid out for it.
+    if (!Settle()) out.push_back(window.objectName().toStdString() + " never comes to rest");
     QList<const QWidget*> controls = window.findChildren<const QWidget*>();
     OutsideTheirParents(window, controls, out);
     OverGrids(window, controls, out);

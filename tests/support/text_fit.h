@@ -15,7 +15,9 @@
 namespace testsupport {
 
 // One line per text that does not fit (window.control "text" needs W x H px, has W x H), lies over
-// a grid or cannot be read on its background, and per control that leaves its parent.
+// a grid or cannot be read on its background, and per control that leaves its parent. Brings the
+// windows to rest first (settle.h), so that what it measures does not depend on the machine's
+// speed.
 std::vector<std::string> ClippedTexts(const QWidget& window);
 
 } // namespace testsupport

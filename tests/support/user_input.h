@@ -111,9 +111,10 @@ class WindowStack : public QObject {
     QList<QPointer<QWidget>> order_;
 };
 
-// True when window becomes the active window (the one the keyboard goes to) within a second.
+// True when window becomes the active window (the one the keyboard goes to); the bound is for a
+// machine busy with other work, a window that becomes active returns at once.
 inline bool BecomesActive(QWidget* window) {
-    return QTest::qWaitForWindowActive(window, 1000) && QApplication::activeWindow() == window;
+    return QTest::qWaitForWindowActive(window, 20000) && QApplication::activeWindow() == window;
 }
 
 } // namespace testsupport

@@ -61,6 +61,7 @@
 #include "tests/support/logbook_writer.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_plan.h"
+#include "tests/support/settle.h"
 #include "tests/support/text_fit.h"
 #include "tests/support/user_input.h"
 
@@ -161,7 +162,7 @@ class WindowText : public ::testing::Test, protected testsupport::FakeGuiService
             return;
         }
         window->show();
-        QApplication::processEvents();
+        EXPECT_TRUE(testsupport::Settle()) << name << " never comes to rest";
         const QByteArray pictures = qgetenv("NVX_SCREENSHOT_DIR");
         if (!pictures.isEmpty()) {
             QDir().mkpath(QString::fromLocal8Bit(pictures));
@@ -490,7 +491,7 @@ TEST_F(WindowText, CaptionsStandWhereTheirDesignPutsThem) {
     ASSERT_NE(options, nullptr);
     options->SSTab1->setCurrentIndex(2);
     options->show();
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::Settle());
     const QLabel& line = *options->lblDownLoad;
     const QString text = line.text();
     ASSERT_TRUE(text.startsWith("AutoDownload every ") && text.endsWith(" minutes")) << text.toStdString();
@@ -511,7 +512,7 @@ TEST_F(WindowText, CaptionsStandWhereTheirDesignPutsThem) {
     QWidget* user = TopLevel("frmUser");
     ASSERT_NE(user, nullptr);
     user->show();
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::Settle());
     auto* transfer = user->findChild<QPushButton*>("cmdFSPos");
     ASSERT_NE(transfer, nullptr);
     const QFontMetrics face(transfer->font());
@@ -546,7 +547,7 @@ TEST_F(WindowText, AnUpDownBesideItsValueShowsOnlyItsArrows) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         options->SSTab1->setCurrentIndex(r.page);
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::Settle());
         ASSERT_TRUE(r.value->isVisible() && r.updown->isVisible());
         const auto* box = r.updown->findChild<QLineEdit*>();
         ASSERT_NE(box, nullptr);
