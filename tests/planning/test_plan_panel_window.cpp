@@ -36,6 +36,7 @@
 #include "platform/rt/text.h"
 #include "simlink/recording_dialogs.h"
 #include "tests/support/sample_world_plan.h"
+#include "tests/support/settle.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class PlanPanelWindow : public ::testing::Test {
     }
 
     // The table widget catches up with the plan after each command.
-    static void Settle() { QApplication::processEvents(); }
+    static void Settle() { ASSERT_TRUE(testsupport::Settle()); }
     gui::Grid& Table() const { return *map->WPTable; }
     QRect CellRect(int row, int col) const { return Table().visualRect(Table().model()->index(row, col)); }
     void ClickRow(int row, Qt::MouseButton button) {

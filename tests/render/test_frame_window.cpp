@@ -11,6 +11,7 @@
 #include "mapwindow/nvxmap.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
+#include "tests/support/settle.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ TEST(NvxMapView, LoadRepaintsAndResizeRenewsTheBackBuffer) {
 
         map.show();
         map.resize(900, 700);
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::Settle());
         EXPECT_EQ(map.VMap[0].PixelWidth(), map.frameGeometry().width());
         EXPECT_EQ(map.VMap[0].PixelHeight(), map.frameGeometry().height());
         const float northBefore = nvx::ViewNorth;
         map.resize(900, 400);
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::Settle());
         EXPECT_EQ(map.VMap[0].PixelHeight(), map.frameGeometry().height()) << "the new outer height";
         EXPECT_LT(nvx::ViewNorth, northBefore) << "a lower picture shows less latitude";
 
