@@ -21,9 +21,9 @@ bool g_startupDone = false;
 // Test hooks for unattended runs (scripts and the run-command test): NVX_QUIT_AFTER_MS ends the
 // program that many milliseconds after the start, NVX_QUIT_FILE once that file exists (so that a
 // test on a busy machine ends it when it has seen what it waits for); in either case once the
-// start-up is through, by the map window's own unload (settings written, exit 0). A modal message still open
-// at that time means the start-up stopped on an error: its text goes to stderr and the exit code
-// is 3.
+// start-up is through, by the map window's own unload (settings written, exit 0). A modal message
+// still open at that time means the start-up stopped on an error: its text goes to stderr and the
+// exit code is 3.
 void QuitWhenDue() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         const auto* box = qobject_cast<QMessageBox*>(modal);

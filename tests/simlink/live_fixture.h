@@ -81,6 +81,17 @@ struct FakeLiveWindow : LiveWindow {
 
 // The stand-in on its own socket, serving from a thread; the program's client talks to it through
 // the socket transport. Stopped and joined on destruction.
+// A connected socket to the Unix socket at path, or -1.
+inline int ConnectUnix(const std::string& path, bool nonBlocking = false) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
 struct PeerHarness {
   std::string path = "/tmp/nvx-live-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sock";
   simpeer::SimPeer peer;
@@ -121,13 +132,9 @@ struct PeerHarness {
  private:
   // Whether a connection to the socket is taken (the probe hangs up at once).
   bool Listening() const {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-    const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return taken;
+    const int fd = ConnectUnix(path);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
   }
   static bool WaitFor(const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);

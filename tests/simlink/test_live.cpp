@@ -477,11 +477,8 @@ TEST(PeerServerTest, AnIdleClientBlocksNoOtherAndIsDropped) {
   PeerHarness h(/*listen=*/false);
   h.server.idleTimeout = std::chrono::milliseconds(400);
   h.Start();
-  const int idle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", h.path.c_str());
-  ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const int idle = ConnectUnix(h.path);
+  ASSERT_GE(idle, 0);
   IpcResult result = IpcResult::Ok;
   Link().FSUIPC_ResetHandles();
   ASSERT_TRUE(Link().FSUIPC_Open(0, result)) << "served beside the idle client";
@@ -497,16 +494,6 @@ TEST(PeerServerTest, AnIdleClientBlocksNoOtherAndIsDropped) {
   ::close(idle);
   EXPECT_EQ(GetSimVersion(), simpeer::kSimFs2004) << "a dropped client is served again on its next send";
   Link().FSUIPC_Close();
-}
-
-int ConnectUnix(const std::string& path, bool nonBlocking = false) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-  ::close(fd);
-  return -1;
 }
 
 // Reads until `size` bytes have come, the peer closed, or timeoutMs passed.
@@ -723,11 +710,8 @@ TEST(PeerServerTest, AClientThatNeverReadsIsDroppedWhileTheLinkIsServed) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", row.socket.c_str());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const int fd = ConnectUnix(row.socket);
+    ASSERT_GE(fd, 0);
     const timeval sendTimeout{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
 
@@ -785,12 +769,7 @@ TEST(SimPeerProgram, ControlChannelAndPromptEndOnSigterm) {
   }
   auto connectTo = [](const std::string& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un a{};
-      a.sun_family = AF_UNIX;
-      std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-      ::close(fd);
+      if (const int fd = ConnectUnix(path); fd >= 0) return fd;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
