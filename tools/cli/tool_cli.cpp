@@ -1,0 +1,37 @@
+#include "tools/cli/tool_cli.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace nvx::cli {
+
+bool IsHelp(std::string_view arg) {
+    return arg == "-h" || arg == "--help";
+}
+
+int PrintHelp(std::string_view program, std::string_view usage) {
+    std::fwrite(usage.data(), 1, usage.size(), stdout);
+    return OutputWritten(program) ? 0 : kExitOutputLost;
+}
+
+int BadUsage(std::string_view program, std::string_view what) {
+    const int p = static_cast<int>(program.size());
+    std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help' for more information.\n", p, program.data(),
+                 static_cast<int>(what.size()), what.data(), p, program.data());
+    return kExitBadUsage;
+}
+
+bool OutputWritten(std::string_view program) {
+    std::cout.flush();
+    errno = 0;
+    const bool cFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
+    const int err = errno;
+    if (!cFailed && std::cout.good()) return true;
+    std::fprintf(stderr, "%.*s: cannot write the output: %s\n", static_cast<int>(program.size()),
+                 program.data(), err != 0 ? std::strerror(err) : "write error");
+    return false;
+}
+
+} // namespace nvx::cli

@@ -1,0 +1,27 @@
+// The command-line convention every tool of the project follows: -h and --help print the usage
+// to standard output and exit 0; bad usage names what was wrong in one line on standard error,
+// points to --help and exits 2; a tool whose output could not be written says so and exits 1
+// rather than report success.
+#pragma once
+
+#include <string_view>
+
+namespace nvx::cli {
+
+constexpr int kExitBadUsage = 2;
+constexpr int kExitOutputLost = 1;
+
+// True for "-h" and "--help".
+bool IsHelp(std::string_view arg);
+
+// Prints the usage to standard output; 0, or kExitOutputLost when it could not be written.
+int PrintHelp(std::string_view program, std::string_view usage);
+
+// "<program>: <what>" and the pointer to --help on standard error; returns kExitBadUsage.
+int BadUsage(std::string_view program, std::string_view what);
+
+// Flushes standard output (C and C++ streams); false, with a line on standard error, when
+// anything written to it was lost.
+bool OutputWritten(std::string_view program);
+
+} // namespace nvx::cli
