@@ -9,17 +9,23 @@
 #   NVX_QUIT_AFTER_MS=N  nvx ends by itself N ms after its start-up (exit 3 if a message is open)
 #   NVX_QUIT_FILE=F      nvx ends the same way once the file F exists
 #   NVX_SCENARIO=FILE    the flight the stand-in simulator flies (default: the sample scenario)
+#   NVX_JOBS=N           parallel jobs of the build (default: the number of cores)
 # The stand-in's control socket is simpeer.ctl in the sample world's folder (printed at start);
 # `nvx-simpeer --ask SOCKET state` asks it where the aircraft is and whether nvx is connected.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${NVX_BUILD_DIR:-build}
+jobs=${NVX_JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "scripts/run.sh: NVX_JOBS must be a whole number of at least 1, not '$jobs'" >&2
+  exit 2
+fi
 if [ "${NVX_SKIP_BUILD:-0}" != 1 ]; then
   bash scripts/deps.sh
   # Only the programs, without the sanitizers, whatever an earlier configure of this folder chose.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNVX_SANITIZE=OFF \
     -DNVX_BUILD_TESTS=OFF -DNVX_BUILD_BENCH=OFF
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "$jobs"
 fi
 build=$(cd "$build" && pwd)
 missing=()

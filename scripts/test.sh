@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer in build-test/ and runs
 # every test there. The run command's programs in build/ stay as they are.
+#   NVX_JOBS=N  parallel jobs of the builds and of ctest (default: the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${NVX_JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "scripts/test.sh: NVX_JOBS must be a whole number of at least 1, not '$jobs'" >&2
+  exit 2
+fi
 bash scripts/deps.sh
-jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNVX_SANITIZE=ON
 cmake --build build-test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen

@@ -1,5 +1,5 @@
-// nvx-dbinfo from the command line, on the built program: its help and usage, and where its
-// start-up log lands with and without NVX_HOME.
+// The command-line tools as a user runs them, on the built programs: help and bad usage alike in
+// every tool, nvx-dbinfo's exit codes and messages, and where its start-up log lands.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -15,90 +20,260 @@ namespace {
 
 struct Outcome {
     int exitCode = -1;
-    std::string out; // standard output, or both streams when asked
+    std::string out, err;
 };
 
-// Runs `exe args` from the folder `cwd`, with NVX_HOME set to home or, when home is empty, unset.
-Outcome RunCommand(const fs::path& exe, const std::string& args, const fs::path& cwd, const fs::path& home,
-            bool withStderr) {
-    const std::string env = home.empty() ? "env -u NVX_HOME" : "env NVX_HOME='" + home.string() + "'";
-    const std::string cmd = "cd '" + cwd.string() + "' && " + env + " '" + exe.string() + "' " + args +
-                            (withStderr ? " 2>&1" : " 2>/dev/null");
-    Outcome o;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return o;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p))
-        o.out.append(buf, n);
-    const int status = ::pclose(p);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
-class DbInfoCommand : public ::testing::Test {
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The lines of a text, without their ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class ToolCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         const char* bin = std::getenv("NVX_BIN_DIR");
         if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
-        exe_ = fs::path(bin) / "nvx-dbinfo";
-        root_ = fs::temp_directory_path() / ("nvx-dbinfo-command-" + std::to_string(::getpid()));
+        bin_ = bin;
+        root_ = fs::temp_directory_path() / ("nvx-tool-commands-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "elsewhere");
+        fs::create_directories(root_ / "streams");
     }
     void TearDown() override {
         std::error_code ec;
         if (!root_.empty()) fs::remove_all(root_, ec);
     }
-    fs::path exe_, root_;
+
+    // Runs `exe args` from the folder cwd (default: elsewhere) with NVX_HOME set to home or, when
+    // there is none, unset; standard output goes to /dev/full when asked.
+    Outcome Run(const fs::path& exe, const std::string& args, const std::optional<fs::path>& home,
+                bool outputToFull = false, const fs::path& cwd = {}) const {
+        const fs::path out = root_ / "streams" / "out", err = root_ / "streams" / "err";
+        const std::string env = home ? "env NVX_HOME='" + home->string() + "'" : "env -u NVX_HOME";
+        const std::string cmd = "cd '" + (cwd.empty() ? root_ / "elsewhere" : cwd).string() + "' && " + env +
+                                " '" + exe.string() + "' " + args + " >" +
+                                (outputToFull ? std::string("/dev/full") : "'" + out.string() + "'") +
+                                " 2>'" + err.string() + "'";
+        fs::remove(out);
+        const int status = std::system(cmd.c_str());
+        Outcome o;
+        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = ReadAll(out);
+        o.err = ReadAll(err);
+        return o;
+    }
+    fs::path Tool(const char* name) const { return bin_ / name; }
+
+    fs::path bin_, root_;
 };
 
-TEST_F(DbInfoCommand, HelpAndBadUsage) {
+// -h and --help anywhere print the usage on standard output and exit 0; bad usage says what was
+// wrong in one line and where the help is, and exits 2; help that cannot be written is a failure.
+TEST_F(ToolCommands, HelpAndBadUsage) {
+    const std::string world = (root_ / "world").string();
     struct Row {
-        const char* args;
+        const char* tool;
+        std::string args;
         int exitCode;
-        bool usageOnStdout;
+        std::string complaint; // empty: the usage on standard output
+        bool outputToFull = false;
     };
-    for (const Row& r : {Row{"--help", 0, true}, Row{"-h", 0, true}, Row{"--bogus", 2, false},
-                         Row{"--help more", 2, false}}) {
-        SCOPED_TRACE(r.args);
-        const Outcome o = RunCommand(exe_, r.args, root_ / "elsewhere", root_ / "home", /*withStderr=*/false);
-        EXPECT_EQ(o.exitCode, r.exitCode) << o.out;
-        EXPECT_EQ(o.out.find("usage: nvx-dbinfo") != std::string::npos, r.usageOnStdout) << o.out;
-        if (!r.usageOnStdout) {
-            const Outcome both = RunCommand(exe_, r.args, root_ / "elsewhere", root_ / "home", /*withStderr=*/true);
-            EXPECT_NE(both.out.find("usage: nvx-dbinfo"), std::string::npos) << "usage on standard error";
+    const Row rows[] = {
+        {"nvx-dbinfo", "--help", 0, ""},
+        {"nvx-dbinfo", "-h", 0, ""},
+        {"nvx-dbinfo", "--help more", 0, ""},
+        {"nvx-dbinfo", "more -h", 0, ""},
+        {"nvx-dbinfo", "--bogus", 2, "unknown option '--bogus'"},
+        {"nvx-dbinfo", "more", 2, "unexpected argument 'more'"},
+        {"nvx-dbinfo", "--help", 1, "cannot write the output: ", /*outputToFull=*/true},
+        {"nvx-import", "--help", 0, ""},
+        {"nvx-import", "-h", 0, ""},
+        {"nvx-import", "--sim '" + world + "' --help", 0, ""},
+        {"nvx-import", "--bogus", 2, "unknown option '--bogus'"},
+        {"nvx-import", "--sim", 2, "option '--sim' needs a value (SIMFOLDER)"},
+        {"nvx-import", "--sim ''", 2, "option '--sim' needs a value (SIMFOLDER)"},
+        {"nvx-import", "", 2, "missing --sim SIMFOLDER"},
+        {"nvx-import", "--sim a --sim b", 2, "option '--sim' given twice"},
+        {"nvx-import", "--sim '" + world + "' more", 2, "unexpected argument 'more'"},
+        {"nvx-import", "-h", 1, "cannot write the output: ", true},
+        {"nvx-sampleworld", "--help", 0, ""},
+        {"nvx-sampleworld", "-h", 0, ""},
+        {"nvx-sampleworld", "--size tiny --out '" + world + "' --help", 0, ""},
+        {"nvx-sampleworld", "--bogus", 2, "unknown option '--bogus'"},
+        {"nvx-sampleworld", "--size huge --out '" + world + "'", 2,
+         "bad value for --size: 'huge' (tiny, region or world)"},
+        {"nvx-sampleworld", "--seed -1 --out '" + world + "'", 2,
+         "bad value for --seed: '-1' (a whole number)"},
+        {"nvx-sampleworld", "--out", 2, "option '--out' needs a value"},
+        {"nvx-sampleworld", "--size tiny", 2, "missing --out DIR"},
+        {"nvx-sampleworld", "--out '" + world + "' more", 2, "unexpected argument 'more'"},
+        {"nvx-sampleworld", "--help", 1, "cannot write the output: ", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.tool) + " " + r.args + (r.outputToFull ? " >/dev/full" : ""));
+        const Outcome o = Run(Tool(r.tool), r.args, root_ / "home", r.outputToFull);
+        EXPECT_EQ(o.exitCode, r.exitCode) << o.out << o.err;
+        if (r.complaint.empty()) {
+            EXPECT_EQ(o.out.rfind(std::string("usage: ") + r.tool, 0), 0u) << o.out;
+            EXPECT_EQ(o.err, "");
+        } else {
+            EXPECT_EQ(o.out, "");
+            const auto lines = Lines(o.err);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0].rfind(std::string(r.tool) + ": " + r.complaint, 0), 0u) << o.err;
+            if (r.exitCode == 2) {
+                EXPECT_EQ(lines, (std::vector<std::string>{std::string(r.tool) + ": " + r.complaint,
+                                                           "Try '" + std::string(r.tool) +
+                                                               " --help' for more information."}));
+            }
         }
     }
-    const std::string help = RunCommand(exe_, "--help", root_, {}, false).out;
-    for (const char* says : {"NVX_HOME", "the folder that holds nvx-dbinfo", "NVX_Info.LOG", "  2  bad usage"})
-        EXPECT_NE(help.find(says), std::string::npos) << says << " in\n" << help;
-    EXPECT_FALSE(fs::exists(root_ / "home")) << "help loads nothing";
+    EXPECT_FALSE(fs::exists(root_ / "home")) << "help and bad usage load nothing";
+    EXPECT_FALSE(fs::exists(world)) << "help and bad usage write nothing";
+
+    // The usage says what each tool reads and writes and how it ends.
+    const struct {
+        const char* tool;
+        std::vector<const char*> says;
+    } helps[] = {
+        {"nvx-dbinfo",
+         {"NVX_HOME", "the folder that holds nvx-dbinfo", "NVX_Info.LOG", "database/FS09/",
+          "  2  bad usage"}},
+        {"nvx-import",
+         {"NVX_HOME", "the folder that holds nvx-import", "NVXDBMGR_Airport.LOG", "scenery.cfg",
+          "database/FS09/", "  2  bad usage", "  3  completed, but damaged scenery files were abandoned"}},
+        {"nvx-sampleworld", {"DIR/program", "DIR/fs9", "DIR/fsx", "there is no log", "  2  bad usage"}},
+    };
+    for (const auto& h : helps) {
+        const std::string help = Run(Tool(h.tool), "--help", std::nullopt).out;
+        for (const char* says : h.says)
+            EXPECT_NE(help.find(says), std::string::npos) << h.tool << " --help says " << says << ":\n"
+                                                          << help;
+    }
 }
 
 // Like nvx and nvx-import, the log goes into the program folder: NVX_HOME when set, else the
 // folder of the program itself (a copy of it here, in an empty folder: the load fails on the
 // missing database and still writes its log), never the folder it was started from.
-TEST_F(DbInfoCommand, StartUpLogLandsInTheProgramFolder) {
+TEST_F(ToolCommands, DbInfoStartUpLogLandsInTheProgramFolder) {
     const fs::path program = root_ / "program";
     fs::create_directories(program);
-    fs::copy_file(exe_, program / "nvx-dbinfo");
+    fs::copy_file(Tool("nvx-dbinfo"), program / "nvx-dbinfo");
     struct Row {
         const char* name;
-        fs::path home;      // NVX_HOME, empty: unset
-        fs::path logFolder; // where NVX_Info.LOG must be
+        std::optional<fs::path> home; // NVX_HOME, none: unset
+        fs::path logFolder;           // where NVX_Info.LOG must be
     };
-    for (const Row& r : {Row{"no NVX_HOME: beside the program", {}, program},
+    for (const Row& r : {Row{"no NVX_HOME: beside the program", std::nullopt, program},
                          Row{"NVX_HOME", root_ / "home", root_ / "home"}}) {
         SCOPED_TRACE(r.name);
-        if (!r.home.empty()) fs::create_directories(r.home);
-        const Outcome o = RunCommand(program / "nvx-dbinfo", "", root_ / "elsewhere", r.home, /*withStderr=*/true);
-        EXPECT_EQ(o.exitCode, 1) << o.out;
+        if (r.home) fs::create_directories(*r.home);
+        const Outcome o = Run(program / "nvx-dbinfo", "", r.home);
+        EXPECT_EQ(o.exitCode, 1) << o.err;
         const fs::path log = r.logFolder / "NVX_Info.LOG";
-        EXPECT_TRUE(fs::exists(log)) << o.out;
-        EXPECT_NE(o.out.find("NVX_Info.LOG: " + log.string()), std::string::npos) << o.out;
+        EXPECT_TRUE(fs::exists(log)) << o.err;
+        EXPECT_NE(o.err.find(
+                      "nvx-dbinfo: missing or empty: " + (r.logFolder / "database/FS09/region.nvx").string() +
+                      "; run the database manager (or nvx-import) first\n"),
+                  std::string::npos)
+            << o.err;
+        EXPECT_NE(o.err.find("nvx-dbinfo: details in the start-up log " + log.string() + "\n"),
+                  std::string::npos)
+            << o.err;
         EXPECT_TRUE(fs::is_empty(root_ / "elsewhere")) << "nothing where it was started";
         fs::remove(log);
     }
+}
+
+// The ways a load can fail all exit 1, and a log is named only where this run wrote it.
+TEST_F(ToolCommands, DbInfoFailuresExitOneAndNameOnlyAWrittenLog) {
+    // The five airport files present (a region, and an airport file of no airport), so the load
+    // passes them and writes its first log lines.
+    auto airportFiles = [](const fs::path& program) {
+        for (const char* name : {"region.nvx", "country.nvx", "state.nvx", "city.nvx"})
+            WriteAll(program / "database/FS09" / name, "\xff");
+        WriteAll(program / "database/FS09/airport.nvx", std::string(4, '\xff'));
+    };
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> make; // the program folder; none: it does not exist
+        std::vector<std::string> says;             // lines or parts of lines on standard error
+        bool logWritten;
+    };
+    const fs::path program = root_ / "program";
+    const Row rows[] = {
+        {"the program folder does not exist",
+         nullptr,
+         {"nvx-dbinfo: the program folder " + program.string() + " (NVX_HOME) does not exist\n"},
+         false},
+        {"the program folder is a file",
+         [](const fs::path& p) { WriteAll(p, "x"); },
+         {"nvx-dbinfo: the program folder " + program.string() + " (NVX_HOME) is not a folder\n"},
+         false},
+        {"a navigation file is missing",
+         [&](const fs::path& p) { airportFiles(p); },
+         {"nvx-dbinfo: missing or empty: " + (program / "database/dijinter.nvx").string() +
+          "; it is installed with the program\n"},
+         true},
+        // Not the missing database: the log cannot be written where the loader must write it.
+        {"the start-up log cannot be written",
+         [&](const fs::path& p) {
+             airportFiles(p);
+             fs::create_directories(p / "NVX_Info.LOG");
+         },
+         {"nvx-dbinfo: the load failed: ",
+          "nvx-dbinfo: no start-up log was written in " + program.string() + "\n"},
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.make) r.make(program);
+        const Outcome o = Run(Tool("nvx-dbinfo"), "", program);
+        EXPECT_EQ(o.exitCode, 1) << o.err;
+        EXPECT_EQ(o.out, "");
+        for (const std::string& says : r.says)
+            EXPECT_NE(o.err.find(says), std::string::npos) << says << " in\n" << o.err;
+        EXPECT_EQ(o.err.find("details in the start-up log") != std::string::npos, r.logWritten) << o.err;
+        if (!r.make) {
+            EXPECT_EQ(Lines(o.err).size(), 1u) << o.err;
+            EXPECT_FALSE(fs::exists(program)) << "nothing made";
+        }
+        fs::remove_all(program);
+    }
+}
+
+// On the sample world: the report, and a report that cannot be written is a failure.
+TEST_F(ToolCommands, DbInfoOnTheSampleWorld) {
+    const fs::path world = root_ / "world", program = world / "program";
+    ASSERT_EQ(
+        Run(Tool("nvx-sampleworld"), "--size tiny --out '" + world.string() + "'", std::nullopt).exitCode, 0);
+    ASSERT_EQ(Run(Tool("nvx-import"), "--sim '" + (world / "fs9").string() + "'", program).exitCode, 0);
+
+    const Outcome o = Run(Tool("nvx-dbinfo"), "", program);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("AirportTable"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("NVX_Info.LOG: " + (program / "NVX_Info.LOG").string() + "\n"), std::string::npos)
+        << o.out;
+
+    const Outcome lost = Run(Tool("nvx-dbinfo"), "", program, /*outputToFull=*/true);
+    EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_NE(lost.err.find("nvx-dbinfo: cannot write the output: "), std::string::npos) << lost.err;
 }
 
 } // namespace

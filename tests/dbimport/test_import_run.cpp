@@ -466,7 +466,8 @@ TEST(ImportRun, DamagedSceneryCfgKeepsTheOldDatabase) {
             continue;
         }
         EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Failed);
-        EXPECT_NE(result.Reason.find("no airport was found in the scenery"), std::string::npos) << result.Reason;
+        EXPECT_NE(result.Reason.find("no airport was found in the scenery"), std::string::npos)
+            << result.Reason;
         EXPECT_EQ(w.DbFolder(), good) << "old files and their backups kept, nothing rotated";
         EXPECT_EQ(ui.texts.back().rfind("Import failed!\r", 0), 0u) << ui.texts.back();
     }
@@ -493,8 +494,11 @@ TEST(ImportCommand, ExitCodes) {
     const char* bin = std::getenv("NVX_BIN_DIR");
     if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
     const std::string exe = std::string(bin) + "/nvx-import";
-    auto run = [&](const std::string& args, const fs::path& home, std::string* output) {
-        const std::string cmd = "NVX_HOME='" + home.string() + "' '" + exe + "' " + args + " 2>&1";
+    // Both streams, or standard error alone when standard output goes to /dev/full.
+    auto run = [&](const std::string& args, const fs::path& home, std::string* output,
+                   bool outputToFull = false) {
+        const std::string cmd = "NVX_HOME='" + home.string() + "' '" + exe + "' " + args +
+                                (outputToFull ? " 2>&1 >/dev/full" : " 2>&1");
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return -1;
         char buf[512];
@@ -509,13 +513,37 @@ TEST(ImportCommand, ExitCodes) {
     w.Area(1, {{"a.bgl", good}});
     std::string out;
     EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 0) << out;
+    EXPECT_EQ(out.rfind((w.program / "NVXDBMGR_Airport.LOG").string() + "\nFinished! 1 airports into ", 0),
+              0u)
+        << out;
+
+    // A completed import whose report is lost does not claim success.
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out, /*outputToFull=*/true), 1) << out;
+    EXPECT_EQ(out.rfind("nvx-import: cannot write the output: ", 0), 0u) << out;
+
+    // No program folder: said in one line, no log claimed, nothing made.
+    const fs::path nowhere = w.dir.path() / "nowhere";
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", nowhere, &out), 1) << out;
+    EXPECT_EQ(out, "nvx-import: the program folder " + nowhere.string() + " (NVX_HOME) does not exist\n");
+    EXPECT_FALSE(fs::exists(nowhere));
+
+    // A log that cannot be written is not named as the log.
+    fs::remove(w.program / "NVXDBMGR_Airport.LOG");
+    fs::create_directory(w.program / "NVXDBMGR_Airport.LOG");
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 0) << out;
+    EXPECT_NE(out.find("nvx-import: the import log could not be written: "), std::string::npos) << out;
+    EXPECT_EQ(("\n" + out).find("\n" + (w.program / "NVXDBMGR_Airport.LOG").string() + "\n"),
+              std::string::npos)
+        << out;
+    fs::remove(w.program / "NVXDBMGR_Airport.LOG");
 
     w.Area(1, {{"a.bgl", good}, {"b.bgl", good.substr(0, good.size() / 2)}});
     EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 3) << out;
     EXPECT_NE(out.find("1 damaged scenery file was abandoned; see the log: "), std::string::npos) << out;
     EXPECT_NE(out.find("NVXDBMGR_Airport.LOG"), std::string::npos) << out;
 
-    ts::WriteFile(w.sim / "scenery.cfg", "[Area.001]\r\nLocal=Scenery\\World\r\nLayer=40000\r\nActive=TRUE\r\n");
+    ts::WriteFile(w.sim / "scenery.cfg",
+                  "[Area.001]\r\nLocal=Scenery\\World\r\nLayer=40000\r\nActive=TRUE\r\n");
     EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 1) << out;
     EXPECT_NE(out.find("no airport was found"), std::string::npos) << out;
 

@@ -24,8 +24,9 @@ int BadUsage(std::string_view program, std::string_view what) {
 }
 
 bool OutputWritten(std::string_view program) {
-    std::cout.flush();
+    // The C++ stream flushes the C one first: the reason of a failure is its errno.
     errno = 0;
+    std::cout.flush();
     const bool cFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
     const int err = errno;
     if (!cFailed && std::cout.good()) return true;

@@ -3,6 +3,8 @@
 // path of the start-up log, which the loader writes into the program folder as nvx does. The exit
 // codes are in kHelp.
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,25 +13,46 @@
 #include "core/settings.h"
 #include "core/startup_log.h"
 #include "platform/gui/services.h"
+#include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "platform/rt/text.h"
+#include "tools/cli/file_stamp.h"
+#include "tools/cli/tool_cli.h"
 
 namespace {
 
+constexpr const char* kProgram = "nvx-dbinfo";
+
 constexpr int kExitLoaded = 0;
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitInconsistent = 3;
 
 constexpr const char* kHelp =
-    "usage: nvx-dbinfo\n"
+    "usage: nvx-dbinfo [-h | --help]\n"
     "Loads the database of the program folder as nvx does at start-up, without a window, and\n"
-    "prints the last index of each table.\n"
-    "The program folder is NVX_HOME when it is set, else the folder that holds nvx-dbinfo, as for\n"
-    "nvx and nvx-import. The start-up log NVX_Info.LOG is written there, as nvx writes it; its path\n"
-    "is printed.\n"
+    "prints the last index of each table and the path of the start-up log on standard output.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "\n"
+    "Reads:\n"
+    "  NVX_HOME    the program folder; when it is not set, the folder that holds nvx-dbinfo (as\n"
+    "              for nvx and nvx-import)\n"
+    "  in the program folder: nvx.ini and nvxdbmanager.ini, the airport database in\n"
+    "  database/FS09/ or database/FS10/ (as nvx.ini chooses) and the data files in database/\n"
+    "  and map/, magvar09.swf or magvar10.swf\n"
+    "\n"
+    "Writes, in the program folder, as nvx does at start-up:\n"
+    "  NVX_Info.LOG  the start-up log: one line per database file with its size, then the damage\n"
+    "                passed over; its path is printed when it was written\n"
+    "  the folders database/FS09/ and database/FS10/ when missing, and an empty file in place of\n"
+    "  each database file it finds missing\n"
+    "Messages go to standard error.\n"
+    "\n"
     "Exit codes:\n"
     "  0  loaded\n"
-    "  1  the load failed, for instance on a missing file (the reason is printed)\n"
+    "  1  the load failed (the reason is printed), the program folder does not exist, or the\n"
+    "     output could not be written\n"
     "  2  bad usage\n"
     "  3  loaded, but damaged records or an unreadable file were passed over (named on standard\n"
     "     error and in the log)\n";
@@ -38,7 +61,7 @@ constexpr const char* kHelp =
 class TerminalMessages : public gui::MessageBoxService {
   public:
     int Show(std::string_view text, int style, std::string_view) override {
-        std::fprintf(stderr, "%s\n", Printable(text).c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, Printable(text).c_str());
         return gui::DefaultAnswer(style);
     }
     static std::string Printable(std::string_view text) {
@@ -49,39 +72,88 @@ class TerminalMessages : public gui::MessageBoxService {
     }
 };
 
+// The loader's own message speaks to a window user; the tool says which file and where its log is.
 struct RecordingFailure : nvx::LoadFailure {
-    std::string message;
-    void missingFile(const std::string& m) override { message = m; }
+    void missingFile(const std::string&) override {}
 };
+
+// What the load stopped at, from the required file whose start-up log entry has the length 0:
+// the airport database (entries 1 to 5) or an installed data file. The taxiway, apron, marker,
+// online, MSA and user waypoint files may be empty.
+std::string WhatIsMissing() {
+    for (const auto& [first, last] : {std::pair{1, 5}, std::pair{9, 15}, std::pair{22, 26}})
+        for (int entry = first; entry <= last; ++entry) {
+            const std::string& line = InfoLogLines[entry];
+            const size_t at = line.rfind(" > ");
+            if (at == std::string::npos || rt::Trim(line.substr(at + 3)) != "0") continue;
+            return "missing or empty: " + line.substr(0, at) +
+                   (entry <= 5 ? "; run the database manager (or nvx-import) first"
+                               : "; it is installed with the program");
+        }
+    return "a required database file is missing or empty; run the database manager (or nvx-import) first";
+}
 
 void Line(const char* table, const char* lastIndex, long long value) {
     std::printf("%-18s %-18s %lld\n", table, lastIndex, value);
 }
 
+void PrintProblems() {
+    for (const std::string& line : InfoLogProblems)
+        std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(kHelp, stdout);
-        return kExitLoaded;
+    for (int i = 1; i < argc; ++i)
+        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, kHelp);
+    if (argc > 1) {
+        const std::string arg = argv[1];
+        return nvx::cli::BadUsage(
+            kProgram,
+            (arg.size() > 1 && arg[0] == '-' ? "unknown option '" : "unexpected argument '") + arg + "'");
     }
-    if (argc != 1) {
-        std::fputs(kHelp, stderr);
-        return kExitUsage;
+
+    // Nothing is made in a folder that is not there: the loader would fail on every file and
+    // write no log.
+    const std::string program = rt::AppPath();
+    if (!rt::FolderExists(program)) {
+        std::fprintf(stderr, "%s: the program folder %s%s %s\n", kProgram, program.c_str(),
+                     std::getenv("NVX_HOME") ? " (NVX_HOME)" : "",
+                     rt::FileExists(program) ? "is not a folder" : "does not exist");
+        return kExitFailed;
     }
+
     TerminalMessages messages;
     gui::SetMessageBoxes(&messages);
+    const nvx::cli::FileStamp logBefore(rt::AppFile("\\NVX_Info.LOG"));
+    // The log's name as it lies on disk, and only when this run wrote it.
+    auto writtenLog = [&]() -> std::string {
+        const std::string log = rt::AppFile("\\NVX_Info.LOG");
+        return logBefore.WrittenAs(log) ? log : std::string();
+    };
+    auto tellLog = [&] {
+        const std::string log = writtenLog();
+        if (log.empty())
+            std::fprintf(stderr, "%s: no start-up log was written in %s\n", kProgram, program.c_str());
+        else
+            std::fprintf(stderr, "%s: details in the start-up log %s\n", kProgram, log.c_str());
+    };
+
     RecordingFailure failure;
     try {
         ReadIni();
         nvx::SilentProgress progress;
         nvx::LoadDatabase(progress, failure);
     } catch (const nvx::DatabaseLoadFailed&) {
-        std::fprintf(stderr, "%s\nNVX_Info.LOG: %s\n", TerminalMessages::Printable(failure.message).c_str(),
-                     nvx::InfoLogPath.c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, WhatIsMissing().c_str());
+        PrintProblems();
+        tellLog();
         return kExitFailed;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "nvx-dbinfo: %s\n", e.what());
+        std::fprintf(stderr, "%s: the load failed: %s\n", kProgram, e.what());
+        PrintProblems();
+        tellLog();
         return kExitFailed;
     }
     using namespace nvx;
@@ -108,11 +180,12 @@ int main(int argc, char** argv) {
     Line("WorldPolygonTable", "WorldPolygonCount", WorldPolygonCount);
     Line("WorldLineTable", "WorldLineCount", WorldLineCount);
     Line("UserObjectTable", "UserObjectLast", UserObjectLast);
-    std::printf("NVX_Info.LOG: %s\n", InfoLogPath.c_str());
+    // A completed load has written its log: a failure to write it ends the load above.
+    std::printf("NVX_Info.LOG: %s\n", rt::AppFile("\\NVX_Info.LOG").c_str());
+    if (!nvx::cli::OutputWritten(kProgram)) return nvx::cli::kExitOutputLost;
     if (!InfoLogProblems.empty()) {
-        std::fprintf(stderr, "nvx-dbinfo: the database is inconsistent:\n");
-        for (const std::string& line : InfoLogProblems)
-            std::fprintf(stderr, "  %s\n", line.c_str());
+        std::fprintf(stderr, "%s: the database is inconsistent:\n", kProgram);
+        PrintProblems();
         return kExitInconsistent;
     }
     return kExitLoaded;

@@ -5,68 +5,114 @@
 // path; the exit codes are in kHelp.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "dbmanager/import_run.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
+#include "tools/cli/file_stamp.h"
+#include "tools/cli/tool_cli.h"
 
 namespace {
 
+constexpr const char* kProgram = "nvx-import";
+
 constexpr int kExitCompleted = 0;
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitAbandonedFiles = 3;
 
 constexpr const char* kHelp =
     "usage: nvx-import --sim SIMFOLDER\n"
     "Rebuilds the airport database of the simulator in SIMFOLDER, as the database manager's\n"
-    "Update Airports button does.\n"
+    "Update Airports button does, without a window.\n"
+    "\n"
+    "Options:\n"
+    "  --sim SIMFOLDER  the simulator folder, the one that holds scenery.cfg; with fsx.exe in it,\n"
+    "                   an FSX folder, else an FS2004 one\n"
+    "  -h, --help       show this help and exit\n"
+    "\n"
+    "Reads:\n"
+    "  NVX_HOME         the program folder; when it is not set, the folder that holds nvx-import\n"
+    "  SIMFOLDER/scenery.cfg and the compiled scenery files (*.bgl) of its active areas\n"
+    "\n"
+    "Writes, in the program folder:\n"
+    "  database/FS09/ (FS2004) or database/FS10/ (FSX): Airport.nvx, Ils.nvx, Taxi.nvx, Poly.nvx,\n"
+    "    Marker.nvx, Region.nvx, Country.nvx, State.nvx and City.nvx; the previous files are kept\n"
+    "    as Airportnvx.old and the like\n"
+    "  NVXDBMGR_Airport.LOG  the import log, rewritten by every run\n"
+    "On standard output: the import log's path, then \"Finished! N airports into FOLDER\".\n"
+    "Messages go to standard error.\n"
+    "\n"
     "Exit codes:\n"
     "  0  completed\n"
-    "  1  failed or cancelled: the previous database files are kept\n"
+    "  1  failed or cancelled (the previous database files are kept), the program folder or\n"
+    "     SIMFOLDER is missing, or the output could not be written (the messages say which)\n"
     "  2  bad usage\n"
     "  3  completed, but damaged scenery files were abandoned (named in the import log)\n";
-
-int Usage() {
-    std::fputs(kHelp, stderr);
-    return kExitUsage;
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::fputs(kHelp, stdout);
-        return kExitCompleted;
+    for (int i = 1; i < argc; ++i)
+        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, kHelp);
+    const char* simArg = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sim") {
+            if (simArg) return nvx::cli::BadUsage(kProgram, "option '--sim' given twice");
+            if (i + 1 >= argc)
+                return nvx::cli::BadUsage(kProgram, "option '--sim' needs a value (SIMFOLDER)");
+            simArg = argv[++i];
+            if (!*simArg) return nvx::cli::BadUsage(kProgram, "option '--sim' needs a value (SIMFOLDER)");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return nvx::cli::BadUsage(kProgram, "unknown option '" + arg + "'");
+        } else {
+            return nvx::cli::BadUsage(kProgram, "unexpected argument '" + arg + "'");
+        }
     }
-    if (argc != 3 || std::string(argv[1]) != "--sim") return Usage();
-    std::string sim = rt::ResolvePath(argv[2]);
+    if (!simArg) return nvx::cli::BadUsage(kProgram, "missing --sim SIMFOLDER");
+
+    const std::string program = rt::AppPath();
+    if (!rt::FolderExists(program)) {
+        std::fprintf(stderr, "%s: the program folder %s%s %s\n", kProgram, program.c_str(),
+                     std::getenv("NVX_HOME") ? " (NVX_HOME)" : "",
+                     rt::FileExists(program) ? "is not a folder" : "does not exist");
+        return kExitFailed;
+    }
+    std::string sim = rt::ResolvePath(simArg);
     while (sim.size() > 1 && sim.back() == '/')
         sim.pop_back();
     if (!rt::FolderExists(sim)) {
-        std::fprintf(stderr, "nvx-import: no such folder: %s\n", argv[2]);
+        std::fprintf(stderr, "%s: no such folder: %s\n", kProgram, simArg);
         return kExitFailed;
     }
     // The folder check of the window: scenery.cfg makes a simulator folder, fsx.exe an FSX one.
     if (!rt::FileExists(sim + "/scenery.cfg")) {
-        std::fprintf(stderr, "nvx-import: not a simulator folder (no scenery.cfg): %s\n", sim.c_str());
+        std::fprintf(stderr, "%s: not a simulator folder (no scenery.cfg): %s\n", kProgram, sim.c_str());
         return kExitFailed;
     }
     const bool fsx = rt::FileExists(sim + "/fsx.exe");
 
     dbm::ImportFolders folders;
-    folders.ProgramFolder = rt::AppPath();
+    folders.ProgramFolder = program;
     folders.SimFolder = sim + "/";
     folders.DatabaseFolder = fsx ? "\\database\\FS10\\" : "\\database\\FS09\\";
     folders.DefaultSceneryMarker = rt::UCase(folders.SimFolder + "Scenery");
 
     dbm::ImportRun run;
+    const nvx::cli::FileStamp logBefore(rt::ResolvePath(program + "\\" + std::string(dbm::kImportLogName)));
     const dbm::ImportResult result = run.Run(folders);
-    std::printf("%s\n", rt::ResolvePath(run.ImportLogPath()).c_str());
+    // The log is named only when this run wrote it.
+    const std::string log = rt::ResolvePath(run.ImportLogPath());
+    const bool logWritten = logBefore.WrittenAs(log);
+    if (logWritten)
+        std::printf("%s\n", log.c_str());
+    else
+        std::fprintf(stderr, "%s: the import log could not be written: %s\n", kProgram, log.c_str());
     if (result.Outcome != dbm::ImportOutcome::Completed) {
-        std::fprintf(stderr, "nvx-import: import failed: %s\n",
+        std::fprintf(stderr, "%s: import failed: %s\n", kProgram,
                      result.Reason.empty() ? "cancelled" : result.Reason.c_str());
         return kExitFailed;
     }
@@ -77,10 +123,11 @@ int main(int argc, char** argv) {
     });
     std::printf("Finished! %ld airports into %s\n", written,
                 rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
+    if (!nvx::cli::OutputWritten(kProgram)) return nvx::cli::kExitOutputLost;
     if (result.AbandonedFiles > 0) {
-        std::fprintf(stderr, "nvx-import: %d damaged scenery file%s abandoned; see the log: %s\n",
+        std::fprintf(stderr, "%s: %d damaged scenery file%s abandoned; see the log%s%s\n", kProgram,
                      result.AbandonedFiles, result.AbandonedFiles == 1 ? " was" : "s were",
-                     rt::ResolvePath(run.ImportLogPath()).c_str());
+                     logWritten ? ": " : "", logWritten ? log.c_str() : " (not written)");
         return kExitAbandonedFiles;
     }
     return kExitCompleted;

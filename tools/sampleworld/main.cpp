@@ -1,31 +1,73 @@
 // nvx-sampleworld [--size tiny|region|world] --out DIR [--seed N]
 // Writes a sample world: DIR/program, DIR/fs9 and DIR/fsx. region (the default) and world stand
 // on real geography with real airports; tiny is made up, for unit tests.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "tools/cli/tool_cli.h"
 #include "tools/sampleworld/world_writer.h"
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: nvx-sampleworld [--size tiny|region|world] --out DIR [--seed N]\n");
-    return 2;
-}
+constexpr const char* kProgram = "nvx-sampleworld";
+
+constexpr const char* kHelp =
+    "usage: nvx-sampleworld [--size tiny|region|world] --out DIR [--seed N]\n"
+    "Writes a sample world for nvx and nvxdbmanager into DIR:\n"
+    "  DIR/program  a program folder with the data files nvx reads at start-up, its help pages and\n"
+    "               colour schemes, and for region and world a ready nvx.ini; its airport database\n"
+    "               is made by nvx-import --sim DIR/fs9 with NVX_HOME=DIR/program\n"
+    "  DIR/fs9      an FS2004 simulator folder: scenery.cfg and compiled scenery files\n"
+    "  DIR/fsx      the same for FSX, with the fsx.exe marker\n"
+    "\n"
+    "Options:\n"
+    "  --size SIZE  region (the default): the real airports of central Europe on the real land and\n"
+    "               magnetic variation, with generated navaids and airways; world: every real\n"
+    "               airport, topped up with generated ones; tiny: a small made-up world for tests\n"
+    "  --out DIR    the folder to write into, made when missing; it must not hold program, fs9 or\n"
+    "               fsx already\n"
+    "  --seed N     the seed of everything generated (a whole number; default 1): the same seed\n"
+    "               writes the same world\n"
+    "  -h, --help   show this help and exit\n"
+    "\n"
+    "Reads the real-world data files in " NVX_SAMPLEWORLD_DATA_DIR "\n"
+    "(region and world) and the program's help pages of the source tree; no environment variable.\n"
+    "Writes DIR only; there is no log. Messages go to standard error, nothing to standard output.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  written\n"
+    "  1  failed: DIR holds a world already, or a file could not be read or written (the message\n"
+    "     says which)\n"
+    "  2  bad usage\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, kHelp);
     sampleworld::WorldOptions options;
     options.size = sampleworld::WorldSize::Region;
     std::string out;
+    bool sizeGiven = false, outGiven = false, seedGiven = false;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 >= argc) return usage();
-        std::string value = argv[++i];
+        const std::string arg = argv[i];
+        bool* given = arg == "--size"   ? &sizeGiven
+                      : arg == "--out"  ? &outGiven
+                      : arg == "--seed" ? &seedGiven
+                                        : nullptr;
+        if (!given) {
+            if (arg.size() > 1 && arg[0] == '-')
+                return nvx::cli::BadUsage(kProgram, "unknown option '" + arg + "'");
+            return nvx::cli::BadUsage(kProgram, "unexpected argument '" + arg + "'");
+        }
+        if (*given) return nvx::cli::BadUsage(kProgram, "option '" + arg + "' given twice");
+        *given = true;
+        if (i + 1 >= argc) return nvx::cli::BadUsage(kProgram, "option '" + arg + "' needs a value");
+        const std::string value = argv[++i];
         if (arg == "--size") {
             if (value == "tiny")
                 options.size = sampleworld::WorldSize::Tiny;
@@ -34,31 +76,34 @@ int main(int argc, char** argv) {
             else if (value == "world")
                 options.size = sampleworld::WorldSize::World;
             else
-                return usage();
+                return nvx::cli::BadUsage(kProgram,
+                                          "bad value for --size: '" + value + "' (tiny, region or world)");
         } else if (arg == "--out") {
+            if (value.empty()) return nvx::cli::BadUsage(kProgram, "option '--out' needs a value");
             out = value;
-        } else if (arg == "--seed") {
-            char* end = nullptr;
-            options.seed = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0') return usage();
         } else {
-            return usage();
+            // strtoull takes a sign and wraps a negative number round: digits only.
+            char* end = nullptr;
+            errno = 0;
+            options.seed = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
+                errno == ERANGE)
+                return nvx::cli::BadUsage(kProgram, "bad value for --seed: '" + value + "' (a whole number)");
         }
     }
-    if (out.empty()) return usage();
+    if (out.empty()) return nvx::cli::BadUsage(kProgram, "missing --out DIR");
     // Never mix with an earlier world: stale compiled scenery files would be imported with it.
     for (const char* part : {"program", "fs9", "fsx"}) {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::path(out) / part, ec)) {
-            std::fprintf(stderr, "nvx-sampleworld: %s/%s exists already; remove it first\n", out.c_str(),
-                         part);
+            std::fprintf(stderr, "%s: %s/%s exists already; remove it first\n", kProgram, out.c_str(), part);
             return 1;
         }
     }
     try {
         sampleworld::GenerateWorld(options, out);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "nvx-sampleworld: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return 1;
     }
     return 0;
