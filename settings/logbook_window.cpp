@@ -358,16 +358,22 @@ void frmLogbook::ShowFlightDetails() {
     for (const LogbookPoint& p : e.Points)
         lstLogWP->AddItem(p.Ident.raw() + " (" + ClockText(p.PassedMinute) + ")");
 
+    // An airport the database does not know shows its identifier alone, never the airport of the
+    // flight shown before.
     const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
     const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
+    std::string departure = "Departure:   " + e.Departure.raw();
+    std::string destination = "Destination: " + e.Destination.raw();
     rt::SkipOnError([&] {
         for (int32_t i = 0; i <= AirportCount; ++i) {
             const AirportEntry& a = AirportTable[i];
             const std::string id = rt::UCase(rt::Trim(a.Ident.view()));
-            if (id == dep) SetElidedText(lblDeparture, U("Departure:   " + AirportPlace(a)));
-            if (id == dest) SetElidedText(lblDestination, U("Destination: " + AirportPlace(a)));
+            if (id == dep) departure = "Departure:   " + AirportPlace(a);
+            if (id == dest) destination = "Destination: " + AirportPlace(a);
         }
     });
+    SetElidedText(lblDeparture, U(departure));
+    SetElidedText(lblDestination, U(destination));
     cmdClose->setFocus();
 }
 
@@ -415,8 +421,11 @@ void frmLogbook::cmdPrintLogBook_Click() {
         int64_t running = 0;
         for (int i = 1; i <= grdLogbook->Rows() - 1; ++i) {
             const LogbookEntry& e = LogEntries[static_cast<size_t>(i - 1)];
-            // Each row starts blank: a flight whose airport is unknown shows no names.
-            std::string depName, depIdent, destName, destIdent;
+            // Each row starts from its own flight: an airport the database does not know prints
+            // its identifier as stored and no name, never the previous row's.
+            std::string depName, destName;
+            std::string depIdent = e.Departure.raw();
+            std::string destIdent = e.Destination.raw();
             const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
             const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
             for (int32_t k = 0; k <= AirportCount; ++k) {
