@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -430,6 +431,9 @@ TEST_F(LogbookWindowTest, KeepsOneSizeWhateverItShows) {
     frmLogbook* w = OpenFromMenu(testsupport::LogbookFileBytes({LogbookFixture{}}));
     ASSERT_NE(w, nullptr);
     const std::string size = sizeOf(w);
+    // With the least frame a window system draws round it (borders of 6 pixels) the window fits a
+    // screen 800 pixels wide.
+    EXPECT_LE(w->width() + 2 * 6, 800) << size;
     // The character of a stored text that the window's face draws widest.
     const QFontMetrics fm(w->lblAirline->font());
     auto width = [&](char c) { return fm.horizontalAdvance(rt::ToUnicode(std::string(1, c))); };
@@ -523,6 +527,35 @@ TEST_F(LogbookWindowTest, KeepsOneSizeWhateverItShows) {
         QTest::mouseClick(w->cmdClose, Qt::LeftButton);
     }
     EXPECT_EQ(ShownBox(boxes, -1).text, kLogbookDamaged);
+}
+
+// The airport labels take the room under the grid and the frames: a name of 22 characters shows
+// whole; a name and place longer than that room show the whole name and end in an ellipsis at the
+// frames' right edge, with the whole text in the tip.
+TEST_F(LogbookWindowTest, AirportLabelsTakeTheRoomUnderTheGridAndTheFrames) {
+    const std::string longName(40, 'M');
+    SetAirports({{"EDDF", "Frankfurt Main Airport"}, {"LONG", longName.c_str()}});
+    AirportTable[0].City = "Frankfurt am Main";
+    AirportTable[0].State = "Hesse";
+    AirportTable[0].Country = "Germany";
+    AirportTable[1].City = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";
+    AirportTable[1].Country = "United Kingdom of Great Britain and Northern Ireland";
+    LogbookFixture f;
+    f.destination = "LONG";
+    frmLogbook& w = OpenWith({f});
+    QApplication::processEvents();
+    EXPECT_EQ(Label(w.lblDeparture), "Departure:   Frankfurt Main Airport (Frankfurt am Main,Hesse Germany)");
+    EXPECT_TRUE(w.lblDeparture->toolTip().isEmpty());
+
+    const std::string shown = Label(w.lblDestination);
+    EXPECT_EQ(shown.substr(0, 55), "Destination: " + longName + " (") << shown;
+    EXPECT_EQ(shown.back(), '\x85') << "an ellipsis: " << shown;
+    EXPECT_EQ(rt::FromUnicode(w.lblDestination->toolTip()),
+              "Destination: " + longName +
+                  " (Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch United Kingdom of Great "
+                  "Britain and Northern Ireland)");
+    EXPECT_GE(w.lblDestination->geometry().right(), w.Frame1->geometry().right())
+        << "cut at the frames' edge";
 }
 
 TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
