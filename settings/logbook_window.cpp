@@ -41,6 +41,14 @@ QString U(std::string_view s) {
     return rt::ToUnicode(s);
 }
 
+// A stored text as the window and the printout show it: on one line whatever bytes the file
+// holds, a line break showing as a space, so a label keeps its height and a printed row its line.
+std::string OneLine(std::string s) {
+    std::replace(s.begin(), s.end(), '\r', ' ');
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
 std::string Fit(std::string s, size_t width) {
     s.resize(width, ' ');
     return s;
@@ -302,8 +310,8 @@ void frmLogbook::FillLogbookGrid() {
     for (int32_t i = 1; i <= LogCount; ++i) {
         const LogbookEntry& e = LogEntries[static_cast<size_t>(i - 1)];
         grdLogbook->SetTextMatrix(i, 0, DateShown(e.FlightDate));
-        grdLogbook->SetTextMatrix(i, 1, e.Departure.raw());
-        grdLogbook->SetTextMatrix(i, 2, e.Destination.raw());
+        grdLogbook->SetTextMatrix(i, 1, OneLine(e.Departure.raw()));
+        grdLogbook->SetTextMatrix(i, 2, OneLine(e.Destination.raw()));
         grdLogbook->SetTextMatrix(i, 3, ClockText(e.TakeoffMinute));
         grdLogbook->SetTextMatrix(i, 4, ClockText(e.LandingMinute));
         for (int c = 0; c < 5; ++c)
@@ -331,10 +339,10 @@ void frmLogbook::ShowFlightDetails() {
     // The averages show 0 when they cannot be worked out (no minutes, a fuel amount that has no
     // value in the unit); every other value is shown blank then, never another flight's.
     const int64_t averageGs = PerHour(e.DistanceNm, m);
-    lblFlightNo->setText(U(kFlightNoText + e.FlightNumber.raw()));
-    lblTailNo->setText(U(kTailNoText + e.TailNumber.raw()));
-    lblAirline->setText(U(kAirlineText + e.Airline.raw()));
-    lblAircraft->setText(U(kAircraftText + e.Aircraft.raw()));
+    lblFlightNo->setText(U(OneLine(kFlightNoText + e.FlightNumber.raw())));
+    lblTailNo->setText(U(OneLine(kTailNoText + e.TailNumber.raw())));
+    lblAirline->setText(U(OneLine(kAirlineText + e.Airline.raw())));
+    lblAircraft->setText(U(OneLine(kAircraftText + e.Aircraft.raw())));
     std::optional<int64_t> T, L;
     rt::SkipOnError([&] { T = ConvertFuelUnits(e.FuelAtTakeoffGal); });
     rt::SkipOnError([&] { L = ConvertFuelUnits(e.FuelAtLandingGal); });
@@ -356,18 +364,24 @@ void frmLogbook::ShowFlightDetails() {
 
     lstLogWP->Clear();
     for (const LogbookPoint& p : e.Points)
-        lstLogWP->AddItem(p.Ident.raw() + " (" + ClockText(p.PassedMinute) + ")");
+        lstLogWP->AddItem(OneLine(p.Ident.raw()) + " (" + ClockText(p.PassedMinute) + ")");
 
+    // An airport the database does not know shows its identifier alone, never the airport of the
+    // flight shown before.
     const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
     const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
+    std::string departure = "Departure:   " + e.Departure.raw();
+    std::string destination = "Destination: " + e.Destination.raw();
     rt::SkipOnError([&] {
         for (int32_t i = 0; i <= AirportCount; ++i) {
             const AirportEntry& a = AirportTable[i];
             const std::string id = rt::UCase(rt::Trim(a.Ident.view()));
-            if (id == dep) SetElidedText(lblDeparture, U("Departure:   " + AirportPlace(a)));
-            if (id == dest) SetElidedText(lblDestination, U("Destination: " + AirportPlace(a)));
+            if (id == dep) departure = "Departure:   " + AirportPlace(a);
+            if (id == dest) destination = "Destination: " + AirportPlace(a);
         }
     });
+    SetElidedText(lblDeparture, U(OneLine(departure)));
+    SetElidedText(lblDestination, U(OneLine(destination)));
     cmdClose->setFocus();
 }
 
@@ -415,8 +429,11 @@ void frmLogbook::cmdPrintLogBook_Click() {
         int64_t running = 0;
         for (int i = 1; i <= grdLogbook->Rows() - 1; ++i) {
             const LogbookEntry& e = LogEntries[static_cast<size_t>(i - 1)];
-            // Each row starts blank: a flight whose airport is unknown shows no names.
-            std::string depName, depIdent, destName, destIdent;
+            // Each row starts from its own flight: an airport the database does not know prints
+            // its identifier as stored and no name, never the previous row's.
+            std::string depName, destName;
+            std::string depIdent = OneLine(e.Departure.raw());
+            std::string destIdent = OneLine(e.Destination.raw());
             const std::string dep = rt::UCase(rt::Trim(e.Departure.view()));
             const std::string dest = rt::UCase(rt::Trim(e.Destination.view()));
             for (int32_t k = 0; k <= AirportCount; ++k) {

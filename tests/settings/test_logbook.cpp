@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -429,6 +431,9 @@ TEST_F(LogbookWindowTest, KeepsOneSizeWhateverItShows) {
     frmLogbook* w = OpenFromMenu(testsupport::LogbookFileBytes({LogbookFixture{}}));
     ASSERT_NE(w, nullptr);
     const std::string size = sizeOf(w);
+    // With the least frame a window system draws round it (borders of 6 pixels) the window fits a
+    // screen 800 pixels wide.
+    EXPECT_LE(w->width() + 2 * 6, 800) << size;
     // The character of a stored text that the window's face draws widest.
     const QFontMetrics fm(w->lblAirline->font());
     auto width = [&](char c) { return fm.horizontalAdvance(rt::ToUnicode(std::string(1, c))); };
@@ -524,6 +529,35 @@ TEST_F(LogbookWindowTest, KeepsOneSizeWhateverItShows) {
     EXPECT_EQ(ShownBox(boxes, -1).text, kLogbookDamaged);
 }
 
+// The airport labels take the room under the grid and the frames: a name of 22 characters shows
+// whole; a name and place longer than that room show the whole name and end in an ellipsis at the
+// frames' right edge, with the whole text in the tip.
+TEST_F(LogbookWindowTest, AirportLabelsTakeTheRoomUnderTheGridAndTheFrames) {
+    const std::string longName(40, 'M');
+    SetAirports({{"EDDF", "Frankfurt Main Airport"}, {"LONG", longName.c_str()}});
+    AirportTable[0].City = "Frankfurt am Main";
+    AirportTable[0].State = "Hesse";
+    AirportTable[0].Country = "Germany";
+    AirportTable[1].City = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";
+    AirportTable[1].Country = "United Kingdom of Great Britain and Northern Ireland";
+    LogbookFixture f;
+    f.destination = "LONG";
+    frmLogbook& w = OpenWith({f});
+    QApplication::processEvents();
+    EXPECT_EQ(Label(w.lblDeparture), "Departure:   Frankfurt Main Airport (Frankfurt am Main,Hesse Germany)");
+    EXPECT_TRUE(w.lblDeparture->toolTip().isEmpty());
+
+    const std::string shown = Label(w.lblDestination);
+    EXPECT_EQ(shown.substr(0, 55), "Destination: " + longName + " (") << shown;
+    EXPECT_EQ(shown.back(), '\x85') << "an ellipsis: " << shown;
+    EXPECT_EQ(rt::FromUnicode(w.lblDestination->toolTip()),
+              "Destination: " + longName +
+                  " (Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch United Kingdom of Great "
+                  "Britain and Northern Ireland)");
+    EXPECT_GE(w.lblDestination->geometry().right(), w.Frame1->geometry().right())
+        << "cut at the frames' edge";
+}
+
 TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     LogbookFixture midnight;
     midnight.departure = "EDDF";
@@ -558,7 +592,7 @@ TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     ASSERT_EQ(w.lstLogWP->ListCount(), 2);
     EXPECT_EQ(w.lstLogWP->List(1), "ALPHA    (00:10)");
     EXPECT_EQ(Label(w.lblDeparture), "Departure:   Frankfurt Main (City Land)");
-    EXPECT_EQ(Label(w.lblDestination), "Destination:"); // no airport of that ident
+    EXPECT_EQ(Label(w.lblDestination), "Destination: XXXX"); // no airport of that ident
 
     w.grdLogbook->SetRow(2);
     w.ShowFlightDetails();
@@ -582,6 +616,82 @@ TEST_F(LogbookWindowTest, DetailsOfTheChosenFlight) {
     w.ShowFlightDetails();
     EXPECT_EQ(Label(w.lblAverageGS), "Average GS      278kn");   // 277.8
     EXPECT_EQ(Label(w.lblAverageFuel), "Average Fuel:       277 lbs/h"); // 276.9
+}
+
+// Each flight shows its own airports, whichever flight was shown before: an identifier the
+// database does not hold shows as stored, alone.
+TEST_F(LogbookWindowTest, AirportLabelsShowOnlyTheChosenFlightsAirports) {
+    SetAirports({{"EDDF", "Frankfurt Airport"}, {"LSZH", "Z\xFCrich Airport"}});
+    auto flight = [](const char* from, const char* to) {
+        LogbookFixture f;
+        f.departure = from;
+        f.destination = to;
+        return f;
+    };
+    const std::string frankfurt = "Departure:   Frankfurt Airport (City Land)";
+    const std::string zurichFrom = "Departure:   Z\xFCrich Airport (City Land)";
+    const std::string zurich = "Destination: Z\xFCrich Airport (City Land)";
+    enum class Do { Nothing, Down, Up, ClickRow1, ClickRow2, ClickRow3 };
+    struct Step {
+        Do action;
+        std::string departure, destination;
+    };
+    const struct {
+        const char* name;
+        std::vector<LogbookFixture> flights;
+        std::vector<Step> steps;
+    } rows[] = {
+        {"known pair first",
+         {flight("EDDF", "LSZH"), flight("ZZZZ", "QQQ"), flight("LSZH", "XXXX")},
+         {{Do::Nothing, frankfurt, zurich},
+          {Do::Down, "Departure:   ZZZZ", "Destination: QQQ "},
+          {Do::Down, zurichFrom, "Destination: XXXX"},
+          {Do::Up, "Departure:   ZZZZ", "Destination: QQQ "},
+          {Do::ClickRow1, frankfurt, zurich},
+          {Do::ClickRow3, zurichFrom, "Destination: XXXX"},
+          {Do::ClickRow1, frankfurt, zurich}}},
+        {"unknown pair first",
+         {flight("ZZZZ", "QQQ"), flight("EDDF", "LSZH")},
+         {{Do::Nothing, "Departure:   ZZZZ", "Destination: QQQ "},
+          {Do::Down, frankfurt, zurich},
+          {Do::Up, "Departure:   ZZZZ", "Destination: QQQ "},
+          {Do::ClickRow2, frankfurt, zurich},
+          {Do::ClickRow1, "Departure:   ZZZZ", "Destination: QQQ "}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        frmLogbook& w = OpenWith(r.flights);
+        gui::Grid* grid = w.grdLogbook;
+        auto click = [&](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              grid->visualItemRect(grid->item(row, 1)).center());
+        };
+        for (size_t i = 0; i < r.steps.size(); ++i) {
+            const Step& s = r.steps[i];
+            switch (s.action) {
+            case Do::Nothing:
+                break;
+            case Do::Down:
+                testsupport::PressKey(grid, Qt::Key_Down);
+                break;
+            case Do::Up:
+                testsupport::PressKey(grid, Qt::Key_Up);
+                break;
+            case Do::ClickRow1:
+                click(1);
+                break;
+            case Do::ClickRow2:
+                click(2);
+                break;
+            case Do::ClickRow3:
+                click(3);
+                break;
+            }
+            EXPECT_EQ(Label(w.lblDeparture), s.departure) << "step " << i << ", row " << grid->Row();
+            EXPECT_EQ(Label(w.lblDestination), s.destination) << "step " << i << ", row " << grid->Row();
+        }
+        UnloadLogbookWindow();
+    }
 }
 
 // A row chosen with the arrow keys or the mouse shows its flight and is marked as a whole; Tab
@@ -651,7 +761,7 @@ TEST_F(LogbookWindowTest, DeletingTheOnlyFlightKeepsIt) {
 TEST_F(LogbookWindowTest, PrintoutPagesRowsAndTotal) {
     std::vector<LogbookFixture> flights(31);
     flights[0].departure = "EDDF";
-    flights[1].departure = "ZZZZ"; // unknown: its names stay blank
+    flights[1].departure = "ZZZZ"; // unknown: its identifier as stored, its name blank
     frmLogbook& w = OpenWith(flights);
     gui::RecordingSurface paper(700, 990);
     gui::Surface* old = gui::SetPrinter(&paper);
@@ -668,7 +778,7 @@ TEST_F(LogbookWindowTest, PrintoutPagesRowsAndTotal) {
     EXPECT_EQ(lines[6].substr(0, 5), "0001 ");
     EXPECT_EQ(lines[6].substr(18, 25), "EDDF Frankfurt Main      ");
     EXPECT_EQ(lines[6].size(), 89u);
-    EXPECT_EQ(lines[8].substr(18, 25), std::string(25, ' '));
+    EXPECT_EQ(lines[8].substr(18, 25), "ZZZZ" + std::string(21, ' '));
     EXPECT_EQ(lines[8].substr(44, 25), "EDDM Muenchen            ");
     EXPECT_EQ(lines[8].substr(84, 5), "01:00");
     EXPECT_EQ(paper.CallsOf("NewPage").size(), 1u);
@@ -680,8 +790,14 @@ TEST_F(LogbookWindowTest, PrintoutPagesRowsAndTotal) {
     EXPECT_EQ(paper.CallsOf("EndDoc").size(), 1u);
 }
 
+// Read back from the PDF: each row prints its own airports; an unknown pair prints its
+// identifiers and blank names, not the row before's.
 TEST_F(LogbookWindowTest, PrintoutToPdf) {
+    SetAirports({{"EDDF", "Frankfurt Airport"}, {"LSZH", "Z\xFCrich Airport"}, {"EDDM", "Muenchen"}});
     std::vector<LogbookFixture> flights(31);
+    flights[0].destination = "LSZH";
+    flights[1].departure = "ZZZZ";
+    flights[1].destination = "QQQ";
     frmLogbook& w = OpenWith(flights);
     const std::string pdf = dir.Path("logbook.pdf");
     gui::SystemPrinter().SetPdfOutput(pdf);
@@ -691,6 +807,18 @@ TEST_F(LogbookWindowTest, PrintoutToPdf) {
     const std::string text = dir.Path("logbook.txt");
     ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + text).c_str()), 0);
     const std::string body = dir.Get("logbook.txt");
+    auto rowOf = [&](const std::string& number) { // the whole line of that row
+        const size_t at = body.find(number + " ");
+        if (at == std::string::npos) return std::string();
+        const size_t start = body.rfind('\n', at) + 1;
+        return body.substr(start, body.find('\n', at) - start);
+    };
+    const std::string known = rowOf("0001"), unknown = rowOf("0002"), next = rowOf("0003");
+    EXPECT_TRUE(
+        std::regex_search(known, std::regex("EDDF Frankfurt Airport +LSZH Z\xC3\xBCrich Airport +10:00")))
+        << known;
+    EXPECT_TRUE(std::regex_search(unknown, std::regex("[0-9] +ZZZZ +QQQ +10:00 +11:00 +01:00$"))) << unknown;
+    EXPECT_TRUE(std::regex_search(next, std::regex("EDDF Frankfurt Airport +EDDM Muenchen +10:00"))) << next;
     EXPECT_NE(body.find("0031"), std::string::npos);
     EXPECT_NE(body.find("Total Flight Time: 31 hours 0 min"), std::string::npos);
     EXPECT_EQ(std::count(body.begin(), body.end(), '\f'), 2);

@@ -2,6 +2,7 @@
 // file holds, shown as they are, and the keyboard on its command buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -109,6 +110,51 @@ TEST_F(LogbookInputTest, StoredTextsShowAsTheyAreNotAsMarkup) {
         }
         UnloadLogbookWindow();
     }
+}
+
+// Line breaks in the stored texts (a simulator's or a hand-edited file's) show as spaces: every
+// label stays on one line and the window keeps its size. The file is not changed.
+TEST_F(LogbookInputTest, LineBreaksInStoredTextsShowOnOneLine) {
+    frmLogbook* w = OpenFromMenu({LogbookFixture{}});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(testsupport::BecomesActive(w));
+    auto sizeOf = [](const QWidget* w) {
+        return std::to_string(w->width()) + "x" + std::to_string(w->height());
+    };
+    const std::string size = sizeOf(w);
+    UnloadLogbookWindow();
+
+    LogbookFixture flight;
+    flight.departure = "ED\nF";
+    flight.destination = "\r\nZZ";
+    flight.flightNumber = "DLH\n123\n";
+    flight.tail = "D-\r\nAIBA";
+    flight.airline = "Luft\nhansa\nCity\n";
+    flight.aircraft = "Airbus\r\nA320\r\nneo\n\n";
+    flight.points = {{'V', "FF\nM", 610}};
+    const std::string bytes = testsupport::LogbookFileBytes({flight});
+    w = OpenFromMenu({flight});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(testsupport::BecomesActive(w));
+    const struct {
+        QLabel* label;
+        std::string text;
+    } rows[] = {
+        {w->lblFlightNo, "Flight No:  DLH 123   "},
+        {w->lblTailNo, "Tail No:     D-  AIBA  "},
+        {w->lblAirline, "Airline:       Luft hansa City     "},
+        {w->lblAircraft, "Aircraft:      Airbus  A320  neo   "},
+        {w->lblDeparture, "Departure:   ED F"},
+        {w->lblDestination, "Destination:   ZZ"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(rt::FromUnicode(r.label->text()), r.text);
+    EXPECT_EQ(w->lstLogWP->List(0), "FF M     (10:10)");
+    EXPECT_EQ(w->grdLogbook->TextMatrix(1, 1), "ED F");
+    QApplication::processEvents();
+    EXPECT_EQ(sizeOf(w), size);
+    UnloadLogbookWindow();
+    EXPECT_EQ(dir.Get("user/Logbook.nvx"), bytes);
 }
 
 // Enter on the command button that has the focus clicks it: Delete asks its question once, and
