@@ -32,4 +32,4 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
 bool AskControl(const std::string& path, const std::string& command, int timeoutMs, std::string& answer,
                 std::string& error);
 
-}  // namespace simpeer
+} // namespace simpeer

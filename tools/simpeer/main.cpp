@@ -21,7 +21,7 @@
 namespace {
 simpeer::PeerServer* g_server = nullptr;
 void OnSignal(int) {
-  if (g_server) g_server->Stop();
+    if (g_server) g_server->Stop();
 }
 
 constexpr char kUsage[] =
@@ -42,111 +42,113 @@ constexpr char kUsage[] =
     "                      (exit 1 when it cannot be reached or the answer starts with \"error\")\n";
 
 int Usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
+    std::fputs(kUsage, stderr);
+    return 2;
 }
 
 // --ask: one command to a running stand-in.
 int Ask(int argc, char** argv) {
-  if (argc < 4) return Usage();
-  std::string command = argv[3];
-  for (int i = 4; i < argc; ++i) command += std::string(" ") + argv[i];
-  std::string answer, error;
-  if (!simpeer::AskControl(argv[2], command, 5000, answer, error)) {
-    std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
-    return 1;
-  }
-  std::printf("%s\n", answer.c_str());
-  return answer.rfind("error", 0) == 0 ? 1 : 0;
+    if (argc < 4) return Usage();
+    std::string command = argv[3];
+    for (int i = 4; i < argc; ++i)
+        command += std::string(" ") + argv[i];
+    std::string answer, error;
+    if (!simpeer::AskControl(argv[2], command, 5000, answer, error)) {
+        std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", answer.c_str());
+    return answer.rfind("error", 0) == 0 ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-  std::string path = simlink::SimSocketPath();
-  std::string scenarioPath, controlPath;
-  long sim = simpeer::kSimFs2004;
-  double timeScale = 0;
-  long idleMs = 30000;
-  long controlIdleMs = simpeer::kControlIdleTimeout.count();
-  if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    const bool hasValue = i + 1 < argc;
-    char* end = nullptr;
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (std::strcmp(argv[i], "--socket") == 0 && hasValue) {
-      path = argv[++i];
-    } else if (std::strcmp(argv[i], "--scenario") == 0 && hasValue) {
-      scenarioPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--control") == 0 && hasValue) {
-      controlPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--sim") == 0 && hasValue) {
-      sim = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || sim < 1 || sim > 0xFFFF || sim == simpeer::kLostLinkVersion) {
-        std::fprintf(stderr, "nvx-simpeer: bad simulator version %s\n", argv[i]);
-        return 2;
-      }
-    } else if (std::strcmp(argv[i], "--timescale") == 0 && hasValue) {
-      timeScale = std::strtod(argv[++i], &end);
-      if (*end != '\0' || !(timeScale > 0 && timeScale <= 1000)) {
-        std::fprintf(stderr, "nvx-simpeer: bad time scale %s\n", argv[i]);
-        return 2;
-      }
-    } else if ((std::strcmp(argv[i], "--idle-timeout") == 0 || std::strcmp(argv[i], "--control-idle-timeout") == 0) &&
-               hasValue) {
-      long& ms = std::strcmp(argv[i], "--idle-timeout") == 0 ? idleMs : controlIdleMs;
-      ms = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || ms < 100) {
-        std::fprintf(stderr, "nvx-simpeer: bad idle time-out %s\n", argv[i]);
-        return 2;
-      }
-    } else {
-      return Usage();
+    std::string path = simlink::SimSocketPath();
+    std::string scenarioPath, controlPath;
+    long sim = simpeer::kSimFs2004;
+    double timeScale = 0;
+    long idleMs = 30000;
+    long controlIdleMs = simpeer::kControlIdleTimeout.count();
+    if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        char* end = nullptr;
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (std::strcmp(argv[i], "--socket") == 0 && hasValue) {
+            path = argv[++i];
+        } else if (std::strcmp(argv[i], "--scenario") == 0 && hasValue) {
+            scenarioPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--control") == 0 && hasValue) {
+            controlPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--sim") == 0 && hasValue) {
+            sim = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || sim < 1 || sim > 0xFFFF || sim == simpeer::kLostLinkVersion) {
+                std::fprintf(stderr, "nvx-simpeer: bad simulator version %s\n", argv[i]);
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--timescale") == 0 && hasValue) {
+            timeScale = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(timeScale > 0 && timeScale <= 1000)) {
+                std::fprintf(stderr, "nvx-simpeer: bad time scale %s\n", argv[i]);
+                return 2;
+            }
+        } else if ((std::strcmp(argv[i], "--idle-timeout") == 0 ||
+                    std::strcmp(argv[i], "--control-idle-timeout") == 0) &&
+                   hasValue) {
+            long& ms = std::strcmp(argv[i], "--idle-timeout") == 0 ? idleMs : controlIdleMs;
+            ms = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || ms < 100) {
+                std::fprintf(stderr, "nvx-simpeer: bad idle time-out %s\n", argv[i]);
+                return 2;
+            }
+        } else {
+            return Usage();
+        }
     }
-  }
-  simpeer::SimPeer peer(static_cast<uint16_t>(sim));
-  std::unique_ptr<simpeer::Flight> flight;
-  if (!scenarioPath.empty()) {
-    simpeer::Scenario scenario;
-    std::string error;
-    if (!simpeer::LoadScenarioFile(scenarioPath, scenario, error)) {
-      std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
-      return 1;
+    simpeer::SimPeer peer(static_cast<uint16_t>(sim));
+    std::unique_ptr<simpeer::Flight> flight;
+    if (!scenarioPath.empty()) {
+        simpeer::Scenario scenario;
+        std::string error;
+        if (!simpeer::LoadScenarioFile(scenarioPath, scenario, error)) {
+            std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
+            return 1;
+        }
+        if (timeScale > 0) scenario.timeScale = timeScale;
+        flight = std::make_unique<simpeer::Flight>(peer, scenario);
     }
-    if (timeScale > 0) scenario.timeScale = timeScale;
-    flight = std::make_unique<simpeer::Flight>(peer, scenario);
-  }
-  simpeer::PeerServer server(peer, path);
-  server.idleTimeout = std::chrono::milliseconds(idleMs);
-  server.controlIdleTimeout = std::chrono::milliseconds(controlIdleMs);
-  server.controlPath = controlPath;
-  server.control = [&](const std::string& line) {
-    return simpeer::RunControlCommand(line, peer, server, flight.get());
-  };
-  auto last = std::chrono::steady_clock::now();
-  if (flight) {
-    server.step = [&] {
-      const auto now = std::chrono::steady_clock::now();
-      const double wall = std::chrono::duration<double>(now - last).count();
-      last = now;
-      flight->Advance(wall * flight->Setup().timeScale);
+    simpeer::PeerServer server(peer, path);
+    server.idleTimeout = std::chrono::milliseconds(idleMs);
+    server.controlIdleTimeout = std::chrono::milliseconds(controlIdleMs);
+    server.controlPath = controlPath;
+    server.control = [&](const std::string& line) {
+        return simpeer::RunControlCommand(line, peer, server, flight.get());
     };
-  }
-  std::string error;
-  if (!server.Listen(error)) {
-    std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
-    return 1;
-  }
-  g_server = &server;
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  std::printf("nvx-simpeer: serving on %s\n", path.c_str());
-  std::fflush(stdout);
-  server.Serve();
-  g_server = nullptr;
-  return 0;
+    auto last = std::chrono::steady_clock::now();
+    if (flight) {
+        server.step = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            const double wall = std::chrono::duration<double>(now - last).count();
+            last = now;
+            flight->Advance(wall * flight->Setup().timeScale);
+        };
+    }
+    std::string error;
+    if (!server.Listen(error)) {
+        std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
+        return 1;
+    }
+    g_server = &server;
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::printf("nvx-simpeer: serving on %s\n", path.c_str());
+    std::fflush(stdout);
+    server.Serve();
+    g_server = nullptr;
+    return 0;
 }
