@@ -5,8 +5,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,33 @@ bool Offset(const std::string& s, uint32_t& v) {
     if (*end != '\0' || n >= kTableSize) return false;
     v = static_cast<uint32_t>(n);
     return true;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A non-blocking connect refused for a full queue is tried again after this.
+constexpr int kConnectRetryMs = 20;
+
+// Milliseconds until the deadline, 0 once it has passed.
+int MsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+}
+
+// Waits until fd has one of events (or an error to report); false when the deadline passed first.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const int left = MsLeft(deadline);
+        if (left == 0) return false;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, left);
+        if (n > 0 || (n < 0 && errno != EINTR)) return true;
+    }
+}
+
+// "5 s" or "300 ms".
+std::string Duration(int ms) {
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 bool OnOff(const std::string& s, bool& v) {
@@ -148,7 +177,9 @@ bool AskControl(const std::string& path, const std::string& command, int timeout
     }
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const std::string within = " within " + Duration(timeoutMs);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
@@ -157,33 +188,72 @@ bool AskControl(const std::string& path, const std::string& command, int timeout
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
+
+    // A blocking connect to a listener whose queue is full waits with no limit; a non-blocking one
+    // fails at once and leaves nothing to poll on, so it is tried again until the deadline.
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) break;
+        if (errno == EINTR) continue;
+        if (errno == EINPROGRESS) {
+            int soError = 0;
+            socklen_t size = sizeof soError;
+            if (!WaitFor(fd, POLLOUT, deadline)) {
+                error = path + ": connection not accepted" + within;
+                return false;
+            }
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &size) != 0) soError = errno;
+            if (soError == 0) break;
+            error = path + ": cannot connect: " + std::strerror(soError);
+            return false;
+        }
+        if (errno != EAGAIN) {
+            error = path + ": cannot connect: " + std::strerror(errno);
+            return false;
+        }
+        const int left = MsLeft(deadline);
+        if (left == 0) {
+            error = path + ": connection not accepted" + within + " (the stand-in's queue is full)";
+            return false;
+        }
+        ::poll(nullptr, 0, std::min(left, kConnectRetryMs));
     }
+
     const std::string line = command + "\n";
-    if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
-        error = path + ": " + std::strerror(errno);
-        return false;
+    for (size_t sent = 0; sent < line.size();) {
+        const ssize_t n = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            if (!WaitFor(fd, POLLOUT, deadline)) {
+                error = path + ": command not taken" + within;
+                return false;
+            }
+        } else if (n < 0 && errno != EINTR) {
+            error = path + ": cannot send the command: " + std::strerror(errno);
+            return false;
+        }
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+
     std::string got;
     for (;;) {
         if (const auto nl = got.find('\n'); nl != std::string::npos) {
             answer = got.substr(0, nl);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            error = path + ": no answer";
+        if (!WaitFor(fd, POLLIN, deadline)) {
+            error = path + (got.empty() ? ": no answer" : ": answer not complete") + within;
             return false;
         }
         char buf[4096];
         const ssize_t r = ::recv(fd, buf, sizeof buf, 0);
-        if (r <= 0) {
-            error = path + ": closed without an answer";
+        if (r < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (r < 0) {
+            error = path + ": cannot read the answer: " + std::strerror(errno);
+            return false;
+        }
+        if (r == 0) {
+            error =
+                path + (got.empty() ? ": closed without an answer" : ": closed in the middle of the answer");
             return false;
         }
         got.append(buf, static_cast<size_t>(r));
