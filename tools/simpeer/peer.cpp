@@ -404,8 +404,11 @@ void PeerServer::Serve() {
         for (Client& c : clients)
             expire(c, now);
     }
-    for (Client& c : clients)
+    // The answer to quit is still queued: one try to send what is pending, without waiting.
+    for (Client& c : clients) {
+        if (!c.dead && !c.out.empty()) ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         ::close(c.fd);
+    }
     clientCount_ = 0;
 }
 
