@@ -70,6 +70,10 @@ class SimPeer {
     uint64_t exchanges_ = 0;
 };
 
+// A client of the simulator socket that sends nothing (or leaves an answer unread) for this long is
+// dropped.
+inline constexpr std::chrono::milliseconds kClientIdleTimeout{30000};
+
 // A control connection that sends no command for this long is closed: a user's connections
 // left open would otherwise use up the process's descriptors.
 inline constexpr std::chrono::milliseconds kControlIdleTimeout{60000};
@@ -93,7 +97,7 @@ class PeerServer {
     void Serve();
     void Stop() { stop_ = true; }
 
-    std::chrono::milliseconds idleTimeout{30000};
+    std::chrono::milliseconds idleTimeout = kClientIdleTimeout;
     std::chrono::milliseconds controlIdleTimeout = kControlIdleTimeout;
     std::function<void()> step;
     // A control line from the control socket; the answer goes back to that connection.
