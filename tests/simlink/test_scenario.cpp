@@ -37,6 +37,31 @@ TEST(Scenario, RefusedLinesNameTheirLine) {
     }
 }
 
+// The gate wait is 0 to 1440 minutes, both ends taken, as its message says.
+TEST(Scenario, GateTakesZeroTo1440Minutes) {
+    constexpr double kRefused = -1;
+    const struct {
+        const char* value;
+        double minutes;
+    } rows[] = {
+        {"-1", kRefused},  {"0", 0},          {"0.5", 0.5},          {"1", 1},
+        {"1439", 1439},    {"1440", 1440},    {"1440.01", kRefused}, {"1441", kRefused},
+        {"ten", kRefused}, {"nan", kRefused}, {"inf", kRefused},     {"", kRefused},
+        {"5 5", kRefused},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("gate ") + r.value);
+        Scenario s;
+        std::string error;
+        const bool accepted = ParseScenario(std::string("gate ") + r.value + "\n", s, error);
+        EXPECT_EQ(accepted, r.minutes != kRefused) << error;
+        if (accepted)
+            EXPECT_EQ(s.gateMinutes, r.minutes);
+        else
+            EXPECT_EQ(error, "line 1: gate MINUTES (0 to 1440)");
+    }
+}
+
 // The gate wait runs on the wall clock (four simulator seconds a second here): parked and still,
 // as the control channel's state tells, until the start command or the wait's end.
 TEST(Scenario, TheAircraftWaitsAtTheGateUntilStartOrTheEndOfTheWait) {
