@@ -10,3 +10,7 @@ nvx_test(test_scenario
   SOURCES test_scenario.cpp
   LIBS nvx_simpeer)
 nvx_fuzz(NAME scenario SOURCES fuzz_scenario.cpp LIBS nvx_simpeer)
+nvx_test(test_simpeer
+  SOURCES test_simpeer.cpp
+  LIBS nvx_simlink nvx_simpeer nvx_qt_test_app)
+add_dependencies(test_simpeer nvx-simpeer)

@@ -15,163 +15,195 @@ namespace simpeer {
 namespace {
 
 TEST(Scenario, RefusedLinesNameTheirLine) {
-  const struct {
-    const char* text;
-    const char* error;
-  } rows[] = {
-      {"start 47 8 1000 90\n", "line 1: start LAT LON ELEVATION HEADING PARKSECONDS"},
-      {"# comment\n\nstart 95 8 1000 90 0\n", "line 3: start LAT LON ELEVATION HEADING PARKSECONDS"},
-      {"cruise 9000 0\n", "line 1: cruise ALTITUDE TAS"},
-      {"utc 25:00:00\n", "line 1: utc HH:MM:SS"},
-      {"tank 80 60\n", "line 1: tank LEVEL CAPACITY (gallons, at most 7 tanks)"},
-      {"traffic air ABC 47 8\n", "line 1: traffic air|ground ..."},
-      {"fly away\n", "line 1: unknown keyword fly"},
-      {"climb nan\n", "line 1: climb VALUE (positive)"},
-      {"gate -1\n", "line 1: gate MINUTES (0 to 1440)"},
-  };
-  for (const auto& r : rows) {
-    Scenario s;
-    std::string error;
-    EXPECT_FALSE(ParseScenario(r.text, s, error)) << r.text;
-    EXPECT_EQ(error, r.error);
-  }
+    const struct {
+        const char* text;
+        const char* error;
+    } rows[] = {
+        {"start 47 8 1000 90\n", "line 1: start LAT LON ELEVATION HEADING PARKSECONDS"},
+        {"# comment\n\nstart 95 8 1000 90 0\n", "line 3: start LAT LON ELEVATION HEADING PARKSECONDS"},
+        {"cruise 9000 0\n", "line 1: cruise ALTITUDE TAS"},
+        {"utc 25:00:00\n", "line 1: utc HH:MM:SS"},
+        {"tank 80 60\n", "line 1: tank LEVEL CAPACITY (gallons, at most 7 tanks)"},
+        {"traffic air ABC 47 8\n", "line 1: traffic air|ground ..."},
+        {"fly away\n", "line 1: unknown keyword fly"},
+        {"climb nan\n", "line 1: climb VALUE (positive)"},
+        {"gate -1\n", "line 1: gate MINUTES (0 to 1440)"},
+    };
+    for (const auto& r : rows) {
+        Scenario s;
+        std::string error;
+        EXPECT_FALSE(ParseScenario(r.text, s, error)) << r.text;
+        EXPECT_EQ(error, r.error);
+    }
+}
+
+// The gate wait is 0 to 1440 minutes, both ends taken, as its message says.
+TEST(Scenario, GateTakesZeroTo1440Minutes) {
+    constexpr double kRefused = -1;
+    const struct {
+        const char* value;
+        double minutes;
+    } rows[] = {
+        {"-1", kRefused},  {"0", 0},          {"0.5", 0.5},          {"1", 1},
+        {"1439", 1439},    {"1440", 1440},    {"1440.01", kRefused}, {"1441", kRefused},
+        {"ten", kRefused}, {"nan", kRefused}, {"inf", kRefused},     {"", kRefused},
+        {"5 5", kRefused},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("gate ") + r.value);
+        Scenario s;
+        std::string error;
+        const bool accepted = ParseScenario(std::string("gate ") + r.value + "\n", s, error);
+        EXPECT_EQ(accepted, r.minutes != kRefused) << error;
+        if (accepted)
+            EXPECT_EQ(s.gateMinutes, r.minutes);
+        else
+            EXPECT_EQ(error, "line 1: gate MINUTES (0 to 1440)");
+    }
 }
 
 // The gate wait runs on the wall clock (four simulator seconds a second here): parked and still,
 // as the control channel's state tells, until the start command or the wait's end.
 TEST(Scenario, TheAircraftWaitsAtTheGateUntilStartOrTheEndOfTheWait) {
-  const struct {
-    const char* name;
-    int startAtSecond;  // -1: never sent
-    int leavesAtSecond;
-  } rows[] = {{"the start command ends the wait", 10, 10}, {"the wait ends by itself", -1, 30}};
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.name);
-    Scenario s;
-    std::string error;
-    ASSERT_TRUE(ParseScenario("timescale 4\nstart 47.0 8.0 1000 90 2\ngate 0.5\nrotate 60\nland 47.0 8.5 1200\n", s,
-                              error))
-        << error;
-    SimPeer peer;
-    PeerServer server(peer, "");
-    Flight f(peer, s);
-    auto ask = [&](const std::string& line) { return RunControlCommand(line, peer, server, &f); };
-    int leftAt = -1;
-    for (int second = 0; second <= 40 && leftAt < 0; ++second) {
-      if (second == r.startAtSecond) EXPECT_EQ(ask("start"), "ok");
-      if (ask("state").rfind("phase parked lat 47.00000 lon 8.00000 alt 1000 hdg 90.0 gs 0 ", 0) != 0) leftAt = second;
-      f.Advance(4);
+    const struct {
+        const char* name;
+        int startAtSecond; // -1: never sent
+        int leavesAtSecond;
+    } rows[] = {{"the start command ends the wait", 10, 10}, {"the wait ends by itself", -1, 30}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Scenario s;
+        std::string error;
+        ASSERT_TRUE(ParseScenario(
+            "timescale 4\nstart 47.0 8.0 1000 90 2\ngate 0.5\nrotate 60\nland 47.0 8.5 1200\n", s, error))
+            << error;
+        SimPeer peer;
+        PeerServer server(peer, "");
+        Flight f(peer, s);
+        auto ask = [&](const std::string& line) { return RunControlCommand(line, peer, server, &f); };
+        int leftAt = -1;
+        for (int second = 0; second <= 40 && leftAt < 0; ++second) {
+            if (second == r.startAtSecond) EXPECT_EQ(ask("start"), "ok");
+            if (ask("state").rfind("phase parked lat 47.00000 lon 8.00000 alt 1000 hdg 90.0 gs 0 ", 0) != 0)
+                leftAt = second;
+            f.Advance(4);
+        }
+        EXPECT_EQ(leftAt, r.leavesAtSecond);
+        for (int i = 0; i < 30; ++i)
+            f.Advance(4);
+        EXPECT_EQ(f.CurrentPhase(), Phase::Climb) << f.Describe();
+        EXPECT_GT(f.Lon(), 8.01);
+        EXPECT_EQ(ask("start"), "error: not parked at the gate (phase climb)");
     }
-    EXPECT_EQ(leftAt, r.leavesAtSecond);
-    for (int i = 0; i < 30; ++i) f.Advance(4);
-    EXPECT_EQ(f.CurrentPhase(), Phase::Climb) << f.Describe();
-    EXPECT_GT(f.Lon(), 8.01);
-    EXPECT_EQ(ask("start"), "error: not parked at the gate (phase climb)");
-  }
 }
 
 TEST(Scenario, AShortFlightGoesThroughEveryPhase) {
-  Scenario s;
-  std::string error;
-  ASSERT_TRUE(ParseScenario("start 47.0 8.0 1000 90 20\nrotate 60\ncruise 4000 180\nclimb 1500\ndescent 1500\n"
-                            "waypoint 47.0 8.4\nland 47.0 8.8 1200\ntank 50 60\nburn 60\n",
-                            s, error))
-      << error;
-  SimPeer peer;
-  Flight f(peer, s);
-  std::vector<Phase> seen{f.CurrentPhase()};
-  for (int i = 0; i < 3000 && f.CurrentPhase() != Phase::Arrived; ++i) {
-    f.Advance(1);
-    if (f.CurrentPhase() != seen.back()) seen.push_back(f.CurrentPhase());
-  }
-  const std::vector<Phase> expected = {Phase::Parked, Phase::TakeoffRoll, Phase::Climb, Phase::Cruise,
-                                       Phase::Descent, Phase::LandingRoll, Phase::Arrived};
-  EXPECT_EQ(seen, expected);
-  EXPECT_NEAR(f.Lat(), 47.0, 0.05);
-  EXPECT_NEAR(f.Lon(), 8.8, 0.05);
-  EXPECT_EQ(f.AltitudeFt(), 1200);
-  EXPECT_LT(f.FuelGal(), 50);
-  EXPECT_EQ(peer.PeekU16(0x0366), 1) << "on the ground";
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScenario("start 47.0 8.0 1000 90 20\nrotate 60\ncruise 4000 180\nclimb 1500\ndescent 1500\n"
+                      "waypoint 47.0 8.4\nland 47.0 8.8 1200\ntank 50 60\nburn 60\n",
+                      s, error))
+        << error;
+    SimPeer peer;
+    Flight f(peer, s);
+    std::vector<Phase> seen{f.CurrentPhase()};
+    for (int i = 0; i < 3000 && f.CurrentPhase() != Phase::Arrived; ++i) {
+        f.Advance(1);
+        if (f.CurrentPhase() != seen.back()) seen.push_back(f.CurrentPhase());
+    }
+    const std::vector<Phase> expected = {Phase::Parked,  Phase::TakeoffRoll, Phase::Climb,  Phase::Cruise,
+                                         Phase::Descent, Phase::LandingRoll, Phase::Arrived};
+    EXPECT_EQ(seen, expected);
+    EXPECT_NEAR(f.Lat(), 47.0, 0.05);
+    EXPECT_NEAR(f.Lon(), 8.8, 0.05);
+    EXPECT_EQ(f.AltitudeFt(), 1200);
+    EXPECT_LT(f.FuelGal(), 50);
+    EXPECT_EQ(peer.PeekU16(0x0366), 1) << "on the ground";
 
-  // Paused: nothing moves.
-  f.SetPaused(true);
-  const double lat = f.Lat();
-  f.Advance(60);
-  EXPECT_EQ(f.Lat(), lat);
-  EXPECT_EQ(peer.PeekU16(0x0264), 1);
+    // Paused: nothing moves.
+    f.SetPaused(true);
+    const double lat = f.Lat();
+    f.Advance(60);
+    EXPECT_EQ(f.Lat(), lat);
+    EXPECT_EQ(peer.PeekU16(0x0264), 1);
 }
 
 TEST(Scenario, TheAutopilotHeadingTurnsTheFlight) {
-  Scenario s;
-  std::string error;
-  ASSERT_TRUE(ParseScenario("start 47.0 8.0 1000 90 0\nrotate 60\ncruise 4000 180\nwaypoint 47.0 12\n"
-                            "land 47.0 12.5 1000\nmagvar 0\n",
-                            s, error));
-  SimPeer peer;
-  Flight f(peer, s);
-  for (int i = 0; i < 60; ++i) f.Advance(1);
-  ASSERT_EQ(f.CurrentPhase(), Phase::Climb);
-  peer.PokeU32(0x07BC, 1);
-  peer.PokeU32(0x07C8, 1);
-  peer.PokeU16(0x07CC, static_cast<uint16_t>(static_cast<int16_t>(-90 * 182.045)));  // 270
-  for (int i = 0; i < 120; ++i) f.Advance(1);
-  EXPECT_NEAR(f.HeadingDeg(), 270, 0.5);
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("start 47.0 8.0 1000 90 0\nrotate 60\ncruise 4000 180\nwaypoint 47.0 12\n"
+                              "land 47.0 12.5 1000\nmagvar 0\n",
+                              s, error));
+    SimPeer peer;
+    Flight f(peer, s);
+    for (int i = 0; i < 60; ++i)
+        f.Advance(1);
+    ASSERT_EQ(f.CurrentPhase(), Phase::Climb);
+    peer.PokeU32(0x07BC, 1);
+    peer.PokeU32(0x07C8, 1);
+    peer.PokeU16(0x07CC, static_cast<uint16_t>(static_cast<int16_t>(-90 * 182.045))); // 270
+    for (int i = 0; i < 120; ++i)
+        f.Advance(1);
+    EXPECT_NEAR(f.HeadingDeg(), 270, 0.5);
 }
 
 // Course (true degrees) and distance (NM) on a flat earth, apart from the stand-in's own.
 double CourseDeg(double lat1, double lon1, double lat2, double lon2) {
-  const double dx = (lon2 - lon1) * std::cos((lat1 + lat2) / 2 * std::numbers::pi / 180);
-  return std::fmod(std::atan2(dx, lat2 - lat1) * 180 / std::numbers::pi + 360, 360);
+    const double dx = (lon2 - lon1) * std::cos((lat1 + lat2) / 2 * std::numbers::pi / 180);
+    return std::fmod(std::atan2(dx, lat2 - lat1) * 180 / std::numbers::pi + 360, 360);
 }
 double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-  const double dx = (lon2 - lon1) * std::cos((lat1 + lat2) / 2 * std::numbers::pi / 180);
-  return std::hypot(dx, lat2 - lat1) * 60;
+    const double dx = (lon2 - lon1) * std::cos((lat1 + lat2) / 2 * std::numbers::pi / 180);
+    return std::hypot(dx, lat2 - lat1) * 60;
 }
 
 // A client steering the heading hold as the program's AutoHdg does: straight for the landing
 // point, no write within a mile of it, the autopilot left on. The route's first waypoint lies
 // off to the north; a release after passing abeam of it goes on east, never back to it.
 TEST(Scenario, TheHeadingHoldOnlySteersTheFlightStillLands) {
-  const struct {
-    const char* name;
-    double releaseAtLon;  // above 180: never released
-  } rows[] = {{"autopilot on until the landing", 999}, {"released past the first waypoint", 8.6}};
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.name);
-    Scenario s;
-    std::string error;
-    ASSERT_TRUE(ParseScenario("start 47.0 8.0 1000 90 0\nrotate 60\ncruise 5000 180\nclimb 1500\ndescent 1200\n"
-                              "waypoint 47.25 8.3\nwaypoint 47.0 9.0\nland 47.0 9.4 1200\nmagvar 2\n",
-                              s, error))
-        << error;
-    SimPeer peer;
-    Flight f(peer, s);
-    peer.PokeU32(0x07BC, 1);
-    peer.PokeU32(0x07C8, 1);
-    bool released = false;
-    double releasedAt = 0, farthestAfter = 0;
-    for (int i = 0; i < 4000 && f.CurrentPhase() != Phase::Arrived; ++i) {
-      const double toLand = DistanceNm(f.Lat(), f.Lon(), 47.0, 9.4);
-      if (!released && f.Lon() >= r.releaseAtLon) {
-        released = true;
-        releasedAt = toLand;
-        peer.PokeU32(0x07BC, 0);
-      }
-      if (released) farthestAfter = std::max(farthestAfter, toLand);
-      if (!released && toLand > 1) {
-        const double magnetic = CourseDeg(f.Lat(), f.Lon(), 47.0, 9.4) - 2;
-        peer.PokeU16(0x07CC, static_cast<uint16_t>(static_cast<int16_t>(std::lround(magnetic * 182.045))));
-      }
-      f.Advance(1);
+    const struct {
+        const char* name;
+        double releaseAtLon; // above 180: never released
+    } rows[] = {{"autopilot on until the landing", 999}, {"released past the first waypoint", 8.6}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Scenario s;
+        std::string error;
+        ASSERT_TRUE(
+            ParseScenario("start 47.0 8.0 1000 90 0\nrotate 60\ncruise 5000 180\nclimb 1500\ndescent 1200\n"
+                          "waypoint 47.25 8.3\nwaypoint 47.0 9.0\nland 47.0 9.4 1200\nmagvar 2\n",
+                          s, error))
+            << error;
+        SimPeer peer;
+        Flight f(peer, s);
+        peer.PokeU32(0x07BC, 1);
+        peer.PokeU32(0x07C8, 1);
+        bool released = false;
+        double releasedAt = 0, farthestAfter = 0;
+        for (int i = 0; i < 4000 && f.CurrentPhase() != Phase::Arrived; ++i) {
+            const double toLand = DistanceNm(f.Lat(), f.Lon(), 47.0, 9.4);
+            if (!released && f.Lon() >= r.releaseAtLon) {
+                released = true;
+                releasedAt = toLand;
+                peer.PokeU32(0x07BC, 0);
+            }
+            if (released) farthestAfter = std::max(farthestAfter, toLand);
+            if (!released && toLand > 1) {
+                const double magnetic = CourseDeg(f.Lat(), f.Lon(), 47.0, 9.4) - 2;
+                peer.PokeU16(0x07CC,
+                             static_cast<uint16_t>(static_cast<int16_t>(std::lround(magnetic * 182.045))));
+            }
+            f.Advance(1);
+        }
+        EXPECT_EQ(f.CurrentPhase(), Phase::Arrived) << f.Describe();
+        EXPECT_EQ(peer.PeekU16(0x0366), 1) << "on the ground";
+        EXPECT_EQ(f.AltitudeFt(), 1200);
+        EXPECT_LT(DistanceNm(f.Lat(), f.Lon(), 47.0, 9.4), 2.5) << f.Describe();
+        EXPECT_EQ(released, r.releaseAtLon < 180);
+        if (released) EXPECT_LE(farthestAfter, releasedAt + 0.1) << "flew back towards the first waypoint";
     }
-    EXPECT_EQ(f.CurrentPhase(), Phase::Arrived) << f.Describe();
-    EXPECT_EQ(peer.PeekU16(0x0366), 1) << "on the ground";
-    EXPECT_EQ(f.AltitudeFt(), 1200);
-    EXPECT_LT(DistanceNm(f.Lat(), f.Lon(), 47.0, 9.4), 2.5) << f.Describe();
-    EXPECT_EQ(released, r.releaseAtLon < 180);
-    if (released) EXPECT_LE(farthestAfter, releasedAt + 0.1) << "flew back towards the first waypoint";
-  }
 }
 
-}  // namespace
-}  // namespace simpeer
+} // namespace
+} // namespace simpeer

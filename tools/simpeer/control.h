@@ -28,8 +28,10 @@ namespace simpeer {
 std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer& server, Flight* flight);
 
 // Sends one command line to the control socket at path and reads its answer line (without the
-// line end), waiting at most timeoutMs in all. False with a reason in error otherwise.
+// line end), waiting at most timeoutMs in all, the connect included: a full listen queue, a peer
+// that never answers or stops in the middle of its answer cost no more. False with a one-line
+// reason in error otherwise.
 bool AskControl(const std::string& path, const std::string& command, int timeoutMs, std::string& answer,
                 std::string& error);
 
-}  // namespace simpeer
+} // namespace simpeer

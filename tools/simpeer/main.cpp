@@ -1,10 +1,8 @@
 // nvx-simpeer: stands in for the flight simulator and its FSUIPC server on a Unix domain socket.
-//   nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]
-//               [--timescale N] [--idle-timeout MS] [--control-idle-timeout MS]
-//   nvx-simpeer --ask CONTROLPATH COMMAND...
-// VERSION 7 = FS2004, 8 = FSX (default 7). With a scenario the aircraft flies it; the control
-// socket takes the commands listed in control.h, and --ask sends one of them to a running
-// stand-in and prints the answer. SIGTERM and SIGINT end it promptly.
+// With a scenario the aircraft flies it; the control socket takes the commands listed in
+// control.h, and --ask sends one of them to a running stand-in and prints the answer. SIGTERM and
+// SIGINT end it promptly. The usage (Usage below) is the reference for options and exit codes.
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,141 +10,184 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "simlink/ipc_transport.h"
+#include "tools/cli/tool_cli.h"
 #include "tools/simpeer/control.h"
 #include "tools/simpeer/flight.h"
 #include "tools/simpeer/peer.h"
 
 namespace {
+
+constexpr char kProgram[] = "nvx-simpeer";
+constexpr int kAskTimeoutMs = 5000;
+constexpr long kMinIdleMs = 100;
+// Much longer would overflow the clock's nanoseconds; a day is more than any session needs.
+constexpr long kMaxIdleMs = 24L * 3600 * 1000;
+
 simpeer::PeerServer* g_server = nullptr;
 void OnSignal(int) {
-  if (g_server) g_server->Stop();
+    if (g_server) g_server->Stop();
 }
 
-constexpr char kUsage[] =
-    "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
-    "                   [--timescale N] [--idle-timeout MS] [--control-idle-timeout MS]\n"
-    "       nvx-simpeer --ask CONTROLPATH COMMAND...\n"
-    "  --socket PATH       where nvx connects (default: $NVX_SIM_SOCKET, else the runtime folder)\n"
-    "  --sim VERSION       7 = FS2004 (default), 8 = FSX\n"
-    "  --scenario FILE     the flight to fly (tools/simpeer/scenarios/sample.scn shows every line)\n"
-    "  --control PATH      a socket taking one command per line: peek, poke, state, start, pause,\n"
-    "                      fault ..., quit\n"
-    "  --timescale N       simulator seconds per wall-clock second (overrides the scenario's)\n"
-    "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long (30000)\n"
-    "  --control-idle-timeout MS\n"
-    "                      the same for a control connection (60000)\n"
-    "  --ask CONTROLPATH COMMAND...\n"
-    "                      send one command to a running stand-in's control socket, print its answer\n"
-    "                      (exit 1 when it cannot be reached or the answer starts with \"error\")\n";
-
-int Usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
+std::string Usage() {
+    const std::string idle = std::to_string(simpeer::kClientIdleTimeout.count());
+    const std::string controlIdle = std::to_string(simpeer::kControlIdleTimeout.count());
+    return "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
+           "                   [--timescale N] [--idle-timeout MS] [--control-idle-timeout MS]\n"
+           "       nvx-simpeer --ask CONTROLPATH COMMAND...\n"
+           "Stands in for the flight simulator: serves its request protocol to nvx on a Unix socket\n"
+           "until SIGTERM, SIGINT or the control command quit.\n"
+           "  --socket PATH       the socket nvx connects to (default: $NVX_SIM_SOCKET, else\n"
+           "                      $XDG_RUNTIME_DIR/nvx-sim.sock, else /tmp/nvx-sim.sock)\n"
+           "  --sim VERSION       7 = FS2004 (default), 8 = FSX\n"
+           "  --scenario FILE     the flight to fly (tools/simpeer/scenarios/sample.scn shows every line)\n"
+           "  --control PATH      a socket taking one command per line: peek, poke, state, start, pause,\n"
+           "                      fault ..., quit\n"
+           "  --timescale N       simulator seconds per wall-clock second (overrides the scenario's)\n"
+           "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long\n"
+           "                      (default " +
+           idle +
+           ")\n"
+           "  --control-idle-timeout MS\n"
+           "                      the same for a control connection (default " +
+           controlIdle +
+           ")\n"
+           "  --ask CONTROLPATH COMMAND...\n"
+           "                      send one command to a running stand-in's control socket and print\n"
+           "                      its answer; gives up after " +
+           std::to_string(kAskTimeoutMs / 1000) +
+           " s\n"
+           "  -h, --help          print this help\n"
+           "Reads the scenario FILE and, for the default socket, NVX_SIM_SOCKET and XDG_RUNTIME_DIR.\n"
+           "Creates the socket files PATH and CONTROLPATH (replacing stale ones) and removes them when\n"
+           "it ends. Keeps no log file: \"nvx-simpeer: serving on PATH\" goes to standard output once\n"
+           "it listens, errors to standard error. --ask prints the answer on standard output.\n"
+           "Exit codes:\n"
+           "  0  ended by SIGTERM, SIGINT or quit; --ask: answered\n"
+           "  1  the scenario could not be read or a socket not made; --ask: the stand-in could not be\n"
+           "     reached or gave no answer in time, the answer starts with \"error\", or it could not\n"
+           "     be written\n"
+           "  2  bad usage\n";
 }
 
-// --ask: one command to a running stand-in.
+// --ask CONTROLPATH COMMAND...: one command to a running stand-in.
 int Ask(int argc, char** argv) {
-  if (argc < 4) return Usage();
-  std::string command = argv[3];
-  for (int i = 4; i < argc; ++i) command += std::string(" ") + argv[i];
-  std::string answer, error;
-  if (!simpeer::AskControl(argv[2], command, 5000, answer, error)) {
-    std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
-    return 1;
-  }
-  std::printf("%s\n", answer.c_str());
-  return answer.rfind("error", 0) == 0 ? 1 : 0;
+    if (argc < 3) return nvx::cli::BadUsage(kProgram, "--ask needs a control socket path and a command");
+    if (argc < 4) return nvx::cli::BadUsage(kProgram, "--ask needs a command after the control socket path");
+    if (argv[2][0] == '\0') return nvx::cli::BadUsage(kProgram, "--ask needs a control socket path, not ''");
+    std::string command = argv[3];
+    for (int i = 4; i < argc; ++i)
+        command += std::string(" ") + argv[i];
+    if (command.find_first_of("\r\n") != std::string::npos)
+        return nvx::cli::BadUsage(kProgram, "--ask takes one command line, not several");
+    std::string answer, error;
+    if (!simpeer::AskControl(argv[2], command, kAskTimeoutMs, answer, error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", answer.c_str());
+    if (!nvx::cli::OutputWritten(kProgram)) return nvx::cli::kExitOutputLost;
+    return answer.rfind("error", 0) == 0 ? 1 : 0;
 }
 
-}  // namespace
+// A whole-number option value within [min, max].
+bool Whole(const char* text, long min, long max, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && value >= min && value <= max;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-  std::string path = simlink::SimSocketPath();
-  std::string scenarioPath, controlPath;
-  long sim = simpeer::kSimFs2004;
-  double timeScale = 0;
-  long idleMs = 30000;
-  long controlIdleMs = simpeer::kControlIdleTimeout.count();
-  if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    const bool hasValue = i + 1 < argc;
-    char* end = nullptr;
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (std::strcmp(argv[i], "--socket") == 0 && hasValue) {
-      path = argv[++i];
-    } else if (std::strcmp(argv[i], "--scenario") == 0 && hasValue) {
-      scenarioPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--control") == 0 && hasValue) {
-      controlPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--sim") == 0 && hasValue) {
-      sim = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || sim < 1 || sim > 0xFFFF || sim == simpeer::kLostLinkVersion) {
-        std::fprintf(stderr, "nvx-simpeer: bad simulator version %s\n", argv[i]);
-        return 2;
-      }
-    } else if (std::strcmp(argv[i], "--timescale") == 0 && hasValue) {
-      timeScale = std::strtod(argv[++i], &end);
-      if (*end != '\0' || !(timeScale > 0 && timeScale <= 1000)) {
-        std::fprintf(stderr, "nvx-simpeer: bad time scale %s\n", argv[i]);
-        return 2;
-      }
-    } else if ((std::strcmp(argv[i], "--idle-timeout") == 0 || std::strcmp(argv[i], "--control-idle-timeout") == 0) &&
-               hasValue) {
-      long& ms = std::strcmp(argv[i], "--idle-timeout") == 0 ? idleMs : controlIdleMs;
-      ms = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || ms < 100) {
-        std::fprintf(stderr, "nvx-simpeer: bad idle time-out %s\n", argv[i]);
-        return 2;
-      }
-    } else {
-      return Usage();
+    for (int i = 1; i < argc; ++i)
+        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, Usage());
+    if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
+
+    std::string path = simlink::SimSocketPath();
+    std::string scenarioPath, controlPath;
+    long sim = simpeer::kSimFs2004;
+    double timeScale = 0;
+    long idleMs = simpeer::kClientIdleTimeout.count();
+    long controlIdleMs = simpeer::kControlIdleTimeout.count();
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool known = option == "--socket" || option == "--scenario" || option == "--control" ||
+                           option == "--sim" || option == "--timescale" || option == "--idle-timeout" ||
+                           option == "--control-idle-timeout";
+        if (option == "--ask")
+            return nvx::cli::BadUsage(kProgram, "--ask comes first and takes no other option");
+        if (!known) {
+            if (!option.empty() && option[0] == '-')
+                return nvx::cli::BadUsage(kProgram, "unknown option '" + option + "'");
+            return nvx::cli::BadUsage(kProgram, "unexpected argument '" + option + "'");
+        }
+        if (i + 1 >= argc) return nvx::cli::BadUsage(kProgram, option + " needs a value");
+        const char* value = argv[++i];
+        const std::string quoted = "'" + std::string(value) + "'";
+        if (option == "--socket" || option == "--scenario" || option == "--control") {
+            if (value[0] == '\0') return nvx::cli::BadUsage(kProgram, option + " needs a path, not ''");
+            (option == "--socket" ? path : option == "--scenario" ? scenarioPath : controlPath) = value;
+        } else if (option == "--sim") {
+            if (!Whole(value, 1, 0xFFFF, sim) || sim == simpeer::kLostLinkVersion)
+                return nvx::cli::BadUsage(kProgram,
+                                          "bad simulator version " + quoted + " (7 = FS2004, 8 = FSX)");
+        } else if (option == "--timescale") {
+            char* end = nullptr;
+            timeScale = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !(timeScale > 0 && timeScale <= 1000))
+                return nvx::cli::BadUsage(kProgram, "bad time scale " + quoted + " (above 0, at most 1000)");
+        } else if (!Whole(value, kMinIdleMs, kMaxIdleMs,
+                          option == "--idle-timeout" ? idleMs : controlIdleMs)) {
+            return nvx::cli::BadUsage(kProgram, "bad idle time-out " + quoted + " (" +
+                                                    std::to_string(kMinIdleMs) + " to " +
+                                                    std::to_string(kMaxIdleMs) + " ms)");
+        }
     }
-  }
-  simpeer::SimPeer peer(static_cast<uint16_t>(sim));
-  std::unique_ptr<simpeer::Flight> flight;
-  if (!scenarioPath.empty()) {
-    simpeer::Scenario scenario;
-    std::string error;
-    if (!simpeer::LoadScenarioFile(scenarioPath, scenario, error)) {
-      std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
-      return 1;
+    simpeer::SimPeer peer(static_cast<uint16_t>(sim));
+    std::unique_ptr<simpeer::Flight> flight;
+    if (!scenarioPath.empty()) {
+        simpeer::Scenario scenario;
+        std::string error;
+        if (!simpeer::LoadScenarioFile(scenarioPath, scenario, error)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            return 1;
+        }
+        if (timeScale > 0) scenario.timeScale = timeScale;
+        flight = std::make_unique<simpeer::Flight>(peer, scenario);
     }
-    if (timeScale > 0) scenario.timeScale = timeScale;
-    flight = std::make_unique<simpeer::Flight>(peer, scenario);
-  }
-  simpeer::PeerServer server(peer, path);
-  server.idleTimeout = std::chrono::milliseconds(idleMs);
-  server.controlIdleTimeout = std::chrono::milliseconds(controlIdleMs);
-  server.controlPath = controlPath;
-  server.control = [&](const std::string& line) {
-    return simpeer::RunControlCommand(line, peer, server, flight.get());
-  };
-  auto last = std::chrono::steady_clock::now();
-  if (flight) {
-    server.step = [&] {
-      const auto now = std::chrono::steady_clock::now();
-      const double wall = std::chrono::duration<double>(now - last).count();
-      last = now;
-      flight->Advance(wall * flight->Setup().timeScale);
+    simpeer::PeerServer server(peer, path);
+    server.idleTimeout = std::chrono::milliseconds(idleMs);
+    server.controlIdleTimeout = std::chrono::milliseconds(controlIdleMs);
+    server.controlPath = controlPath;
+    server.control = [&](const std::string& line) {
+        return simpeer::RunControlCommand(line, peer, server, flight.get());
     };
-  }
-  std::string error;
-  if (!server.Listen(error)) {
-    std::fprintf(stderr, "nvx-simpeer: %s\n", error.c_str());
-    return 1;
-  }
-  g_server = &server;
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  std::printf("nvx-simpeer: serving on %s\n", path.c_str());
-  std::fflush(stdout);
-  server.Serve();
-  g_server = nullptr;
-  return 0;
+    auto last = std::chrono::steady_clock::now();
+    if (flight) {
+        server.step = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            const double wall = std::chrono::duration<double>(now - last).count();
+            last = now;
+            flight->Advance(wall * flight->Setup().timeScale);
+        };
+    }
+    std::string error;
+    if (!server.Listen(error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return 1;
+    }
+    g_server = &server;
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::printf("%s: serving on %s\n", kProgram, path.c_str());
+    std::fflush(stdout);
+    server.Serve();
+    g_server = nullptr;
+    return 0;
 }

@@ -25,51 +25,54 @@ inline constexpr uint16_t kLostLinkVersion = 99;
 
 // Switchable misbehaviour of the server.
 struct Faults {
-  bool silent = false;           // requests are taken but never answered
-  uint32_t answer = 1;           // answer value of every exchange
-  bool zeroVersions = false;     // 0x3304 and 0x3308 read as 0
-  bool wrongVersionMagic = false;  // 0x3308 lacks 0xFADE in its high half
-  int64_t failOffset = -1;       // exchanges touching this offset are answered with 0
-  bool olderWindowName = false;  // the server presents itself only as FS98MAIN
+    bool silent = false;            // requests are taken but never answered
+    uint32_t answer = 1;            // answer value of every exchange
+    bool zeroVersions = false;      // 0x3304 and 0x3308 read as 0
+    bool wrongVersionMagic = false; // 0x3308 lacks 0xFADE in its high half
+    int64_t failOffset = -1;        // exchanges touching this offset are answered with 0
+    bool olderWindowName = false;   // the server presents itself only as FS98MAIN
 };
 
 class SimPeer {
- public:
-  // Seeds 0x3304 with the FSUIPC version and 0x3308 with 0xFADE in the high and the simulator
-  // version in the low 16 bits.
-  explicit SimPeer(uint16_t simVersion = kSimFs2004,
-                   int32_t fsuipcVersion = kDefaultFsuipcVersion);
+  public:
+    // Seeds 0x3304 with the FSUIPC version and 0x3308 with 0xFADE in the high and the simulator
+    // version in the low 16 bits.
+    explicit SimPeer(uint16_t simVersion = kSimFs2004, int32_t fsuipcVersion = kDefaultFsuipcVersion);
 
-  // Processes a request block in place: reads fill their data from the table, writes store
-  // theirs. Returns the answer value: 1, 0 for a block it cannot walk, or the injected answer.
-  uint32_t ProcessBlock(std::span<uint8_t> block);
+    // Processes a request block in place: reads fill their data from the table, writes store
+    // theirs. Returns the answer value: 1, 0 for a block it cannot walk, or the injected answer.
+    uint32_t ProcessBlock(std::span<uint8_t> block);
 
-  // Zeroes every offset but the version fields.
-  void Clear();
-  void Poke(uint32_t offset, std::span<const uint8_t> bytes);
-  void PokeU32(uint32_t offset, uint32_t value);
-  void PokeU16(uint32_t offset, uint16_t value);
-  uint32_t PeekU32(uint32_t offset) const;
-  uint16_t PeekU16(uint32_t offset) const;
-  std::vector<uint8_t> Peek(uint32_t offset, uint32_t size) const;
-  // The version fields 0x3304..0x330B are read-only for clients; the client's library version
-  // written to 0x330A is kept aside (-1 until one arrives).
-  int32_t ClientLibraryVersion() const;
+    // Zeroes every offset but the version fields.
+    void Clear();
+    void Poke(uint32_t offset, std::span<const uint8_t> bytes);
+    void PokeU32(uint32_t offset, uint32_t value);
+    void PokeU16(uint32_t offset, uint16_t value);
+    uint32_t PeekU32(uint32_t offset) const;
+    uint16_t PeekU16(uint32_t offset) const;
+    std::vector<uint8_t> Peek(uint32_t offset, uint32_t size) const;
+    // The version fields 0x3304..0x330B are read-only for clients; the client's library version
+    // written to 0x330A is kept aside (-1 until one arrives).
+    int32_t ClientLibraryVersion() const;
 
-  Faults GetFaults() const;
-  void SetFaults(const Faults& f);
-  // True once since the last call when a client wrote the position words 0x0560..0x056F.
-  bool TakePositionWritten();
-  uint64_t Exchanges() const;
+    Faults GetFaults() const;
+    void SetFaults(const Faults& f);
+    // True once since the last call when a client wrote the position words 0x0560..0x056F.
+    bool TakePositionWritten();
+    uint64_t Exchanges() const;
 
- private:
-  mutable std::mutex mutex_;  // the socket server may run on its own thread
-  std::array<uint8_t, kTableSize> table_{};
-  int32_t clientLibraryVersion_ = -1;
-  Faults faults_;
-  bool positionWritten_ = false;
-  uint64_t exchanges_ = 0;
+  private:
+    mutable std::mutex mutex_; // the socket server may run on its own thread
+    std::array<uint8_t, kTableSize> table_{};
+    int32_t clientLibraryVersion_ = -1;
+    Faults faults_;
+    bool positionWritten_ = false;
+    uint64_t exchanges_ = 0;
 };
+
+// A client of the simulator socket that sends nothing (or leaves an answer unread) for this long is
+// dropped.
+inline constexpr std::chrono::milliseconds kClientIdleTimeout{30000};
 
 // A control connection that sends no command for this long is closed: a user's connections
 // left open would otherwise use up the process's descriptors.
@@ -82,53 +85,53 @@ inline constexpr std::chrono::milliseconds kControlIdleTimeout{60000};
 // already connected are served meanwhile. A step function, when set, runs about every 50 ms on the
 // serving thread (the flight).
 class PeerServer {
- public:
-  PeerServer(SimPeer& peer, std::string socketPath);
-  ~PeerServer();
-  PeerServer(const PeerServer&) = delete;
-  PeerServer& operator=(const PeerServer&) = delete;
+  public:
+    PeerServer(SimPeer& peer, std::string socketPath);
+    ~PeerServer();
+    PeerServer(const PeerServer&) = delete;
+    PeerServer& operator=(const PeerServer&) = delete;
 
-  // Binds and listens (replacing a stale socket file); false with a message on failure.
-  bool Listen(std::string& error);
-  // Runs until Stop() is called from another thread (or a signal handler).
-  void Serve();
-  void Stop() { stop_ = true; }
+    // Binds and listens (replacing a stale socket file); false with a message on failure.
+    bool Listen(std::string& error);
+    // Runs until Stop() is called from another thread (or a signal handler).
+    void Serve();
+    void Stop() { stop_ = true; }
 
-  std::chrono::milliseconds idleTimeout{30000};
-  std::chrono::milliseconds controlIdleTimeout = kControlIdleTimeout;
-  std::function<void()> step;
-  // A control line from the control socket; the answer goes back to that connection.
-  std::function<std::string(const std::string&)> control;
-  std::string controlPath;  // empty: no control socket
+    std::chrono::milliseconds idleTimeout = kClientIdleTimeout;
+    std::chrono::milliseconds controlIdleTimeout = kControlIdleTimeout;
+    std::function<void()> step;
+    // A control line from the control socket; the answer goes back to that connection.
+    std::function<std::string(const std::string&)> control;
+    std::string controlPath; // empty: no control socket
 
-  // Fault actions, safe from another thread: drop every client now; stop listening (the simulator
-  // is gone, reconnections fail); listen again.
-  void DropClients() { dropClients_ = true; }
-  void CloseListener() { closeListener_ = true; }
-  void Reopen() { reopen_ = true; }
-  int ClientCount() const { return clientCount_; }
+    // Fault actions, safe from another thread: drop every client now; stop listening (the simulator
+    // is gone, reconnections fail); listen again.
+    void DropClients() { dropClients_ = true; }
+    void CloseListener() { closeListener_ = true; }
+    void Reopen() { reopen_ = true; }
+    int ClientCount() const { return clientCount_; }
 
-  // One client's input arriving in these pieces, answered as Serve answers it but without a
-  // socket: the answer bytes queued for the client, and whether it would be dropped. Lets the fuzz
-  // target reach the request reader.
-  std::vector<uint8_t> AnswerInput(bool controlClient, const std::vector<std::vector<uint8_t>>& pieces,
-                                   bool& dropped);
+    // One client's input arriving in these pieces, answered as Serve answers it but without a
+    // socket: the answer bytes queued for the client, and whether it would be dropped. Lets the fuzz
+    // target reach the request reader.
+    std::vector<uint8_t> AnswerInput(bool controlClient, const std::vector<std::vector<uint8_t>>& pieces,
+                                     bool& dropped);
 
- private:
-  struct Client;
-  bool OpenListener(std::string& error);
-  void CloseListenerNow();
-  void HandleInput(Client& c);
+  private:
+    struct Client;
+    bool OpenListener(std::string& error);
+    void CloseListenerNow();
+    void HandleInput(Client& c);
 
-  SimPeer& peer_;
-  std::string path_;
-  int listenFd_ = -1;
-  int controlFd_ = -1;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> dropClients_{false};
-  std::atomic<bool> closeListener_{false};
-  std::atomic<bool> reopen_{false};
-  std::atomic<int> clientCount_{0};
+    SimPeer& peer_;
+    std::string path_;
+    int listenFd_ = -1;
+    int controlFd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> dropClients_{false};
+    std::atomic<bool> closeListener_{false};
+    std::atomic<bool> reopen_{false};
+    std::atomic<int> clientCount_{0};
 };
 
-}  // namespace simpeer
+} // namespace simpeer

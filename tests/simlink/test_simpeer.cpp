@@ -1,0 +1,428 @@
+// The stand-in program as a user meets it: its help and bad usage, --ask against a stand-in and
+// against control sockets that misbehave (each given up within its limit), and how long a control
+// connection is kept open, busy or quiet.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/simlink/live_fixture.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/simpeer/control.h"
+#include "tools/simpeer/peer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Long enough for any busy machine; the program's own limits are far shorter.
+constexpr int kOuterBoundMs = 60000;
+
+std::string Exe() {
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    return std::string(bin ? bin : "bin") + "/nvx-simpeer";
+}
+
+QStringList Args(const std::vector<std::string>& args) {
+    QStringList list;
+    for (const std::string& a : args)
+        list << QString::fromStdString(a);
+    return list;
+}
+
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Waits for a started program to end (killed past the outer bound) and collects what it wrote.
+Outcome Finish(QProcess& p) {
+    Outcome o;
+    o.finished = p.waitForFinished(kOuterBoundMs);
+    if (!o.finished) {
+        p.kill();
+        p.waitForFinished(kOuterBoundMs);
+    }
+    o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = p.readAllStandardOutput().toStdString();
+    o.err = p.readAllStandardError().toStdString();
+    return o;
+}
+
+Outcome RunPeer(const std::vector<std::string>& args, const char* stdoutFile = nullptr) {
+    QProcess p;
+    if (stdoutFile) p.setStandardOutputFile(stdoutFile);
+    p.start(QString::fromStdString(Exe()), Args(args));
+    return Finish(p);
+}
+
+std::string BadUsage(const std::string& what) {
+    return "nvx-simpeer: " + what + "\nTry 'nvx-simpeer --help' for more information.\n";
+}
+
+// One line written to fd.
+bool SendLine(int fd, const std::string& line) {
+    const std::string out = line + "\n";
+    return ::send(fd, out.data(), out.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(out.size());
+}
+
+// The next line from fd without its end; empty when the peer closed or nothing came within the bound.
+std::string ReadLine(int fd) {
+    std::string line;
+    const auto giveUp = Clock::now() + milliseconds(kOuterBoundMs);
+    char ch = 0;
+    while (Clock::now() < giveUp) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        if (::recv(fd, &ch, 1, 0) != 1) return {};
+        if (ch == '\n') return line;
+        line += ch;
+    }
+    return {};
+}
+
+// Waits until the peer closes fd (true), or the bound passes (false).
+bool ClosedWithin(int fd, milliseconds bound) {
+    const auto giveUp = Clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::ceil<milliseconds>(giveUp - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) > 0) {
+            char byte;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0) return true;
+        }
+    }
+}
+
+int Listener(const std::string& path, int backlog) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, backlog) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(SimPeerCommandLine, HelpAndBadUsageFollowTheToolsConvention) {
+    const Outcome help = RunPeer({"--help"});
+    ASSERT_TRUE(help.finished);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* line : {
+             "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n",
+             "       nvx-simpeer --ask CONTROLPATH COMMAND...\n",
+             "$NVX_SIM_SOCKET, else\n                      $XDG_RUNTIME_DIR/nvx-sim.sock, else "
+             "/tmp/nvx-sim.sock)\n",
+             "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long\n"
+             "                      (default 30000)\n",
+             "  --control-idle-timeout MS\n"
+             "                      the same for a control connection (default 60000)\n",
+             "its answer; gives up after 5 s\n",
+             "Reads the scenario FILE and, for the default socket, NVX_SIM_SOCKET and XDG_RUNTIME_DIR.\n",
+             "Keeps no log file",
+             "Exit codes:\n  0  ",
+             "  2  bad usage\n",
+         })
+        EXPECT_NE(help.out.find(line), std::string::npos) << "the help lacks: " << line;
+
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err; // standard output is the help for exit code 0, else empty
+    } rows[] = {
+        {"-h", {"-h"}, 0, ""},
+        {"-h after options", {"--socket", "/tmp/x.sock", "-h"}, 0, ""},
+        {"--help after --ask", {"--ask", "--help"}, 0, ""},
+        {"unknown option", {"--bogus"}, 2, BadUsage("unknown option '--bogus'")},
+        {"stray argument", {"--sim", "8", "stray"}, 2, BadUsage("unexpected argument 'stray'")},
+        {"missing value", {"--control"}, 2, BadUsage("--control needs a value")},
+        {"empty path", {"--socket", ""}, 2, BadUsage("--socket needs a path, not ''")},
+        {"lost-link version",
+         {"--sim", "99"},
+         2,
+         BadUsage("bad simulator version '99' (7 = FS2004, 8 = FSX)")},
+        {"version not a number",
+         {"--sim", "7x"},
+         2,
+         BadUsage("bad simulator version '7x' (7 = FS2004, 8 = FSX)")},
+        {"time scale 0", {"--timescale", "0"}, 2, BadUsage("bad time scale '0' (above 0, at most 1000)")},
+        {"idle time too short",
+         {"--idle-timeout", "99"},
+         2,
+         BadUsage("bad idle time-out '99' (100 to 86400000 ms)")},
+        {"idle time beyond the clock",
+         {"--control-idle-timeout", "99999999999999999999"},
+         2,
+         BadUsage("bad idle time-out '99999999999999999999' (100 to 86400000 ms)")},
+        {"--ask alone", {"--ask"}, 2, BadUsage("--ask needs a control socket path and a command")},
+        {"--ask without a command",
+         {"--ask", "/tmp/x.ctl"},
+         2,
+         BadUsage("--ask needs a command after the control socket path")},
+        {"--ask with two lines",
+         {"--ask", "/tmp/x.ctl", "state\nquit"},
+         2,
+         BadUsage("--ask takes one command line, not several")},
+        {"--ask after options",
+         {"--sim", "8", "--ask", "/tmp/x.ctl", "state"},
+         2,
+         BadUsage("--ask comes first and takes no other option")},
+        {"scenario missing",
+         {"--scenario", "/nonexistent/x.scn"},
+         1,
+         "nvx-simpeer: /nonexistent/x.scn: cannot be read\n"},
+        {"nothing listening",
+         {"--ask", "/nonexistent/x.ctl", "state"},
+         1,
+         "nvx-simpeer: /nonexistent/x.ctl: cannot connect: No such file or directory\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Outcome o = RunPeer(r.args);
+        ASSERT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, r.exitCode);
+        EXPECT_EQ(o.out, r.exitCode == 0 ? help.out : "");
+        EXPECT_EQ(o.err, r.err);
+    }
+    EXPECT_EQ(RunPeer({"--help"}, "/dev/full").exitCode, 1) << "help that could not be written";
+}
+
+// A control socket that accepts, waits for the command line and writes `reply` (maybe nothing),
+// then hangs up or stays connected, silent.
+class OddControl {
+  public:
+    OddControl(const std::string& path, std::string reply, bool hangUp)
+        : fd_(Listener(path, 16)), reply_(std::move(reply)), hangUp_(hangUp) {
+        if (fd_ >= 0 && ::pipe(stop_) == 0) thread_ = std::thread([this] { Serve(); });
+    }
+    ~OddControl() {
+        if (thread_.joinable()) {
+            ::close(stop_[1]);
+            thread_.join();
+            ::close(stop_[0]);
+        }
+        for (int fd : kept_)
+            ::close(fd);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Ready() const { return thread_.joinable(); }
+
+  private:
+    // Waits for fd to be readable; false once stopped.
+    bool Wait(int fd) const {
+        pollfd p[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        return ::poll(p, 2, -1) > 0 && !(p[1].revents & (POLLIN | POLLHUP));
+    }
+    void Serve() {
+        while (Wait(fd_)) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            kept_.push_back(c);
+            for (char ch = 0; ch != '\n';)
+                if (!Wait(c) || ::recv(c, &ch, 1, 0) != 1) return;
+            ::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            if (hangUp_) ::shutdown(c, SHUT_RDWR);
+        }
+    }
+    int fd_;
+    std::string reply_;
+    bool hangUp_;
+    int stop_[2] = {-1, -1};
+    std::vector<int> kept_;
+    std::thread thread_;
+};
+
+// However the control socket behaves, --ask ends within its 5 s and says why in one line.
+TEST(SimPeerAsk, GivesUpInTimeHoweverTheControlSocketBehaves) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    // A listener that never accepts, its queue filled up.
+    const std::string full = dir.Path("full.ctl");
+    const int fullFd = Listener(full, 0);
+    ASSERT_GE(fullFd, 0);
+    std::vector<int> queued;
+    for (int fd = 0; queued.size() < 64 && (fd = simlink::ConnectUnix(full, /*nonBlocking=*/true)) >= 0;)
+        queued.push_back(fd);
+    ASSERT_LT(queued.size(), 64u) << "the queue never filled";
+    const std::string unaccepted = dir.Path("unaccepted.ctl");
+    const int unacceptedFd = Listener(unaccepted, 16);
+    ASSERT_GE(unacceptedFd, 0);
+    OddControl silent(dir.Path("silent.ctl"), "", false), partial(dir.Path("partial.ctl"), "no fli", false),
+        cut(dir.Path("cut.ctl"), "no fli", true), mute(dir.Path("mute.ctl"), "", true);
+    ASSERT_TRUE(silent.Ready() && partial.Ready() && cut.Ready() && mute.Ready());
+
+    const struct {
+        const char* name;
+        std::string path;
+        std::string why;
+    } rows[] = {
+        {"listen queue full", full, "connection not accepted within 5 s (the stand-in's queue is full)"},
+        {"never accepted", unaccepted, "no answer within 5 s"},
+        {"accepted, never answered", dir.Path("silent.ctl"), "no answer within 5 s"},
+        {"part of an answer, then silence", dir.Path("partial.ctl"), "answer not complete within 5 s"},
+        {"part of an answer, then a hang-up", dir.Path("cut.ctl"), "closed in the middle of the answer"},
+        {"hung up without an answer", dir.Path("mute.ctl"), "closed without an answer"},
+    };
+    // All at once: the rows wait out their limits side by side.
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const auto& r : rows) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QString::fromStdString(Exe()), Args({"--ask", r.path, "state"}));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const Outcome o = Finish(*runs[i]);
+        EXPECT_TRUE(o.finished) << "still waiting after " << kOuterBoundMs / 1000 << " s";
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "nvx-simpeer: " + rows[i].path + ": " + rows[i].why + "\n");
+    }
+    for (int fd : queued)
+        ::close(fd);
+    ::close(fullFd);
+    ::close(unacceptedFd);
+}
+
+// The program started without a scenario and with its default control idle time: start is
+// refused and the stand-in serves on; an answer that cannot be written fails --ask; a control
+// connection quiet for well over six seconds is still answered; quit ends it.
+TEST(SimPeerProgram, WithoutAFlightStartIsRefusedAndAQuietControlConnectionIsKept) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl");
+    QProcess peer;
+    peer.start(QString::fromStdString(Exe()), Args({"--socket", sock, "--control", ctl}));
+    int quiet = -1;
+    for (const auto giveUp = Clock::now() + milliseconds(kOuterBoundMs);
+         quiet < 0 && Clock::now() < giveUp;) {
+        quiet = simlink::ConnectUnix(ctl);
+        if (quiet < 0) std::this_thread::sleep_for(milliseconds(20));
+    }
+    ASSERT_GE(quiet, 0) << "the stand-in did not start";
+    const auto quietSince = Clock::now();
+
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+        const char* stdoutFile;
+        int exitCode;
+        std::string out;
+        std::string err; // the start of the one line on standard error, if any
+    } rows[] = {
+        {"start without a flight", {"start"}, nullptr, 1, "error: no flight\n", ""},
+        {"served after it", {"state"}, nullptr, 0, "no flight clients 0 exchanges 0\n", ""},
+        {"unknown command", {"fly", "away"}, nullptr, 1, "error: unknown command fly\n", ""},
+        {"answer to a full disk", {"state"}, "/dev/full", 1, "", "nvx-simpeer: cannot write the output: "},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> args{"--ask", ctl};
+        args.insert(args.end(), r.command.begin(), r.command.end());
+        const Outcome o = RunPeer(args, r.stdoutFile);
+        ASSERT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, r.exitCode);
+        EXPECT_EQ(o.out, r.out);
+        if (r.err.empty())
+            EXPECT_EQ(o.err, "");
+        else
+            EXPECT_TRUE(o.err.rfind(r.err, 0) == 0 && o.err.find('\n') + 1 == o.err.size()) << o.err;
+    }
+
+    // Kept open for its idle time of a minute: still open nine seconds after it connected.
+    const auto waited = Clock::now() - quietSince;
+    EXPECT_FALSE(ClosedWithin(quiet, milliseconds(9000) - std::chrono::duration_cast<milliseconds>(waited)))
+        << "closed before nine seconds";
+    ASSERT_TRUE(SendLine(quiet, "state"));
+    EXPECT_EQ(ReadLine(quiet), "no flight clients 0 exchanges 0");
+    ::close(quiet);
+
+    const Outcome quit = RunPeer({"--ask", ctl, "quit"});
+    EXPECT_EQ(quit.exitCode, 0) << quit.err;
+    EXPECT_EQ(quit.out, "ok\n");
+    const Outcome ended = Finish(peer);
+    EXPECT_TRUE(ended.finished);
+    EXPECT_EQ(ended.exitCode, 0);
+    EXPECT_EQ(ended.out, "nvx-simpeer: serving on " + sock + "\n");
+    EXPECT_FALSE(std::filesystem::exists(sock) || std::filesystem::exists(ctl)) << "socket files left behind";
+}
+
+// A control connection is kept open while commands come, one every tenth of its idle time, well
+// past that time; once quiet it is closed, but no sooner than the idle time after its last command.
+TEST(PeerServerTest, ControlCommandsKeepTheirConnectionOpen) {
+    constexpr milliseconds kIdle{1000};
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    simpeer::SimPeer peer;
+    simpeer::PeerServer server(peer, dir.Path("sim.sock"));
+    server.controlPath = dir.Path("sim.ctl");
+    server.controlIdleTimeout = kIdle;
+    server.control = [&](const std::string& line) {
+        return simpeer::RunControlCommand(line, peer, server, nullptr);
+    };
+    std::string error;
+    ASSERT_TRUE(server.Listen(error)) << error;
+    std::thread serving([&] { server.Serve(); });
+    struct Stopper {
+        simpeer::PeerServer& server;
+        std::thread& thread;
+        ~Stopper() {
+            server.Stop();
+            thread.join();
+        }
+    } stopper{server, serving};
+
+    // The server may rightly close a connection whose commands came more than its idle time
+    // apart: on a machine stalled that long an attempt proves nothing and is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = simlink::ConnectUnix(server.controlPath);
+        ASSERT_GE(fd, 0);
+        const auto opened = Clock::now();
+        auto lastAnswered = opened; // when the last answered command was sent
+        bool stalled = false;
+        while (!stalled && Clock::now() - opened < kIdle * 5 / 2) {
+            pollfd p{fd, POLLIN, 0};
+            bool closed = ::poll(&p, 1, static_cast<int>(kIdle.count() / 10)) > 0;
+            const auto sent = Clock::now();
+            if (!closed) closed = !SendLine(fd, "state") || ReadLine(fd).rfind("no flight ", 0) != 0;
+            if (closed) {
+                const auto quietFor = std::chrono::duration_cast<milliseconds>(Clock::now() - lastAnswered);
+                ASSERT_GE(quietFor, kIdle) << "closed " << quietFor.count() << " ms after a command";
+                stalled = true;
+            }
+            lastAnswered = sent;
+        }
+        if (!stalled) {
+            ASSERT_TRUE(ClosedWithin(fd, milliseconds(kOuterBoundMs))) << "never closed once quiet";
+            const auto quietFor = std::chrono::duration_cast<milliseconds>(Clock::now() - lastAnswered);
+            EXPECT_GE(quietFor, kIdle) << "closed " << quietFor.count() << " ms after the last command";
+        }
+        ::close(fd);
+        if (!stalled) return;
+    }
+    FAIL() << "every attempt stalled longer than the idle time";
+}
+
+} // namespace
