@@ -1,6 +1,7 @@
 #include "planning/plan_map_view.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -210,14 +211,15 @@ class MapPlanView : public PlanWindowView {
         gui::Grid& g = *w_.WPTable;
         g.SetCols(grid_.Cols());
         g.SetRows(grid_.Rows());
-        // The design's code column was drawn for a narrower face: it takes the widest ident the
-        // tables hold, and the table grows by as much to the right.
+        // The design's widths were drawn for a narrower face: a column whose texts must show whole
+        // takes the width of its widest one, and the table grows by as much to the right.
         int wider = 0;
         for (int c = 0; c < grid_.Cols(); ++c) {
             int width = grid_.ColWidth(c) / kTwipsPerPixel;
-            if (c == kCodeColumn && width > 1) {
-                wider = std::max(0, WidestIdentWidth(g) - width);
-                width += wider;
+            if (width > 1 && ShowsWholeTexts(c)) {
+                const int fitted = std::max(width, WidestTextWidth(g, c));
+                wider += fitted - width;
+                width = fitted;
             }
             g.setColumnWidth(c, width);
         }
@@ -232,14 +234,35 @@ class MapPlanView : public PlanWindowView {
                 g.SetCellPicture(r, c, icon ? icon->pixmap().toImage() : QImage());
             }
         }
-        w_.WPTable->setFixedWidth(grid_.Width() / kTwipsPerPixel + wider);
+        PlaceTable(grid_.Width() / kTwipsPerPixel + wider);
         if (grid_.RowSel() > 0) g.selectRow(grid_.RowSel());
         else g.clearSelection();
         if (grid_.TopRow() > 0 && grid_.TopRow() < g.rowCount())
             g.scrollToItem(g.item(grid_.TopRow(), 0), QAbstractItemView::PositionAtTop);
     }
 
+    // The code column and the live columns (time, ground speed, altitude, fuel of a passed
+    // waypoint, in whatever unit) never cut their texts.
     static constexpr int kCodeColumn = 1;
+    static constexpr int kFirstLiveColumn = 7;
+    static bool ShowsWholeTexts(int col) { return col == kCodeColumn || col >= kFirstLiveColumn; }
+
+    // The width that shows every text of the column whole, its header's too; the code column
+    // holds at least any ident of five letters or digits, so that it keeps its width while a
+    // route is built.
+    int WidestTextWidth(const gui::Grid& g, int col) {
+        const QFontMetrics fm = g.fontMetrics();
+        std::string widest;
+        int widestAdvance = -1;
+        for (int r = 0; r < grid_.Rows(); ++r) {
+            const std::string& text = grid_.At(r, col).text;
+            const int advance = fm.horizontalAdvance(rt::ToUnicode(text));
+            if (advance > widestAdvance) widestAdvance = advance, widest = text;
+        }
+        const int width = g.ColWidthFor(widest);
+        return col == kCodeColumn ? std::max(width, WidestIdentWidth(g)) : width;
+    }
+
     // Idents of navaids, intersections and fixes are at most five letters or digits.
     int WidestIdentWidth(const gui::Grid& g) {
         if (widestIdent_ < 0)
@@ -248,9 +271,26 @@ class MapPlanView : public PlanWindowView {
         return widestIdent_;
     }
 
+    // The extended table is wider than the panel beside the editing column: it takes that column's
+    // place (the entry box and lists are hidden with the layout; their captions and the SID and
+    // STAR names step aside with them), and the panel grows when the table needs still more room.
+    void PlaceTable(int tableWidth) {
+        QWidget& table = *w_.WPTable;
+        QWidget& panel = *w_.pnlFlightplan;
+        if (editLeft_ < 0) editLeft_ = table.x(), panelWidth_ = panel.width();
+        const bool extended = grid_.Width() > kPlanTableEditWidth;
+        for (QLabel* l : {w_.lblManWP, w_.Label2, w_.Label4, w_.lblSid, w_.Label1, w_.lblSTAR})
+            l->setVisible(!extended);
+        const int margin = w_.lstWP->x();
+        table.setFixedWidth(tableWidth);
+        table.move(extended ? margin : editLeft_, table.y());
+        panel.resize(std::max(panelWidth_, table.x() + tableWidth + margin), panel.height());
+    }
+
     NvxMap& w_;
     PlanGrid grid_;
     int widestIdent_ = -1;
+    int editLeft_ = -1, panelWidth_ = 0; // pixels, as the window laid the panel out
     PlanList dep_, wp_;
     bool syncPending_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -25,9 +25,11 @@
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
+#include "core/text_utils.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/departure.h"
 #include "planning/plan_model.h"
+#include "planning/plan_rows.h"
 #include "planning/plan_state.h"
 #include "planning/routing_install.h"
 #include "planning/waypoint_entry.h"
@@ -37,6 +39,7 @@
 #include "simlink/recording_dialogs.h"
 #include "tests/support/sample_world_plan.h"
 #include "tests/support/settle.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -56,6 +59,7 @@ class PlanPanelWindow : public ::testing::Test {
         nvx::ReplayMode = false;
         nvx::IntersectionPickOnly = false;
         map = &MapWindow();
+        openingSize = map->size();
         map->resize(1000, 700);
         map->show();
         Settle();
@@ -94,6 +98,7 @@ class PlanPanelWindow : public ::testing::Test {
     gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
     QTemporaryDir dir;
     NvxMap* map = nullptr;
+    QSize openingSize; // the map window's size when it opens
     testsupport::SampleWorldPlan plan;
 };
 
@@ -292,6 +297,67 @@ TEST_F(PlanPanelOnTheRegion, AnAirwayRouteFitsTheTableWithoutScrollingSideways) 
         columns += Table().columnWidth(c);
     EXPECT_LE(columns, Table().viewport()->width());
     EXPECT_EQ(Table().horizontalScrollBar()->maximum(), 0);
+}
+
+// A flight followed live, written into the table as the live progress writes it: the extended
+// layout, then the time, ground speed, altitude and fuel (in the unit of the settings) of each
+// passed waypoint. The README's flight from Frankfurt to Zurich at the window's opening size, and
+// long flights whose fuel takes six digits. Every text of the live columns shows whole on the
+// panel; back in the editing layout the editing column is there again.
+TEST_F(PlanPanelOnTheRegion, LiveColumnsShowEveryPassedWaypointWhole) {
+    const QSize fixtureSize = map->size();
+    const struct {
+        const char* name;
+        QSize window;
+        uint8_t fuelUnit;
+        int32_t takeoffGal, burnGalPerLeg, altitudeFt, groundSpeedKn;
+        float firstMinute, lastMinute; // UTC minutes of the first and last passage
+    } flights[] = {
+        {"the sample flight in gallons", openingSize, 0, 1500, 40, 12000, 250, 14 * 60 + 38, 15 * 60 + 14},
+        {"a long flight in pounds", fixtureSize, 1, 57000, 3000, 41000, 520, 22 * 60 + 50, 23 * 60 + 59},
+        {"a long flight in kilograms", fixtureSize, 2, 57000, 3000, 39000, 488, 8 * 60, 9 * 60 + 41},
+        {"a long flight in litres", fixtureSize, 3, 57000, 3000, 37000, 505, 20 * 60 + 5, 21 * 60 + 48},
+    };
+    struct Restore {
+        uint8_t unit = nvx::FuelUnit;
+        ~Restore() {
+            nvx::FuelUnit = unit;
+            nvx::LiveLinks().FuelAtTakeoff = nullptr;
+        }
+    } restore;
+    for (const auto& f : flights) {
+        SCOPED_TRACE(f.name);
+        map->resize(f.window);
+        nvx::FuelUnit = f.fuelUnit;
+        nvx::SetupWaypointTable(); // the fuel header takes its unit when the table is set up
+        map->MenuNewFP->trigger();
+        nvx::DepartureAirportIndex = Airport("EDDF");
+        nvx::SetDeparture();
+        nvx::DestinationAirportIndex = Airport("LSZH");
+        nvx::SetDestination();
+        QTest::mouseClick(map->cmdHiAlt, Qt::LeftButton);
+        ASSERT_GT(nvx::PlanLastIndex, 2) << "no airway route";
+        const int32_t last = nvx::PlanLastIndex + 1; // the destination's row
+        nvx::LiveLinks().FuelAtTakeoff = [&f] { return f.takeoffGal; };
+        for (int32_t row = 2; row <= last; ++row) {
+            nvx::ShowExtendedTable();
+            const float minute =
+                f.firstMinute + (f.lastMinute - f.firstMinute) * float(row - 2) / float(last - 2);
+            int32_t fuel = f.takeoffGal - f.burnGalPerLeg * (row - 1);
+            nvx::UpdateLivePlanRow(row, f.altitudeFt - 10 * row, f.groundSpeedKn - row, minute, fuel);
+        }
+        Settle();
+        ASSERT_EQ(Table().TextMatrix(last, 7), nvx::FormatClockTime(f.lastMinute));
+        for (const std::string& cut : testsupport::ClippedTexts(*map))
+            ADD_FAILURE() << cut;
+    }
+    map->menuExtTable->trigger();
+    ASSERT_FALSE(map->menuExtTable->isChecked());
+    Settle();
+    EXPECT_TRUE(map->lblManWP->isVisible() && map->lblSid->isVisible()) << "the editing column is back";
+    EXPECT_LT(map->lstWP->geometry().right(), Table().x());
+    for (const std::string& cut : testsupport::ClippedTexts(*map))
+        ADD_FAILURE() << cut;
 }
 
 } // namespace
