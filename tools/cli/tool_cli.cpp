@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace nvx::cli {
@@ -32,6 +34,16 @@ bool OutputWritten(std::string_view program) {
     if (!cFailed && std::cout.good()) return true;
     std::fprintf(stderr, "%.*s: cannot write the output: %s\n", static_cast<int>(program.size()),
                  program.data(), err != 0 ? std::strerror(err) : "write error");
+    return false;
+}
+
+bool ProgramFolderReady(std::string_view program, const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    const bool there = std::filesystem::exists(folder, ec);
+    std::fprintf(stderr, "%.*s: the program folder %s%s %s\n", static_cast<int>(program.size()),
+                 program.data(), folder.c_str(), std::getenv("NVX_HOME") ? " (NVX_HOME)" : "",
+                 there ? "is not a folder" : "does not exist");
     return false;
 }
 

@@ -4,6 +4,7 @@
 // rather than report success.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace nvx::cli {
@@ -23,5 +24,9 @@ int BadUsage(std::string_view program, std::string_view what);
 // Flushes standard output (C and C++ streams); false, with a line on standard error, when
 // anything written to it was lost.
 bool OutputWritten(std::string_view program);
+
+// True when the program folder is there; else says in one line on standard error that it does
+// not exist or is not a folder (naming NVX_HOME when that set it), as nothing can be made in it.
+bool ProgramFolderReady(std::string_view program, const std::string& folder);
 
 } // namespace nvx::cli

@@ -3,7 +3,6 @@
 // path of the start-up log, which the loader writes into the program folder as nvx does. The exit
 // codes are in kHelp.
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -117,12 +116,7 @@ int main(int argc, char** argv) {
     // Nothing is made in a folder that is not there: the loader would fail on every file and
     // write no log.
     const std::string program = rt::AppPath();
-    if (!rt::FolderExists(program)) {
-        std::fprintf(stderr, "%s: the program folder %s%s %s\n", kProgram, program.c_str(),
-                     std::getenv("NVX_HOME") ? " (NVX_HOME)" : "",
-                     rt::FileExists(program) ? "is not a folder" : "does not exist");
-        return kExitFailed;
-    }
+    if (!nvx::cli::ProgramFolderReady(kProgram, program)) return kExitFailed;
 
     TerminalMessages messages;
     gui::SetMessageBoxes(&messages);

@@ -5,7 +5,6 @@
 // path; the exit codes are in kHelp.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "dbmanager/import_run.h"
@@ -75,12 +74,7 @@ int main(int argc, char** argv) {
     if (!simArg) return nvx::cli::BadUsage(kProgram, "missing --sim SIMFOLDER");
 
     const std::string program = rt::AppPath();
-    if (!rt::FolderExists(program)) {
-        std::fprintf(stderr, "%s: the program folder %s%s %s\n", kProgram, program.c_str(),
-                     std::getenv("NVX_HOME") ? " (NVX_HOME)" : "",
-                     rt::FileExists(program) ? "is not a folder" : "does not exist");
-        return kExitFailed;
-    }
+    if (!nvx::cli::ProgramFolderReady(kProgram, program)) return kExitFailed;
     std::string sim = rt::ResolvePath(simArg);
     while (sim.size() > 1 && sim.back() == '/')
         sim.pop_back();
