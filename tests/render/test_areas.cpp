@@ -437,18 +437,23 @@ TEST_F(AreasTest, UserObjectsAreCulledByBoundsAndVerticesByLongitude) {
         const char* name;
         float west, east;
         std::vector<ShapePoint> points;
-        int passed; // -1: the object is skipped
+        int passed;         // points of the line; -1: the object is skipped
+        int secondRun = -1; // points of the line's second run, where it is cut
     };
     const std::vector<Row> rows = {
         {"entirely north of the view", 0, 16, {{53, 5}, {54, 6}}, -1},
         {"entirely east of the view", 0, 16, {{47, 17}, {48, 18}}, -1},
         {"bounds touching the north edge", 0, 16, {{52, 5}, {54, 6}}, 2},
-        {"vertex 12 degrees west dropped, 8 west kept", 0, 16, {{47, 5}, {47, -12}, {47, -8}, {47, 6}}, 3},
-        {"across the date line: latitude only", 170, -170, {{47, 175}, {47, 0}, {47, -175}}, 2},
+        {"vertex 12 degrees west cut at 10 west, 8 west kept", 0, 16,
+         {{47, 5}, {47, -12}, {47, -8}, {47, 6}}, 2, 3},
+        {"across the date line: latitude only", 170, -170, {{47, 175}, {47, -175}, {47, 170}}, 3},
+        {"across the date line, a stretch far west cut at 10 beyond the view", 170, -170,
+         {{47, 175}, {47, 10}, {47, -175}}, 2, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         SetView(52, 42, r.west, r.east);
+        MapCenterLon = r.west > r.east ? 180 : 8;
         SetUserObjects({UserObject(1, 1, 0x0000FF, r.points)});
         map().ClearCalls();
         DrawUserObjects();
@@ -457,8 +462,11 @@ TEST_F(AreasTest, UserObjectsAreCulledByBoundsAndVerticesByLongitude) {
             EXPECT_TRUE(lines.empty());
             for (const Call& c : Calls("ForeColor")) EXPECT_NE(c.args[0], 0x0000FF) << "its pen is never set";
         } else {
-            ASSERT_EQ(lines.size(), 1u);
+            ASSERT_EQ(lines.size(), r.secondRun < 0 ? 1u : 2u);
             EXPECT_EQ(lines[0].args[0], r.passed);
+            if (r.secondRun >= 0) {
+                EXPECT_EQ(lines[1].args[0], r.secondRun);
+            }
         }
     }
 }
