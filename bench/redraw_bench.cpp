@@ -1,6 +1,7 @@
 // Map repaint (RedrawMap) on the world-size sample world after the program's own start-up
-// (settings, database load, map window; offscreen): every zoom level at three centres (dense
-// central Europe, open ocean, near a pole), with the sample's switches and with every switch on.
+// (settings, database load, map window; offscreen): every zoom level at five centres (dense
+// central Europe, open ocean, near a pole, over the date line, and over Canada, whose widest views
+// reach across 180 degrees), with the sample's switches and with every switch on.
 // The world comes from NVX_BENCH_WORLD (a folder written by "nvx_load_bench --prepare DIR"), else
 // one is made in a temporary folder.
 // "--pictures DIR" writes the picture of each of those repaints to DIR instead.
@@ -45,7 +46,12 @@ struct Centre {
     const char* name;
     float lat, lon;
 };
-constexpr std::array<Centre, 3> kCentres{{{"europe", 50.0f, 10.0f}, {"ocean", 35.0f, -40.0f}, {"pole", 84.0f, -40.0f}}};
+// The date line centre's view reaches across 180 degrees at every zoom level, Canada's at the widest.
+constexpr std::array<Centre, 5> kCentres{{{"europe", 50.0f, 10.0f},
+                                          {"ocean", 35.0f, -40.0f},
+                                          {"pole", 84.0f, -40.0f},
+                                          {"dateline", 60.0f, 180.0f},
+                                          {"canada", 54.08f, -109.25f}}};
 
 // The map window as the start-up leaves it, with the switches it started with.
 struct Program {

@@ -20,6 +20,7 @@
 #include "render/layers_airspace.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
+#include "render/view_longitudes.h"
 
 namespace nvx {
 
@@ -89,10 +90,43 @@ bool RealPositionsFit(const MapProjector& project, const PixelConverter& pixels)
     return std::fabs(pixels.X(reach)) < kLimit && std::fabs(pixels.Y(reach)) < kLimit;
 }
 
-// One polygon on Map from the projected points 0..last.
-void DrawProjected(gui::Surface& map, const AirspaceRecord& rec) {
+// True when an edge of the boundary (the closing one too) runs over the meridian where the map
+// folds its longitudes: drawn as one polygon, its two sides would be joined across the picture.
+bool CrossesFold(const AirspaceRecord& rec) {
+    const double centre = MapCenterLon;
+    double first = 0, previous = 0;
+    for (int32_t j = 0; j <= rec.LastPointIndex; ++j) {
+        double east = double(rec.Points[j].Lon) - centre;
+        if (east > 180) east -= 360;
+        if (east < -180) east += 360;
+        if (j == 0)
+            first = east;
+        else if (std::fabs(east - previous) > 180)
+            return true;
+        previous = east;
+    }
+    return rec.LastPointIndex > 0 && std::fabs(first - previous) > 180;
+}
+
+// One polygon on Map from the projected points 0..last; a boundary over the fold as its parts on
+// either side, with no outline along the fold.
+void DrawProjected(gui::Surface& map, const MapProjector& project, const PixelConverter& pixels,
+                   const AirspaceRecord& rec) {
     if (rec.LastPointIndex < 0) return;
-    map.Polygon(std::span<const gui::PixelPoint>(&Buffer()[0], static_cast<size_t>(rec.LastPointIndex) + 1));
+    if (!CrossesFold(rec)) {
+        map.Polygon(
+            std::span<const gui::PixelPoint>(&Buffer()[0], static_cast<size_t>(rec.LastPointIndex) + 1));
+        return;
+    }
+    std::vector<ShapePoint> points;
+    for (int32_t j = 0; j <= rec.LastPointIndex; ++j)
+        points.push_back(rec.Points[j]);
+    std::vector<gui::PixelPoint> run;
+    ShapeCutter(project, pixels, /*dateLineFaces=*/false)
+        .Cut(points, /*ring=*/true, EastSpan{},
+             [&](std::span<const gui::PixelPoint> part, std::span<const CutFaces> faces) {
+                 DrawRingWithoutCuts(map, part, faces, run);
+             });
 }
 
 void DrawDot(gui::Surface& map, const AirspaceRecord& rec) {
@@ -139,7 +173,7 @@ void DrawSectors(gui::Surface& map, const MapProjector& project, const PixelConv
         }
         if (rec.LastPointIndex <= 1) continue;
         ProjectBoundary(project, pixels, rec);
-        DrawProjected(map, rec);
+        DrawProjected(map, project, pixels, rec);
         map.SetDrawWidth(ZoomLevel >= kZoomLevelFar ? kSectorDotWidthFar : kDotWidth);
         map.SetForeColor(ColorHighlight);
         DrawDot(map, rec);
@@ -190,7 +224,7 @@ void DrawAirspaces() {
         if (projectedFirst) ProjectBoundary(project, pixels, rec);
         const auto draw = [&] {
             if (!projectedFirst) ProjectBoundary(project, pixels, rec);
-            DrawProjected(map, rec);
+            DrawProjected(map, project, pixels, rec);
         };
         switch (GroupOf(rec.Kind)) {
         case StyleGroup::kControlZone:

@@ -1,5 +1,6 @@
 // Base geography: land and lake polygons with their coast outline, then rivers and other line
 // shapes, drawn in device pixels straight onto the map picture.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "render/layers_areas.h"
+#include "render/view_longitudes.h"
 
 namespace nvx {
 
@@ -34,97 +36,103 @@ int16_t RiverWidthForRange(int32_t rangeNm) {
     return 2;
 }
 
-// True when the bounding box of the shape cannot reach the view window (strict comparisons, so
-// a box touching an edge is kept); across the date line only latitudes decide.
-bool CulledByBounds(const ShapeRecord& s) {
+// True when the bounding box of the shape cannot reach the view (strict comparisons, so a box
+// touching an edge is kept): by latitude the view window, by longitude the ranges the view
+// reaches (the window, and the picture's own width where that reaches further).
+bool CulledByBounds(const ShapeRecord& s, const LonRanges& view) {
     if (s.North < ViewSouth || s.South > ViewNorth) return true;
-    if (!ViewCrossesDateLine && (s.East < ViewWest || s.West > ViewEast)) return true;
-    return false;
+    return !BoxReaches(s.West, s.East, view);
 }
 
-// Within this much of 180 degrees a longitude lies on the date line, where the world's shapes
-// are cut in two.
-constexpr float kDateLineToleranceDeg = 0.001f;
-
-// +1 or -1 for a longitude on the date line's east (180) or west (-180) face, 0 elsewhere.
-int8_t DateLineFace(float lon) {
-    if (lon >= 180 - kDateLineToleranceDeg) return 1;
-    if (lon <= -180 + kDateLineToleranceDeg) return -1;
-    return 0;
+// The readable points of a shape: those past the table's end are left out, the rest still draw.
+std::span<const ShapePoint> ReadablePoints(const ShapeRecord& s) {
+    const long long count = std::min<long long>(s.LastPointIndex + 1LL, s.Points.upperBound() + 1);
+    if (count <= 0) return {};
+    return std::span<const ShapePoint>(s.Points.vec().data(), static_cast<size_t>(count));
 }
 
-// Appends the points of a shape that pass the longitude test with margin M, in pixels of Map,
-// and, when faces is given, the date-line face of each. A point whose projection fails is left
-// out; the rest of the shape goes on.
-void CollectPoints(const ShapeRecord& s, float marginDeg, const MapProjector& project, const PixelConverter& pixels,
-                   std::vector<gui::PixelPoint>& buffer, std::vector<int8_t>* faces = nullptr) {
+// The end of the view's longitudes that an edge from lonA to lonB passes, going the short way
+// round: the east end when it runs east.
+enum class ViewEnd : int8_t { kWest, kEast };
+ViewEnd EndPassed(float lonA, float lonB) {
+    return FoldedDeg(double(lonB) - lonA) >= 0 ? ViewEnd::kEast : ViewEnd::kWest;
+}
+
+// The points of the shape within the ranges (the view's longitudes widened by the margin), in
+// pixels of Map, and with faces given, their date-line faces; the others are left out and the
+// points kept are joined directly. False when that would join two of them across the picture:
+// where the shape leaves the ranges by one end and comes back by the other (round the far side of
+// the world), or, where the ranges reach the fold (onFold), where two points kept one after the
+// other lie on either side of it. Such a shape is cut instead (ShapeCutter). A point whose
+// projection fails is left out; the rest of the shape goes on.
+bool CollectPoints(std::span<const ShapePoint> points, bool ring, const LonRanges& ranges, bool onFold,
+                   double centre, const MapProjector& project, const PixelConverter& pixels,
+                   std::vector<gui::PixelPoint>& buffer, std::vector<CutFaces>* faces) {
     buffer.clear();
     if (faces) faces->clear();
-    const float west = ViewWest - marginDeg;
-    const float east = ViewEast + marginDeg;
-    for (int32_t j = 0; j <= s.LastPointIndex; ++j) {
-        rt::SkipOnError([&] {
-            const ShapePoint& p = s.Points[j];
-            if (ViewCrossesDateLine)
-                InView = !(p.Lon <= west && p.Lon >= east);
-            else
-                InView = west < p.Lon && p.Lon < east;
-            if (!InView) return;
-            const int32_t x = rt::CLng(pixels.X(project.X(p.Lon, p.Lat)));
-            const int32_t y = rt::CLng(pixels.Y(project.Y(p.Lat)));
-            buffer.push_back({x, y});
-            if (faces) faces->push_back(DateLineFace(p.Lon));
-        });
-    }
-}
-
-// The edge from point i to point j runs along the date line: the cut of a shape that crossed it,
-// not a coast.
-bool IsDateLineCut(const std::vector<int8_t>& faces, size_t i, size_t j) {
-    return faces[i] != 0 && faces[i] == faces[j];
-}
-
-// The first `count` points of the buffer as a closed polygon, filled in the current brush and
-// outlined in the current pen, except along edges where the shape was cut at the date line:
-// there the fill of the two halves meets with no line between them.
-void DrawPolygonWithoutCuts(gui::Surface& map, const std::vector<gui::PixelPoint>& buffer,
-                            const std::vector<int8_t>& faces, size_t count, std::vector<gui::PixelPoint>& run) {
-    const std::span<const gui::PixelPoint> ring(buffer.data(), count);
-    size_t firstCut = count;
-    for (size_t i = 0; count >= 2 && i < count && firstCut == count; ++i)
-        if (IsDateLineCut(faces, i, (i + 1) % count)) firstCut = i;
-    if (firstCut == count) {
-        map.Polygon(ring);
-        return;
-    }
-    if (map.FillStyle() != gui::kFillTransparent) {
-        struct PenBack {
-            gui::Surface& map;
-            int16_t style;
-            ~PenBack() { map.SetDrawStyle(style); }
-        } penBack{map, map.DrawStyle()};
-        map.SetDrawStyle(gui::kDrawInvisible);
-        map.Polygon(ring);
-    }
-    // The outline in runs between the cuts, starting just after the first.
-    run.clear();
-    for (size_t k = 1; k <= count; ++k) {
-        const size_t i = (firstCut + k) % count, j = (i + 1) % count;
-        if (run.empty()) run.push_back(buffer[i]);
-        if (IsDateLineCut(faces, i, j)) {
-            if (run.size() >= 2) map.Polyline(run);
-            run.clear();
-            continue;
+    // The ranges as bounds; a missing second range holds no longitude.
+    const double west0 = ranges.count >= 1 ? ranges.range[0].west : 1,
+                 east0 = ranges.count >= 1 ? ranges.range[0].east : 0;
+    const double west1 = ranges.count == 2 ? ranges.range[1].west : 1,
+                 east1 = ranges.count == 2 ? ranges.range[1].east : 0;
+    const auto inRanges = [&](float lon) {
+        return (west0 <= lon && lon <= east0) || (west1 <= lon && lon <= east1);
+    };
+    bool anyKept = false, previousKept = false, entered = false;
+    ViewEnd firstEntry = ViewEnd::kWest, exit = ViewEnd::kWest;
+    float previousLon = 0;
+    double lastKeptEast = 0, firstKeptEast = 0;
+    for (size_t j = 0; j < points.size(); ++j) {
+        const ShapePoint& p = points[j];
+        const bool kept = inRanges(p.Lon);
+        if (kept) {
+            if (j > 0 && !previousKept) {
+                // Back in the view's longitudes: by the end it left by, or round the world.
+                const ViewEnd entry =
+                    EndPassed(previousLon, p.Lon) == ViewEnd::kEast ? ViewEnd::kWest : ViewEnd::kEast;
+                if (anyKept && entry != exit) return false;
+                if (!entered) firstEntry = entry, entered = true;
+            }
+            if (onFold) {
+                const double east = FoldedDeg(double(p.Lon) - centre);
+                if (anyKept && std::fabs(east - lastKeptEast) > 180) return false;
+                if (!anyKept) firstKeptEast = east;
+                lastKeptEast = east;
+            }
+            anyKept = true;
+            rt::SkipOnError([&] {
+                const int32_t x = rt::CLng(pixels.X(project.X(p.Lon, p.Lat)));
+                const int32_t y = rt::CLng(pixels.Y(project.Y(p.Lat)));
+                buffer.push_back({x, y});
+                if (faces) faces->push_back(DateLineFace(p.Lon));
+            });
+        } else if (j > 0 && previousKept) {
+            exit = EndPassed(previousLon, p.Lon);
         }
-        run.push_back(buffer[j]);
+        previousKept = kept;
+        previousLon = p.Lon;
     }
-    if (run.size() >= 2) map.Polyline(run);
+    if (!ring || !anyKept) return true;
+    // Round the end of the list back to its start.
+    const bool firstKept = inRanges(points.front().Lon);
+    const ViewEnd closingEnd = EndPassed(previousLon, points.front().Lon);
+    if (previousKept && firstKept) return !onFold || std::fabs(firstKeptEast - lastKeptEast) <= 180;
+    if (previousKept) return !entered || closingEnd == firstEntry;
+    if (firstKept) return (closingEnd == ViewEnd::kEast ? ViewEnd::kWest : ViewEnd::kEast) == exit;
+    return !entered || exit == firstEntry;
 }
 
-// Every shape whose box may pass CulledByBounds.
-std::vector<int32_t> ShapesNotCulled(IndexedTable table) {
-    if (ViewCrossesDateLine) return IndexCandidates(table, GeoQuery::Box(ViewSouth, ViewNorth, -180, 180));
-    return IndexCandidates(table, GeoQuery::Box(ViewSouth, ViewNorth, ViewWest, ViewEast));
+// Every shape whose box may pass CulledByBounds, in table order.
+std::vector<int32_t> ShapesNotCulled(IndexedTable table, const LonRanges& view) {
+    if (view.count == 0) return {};
+    GeoQuery query = GeoQuery::Box(ViewSouth, ViewNorth, view.range[0].west, view.range[0].east);
+    if (view.count == 2) {
+        const GeoQuery second = GeoQuery::Box(ViewSouth, ViewNorth, view.range[1].west, view.range[1].east);
+        query.lonRanges = 2;
+        query.west[1] = second.west[0];
+        query.east[1] = second.east[0];
+    }
+    return IndexCandidates(table, query);
 }
 
 } // namespace
@@ -132,10 +140,7 @@ std::vector<int32_t> ShapesNotCulled(IndexedTable table) {
 void DrawCoastlines() {
     gui::Surface& map = MapSurface();
     const gui::DrawState saved = map.State();
-    std::vector<gui::PixelPoint> buffer, run;
-    std::vector<int8_t> faces;
-    buffer.reserve(kPointBufferSize);
-    faces.reserve(kPointBufferSize);
+    std::vector<gui::PixelPoint> run;
 
     rt::SkipOnError([&] { map.SetForeColor(ColorCoast); });
     rt::SkipOnError([&] { map.SetDrawWidth(1); });
@@ -148,13 +153,27 @@ void DrawCoastlines() {
     const bool southPolarView = ViewNorth < 0 && ViewSouth < -70;
     const MapProjector project;
     const PixelConverter pixels(map);
+    // Shapes are culled by the longitudes the view reaches; their points are kept up to 10 degrees
+    // beyond them (the polar shape's 90 in a polar view), or the shape is cut there where its kept
+    // points would be joined across the picture.
+    const LonRanges view = AbsoluteRanges(ViewEastSpan(0, map.ScaleWidth()), MapCenterLon);
+    const EastSpan span = ViewEastSpan(kPointMarginDeg, map.ScaleWidth());
+    const EastSpan polarSpan = ViewEastSpan(kPolarPointMarginDeg, map.ScaleWidth());
+    const LonRanges ranges = AbsoluteRanges(span, MapCenterLon);
+    const LonRanges polarRanges = AbsoluteRanges(polarSpan, MapCenterLon);
+    const bool onFold = span.lo <= -180 || span.hi >= 180;
+    const bool polarOnFold = polarSpan.lo <= -180 || polarSpan.hi >= 180;
+    ShapeCutter cutter(project, pixels, /*dateLineFaces=*/true);
+    std::vector<gui::PixelPoint> buffer;
+    std::vector<CutFaces> faces;
+    buffer.reserve(kPointBufferSize);
+    faces.reserve(kPointBufferSize);
 
-    for (int32_t i : ShapesNotCulled(IndexedTable::kWorldPolygons)) {
+    for (int32_t i : ShapesNotCulled(IndexedTable::kWorldPolygons, view)) {
         rt::SkipOnError([&] {
             const ShapeRecord& s = WorldPolygonTable[i];
             const bool polar = s.Colour == kSouthPolarShapeId;
-            const float margin = polar && southPolarView ? kPolarPointMarginDeg : kPointMarginDeg;
-            if (CulledByBounds(s)) return;
+            if (CulledByBounds(s, view)) return;
             if (s.Kind == 1) {
                 map.SetForeColor(ColorRiver);
                 map.SetFillColor(ColorRiver);
@@ -162,18 +181,29 @@ void DrawCoastlines() {
                 map.SetForeColor(ColorCoast);
                 map.SetFillColor(ColorLand);
             }
-            CollectPoints(s, margin, project, pixels, buffer, &faces);
-            if (polar) {
-                // Points beyond the side edges drop below the picture, so the filled cap closes
-                // under the map instead of across it.
-                const int32_t widthPx = rt::CLng(ScaleXToPixels(map.ScaleWidth(), map));
-                const int32_t heightPx = rt::CLng(ScaleYToPixels(map.ScaleHeight(), map));
-                for (gui::PixelPoint& p : buffer)
-                    if (p.x <= 0 || p.x >= widthPx) p.y = heightPx + 10;
+            const bool polarView = polar && southPolarView;
+            const auto draw = [&](std::span<gui::PixelPoint> part, std::span<const CutFaces> partFaces) {
+                if (polar) {
+                    // Points beyond the side edges drop below the picture, so the filled cap closes
+                    // under the map instead of across it.
+                    const int32_t widthPx = rt::CLng(ScaleXToPixels(map.ScaleWidth(), map));
+                    const int32_t heightPx = rt::CLng(ScaleYToPixels(map.ScaleHeight(), map));
+                    for (gui::PixelPoint& p : part)
+                        if (p.x <= 0 || p.x >= widthPx) p.y = heightPx + 10;
+                }
+                if (!part.empty()) DrawRingWithoutCuts(map, part, partFaces, run);
+            };
+            const std::span<const ShapePoint> points = ReadablePoints(s);
+            if (CollectPoints(points, /*ring=*/true, polarView ? polarRanges : ranges,
+                              polarView ? polarOnFold : onFold, MapCenterLon, project, pixels, buffer,
+                              &faces)) {
+                // The last point collected repeats the first; the outline closes itself.
+                const size_t count = buffer.empty() ? 0 : buffer.size() - 1;
+                draw(std::span(buffer.data(), count), std::span<const CutFaces>(faces.data(), count));
+                return;
             }
-            // The outline closes itself; the last collected point repeats the first.
-            const size_t count = buffer.empty() ? 0 : buffer.size() - 1;
-            if (count > 0) DrawPolygonWithoutCuts(map, buffer, faces, count, run);
+            cutter.Cut(points.empty() ? points : points.first(points.size() - 1), /*ring=*/true,
+                       polarView ? polarSpan : span, draw);
         });
     }
 
@@ -188,22 +218,35 @@ void DrawCoastlines() {
 void DrawRivers() {
     gui::Surface& map = MapSurface();
     const gui::DrawState saved = map.State();
-    std::vector<gui::PixelPoint> buffer;
-    buffer.reserve(kPointBufferSize);
 
     rt::SkipOnError([&] { map.SetForeColor(ColorCoast); });
     rt::SkipOnError([&] { map.SetDrawWidth(RiverWidthForRange(RangeNM())); });
     rt::SkipOnError([&] { map.SetDrawStyle(gui::kDrawSolid); });
     const MapProjector project;
     const PixelConverter pixels(map);
+    const LonRanges view = AbsoluteRanges(ViewEastSpan(0, map.ScaleWidth()), MapCenterLon);
+    const EastSpan span = ViewEastSpan(kPointMarginDeg, map.ScaleWidth());
+    const LonRanges ranges = AbsoluteRanges(span, MapCenterLon);
+    const bool onFold = span.lo <= -180 || span.hi >= 180;
+    ShapeCutter cutter(project, pixels, /*dateLineFaces=*/false);
+    std::vector<gui::PixelPoint> buffer;
+    buffer.reserve(kPointBufferSize);
 
-    for (int32_t i : ShapesNotCulled(IndexedTable::kWorldLines)) {
+    for (int32_t i : ShapesNotCulled(IndexedTable::kWorldLines, view)) {
         rt::SkipOnError([&] {
             const ShapeRecord& s = WorldLineTable[i];
-            if (CulledByBounds(s)) return;
+            if (CulledByBounds(s, view)) return;
             map.SetForeColor(s.Kind == 1 ? ColorRiver : ColorCoast);
-            CollectPoints(s, kPointMarginDeg, project, pixels, buffer);
-            if (!buffer.empty()) map.Polyline(buffer);
+            const std::span<const ShapePoint> points = ReadablePoints(s);
+            if (CollectPoints(points, /*ring=*/false, ranges, onFold, MapCenterLon, project, pixels, buffer,
+                              /*faces=*/nullptr)) {
+                if (!buffer.empty()) map.Polyline(buffer);
+                return;
+            }
+            cutter.Cut(points, /*ring=*/false, span,
+                       [&](std::span<const gui::PixelPoint> part, std::span<const CutFaces>) {
+                           map.Polyline(part);
+                       });
         });
     }
 

@@ -1,5 +1,6 @@
 // The user's own map objects (database\userObj.txt): lines and filled or outlined polygons in
 // their own colour and width, drawn in device pixels straight onto the map picture.
+#include <span>
 #include <vector>
 
 #include "core/db_tables.h"
@@ -11,6 +12,7 @@
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "render/layers_areas.h"
+#include "render/view_longitudes.h"
 
 namespace nvx {
 
@@ -25,10 +27,17 @@ constexpr float kVertexMarginDeg = 10;
 void DrawUserObjects() {
     gui::Surface& map = MapSurface();
     const gui::DrawState saved = map.State();
-    std::vector<gui::PixelPoint> points;
+    std::vector<ShapePoint> points;
+    std::vector<gui::PixelPoint> run;
 
     // Any failure ends the layer: the objects not yet drawn are missing from this repaint.
     try {
+        const MapProjector project;
+        const PixelConverter pixels(map);
+        // Vertices are taken within 10 degrees of longitude of the view; an object is cut where
+        // it leaves that span rather than joined across the stretch outside it.
+        const EastSpan span = ViewEastSpan(kVertexMarginDeg, map.ScaleWidth());
+        ShapeCutter cutter(project, pixels, /*dateLineFaces=*/false);
         for (int32_t i = 0; i <= UserObjectLast; ++i) {
             const ShapeRecord& obj = UserObjectTable[i];
             if (obj.North < ViewSouth || obj.South > ViewNorth) continue;
@@ -40,22 +49,20 @@ void DrawUserObjects() {
             map.SetFillColor(obj.Colour);
             map.SetFillStyle(obj.Kind == kUserObjectFilledPolygon ? gui::kFillSolid : gui::kFillTransparent);
 
-            const float west = ViewWest - kVertexMarginDeg;
-            const float east = ViewEast + kVertexMarginDeg;
             points.clear();
-            for (int32_t j = 0; j <= obj.LastPointIndex; ++j) {
-                const ShapePoint& p = obj.Points[j];
-                const bool pass = ViewCrossesDateLine ? (p.Lon > west || p.Lon < east) : (west < p.Lon && p.Lon < east);
-                if (!pass) continue;
-                points.push_back({rt::CLng(ScaleXToPixels(LonToMapX(p.Lon, p.Lat), map)),
-                                  rt::CLng(ScaleYToPixels(LatToMapY(p.Lat), map))});
-            }
-            if (points.empty()) continue;
+            for (int32_t j = 0; j <= obj.LastPointIndex; ++j)
+                points.push_back(obj.Points[j]);
             if (obj.Kind == kUserObjectLine) {
-                map.Polyline(points);
-            } else if (points.size() > 1) {
+                cutter.Cut(points, /*ring=*/false, span,
+                           [&](std::span<const gui::PixelPoint> part, std::span<const CutFaces>) {
+                               map.Polyline(part);
+                           });
+            } else if (!points.empty()) {
                 // The file repeats the first point at the end; the polygon closes itself.
-                map.Polygon(std::span(points.data(), points.size() - 1));
+                cutter.Cut(std::span(points.data(), points.size() - 1), /*ring=*/true, span,
+                           [&](std::span<const gui::PixelPoint> part, std::span<const CutFaces> faces) {
+                               DrawRingWithoutCuts(map, part, faces, run);
+                           });
             }
         }
     } catch (const std::exception&) {

@@ -13,6 +13,7 @@
 #include "render/layers_route.h"
 #include "render/map_target.h"
 #include "render/redraw_map.h"
+#include "render/route_line.h"
 
 namespace nvx {
 
@@ -109,12 +110,14 @@ void DrawHoldingPattern() {
     // ForeColor and DrawWidth stay so for the layers after this one.
     map.SetForeColor(ColorRoute);
     map.SetDrawWidth(1);
-    auto px = [](int i) { return float(LonToMapX(ProcPoints[i].Lon, ProcPoints[i].Lat)); };
-    auto py = [](int i) { return float(LatToMapY(ProcPoints[i].Lat)); };
+    // Each line in two parts where it crosses the meridian where the map folds its longitudes.
+    const auto line = [](int from, int to) {
+        DrawStraightLine(ProcPoints[from].Lat, ProcPoints[from].Lon, ProcPoints[to].Lat, ProcPoints[to].Lon);
+    };
     for (int i = 2; i <= 14; ++i)
-        map.Line(px(i - 1), py(i - 1), px(i), py(i));
-    map.Line(px(14), py(14), px(1), py(1));
-    map.Line(float(LonToMapX(ProcRefLon, ProcRefLat)), float(LatToMapY(ProcRefLat)), px(1), py(1));
+        line(i - 1, i);
+    line(14, 1);
+    DrawStraightLine(ProcRefLat, ProcRefLon, ProcPoints[1].Lat, ProcPoints[1].Lon);
 }
 
 void DrawFlightTrace() {

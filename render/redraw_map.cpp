@@ -72,6 +72,16 @@ void SetViewWindow() {
     if (ViewSouth < -90) ViewSouth = -90;
     Guard([] { ViewWest = static_cast<float>(MapXToLon(0, ViewNorth) - 0.5); });
     Guard([] { ViewEast = static_cast<float>(MapXToLon(MapSurface().ScaleWidth(), ViewSouth) + 0.5); });
+    // A picture wider than the world reaches past the meridian half a world from the centre, where
+    // the edges' longitudes wrap round: it shows every longitude. (No scale places nothing.)
+    Guard([] {
+        if (MapScale <= 0) return;
+        if (LonToMapX(MapCenterLon - 179.999, ViewNorth) > 0 ||
+            LonToMapX(MapCenterLon + 179.999, ViewSouth) < MapSurface().ScaleWidth()) {
+            ViewWest = -180.5f;
+            ViewEast = 180.5f;
+        }
+    });
     ViewCrossesDateLine = ViewWest >= 0 && ViewEast < 0;
 }
 

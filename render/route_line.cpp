@@ -132,6 +132,10 @@ void StraightSegment(gui::Surface& map, float lat1, float lon1, float lat2, floa
 
 } // namespace
 
+void DrawStraightLine(float lat1, float lon1, float lat2, float lon2) {
+    StraightSegment(MapSurface(), lat1, lon1, lat2, lon2);
+}
+
 void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float distanceNm) {
     if (distanceNm > kPieceNm) {
         const MapProjector project;
@@ -208,8 +212,7 @@ void DrawRouteLegs() {
     const GeoPoint f = ProjectPositionBack(ApproachRunwayLat, ApproachRunwayLon, ApproachRunwayHeading, 10);
     const double d = RhumbDistance(f.Lat, f.Lon, before.Latitude, before.Longitude);
     if (d <= 10) {
-        map.Line(float(X(before.Longitude, before.Latitude)), float(Y(before.Latitude)),
-                 float(X(ApproachRunwayLon, ApproachRunwayLat)), float(Y(ApproachRunwayLat)));
+        StraightSegment(map, before.Latitude, before.Longitude, ApproachRunwayLat, ApproachRunwayLon);
         return;
     }
     const PlanWaypoint& dest = PlanWaypoints[last];
@@ -218,10 +221,8 @@ void DrawRouteLegs() {
     // Left so when the procedure ends.
     map.SetDrawWidth(1);
     map.SetForeColor(ColorRoute);
-    map.Line(float(X(ApproachRunwayLon, ApproachRunwayLat)), float(Y(ApproachRunwayLat)),
-             float(X(f.Lon, f.Lat)), float(Y(f.Lat)));
-    map.Line(float(X(before.Longitude, before.Latitude)), float(Y(before.Latitude)),
-             float(X(turn.TangentLon, turn.TangentLat)), float(Y(turn.TangentLat)));
+    StraightSegment(map, ApproachRunwayLat, ApproachRunwayLon, f.Lat, f.Lon);
+    StraightSegment(map, before.Latitude, before.Longitude, turn.TangentLat, turn.TangentLon);
     const double cx = X(turn.CentreLon, turn.CentreLat);
     const double cy = Y(turn.CentreLat);
     const double dx = cx - X(f.Lon, f.Lat);

@@ -20,6 +20,9 @@ void DrawRouteSegment(float lat1, float lon1, float lat2, float lon2, float dist
 // The same with the view's projection made once by a layer that draws many segments.
 void DrawRouteSegment(const MapProjector& project, float lat1, float lon1, float lat2, float lon2,
                       float distanceNm);
+// A straight line on Map between two positions with the current pen, in two parts where it
+// crosses the meridian where the map folds its longitudes. Ends with the current point on point 2.
+void DrawStraightLine(float lat1, float lon1, float lat2, float lon2);
 // The circle around PlanWaypoints(ActiveWaypointIndex), below 1000 NM range.
 void DrawActiveWaypoint();
 // Running rounded sums of LegDistance and LegTime into RouteTotalDistance / RouteTotalTime and

@@ -261,6 +261,43 @@ TEST_F(AirspaceHelperTest, AirspaceBoundaryProjectedWholeAndStateRestored) {
     EXPECT_EQ(map.ForeColor(), kHilite) << "the last colour used stays";
 }
 
+// Looking down from near the pole at 6000 NM the picture is wider than the world: its sides meet
+// on the meridian half a world from the centre, inside the picture. An airspace and a sector over
+// that meridian are drawn in two parts, one at each end of the world, not as one polygon joining
+// them across the picture.
+TEST_F(AirspaceHelperTest, BoundaryOverTheFoldIsDrawnAtBothEndsOfTheWorld) {
+    MapCenterLat = 75;
+    MapCenterLon = 10; // the fold lies at 170 W
+    SetRange(6000);
+    ViewNorth = 90, ViewSouth = 60, ViewWest = -180, ViewEast = 180;
+    const AirspaceRecord overFold = Square(8, 75, -171, 3); // from 174 W to 168 W
+    for (bool sector : {false, true}) {
+        SCOPED_TRACE(sector ? "online sector" : "airspace");
+        view_.map.Cls();
+        AirspaceCount = IvaoFirLast = -1;
+        ShowIvaoAirspace = sector;
+        if (sector) {
+            AirspaceRecord s = overFold;
+            s.Kind = 20;
+            IvaoFirTable[++IvaoFirLast] = s;
+        } else {
+            AddAirspace(overFold);
+        }
+        DrawAirspaces();
+        const gui::Color outline = sector ? kFir : kAir2;
+        const gui::PixelPoint west = PixelOf(78, -168), east = PixelOf(78, -174);
+        ASSERT_LT(west.x, 100) << "168 W lies at the west end of the world";
+        ASSERT_GT(east.x, view_.map.PixelWidth() - 100) << "174 W lies at the east end";
+        EXPECT_EQ(view_.map.Pixel(west.x, west.y), outline);
+        EXPECT_EQ(view_.map.Pixel(east.x, east.y), outline);
+        for (float lat : {72.0f, 78.0f})
+            for (int x = west.x + 20; x < east.x - 20; ++x)
+                ASSERT_NE(view_.map.Pixel(x, PixelOf(lat, 0).y), outline)
+                    << "across the picture at " << lat << ", x " << x;
+    }
+    ShowIvaoAirspace = false;
+}
+
 TEST_F(AirspaceHelperTest, VisibleZonesListedWhileViolationCheckIsOn) {
     AddAirspace(Square(7, 50, 10, 0.2f, true, "2500"));
     AddAirspace(Square(7, 51, 11, 0.2f, true, "FL95"));

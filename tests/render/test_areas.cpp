@@ -205,33 +205,48 @@ TEST_F(AreasTest, ShapesAreCulledByTheirBoundsStrictly) {
     }
 }
 
+// Points within 10 degrees of longitude beyond the view are kept and joined directly, the others
+// left out: a stretch that leaves the view and comes back by the same side is joined beyond that
+// side, off the picture. One that comes back by the other side went round the world: joined, it
+// would cross the picture, so the shape is cut 10 degrees beyond the view instead, its parts drawn
+// each where it lies.
 TEST_F(AreasTest, PointsAreKeptWithinTenDegreesOfLongitudeBeyondTheView) {
     struct Row {
         const char* name;
-        float west, east;
+        float centre, west, east;
         std::vector<ShapePoint> points;
-        size_t lineCount; // points passed to Polyline (Polygon gets one less)
+        std::vector<double> lines; // points of each Polyline
+        std::vector<double> rings; // points of each Polygon (the last point closes the ring)
     };
     const std::vector<Row> rows = {
-        {"8 degrees west kept, 12 dropped", 0, 16, {{47, 5}, {47, -8}, {47, -12}, {47, 10}}, 3},
-        {"exactly 10 degrees beyond is dropped", 0, 16, {{47, 5}, {47, -10}, {47, 26}, {47, 10}}, 2},
-        {"latitude never drops a point", 0, 16, {{47, 5}, {89, 5}, {-89, 5}}, 3},
-        {"across the date line", 170, -170, {{47, 175}, {47, -175}, {47, 161}, {47, -161}, {47, 0}}, 4},
+        {"8 degrees west kept, 12 dropped", 8, 0, 16, {{47, 5}, {47, -8}, {47, -12}, {47, 10}}, {3}, {2}},
+        {"latitude never drops a point", 8, 0, 16, {{47, 5}, {89, 5}, {-89, 5}}, {3}, {2}},
+        {"across the date line: points up to 10 degrees beyond the view kept", 180, 170, -170,
+         {{47, 175}, {47, 179}, {47, 171}, {47, 165}}, {4}, {3}},
+        {"across the date line, a stretch far west and back", 180, 170, -170,
+         {{47, 175}, {47, 179}, {47, 100}, {47, 170}}, {3}, {2}},
+        {"out to the west, round the world and back from the east: cut", 8, 0, 16,
+         {{47, 5}, {47, -30}, {47, -120}, {47, 150}, {47, 60}, {47, 12}}, {2, 2}, {5, 5}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        MapCenterLon = r.centre;
         SetView(52, 42, r.west, r.east);
         ShapeRecord s = Shape(1, 0, r.points);
         s.North = 50, s.South = 45; // keep the shape whatever its points
-        s.West = r.west, s.East = r.east;
         SetPolygons({s});
+        SetLines({});
+        map().ClearCalls();
+        DrawCoastlines();
+        std::vector<double> lines, rings;
+        for (const Call& c : Calls("Polygon")) rings.push_back(c.args[0]);
+        SetPolygons({});
         SetLines({s});
         map().ClearCalls();
         DrawCoastlines();
-        ASSERT_EQ(Calls("Polyline").size(), 1u);
-        EXPECT_EQ(Calls("Polyline")[0].args[0], r.lineCount);
-        ASSERT_EQ(Calls("Polygon").size(), 1u);
-        EXPECT_EQ(Calls("Polygon")[0].args[0], r.lineCount - 1);
+        for (const Call& c : Calls("Polyline")) lines.push_back(c.args[0]);
+        EXPECT_EQ(lines, r.lines);
+        EXPECT_EQ(rings, r.rings);
     }
 }
 
@@ -258,8 +273,11 @@ TEST_F(AreasTest, SouthernPolarCapClosesBelowThePicture) {
     DrawCoastlines();
     const auto polys = Calls("Polygon");
     ASSERT_EQ(polys.size(), 2u);
-    EXPECT_EQ(polys[0].args[0], 25 - 1) << "polar shape: 90 degrees beyond the sides (-120..120)";
-    EXPECT_EQ(polys[1].args[0], 9 - 1) << "other shapes: 10 degrees (-40..40)";
+    // The ring's points within the margin, the cuts where it leaves and comes back, and its way
+    // round the pole, which it circles: along the cut at each side down to the pole (by the view's
+    // southern edge) and across.
+    EXPECT_EQ(polys[0].args[0], 25 + 6) << "polar shape: 90 degrees beyond the sides (-120..120)";
+    EXPECT_EQ(polys[1].args[0], 9 + 6) << "other shapes: 10 degrees (-40..40)";
     // Only the folded polar shape has an area; it reaches down past the bottom edge.
     EXPECT_EQ(map().Pixel(333, 450), kLand);
     EXPECT_EQ(map().Pixel(333, 30), kBackground) << "north of the -70 parallel";
@@ -275,7 +293,7 @@ TEST_F(AreasTest, PolarShapeKeepsTheNormalMarginOutsideAPolarView) {
     SetPolygons({Shape(15970, 0, ring)});
     DrawCoastlines();
     ASSERT_EQ(Calls("Polygon").size(), 1u);
-    EXPECT_EQ(Calls("Polygon")[0].args[0], 9 - 1);
+    EXPECT_EQ(Calls("Polygon")[0].args[0], 9 + 6) << "points -40..40, cut 10 degrees beyond the sides";
 }
 
 TEST_F(AreasTest, LineShapesTakeWidthByRangeAndColourByKind) {
@@ -419,18 +437,23 @@ TEST_F(AreasTest, UserObjectsAreCulledByBoundsAndVerticesByLongitude) {
         const char* name;
         float west, east;
         std::vector<ShapePoint> points;
-        int passed; // -1: the object is skipped
+        int passed;         // points of the line; -1: the object is skipped
+        int secondRun = -1; // points of the line's second run, where it is cut
     };
     const std::vector<Row> rows = {
         {"entirely north of the view", 0, 16, {{53, 5}, {54, 6}}, -1},
         {"entirely east of the view", 0, 16, {{47, 17}, {48, 18}}, -1},
         {"bounds touching the north edge", 0, 16, {{52, 5}, {54, 6}}, 2},
-        {"vertex 12 degrees west dropped, 8 west kept", 0, 16, {{47, 5}, {47, -12}, {47, -8}, {47, 6}}, 3},
-        {"across the date line: latitude only", 170, -170, {{47, 175}, {47, 0}, {47, -175}}, 2},
+        {"vertex 12 degrees west cut at 10 west, 8 west kept", 0, 16,
+         {{47, 5}, {47, -12}, {47, -8}, {47, 6}}, 2, 3},
+        {"across the date line: latitude only", 170, -170, {{47, 175}, {47, -175}, {47, 170}}, 3},
+        {"across the date line, a stretch far west cut at 10 beyond the view", 170, -170,
+         {{47, 175}, {47, 10}, {47, -175}}, 2, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         SetView(52, 42, r.west, r.east);
+        MapCenterLon = r.west > r.east ? 180 : 8;
         SetUserObjects({UserObject(1, 1, 0x0000FF, r.points)});
         map().ClearCalls();
         DrawUserObjects();
@@ -439,8 +462,11 @@ TEST_F(AreasTest, UserObjectsAreCulledByBoundsAndVerticesByLongitude) {
             EXPECT_TRUE(lines.empty());
             for (const Call& c : Calls("ForeColor")) EXPECT_NE(c.args[0], 0x0000FF) << "its pen is never set";
         } else {
-            ASSERT_EQ(lines.size(), 1u);
+            ASSERT_EQ(lines.size(), r.secondRun < 0 ? 1u : 2u);
             EXPECT_EQ(lines[0].args[0], r.passed);
+            if (r.secondRun >= 0) {
+                EXPECT_EQ(lines[1].args[0], r.secondRun);
+            }
         }
     }
 }

@@ -157,6 +157,41 @@ TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
     }
 }
 
+// A picture wider than the world shows it whole, its sides' longitudes wrapped round past the
+// meridian half a world from the centre: the window takes every longitude, or the layers would
+// look for their objects in a narrow slice near that meridian only.
+TEST_F(FrameTest, ViewWindowOfAPictureWiderThanTheWorldIsTheWholeWorld) {
+    const struct {
+        const char* name;
+        float centreLat, centreLon;
+        int32_t scale;
+        bool roundWorld;
+        bool whole;
+    } rows[] = {
+        {"200 degrees either side", 0, -100, 25, false, true},
+        {"125 degrees either side", 0, -100, 40, false, false},
+        {"round world up to the pole", 85, 20, 1000, true, true},
+        {"round world short of the pole", 60, 20, 1000, true, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        MapCenterLat = r.centreLat;
+        MapCenterLon = r.centreLon;
+        MapScale = r.scale;
+        menuRoundWorldChecked = r.roundWorld;
+        RedrawMap();
+        if (r.whole) {
+            EXPECT_EQ(ViewWest, -180.5f);
+            EXPECT_EQ(ViewEast, 180.5f);
+            EXPECT_FALSE(ViewCrossesDateLine);
+        } else {
+            EXPECT_NE(ViewWest, -180.5f) << "the edges as they are";
+            EXPECT_NE(ViewEast, 180.5f);
+        }
+    }
+    menuRoundWorldChecked = false;
+}
+
 TEST_F(FrameTest, GatesAtTheirExactRanges) {
     struct Row {
         const char* name;

@@ -816,6 +816,48 @@ TEST_F(RouteTest, HoldingPatternIsClosedAndTiedToItsReference) {
     EXPECT_EQ(view_.map.DrawWidth(), 1);
 }
 
+// The whole world in view from Europe: the map folds its longitudes at 170W, at the picture's
+// sides. A holding pattern there, and the legs into a runway end there, are cut at the fold like
+// the plan's legs: nothing of theirs crosses the middle of the picture.
+TEST_F(RouteTest, HoldingAndApproachLegsOverTheFoldLeaveTheMiddleOfTheMapUntouched) {
+    MapCenterLat = 50;
+    MapCenterLon = 10;
+    MapScale = 40;
+    gui::ImageSurface& picture = view_.map;
+    const auto middleMarks = [&] {
+        int n = 0;
+        for (int y = 0; y < picture.PixelHeight(); ++y)
+            for (int x = picture.PixelWidth() / 3; x < picture.PixelWidth() * 2 / 3; ++x)
+                n += picture.Pixel(x, y) == kRoute;
+        return n;
+    };
+    for (int i = 1; i <= 14; ++i) {
+        const double a = i * 2 * 3.14159265 / 14;
+        ProcPoints[i] = ProcPoint{float(32 + 0.1 * std::sin(a)), float(-170 + 0.2 * std::cos(a))};
+    }
+    ProcRefLat = 32;
+    ProcRefLon = -170.3f;
+    picture.SetBackColor(0xFFFFFF);
+    DrawHoldingPattern();
+    EXPECT_EQ(middleMarks(), 0) << "holding pattern";
+
+    ApproachRunwaySet = true;
+    ApproachRunwayLat = 32;
+    ApproachRunwayLon = -169.95f;
+    ApproachRunwayHeading = 90; // the final point lies 10 NM west, over the fold
+    CurrentAircraft.ApproachSpeed = 140;
+    for (const float lon : {-170.1f, -172.0f}) { // one line to the runway, or the arrival turn
+        SCOPED_TRACE(lon);
+        PlanWaypoints[0] = Waypoint("Apt", "DEP", 32.05f, lon);
+        PlanWaypoints[1] = Waypoint("Apt", "DST", 32, -169.95f);
+        PlanLastIndex = 1;
+        picture.SetBackColor(0xFFFFFF);
+        DrawRoute();
+        EXPECT_EQ(middleMarks(), 0) << "legs into the runway";
+    }
+    ApproachRunwaySet = false;
+}
+
 TEST_F(RouteTest, TraceRibbonScaleByRange) {
     const std::pair<int, int32_t> rows[] = {{30, 5},   {50, 10},  {150, 10}, {200, 20},
                                             {400, 20}, {500, 40}, {900, 40}, {2000, 80}};
