@@ -6,11 +6,18 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 namespace nvx::cli {
 
 bool IsHelp(std::string_view arg) {
     return arg == "-h" || arg == "--help";
+}
+
+bool HelpAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (IsHelp(argv[i])) return true;
+    return false;
 }
 
 int PrintHelp(std::string_view program, std::string_view usage) {
@@ -23,6 +30,12 @@ int BadUsage(std::string_view program, std::string_view what) {
     std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help' for more information.\n", p, program.data(),
                  static_cast<int>(what.size()), what.data(), p, program.data());
     return kExitBadUsage;
+}
+
+int UnexpectedArgument(std::string_view program, std::string_view arg) {
+    const std::string quoted = "'" + std::string(arg) + "'";
+    return BadUsage(program,
+                    (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + quoted);
 }
 
 bool OutputWritten(std::string_view program) {

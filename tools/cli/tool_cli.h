@@ -15,11 +15,18 @@ constexpr int kExitOutputLost = 1;
 // True for "-h" and "--help".
 bool IsHelp(std::string_view arg);
 
+// True when any argument after the program's name asks for help: help wins wherever it stands.
+bool HelpAsked(int argc, char** argv);
+
 // Prints the usage to standard output; 0, or kExitOutputLost when it could not be written.
 int PrintHelp(std::string_view program, std::string_view usage);
 
 // "<program>: <what>" and the pointer to --help on standard error; returns kExitBadUsage.
 int BadUsage(std::string_view program, std::string_view what);
+
+// BadUsage for an argument the tool does not take: an unknown option when it starts with '-',
+// else an unexpected argument.
+int UnexpectedArgument(std::string_view program, std::string_view arg);
 
 // Flushes standard output (C and C++ streams); false, with a line on standard error, when
 // anything written to it was lost.

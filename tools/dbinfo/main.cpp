@@ -104,14 +104,8 @@ void PrintProblems() {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, kHelp);
-    if (argc > 1) {
-        const std::string arg = argv[1];
-        return nvx::cli::BadUsage(
-            kProgram,
-            (arg.size() > 1 && arg[0] == '-' ? "unknown option '" : "unexpected argument '") + arg + "'");
-    }
+    if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, kHelp);
+    if (argc > 1) return nvx::cli::UnexpectedArgument(kProgram, argv[1]);
 
     // Nothing is made in a folder that is not there: the loader would fail on every file and
     // write no log.

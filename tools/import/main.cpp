@@ -54,8 +54,7 @@ constexpr const char* kHelp =
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, kHelp);
+    if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, kHelp);
     const char* simArg = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -65,10 +64,8 @@ int main(int argc, char** argv) {
                 return nvx::cli::BadUsage(kProgram, "option '--sim' needs a value (SIMFOLDER)");
             simArg = argv[++i];
             if (!*simArg) return nvx::cli::BadUsage(kProgram, "option '--sim' needs a value (SIMFOLDER)");
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return nvx::cli::BadUsage(kProgram, "unknown option '" + arg + "'");
         } else {
-            return nvx::cli::BadUsage(kProgram, "unexpected argument '" + arg + "'");
+            return nvx::cli::UnexpectedArgument(kProgram, arg);
         }
     }
     if (!simArg) return nvx::cli::BadUsage(kProgram, "missing --sim SIMFOLDER");

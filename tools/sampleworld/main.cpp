@@ -47,8 +47,7 @@ constexpr const char* kHelp =
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, kHelp);
+    if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, kHelp);
     sampleworld::WorldOptions options;
     options.size = sampleworld::WorldSize::Region;
     std::string out;
@@ -59,11 +58,7 @@ int main(int argc, char** argv) {
                       : arg == "--out"  ? &outGiven
                       : arg == "--seed" ? &seedGiven
                                         : nullptr;
-        if (!given) {
-            if (arg.size() > 1 && arg[0] == '-')
-                return nvx::cli::BadUsage(kProgram, "unknown option '" + arg + "'");
-            return nvx::cli::BadUsage(kProgram, "unexpected argument '" + arg + "'");
-        }
+        if (!given) return nvx::cli::UnexpectedArgument(kProgram, arg);
         if (*given) return nvx::cli::BadUsage(kProgram, "option '" + arg + "' given twice");
         *given = true;
         if (i + 1 >= argc) return nvx::cli::BadUsage(kProgram, "option '" + arg + "' needs a value");

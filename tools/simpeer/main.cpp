@@ -103,8 +103,7 @@ bool Whole(const char* text, long min, long max, long& value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (nvx::cli::IsHelp(argv[i])) return nvx::cli::PrintHelp(kProgram, Usage());
+    if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, Usage());
     if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
 
     std::string path = simlink::SimSocketPath();
@@ -120,11 +119,7 @@ int main(int argc, char** argv) {
                            option == "--control-idle-timeout";
         if (option == "--ask")
             return nvx::cli::BadUsage(kProgram, "--ask comes first and takes no other option");
-        if (!known) {
-            if (!option.empty() && option[0] == '-')
-                return nvx::cli::BadUsage(kProgram, "unknown option '" + option + "'");
-            return nvx::cli::BadUsage(kProgram, "unexpected argument '" + option + "'");
-        }
+        if (!known) return nvx::cli::UnexpectedArgument(kProgram, option);
         if (i + 1 >= argc) return nvx::cli::BadUsage(kProgram, option + " needs a value");
         const char* value = argv[++i];
         const std::string quoted = "'" + std::string(value) + "'";
