@@ -96,9 +96,7 @@ bool CrossesFold(const AirspaceRecord& rec) {
     const double centre = MapCenterLon;
     double first = 0, previous = 0;
     for (int32_t j = 0; j <= rec.LastPointIndex; ++j) {
-        double east = double(rec.Points[j].Lon) - centre;
-        if (east > 180) east -= 360;
-        if (east < -180) east += 360;
+        const double east = FoldedDeg(double(rec.Points[j].Lon) - centre);
         if (j == 0)
             first = east;
         else if (std::fabs(east - previous) > 180)

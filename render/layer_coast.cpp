@@ -70,21 +70,13 @@ bool CollectPoints(std::span<const ShapePoint> points, bool ring, const LonRange
                    std::vector<gui::PixelPoint>& buffer, std::vector<CutFaces>* faces) {
     buffer.clear();
     if (faces) faces->clear();
-    // The ranges as bounds; a missing second range holds no longitude.
-    const double west0 = ranges.count >= 1 ? ranges.range[0].west : 1,
-                 east0 = ranges.count >= 1 ? ranges.range[0].east : 0;
-    const double west1 = ranges.count == 2 ? ranges.range[1].west : 1,
-                 east1 = ranges.count == 2 ? ranges.range[1].east : 0;
-    const auto inRanges = [&](float lon) {
-        return (west0 <= lon && lon <= east0) || (west1 <= lon && lon <= east1);
-    };
     bool anyKept = false, previousKept = false, entered = false;
     ViewEnd firstEntry = ViewEnd::kWest, exit = ViewEnd::kWest;
     float previousLon = 0;
     double lastKeptEast = 0, firstKeptEast = 0;
     for (size_t j = 0; j < points.size(); ++j) {
         const ShapePoint& p = points[j];
-        const bool kept = inRanges(p.Lon);
+        const bool kept = InRanges(p.Lon, ranges);
         if (kept) {
             if (j > 0 && !previousKept) {
                 // Back in the view's longitudes: by the end it left by, or round the world.
@@ -114,7 +106,7 @@ bool CollectPoints(std::span<const ShapePoint> points, bool ring, const LonRange
     }
     if (!ring || !anyKept) return true;
     // Round the end of the list back to its start.
-    const bool firstKept = inRanges(points.front().Lon);
+    const bool firstKept = InRanges(points.front().Lon, ranges);
     const ViewEnd closingEnd = EndPassed(previousLon, points.front().Lon);
     if (previousKept && firstKept) return !onFold || std::fabs(firstKeptEast - lastKeptEast) <= 180;
     if (previousKept) return !entered || closingEnd == firstEntry;
@@ -125,14 +117,11 @@ bool CollectPoints(std::span<const ShapePoint> points, bool ring, const LonRange
 // Every shape whose box may pass CulledByBounds, in table order.
 std::vector<int32_t> ShapesNotCulled(IndexedTable table, const LonRanges& view) {
     if (view.count == 0) return {};
-    GeoQuery query = GeoQuery::Box(ViewSouth, ViewNorth, view.range[0].west, view.range[0].east);
-    if (view.count == 2) {
-        const GeoQuery second = GeoQuery::Box(ViewSouth, ViewNorth, view.range[1].west, view.range[1].east);
-        query.lonRanges = 2;
-        query.west[1] = second.west[0];
-        query.east[1] = second.east[0];
-    }
-    return IndexCandidates(table, query);
+    // Two ranges are the two sides of the date line.
+    const bool acrossDateLine = view.count == 2;
+    return IndexCandidates(table, GeoQuery::Window(ViewSouth, ViewNorth, view.range[0].west,
+                                                   view.range[acrossDateLine ? 1 : 0].east, acrossDateLine,
+                                                   /*marginDeg=*/0));
 }
 
 } // namespace
@@ -161,8 +150,8 @@ void DrawCoastlines() {
     const EastSpan polarSpan = ViewEastSpan(kPolarPointMarginDeg, map.ScaleWidth());
     const LonRanges ranges = AbsoluteRanges(span, MapCenterLon);
     const LonRanges polarRanges = AbsoluteRanges(polarSpan, MapCenterLon);
-    const bool onFold = span.lo <= -180 || span.hi >= 180;
-    const bool polarOnFold = polarSpan.lo <= -180 || polarSpan.hi >= 180;
+    const bool onFold = ReachesFold(span);
+    const bool polarOnFold = ReachesFold(polarSpan);
     ShapeCutter cutter(project, pixels, /*dateLineFaces=*/true);
     std::vector<gui::PixelPoint> buffer;
     std::vector<CutFaces> faces;
@@ -227,7 +216,7 @@ void DrawRivers() {
     const LonRanges view = AbsoluteRanges(ViewEastSpan(0, map.ScaleWidth()), MapCenterLon);
     const EastSpan span = ViewEastSpan(kPointMarginDeg, map.ScaleWidth());
     const LonRanges ranges = AbsoluteRanges(span, MapCenterLon);
-    const bool onFold = span.lo <= -180 || span.hi >= 180;
+    const bool onFold = ReachesFold(span);
     ShapeCutter cutter(project, pixels, /*dateLineFaces=*/false);
     std::vector<gui::PixelPoint> buffer;
     buffer.reserve(kPointBufferSize);

@@ -36,6 +36,11 @@ struct EastSpan {
 // view's latitudes. Reads the view window, the centre, the scale and the projection switch.
 EastSpan ViewEastSpan(double marginDeg, float pictureWidth);
 
+// True when the span reaches the fold on either side.
+inline bool ReachesFold(const EastSpan& span) {
+    return span.lo <= -180 || span.hi >= 180;
+}
+
 // A range of longitude within -180..180.
 struct LonRange {
     double west = -180, east = 180;
