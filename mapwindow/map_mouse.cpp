@@ -124,8 +124,12 @@ void NvxMap::Map_MouseUp(int Button, int Shift, float X, float Y) {
     }
 
     gui::WaitCursor busy;
-    nvx::MapCenterLat = nvx::MapYToLat(ZoomBoxStartY + (ZoomBoxEndY - ZoomBoxStartY) / 2);
-    nvx::MapCenterLon = nvx::MapXToLon(ZoomBoxStartX + (ZoomBoxEndX - ZoomBoxStartX) / 2, nvx::MapCenterLat);
+    // Both coordinates from the picture as drawn: the flat projection scales longitudes by the
+    // centre latitude, so the centre may change only once the longitude is read.
+    const float lat = nvx::MapYToLat(ZoomBoxStartY + (ZoomBoxEndY - ZoomBoxStartY) / 2);
+    const float lon = nvx::MapXToLon(ZoomBoxStartX + (ZoomBoxEndX - ZoomBoxStartX) / 2, lat);
+    nvx::MapCenterLat = lat;
+    nvx::MapCenterLon = lon;
     nvx::AircraftLat = nvx::MapCenterLat;
     nvx::AircraftLon = nvx::MapCenterLon;
     if (nvx::MapCenterLat > 90 || nvx::MapCenterLat < -90) return;

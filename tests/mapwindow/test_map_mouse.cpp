@@ -1,26 +1,26 @@
 // Mouse on the map: the centring click, the rubber-band zoom and its 200-unit threshold, the
 // right press that cancels a band, the direct-to pick, and the layer column near the left edge.
+// A click or a dragged box on a large picture brings the position read under the mouse to the
+// middle of the new picture, in the flat and the round-world projection.
+#include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 
 #include <cmath>
 
 #include "core/projection.h"
 #include "map_fixture.h"
+#include "mapwindow/map_measure.h"
 
 namespace {
 
 using MouseTest = MapWindowTest;
 
-// Where the release puts the centre: the latitude of the point first, then the longitude
-// measured at that new latitude from the old centre longitude.
+// Where the release puts the centre: the position the picture shows at the point.
 std::pair<float, float> ExpectedCentre(float x, float y) {
-    const float oldLat = nvx::MapCenterLat;
     const float lat = nvx::MapYToLat(y);
-    nvx::MapCenterLat = lat;
-    const float lon = nvx::MapXToLon(x, lat);
-    nvx::MapCenterLat = oldLat;
-    return {lat, lon};
+    return {lat, nvx::MapXToLon(x, lat)};
 }
 
 TEST_F(MouseTest, LeftClickCentresOnThePointWithoutZooming) {
@@ -180,6 +180,99 @@ TEST_F(MouseTest, DraggingEndsAutozoom) {
     map->Map_MouseMove(1, 0, 1100, 1100);
     EXPECT_FALSE(map->menuAutozoom->isChecked());
     map->Map_MouseUp(1, 0, 1100, 1100);
+}
+
+// A window as large as a maximised one on a large screen: a picture of 1600 x 905 pixels at the
+// window's own scale factor, the position panel in degrees and decimal minutes.
+class LargeMapClickTest : public MapWindowTest {
+  protected:
+    void SetUp() override {
+        MapWindowTest::SetUp();
+        const QSize picture(1600, 905);
+        map->resize(map->size() + picture - map->Map->size());
+        ASSERT_TRUE(testsupport::Settle());
+        ASSERT_EQ(map->Map->size(), picture) << "the screen is too small for the window (NVX_SCREEN)";
+        decimalMinutes_ = nvx::DecimalMinutes;
+        nvx::DecimalMinutes = 1;
+        nvx::MeasurePanelMode = 0;
+    }
+    void TearDown() override {
+        UseRoundWorld(false);
+        nvx::DecimalMinutes = decimalMinutes_;
+        MapWindowTest::TearDown();
+    }
+    void UseRoundWorld(bool on) {
+        if (map->menuRoundWorld->isChecked() != on) map->menuRoundWorld_Click();
+    }
+    // Pixels from the middle of the picture to where it draws the position, right and down.
+    QPointF PixelsFromMiddle(double lat, double lon) {
+        const gui::Surface& s = map->Map->Surface();
+        const double unitsPerPixel = s.ScaleWidth() / s.PixelWidth();
+        return {(nvx::LonToMapX(lon, lat) - s.ScaleWidth() / 2) / unitsPerPixel,
+                (nvx::LatToMapY(lat) - s.ScaleHeight() / 2) / unitsPerPixel};
+    }
+
+  private:
+    int16_t decimalMinutes_ = 1;
+};
+
+// Degrees from one half of the position panel, "N59°54.12'" or "W016°49.41'"; the minutes may
+// carry the locale's decimal comma.
+double Degrees(const QString& text) {
+    const qsizetype degreeSign = text.indexOf(QChar(0xB0));
+    QString minutes = text.mid(degreeSign + 1, text.indexOf('\'') - degreeSign - 1);
+    const double value = text.mid(1, degreeSign - 1).toDouble() + minutes.replace(',', '.').toDouble() / 60;
+    return text.startsWith('S') || text.startsWith('W') ? -value : value;
+}
+
+TEST_F(LargeMapClickTest, ThePositionReadUnderTheMouseBecomesTheNewCentre) {
+    struct Row {
+        const char* name;
+        float lat, lon; // centre before the click
+        int level;      // 7: 50 NM, 11: 200 NM, 18: 900 NM
+        bool roundWorld;
+        QPoint offset; // pixels from the middle of the picture, right and down
+        QSize box;     // dragged around the offset point; empty for a click
+    } const rows[] = {
+        {"Oslo at 200 NM, 290 px up and 700 right", 59.91f, 10.75f, 11, false, {700, -290}, {}},
+        {"Oslo at 200 NM, round world", 59.91f, 10.75f, 11, true, {700, -290}, {}},
+        {"near the equator at 900 NM", 1.5f, -50, 18, false, {-600, 300}, {}},
+        {"southern at 50 NM", -33.9f, 151.2f, 7, false, {700, 400}, {}},
+        {"southern at 200 NM, round world", -45, 170, 11, true, {-650, -300}, {}},
+        {"high latitude at 900 NM", 75, -40, 18, false, {-650, 250}, {}},
+        {"high latitude at 50 NM, round world", 75, 20, 7, true, {600, -300}, {}},
+        {"middle of a box dragged at 200 NM", 59.91f, 10.75f, 11, false, {-500, 250}, {400, 300}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseRoundWorld(r.roundWorld);
+        nvx::MapCenterLat = r.lat;
+        nvx::MapCenterLon = r.lon;
+        map->SetZoom(r.level, /*manual=*/true);
+        const QPoint middle(map->Map->width() / 2, map->Map->height() / 2), at = middle + r.offset;
+        // The mouse comes from the middle: a move that stays on its pixel reports nothing.
+        QTest::mouseMove(map->Map, middle);
+        QTest::mouseMove(map->Map, at);
+        const QString readout = map->MapStatus[5]->text();
+        const QStringList halves = readout.split(" - ");
+        ASSERT_EQ(halves.size(), 2) << readout.toStdString();
+        const double lat = Degrees(halves[0]), lon = Degrees(halves[1]);
+
+        if (r.box.isEmpty()) {
+            QTest::mouseClick(map->Map, Qt::LeftButton, {}, at);
+        } else {
+            const QPoint half(r.box.width() / 2, r.box.height() / 2);
+            QTest::mousePress(map->Map, Qt::LeftButton, {}, at - half);
+            QTest::mouseMove(map->Map, at + half);
+            QTest::mouseRelease(map->Map, Qt::LeftButton, {}, at + half);
+            EXPECT_NE(ZoomLevel, r.level) << "a box that tall zooms";
+        }
+        const QPointF off = PixelsFromMiddle(lat, lon);
+        EXPECT_LE(std::fabs(off.x()), 1.0)
+            << readout.toStdString() << " is drawn " << off.x() << " px right of the middle";
+        EXPECT_LE(std::fabs(off.y()), 1.0)
+            << readout.toStdString() << " is drawn " << off.y() << " px below the middle";
+    }
 }
 
 } // namespace
