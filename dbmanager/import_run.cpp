@@ -14,6 +14,7 @@
 #include "platform/rt/binary.h"
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
+#include "platform/rt/file_lock.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -294,6 +295,19 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     failure_.clear();
     folders_ = folders;
     dbFolder_.clear();
+
+    // A second run into the same program folder would write the same staging files, backups and
+    // log as this one and rename the other's files: it is refused before it touches any. The lock
+    // covers both simulators' folders, which share the log and database\.
+    std::unique_ptr<rt::FileLock> lock;
+    try {
+        lock = std::make_unique<rt::FileLock>(folders_.ProgramFolder + "\\" + std::string(kImportLockName));
+    } catch (const std::exception& e) {
+        return Fail("cannot lock the program folder for the import: " + Why(e));
+    }
+    if (!lock->Held())
+        return {ImportOutcome::Busy,
+                "another import into " + rt::ResolvePath(folders_.ProgramFolder) + " is running"};
 
     OpenLogFile(kImportLogName);
     // Every way out of the run, an exception too, leaves the gathered lines in the log.

@@ -157,7 +157,8 @@ TEST_F(ToolCommands, HelpAndBadUsage) {
           "  2  bad usage"}},
         {"nvx-import",
          {"NVX_HOME", "the folder that holds nvx-import", "NVXDBMGR_Airport.LOG", "scenery.cfg",
-          "database/FS09/", "  2  bad usage", "  3  completed, but damaged scenery files were abandoned"}},
+          "database/FS09/", "another import into the", "  2  bad usage",
+          "  3  completed, but damaged scenery files were abandoned"}},
         {"nvx-sampleworld", {"DIR/program", "DIR/fs9", "DIR/fsx", "there is no log", "  2  bad usage"}},
     };
     for (const auto& h : helps) {
