@@ -260,7 +260,7 @@ void frmMain::cmdWorld_Click() {
         // cmdCancel stays enabled; asking again finds nothing to restore.
         break;
     case dbm::ImportOutcome::Failed:
-        // The old files are in place; the status label says why, and a new run may be tried.
+        // The status label says why and whether the old files are in place; a new run may be tried.
         cmdCancel->setEnabled(false);
         SetProgressVisible(false);
         break;

@@ -216,13 +216,21 @@ bool ImportRun::CommitOutputs() {
         }
 
     // Every previous file becomes its backup, then every new file takes its place; a step that
-    // fails undoes the ones before it, so the folder never holds old and new files together.
+    // fails undoes the ones before it, so the folder never holds old and new files together. What
+    // the undoing cannot put back is noted: the run must not then claim the old files are kept.
     std::array<bool, kDbFileCount> backedUp{}, placed{};
     auto undo = [&] {
+        auto note = [&](const std::string& what) { notPutBack_ += (notPutBack_.empty() ? "" : ", ") + what; };
         for (int f = kDbFileCount - 1; f >= 0; --f) {
-            const std::string file = DbPath(kDbFiles[f].File);
-            if (placed[f]) rt::SkipOnError([&] { rt::Kill(file); });
-            if (backedUp[f]) rt::SkipOnError([&] { rt::Name(DbPath(kDbFiles[f].Backup), file); });
+            const std::string name(kDbFiles[f].File);
+            const std::string file = DbPath(name);
+            const bool removed = !placed[f] || rt::SkipOnError([&] { rt::Kill(file); });
+            if (backedUp[f]) {
+                if (!rt::SkipOnError([&] { rt::Name(DbPath(kDbFiles[f].Backup), file); }))
+                    note("the previous " + name + " is left as " + std::string(kDbFiles[f].Backup));
+            } else if (!removed) {
+                note("the new " + name + " could not be removed");
+            }
         }
     };
     int f = 0;
@@ -271,11 +279,16 @@ bool ImportRun::DatabaseHasAirports() const {
 
 ImportResult ImportRun::Fail(const std::string& reason) {
     RestoreBackups();
-    WriteLog("Import failed: " + reason + " - the old database files are kept");
+    const bool kept = notPutBack_.empty();
+    const std::string outcome = kept ? "the old database files are kept"
+                                     : "the old database files could not all be put back: " + notPutBack_;
+    WriteLog("Import failed: " + reason + " - " + outcome);
     CloseLog();
     if (ui_) ui_->SetProgressVisible(false);
-    Explain("Import failed!\r" + reason + "\rThe old database files are kept.");
-    return {ImportOutcome::Failed, reason};
+    Explain("Import failed!\r" + reason + "\r" +
+            (kept ? "The old database files are kept."
+                  : "The old database files could not all be put back: " + notPutBack_ + "."));
+    return {ImportOutcome::Failed, kept ? reason : reason + "; " + outcome};
 }
 
 bool ImportRun::Cancel() {
@@ -293,6 +306,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     } inProgress(inProgress_);
     cancelRequested_ = false;
     failure_.clear();
+    notPutBack_.clear();
     folders_ = folders;
     dbFolder_.clear();
 

@@ -135,6 +135,7 @@ class ImportRun {
     static constexpr size_t kLogPiece = 1 << 16;
     std::string importLogPath_;
     std::string failure_;
+    std::string notPutBack_; // what a failed commit could not undo; empty when it undid all
     bool inProgress_ = false;
     bool importRunning_ = false;
     bool cancelRequested_ = false;

@@ -46,9 +46,10 @@ constexpr const char* kHelp =
     "\n"
     "Exit codes:\n"
     "  0  completed\n"
-    "  1  failed or cancelled (the previous database files are kept), another import into the\n"
-    "     same program folder is running (nothing is changed), the program folder or SIMFOLDER\n"
-    "     is missing, or the output could not be written (the messages say which)\n"
+    "  1  failed or cancelled (the previous database files are kept, unless the message names\n"
+    "     those that could not be put back), another import into the same program folder is\n"
+    "     running (nothing is changed), the program folder or SIMFOLDER is missing, or the\n"
+    "     output could not be written (the messages say which)\n"
     "  2  bad usage\n"
     "  3  completed, but damaged scenery files were abandoned (named in the import log)\n";
 
