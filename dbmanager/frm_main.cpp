@@ -244,6 +244,7 @@ void frmMain::cmdWorld_Click() {
     const dbm::SimSettings& sim = dbm::Sim();
     if (sim.SimFolder.empty() || sim.DatabaseFolder.empty()) return;
     runInProgress_ = true;
+    const bool cancelBefore = cmdCancel->isEnabled();
     cmdCancel->setEnabled(true);
     cmdExit->setEnabled(false);
     // The run keeps its own copy: a folder picked while it runs does not move its outputs.
@@ -259,13 +260,22 @@ void frmMain::cmdWorld_Click() {
         // cmdCancel stays enabled; asking again finds nothing to restore.
         break;
     case dbm::ImportOutcome::Failed:
-        // The old files are in place; the status label says why, and a new run may be tried.
+        // The status label says why and whether the old files are in place; a new run may be tried.
         cmdCancel->setEnabled(false);
         SetProgressVisible(false);
+        break;
+    case dbm::ImportOutcome::Busy:
+        // Another import (nvx-import, or this program started twice) holds the program folder;
+        // nothing was touched, and the window stays as it was.
+        cmdCancel->setEnabled(cancelBefore);
         break;
     }
     cmdExit->setEnabled(true);
     runInProgress_ = false;
+    if (result.Outcome == dbm::ImportOutcome::Busy)
+        gui::MsgBox("Another import into " + rt::FromHostBytes(rt::ResolvePath(folders.ProgramFolder)) +
+                        " is running!\rNothing was changed. Update the airports when it has finished.",
+                    gui::vbOKOnly + gui::vbExclamation, dbm::kProgramTitle);
     if (closeAfterRun_) close();
 }
 

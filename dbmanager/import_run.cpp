@@ -14,6 +14,7 @@
 #include "platform/rt/binary.h"
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
+#include "platform/rt/file_lock.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -215,13 +216,21 @@ bool ImportRun::CommitOutputs() {
         }
 
     // Every previous file becomes its backup, then every new file takes its place; a step that
-    // fails undoes the ones before it, so the folder never holds old and new files together.
+    // fails undoes the ones before it, so the folder never holds old and new files together. What
+    // the undoing cannot put back is noted: the run must not then claim the old files are kept.
     std::array<bool, kDbFileCount> backedUp{}, placed{};
     auto undo = [&] {
+        auto note = [&](const std::string& what) { notPutBack_ += (notPutBack_.empty() ? "" : ", ") + what; };
         for (int f = kDbFileCount - 1; f >= 0; --f) {
-            const std::string file = DbPath(kDbFiles[f].File);
-            if (placed[f]) rt::SkipOnError([&] { rt::Kill(file); });
-            if (backedUp[f]) rt::SkipOnError([&] { rt::Name(DbPath(kDbFiles[f].Backup), file); });
+            const std::string name(kDbFiles[f].File);
+            const std::string file = DbPath(name);
+            const bool removed = !placed[f] || rt::SkipOnError([&] { rt::Kill(file); });
+            if (backedUp[f]) {
+                if (!rt::SkipOnError([&] { rt::Name(DbPath(kDbFiles[f].Backup), file); }))
+                    note("the previous " + name + " is left as " + std::string(kDbFiles[f].Backup));
+            } else if (!removed) {
+                note("the new " + name + " could not be removed");
+            }
         }
     };
     int f = 0;
@@ -270,11 +279,16 @@ bool ImportRun::DatabaseHasAirports() const {
 
 ImportResult ImportRun::Fail(const std::string& reason) {
     RestoreBackups();
-    WriteLog("Import failed: " + reason + " - the old database files are kept");
+    const bool kept = notPutBack_.empty();
+    const std::string outcome = kept ? "the old database files are kept"
+                                     : "the old database files could not all be put back: " + notPutBack_;
+    WriteLog("Import failed: " + reason + " - " + outcome);
     CloseLog();
     if (ui_) ui_->SetProgressVisible(false);
-    Explain("Import failed!\r" + reason + "\rThe old database files are kept.");
-    return {ImportOutcome::Failed, reason};
+    Explain("Import failed!\r" + reason + "\r" +
+            (kept ? "The old database files are kept."
+                  : "The old database files could not all be put back: " + notPutBack_ + "."));
+    return {ImportOutcome::Failed, kept ? reason : reason + "; " + outcome};
 }
 
 bool ImportRun::Cancel() {
@@ -292,8 +306,22 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     } inProgress(inProgress_);
     cancelRequested_ = false;
     failure_.clear();
+    notPutBack_.clear();
     folders_ = folders;
     dbFolder_.clear();
+
+    // A second run into the same program folder would write the same staging files, backups and
+    // log as this one and rename the other's files: it is refused before it touches any. The lock
+    // covers both simulators' folders, which share the log and database\.
+    std::unique_ptr<rt::FileLock> lock;
+    try {
+        lock = std::make_unique<rt::FileLock>(folders_.ProgramFolder + "\\" + std::string(kImportLockName));
+    } catch (const std::exception& e) {
+        return Fail("cannot lock the program folder for the import: " + Why(e));
+    }
+    if (!lock->Held())
+        return {ImportOutcome::Busy,
+                "another import into " + rt::ResolvePath(folders_.ProgramFolder) + " is running"};
 
     OpenLogFile(kImportLogName);
     // Every way out of the run, an exception too, leaves the gathered lines in the log.

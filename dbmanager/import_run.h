@@ -6,6 +6,8 @@
 // The new files are written under staging names beside the old ones and take their place only
 // when the run has completed: a cancelled or failed run leaves every database file as it was (or
 // absent, as it was), a completed one leaves all nine new, each previous file kept as its backup.
+// One run at a time into a program folder, whoever starts it (the window, nvx-import, another
+// process): a run that finds another one running there touches nothing and says so.
 #pragma once
 
 #include <array>
@@ -56,6 +58,8 @@ inline constexpr std::array<DbFileNames, kDbFileCount> kDbFiles = {{
 }};
 
 inline constexpr std::string_view kImportLogName = "NVXDBMGR_Airport.LOG";
+// Beside the log: held for the whole of a run; the file itself stays.
+inline constexpr std::string_view kImportLockName = "NVXDBMGR_Import.lock";
 
 // What the folder choice sets (the window's settings, or nvx-import's --sim).
 struct ImportFolders {
@@ -65,11 +69,12 @@ struct ImportFolders {
     std::string DefaultSceneryMarker; // upper-cased SimFolder & "Scenery"
 };
 
-enum class ImportOutcome { Completed, Cancelled, Failed };
+// Busy: another run into the same program folder is in progress; nothing was touched.
+enum class ImportOutcome { Completed, Cancelled, Failed, Busy };
 
 struct ImportResult {
     ImportOutcome Outcome = ImportOutcome::Failed;
-    std::string Reason; // why a run failed; empty otherwise
+    std::string Reason;         // why a run failed or was refused; empty otherwise
     int32_t AbandonedFiles = 0; // damaged scenery files a completed run gave up on (named in the log)
 };
 
@@ -83,7 +88,8 @@ class ImportRun {
 
     // cmdWorld_Click's work: one whole run. Status texts: "Searching for *.bgl files!", the
     // per-file progress, the post-processing and writer texts, then "Finished!" (completed),
-    // " " (cancelled) or the failure text. Not re-entrant: a call during a run fails at once.
+    // " " (cancelled) or the failure text. Not re-entrant: a call during a run fails at once. When
+    // another run holds the program folder, returns Busy before touching any file or status text.
     ImportResult Run(const ImportFolders& folders);
 
     // cmdCancel_Click after a Yes: when a run is reading files, it stops at its next
@@ -129,6 +135,7 @@ class ImportRun {
     static constexpr size_t kLogPiece = 1 << 16;
     std::string importLogPath_;
     std::string failure_;
+    std::string notPutBack_; // what a failed commit could not undo; empty when it undid all
     bool inProgress_ = false;
     bool importRunning_ = false;
     bool cancelRequested_ = false;

@@ -157,7 +157,8 @@ TEST_F(ToolCommands, HelpAndBadUsage) {
           "  2  bad usage"}},
         {"nvx-import",
          {"NVX_HOME", "the folder that holds nvx-import", "NVXDBMGR_Airport.LOG", "scenery.cfg",
-          "database/FS09/", "  2  bad usage", "  3  completed, but damaged scenery files were abandoned"}},
+          "database/FS09/", "another import into the", "  2  bad usage",
+          "  3  completed, but damaged scenery files were abandoned"}},
         {"nvx-sampleworld", {"DIR/program", "DIR/fs9", "DIR/fsx", "there is no log", "  2  bad usage"}},
     };
     for (const auto& h : helps) {
@@ -258,22 +259,31 @@ TEST_F(ToolCommands, DbInfoFailuresExitOneAndNameOnlyAWrittenLog) {
     }
 }
 
-// On the sample world: the report, and a report that cannot be written is a failure.
+// On the sample worlds, fresh from the generator: the report of a whole load (no record skipped),
+// and a report that cannot be written is a failure.
 TEST_F(ToolCommands, DbInfoOnTheSampleWorld) {
-    const fs::path world = root_ / "world", program = world / "program";
-    ASSERT_EQ(
-        Run(Tool("nvx-sampleworld"), "--size tiny --out '" + world.string() + "'", std::nullopt).exitCode, 0);
-    ASSERT_EQ(Run(Tool("nvx-import"), "--sim '" + (world / "fs9").string() + "'", program).exitCode, 0);
+    for (const char* size : {"tiny", "world"}) {
+        SCOPED_TRACE(size);
+        const fs::path world = root_ / size, program = world / "program";
+        ASSERT_EQ(Run(Tool("nvx-sampleworld"),
+                      std::string("--size ") + size + " --out '" + world.string() + "'", std::nullopt)
+                      .exitCode,
+                  0);
+        ASSERT_EQ(Run(Tool("nvx-import"), "--sim '" + (world / "fs9").string() + "'", program).exitCode, 0);
 
-    const Outcome o = Run(Tool("nvx-dbinfo"), "", program);
-    EXPECT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_NE(o.out.find("AirportTable"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("NVX_Info.LOG: " + (program / "NVX_Info.LOG").string() + "\n"), std::string::npos)
-        << o.out;
+        const Outcome o = Run(Tool("nvx-dbinfo"), "", program);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.err.find("skipped"), std::string::npos) << o.err;
+        EXPECT_NE(o.out.find("AirportTable"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("NVX_Info.LOG: " + (program / "NVX_Info.LOG").string() + "\n"),
+                  std::string::npos)
+            << o.out;
 
-    const Outcome lost = Run(Tool("nvx-dbinfo"), "", program, /*outputToFull=*/true);
-    EXPECT_EQ(lost.exitCode, 1);
-    EXPECT_NE(lost.err.find("nvx-dbinfo: cannot write the output: "), std::string::npos) << lost.err;
+        const Outcome lost = Run(Tool("nvx-dbinfo"), "", program, /*outputToFull=*/true);
+        EXPECT_EQ(lost.exitCode, 1);
+        EXPECT_NE(lost.err.find("nvx-dbinfo: cannot write the output: "), std::string::npos) << lost.err;
+        fs::remove_all(world);
+    }
 }
 
 } // namespace

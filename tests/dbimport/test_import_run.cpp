@@ -176,6 +176,47 @@ bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Every file below folder with its bytes, by relative path.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = ts::ReadFile(e.path());
+    return files;
+}
+
+// The contents of a file, "<missing>" when there is none.
+std::string FileOrMissing(const fs::path& p) {
+    return fs::is_regular_file(p) ? ts::ReadFile(p) : "<missing>";
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// `count` runs of the built nvx-import --sim sim into the program folder home, all started at
+// once; returns when every one has ended. Their streams pass through files in streams.
+std::vector<ToolRun> ImportsAtOnce(const std::string& bin, const fs::path& home, const fs::path& sim,
+                                   int count, const fs::path& streams) {
+    std::string script;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = (streams / std::to_string(i)).string();
+        script += "(NVX_HOME='" + home.string() + "' '" + bin + "/nvx-import' --sim '" + sim.string() +
+                  "' >'" + n + ".out' 2>'" + n + ".err'; echo $? >'" + n + ".rc') & ";
+    }
+    script += "wait";
+    std::vector<ToolRun> runs(static_cast<size_t>(count));
+    if (std::system(script.c_str()) != 0) return runs;
+    for (int i = 0; i < count; ++i) {
+        const fs::path n = streams / std::to_string(i);
+        ToolRun& r = runs[static_cast<size_t>(i)];
+        r.exitCode = std::atoi(FileOrMissing(n.string() + ".rc").c_str());
+        r.out = FileOrMissing(n.string() + ".out");
+        r.err = FileOrMissing(n.string() + ".err");
+    }
+    return runs;
+}
+
 } // namespace
 
 TEST(ImportRun, NoLayerLinesWritesTheEmptyFilesAndTheEightStepLines) {
@@ -352,8 +393,13 @@ TEST(ImportRun, OutputsThatCannotBeCreatedOrPlacedLeaveThePreviousDatabase) {
         const char* name;
         std::function<void(World&)> spoil;
         const char* reason;
+        bool logged = true; // the log says it
     };
     const Row rows[] = {
+        // Nothing is written without the lock, the log neither.
+        {"the import lock cannot be taken",
+         [](World& w) { fs::create_directories(w.program / std::string(dbm::kImportLockName)); },
+         "cannot lock the program folder for the import: ", /*logged=*/false},
         {"an output cannot be created", [](World& w) { fs::create_directories(w.db / "Citynvx.new"); },
          "cannot create "},
         {"the database folder cannot be created",
@@ -387,6 +433,10 @@ TEST(ImportRun, OutputsThatCannotBeCreatedOrPlacedLeaveThePreviousDatabase) {
         EXPECT_EQ(w.DbFolder(), before);
         EXPECT_EQ(ui.texts.back().rfind("Import failed!\r", 0), 0u) << ui.texts.back();
         EXPECT_EQ(std::find(ui.texts.begin(), ui.texts.end(), "Finished!"), ui.texts.end());
+        if (!r.logged) {
+            EXPECT_FALSE(fs::exists(w.program / "NVXDBMGR_Airport.LOG"));
+            continue;
+        }
         const auto log = w.Log();
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().rfind("Import failed: ", 0), 0u) << log.back();
@@ -479,6 +529,52 @@ TEST(ImportRun, DamagedSceneryCfgKeepsTheOldDatabase) {
     EXPECT_EQ(run.Run(fresh.Folders()).Outcome, dbm::ImportOutcome::Completed);
 }
 
+// While one import runs (held at its pause between two files), another one into the same program
+// folder, nvx-import or a second run in this process, is refused and touches no file; the first
+// one then ends as it would alone.
+TEST(ImportRun, AnotherImportWhileOneRunsIsRefusedAndChangesNothing) {
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+    World w;
+    w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}, {"b.bgl", SmallAirportFile("EDDB")}});
+    w.OldDatabase();
+    ScratchDir streams;
+    const std::string refused = "another import into " + w.program.string() + " is running";
+
+    RecordingUi ui;
+    dbm::ImportRun first(&ui);
+    int pauses = 0;
+    ui.onEvents = [&] {
+        ++pauses;
+        const auto before = FilesBelow(w.program);
+        const ToolRun tool = ImportsAtOnce(bin, w.program, w.sim, 1, streams.path()).front();
+        EXPECT_EQ(tool.exitCode, 1) << tool.out << tool.err;
+        EXPECT_EQ(tool.out, "");
+        EXPECT_EQ(tool.err, "nvx-import: " + refused + "; nothing was changed\n");
+        EXPECT_EQ(FilesBelow(w.program), before) << "nvx-import touched no file";
+
+        RecordingUi secondUi;
+        dbm::ImportRun second(&secondUi);
+        const dbm::ImportResult r = second.Run(w.Folders());
+        EXPECT_EQ(r.Outcome, dbm::ImportOutcome::Busy);
+        EXPECT_EQ(r.Reason, refused);
+        EXPECT_EQ(secondUi.texts, std::vector<std::string>{}) << "no status shown";
+        EXPECT_FALSE(second.ImportRunning());
+        EXPECT_EQ(FilesBelow(w.program), before) << "the second run touched no file";
+    };
+    const dbm::ImportResult result = first.Run(w.Folders());
+    EXPECT_EQ(pauses, 1);
+    ASSERT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+    const auto folder = w.DbFolder();
+    for (const auto& f : dbm::kDbFiles) {
+        EXPECT_EQ(folder.at(std::string(f.Backup)), "old " + std::string(f.File));
+        EXPECT_EQ(folder.count(std::string(f.Staging)), 0u);
+    }
+    EXPECT_EQ(GetI32(w.File("Airport.nvx"), 0), 1) << "both airports of the first run";
+    EXPECT_EQ(w.Log().back(), kStepLines.back());
+    EXPECT_EQ(ui.texts.back(), "Finished!");
+}
+
 TEST(ImportRun, AbandonedFilesAreCountedInTheResult) {
     World w;
     const ts::Bytes good = SmallAirportFile("EDDA");
@@ -550,4 +646,52 @@ TEST(ImportCommand, ExitCodes) {
     EXPECT_EQ(run("--help", w.program, &out), 0);
     EXPECT_NE(out.find("  3  completed, but damaged scenery files were abandoned"), std::string::npos) << out;
     EXPECT_EQ(run("", w.program, &out), 2);
+}
+
+// Two nvx-import runs started together into one program folder on the sample world, round after
+// round: each tells the truth (one completes; the other completes after it or is refused), and the
+// previous database ends as the backups, byte for byte.
+TEST(ImportCommand, TwoImportsAtOnceKeepThePreviousDatabaseAsBackups) {
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+    ScratchDir dir;
+    const fs::path world = dir.path() / "world", program = world / "program", sim = world / "fs9";
+    const fs::path db = program / "database" / "FS09";
+    ASSERT_EQ(std::system(("'" + std::string(bin) + "/nvx-sampleworld' --size tiny --out '" + world.string() +
+                           "' >/dev/null")
+                              .c_str()),
+              0);
+    ASSERT_EQ(ImportsAtOnce(bin, program, sim, 1, dir.path()).front().exitCode, 0);
+    std::map<std::string, std::string> previous;
+    for (const auto& f : dbm::kDbFiles)
+        previous[std::string(f.File)] = ts::ReadFile(db / std::string(f.File));
+
+    const std::string completed = (program / "NVXDBMGR_Airport.LOG").string() + "\nFinished! ";
+    const std::string refused =
+        "nvx-import: another import into " + program.string() + " is running; nothing was changed\n";
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int completedRuns = 0;
+        for (const ToolRun& r : ImportsAtOnce(bin, program, sim, 2, dir.path())) {
+            if (r.exitCode == 0) {
+                ++completedRuns;
+                EXPECT_EQ(r.out.rfind(completed, 0), 0u) << r.out;
+                EXPECT_EQ(r.err, "");
+            } else {
+                EXPECT_EQ(r.exitCode, 1);
+                EXPECT_EQ(r.err, refused);
+                EXPECT_EQ(r.out, "");
+            }
+        }
+        EXPECT_GE(completedRuns, 1);
+        for (const auto& f : dbm::kDbFiles) {
+            const std::string& bytes = previous[std::string(f.File)];
+            const std::string backup = FileOrMissing(db / std::string(f.Backup));
+            EXPECT_TRUE(backup == bytes)
+                << f.Backup << " is not the previous " << f.File << ": "
+                << (backup == "<missing>" ? backup : std::to_string(backup.size()) + " bytes");
+            EXPECT_TRUE(FileOrMissing(db / std::string(f.File)) == bytes) << f.File << " is not the import's";
+            EXPECT_FALSE(fs::exists(db / std::string(f.Staging))) << f.Staging;
+        }
+    }
 }

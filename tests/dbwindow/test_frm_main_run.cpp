@@ -3,9 +3,16 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
 
 #include "dbmanager/import_run.h"
 #include "dbwindow_fixture.h"
+#include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/text_writers.h"
@@ -162,6 +169,55 @@ TEST_F(ImportRunTest, CancelAnsweredYesKeepsTheOldFiles) {
     EXPECT_EQ(ShownBox(msg, 1).text, kCancelQuestion);
     EXPECT_EQ(Get("program/database/FS09/Airport.nvx"), "previous airports");
     EXPECT_TRUE(w.cmdCancel->isEnabled());
+}
+
+// Update Airports while another import into the program folder runs (nvx-import, or this window in
+// a second copy of the program; here the same engine in this process, held at its first pause):
+// a message says so, no file is touched, and the window stays as it was and usable. The other
+// import ends as it would alone.
+TEST_F(ImportRunTest, UpdateWhileAnotherImportRunsIsRefused) {
+    const std::string sim = MakeWorld("fs9", false);
+    frmMain& w = ReadyForASecondRun(sim);
+    const Moment ready = Now(w);
+    auto programFiles = [&] {
+        const std::filesystem::path root = Path("program");
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+            if (e.is_regular_file())
+                files[std::filesystem::relative(e.path(), root).string()] = ReadFile(e.path());
+        return files;
+    };
+
+    struct HeldUi : dbm::ImportUi {
+        std::function<void()> atFirstPause;
+        void LetEventsRun() override {
+            if (atFirstPause) std::exchange(atFirstPause, nullptr)();
+        }
+    } otherUi;
+    otherUi.atFirstPause = [&] {
+        const auto before = programFiles();
+        QTest::mouseClick(w.cmdWorld, Qt::LeftButton);
+        EXPECT_EQ(programFiles(), before) << "no file touched";
+        ASSERT_EQ(msg.shown.size(), 1u);
+        EXPECT_EQ(ShownBox(msg).text,
+                  "Another import into " + Path("program") +
+                      " is running!\rNothing was changed. Update the airports when it has "
+                      "finished.");
+        EXPECT_EQ(ShownBox(msg).style, gui::vbOKOnly + gui::vbExclamation);
+        EXPECT_EQ(ShownBox(msg).title, dbm::kProgramTitle);
+        EXPECT_EQ(Now(w), ready);
+        EXPECT_FALSE(w.RunInProgress());
+    };
+    dbm::ImportRun other(&otherUi);
+    const dbm::ImportResult result =
+        other.Run({rt::AppPath(), sim + "/", "\\database\\FS09\\", rt::UCase(sim + "/Scenery")});
+    EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+    EXPECT_EQ(Get("program/database/FS09/Airportnvx.old"), "previous airports");
+
+    // Once it has ended, the window's own run goes ahead.
+    QTest::mouseClick(w.cmdWorld, Qt::LeftButton);
+    EXPECT_EQ(w.lblExplain->text().toStdString(), "Finished!");
+    EXPECT_EQ(msg.shown.size(), 1u);
 }
 
 // Closing the window while a run waits cancels the run first; the window closes when it returned.

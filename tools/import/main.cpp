@@ -46,8 +46,10 @@ constexpr const char* kHelp =
     "\n"
     "Exit codes:\n"
     "  0  completed\n"
-    "  1  failed or cancelled (the previous database files are kept), the program folder or\n"
-    "     SIMFOLDER is missing, or the output could not be written (the messages say which)\n"
+    "  1  failed or cancelled (the previous database files are kept, unless the message names\n"
+    "     those that could not be put back), another import into the same program folder is\n"
+    "     running (nothing is changed), the program folder or SIMFOLDER is missing, or the\n"
+    "     output could not be written (the messages say which)\n"
     "  2  bad usage\n"
     "  3  completed, but damaged scenery files were abandoned (named in the import log)\n";
 
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
     dbm::ImportRun run;
     const nvx::cli::FileStamp logBefore(rt::ResolvePath(program + "\\" + std::string(dbm::kImportLogName)));
     const dbm::ImportResult result = run.Run(folders);
+    if (result.Outcome == dbm::ImportOutcome::Busy) {
+        std::fprintf(stderr, "%s: %s; nothing was changed\n", kProgram, result.Reason.c_str());
+        return kExitFailed;
+    }
     // The log is named only when this run wrote it.
     const std::string log = rt::ResolvePath(run.ImportLogPath());
     const bool logWritten = logBefore.WrittenAs(log);

@@ -346,7 +346,10 @@ void BuildNavigation(WorldModel& w, const NavCounts& counts, Rng& rng) {
         return pts;
     };
     for (const auto& [country, box] : countryBox) {
-        LatLon sw{box.first.lat - 0.5, box.first.lon - 0.5}, ne{box.second.lat + 0.5, box.second.lon + 0.5};
+        // Half a degree around the country's airports, but on the globe: the loader refuses an
+        // airspace with a point past a pole (Antarctica) or past the date line (Fiji).
+        const LatLon sw{std::max(box.first.lat - 0.5, -90.0), std::max(box.first.lon - 0.5, -180.0)};
+        const LatLon ne{std::min(box.second.lat + 0.5, 90.0), std::min(box.second.lon + 0.5, 180.0)};
         const ModelAirport& a = w.airports[countryAirport[country]];
         addAirspace(8, a, country + " FIR", "G", "FL245", "00000", boxOutline(sw, ne),
                     {(sw.lat + ne.lat) / 2, (sw.lon + ne.lon) / 2});

@@ -1,0 +1,31 @@
+// An exclusive lock held on a file, across processes and between two holders in one process:
+// what keeps a second run of a job off the files a first one is writing. The system drops the
+// lock when its holder ends, a crash included, so a lock file left on disk never blocks anyone.
+// Callers: the database manager's import run (one import at a time into a program folder).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class FileLock {
+  public:
+    // Tries once, without waiting, to lock the file at path (a Windows or host path; created
+    // empty when missing, never deleted). Held() tells whether it was taken; a file that cannot
+    // be opened raises rt::Error (70 permission denied, 76 path not found, 75 otherwise).
+    explicit FileLock(std::string_view path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // False when another holder has the lock.
+    bool Held() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+} // namespace rt
