@@ -241,11 +241,13 @@ class MapPlanView : public PlanWindowView {
             g.scrollToItem(g.item(grid_.TopRow(), 0), QAbstractItemView::PositionAtTop);
     }
 
-    // The code column and the live columns (time, ground speed, altitude, fuel of a passed
-    // waypoint, in whatever unit) never cut their texts.
+    // Every column but the symbol and the name never cuts its texts: the code, the frequency,
+    // course, distance (four digits on a long leg) and time, and the live columns (time, ground
+    // speed, altitude, fuel of a passed waypoint, in whatever unit).
+    static constexpr int kSymbolColumn = 0;
     static constexpr int kCodeColumn = 1;
-    static constexpr int kFirstLiveColumn = 7;
-    static bool ShowsWholeTexts(int col) { return col == kCodeColumn || col >= kFirstLiveColumn; }
+    static constexpr int kNameColumn = 2;
+    static bool ShowsWholeTexts(int col) { return col != kSymbolColumn && col != kNameColumn; }
 
     // The width that shows every text of the column whole, its header's too; the code column
     // holds at least any ident of five letters or digits, so that it keeps its width while a
