@@ -241,11 +241,13 @@ class MapPlanView : public PlanWindowView {
             g.scrollToItem(g.item(grid_.TopRow(), 0), QAbstractItemView::PositionAtTop);
     }
 
-    // The code column and the live columns (time, ground speed, altitude, fuel of a passed
-    // waypoint, in whatever unit) never cut their texts.
+    // Every column but the symbol and the name never cuts its texts: the code, the frequency,
+    // course, distance (four digits on a long leg) and time, and the live columns (time, ground
+    // speed, altitude, fuel of a passed waypoint, in whatever unit).
+    static constexpr int kSymbolColumn = 0;
     static constexpr int kCodeColumn = 1;
-    static constexpr int kFirstLiveColumn = 7;
-    static bool ShowsWholeTexts(int col) { return col == kCodeColumn || col >= kFirstLiveColumn; }
+    static constexpr int kNameColumn = 2;
+    static bool ShowsWholeTexts(int col) { return col != kSymbolColumn && col != kNameColumn; }
 
     // The width that shows every text of the column whole, its header's too; the code column
     // holds at least any ident of five letters or digits, so that it keeps its width while a
@@ -336,16 +338,77 @@ class PanelDrag : public QObject {
     bool dragging_ = false;
 };
 
-// A press on the leg readout lblCourseRadial switches the table layout.
+// A press on the leg readout lblCourseRadial switches the table layout, once: the press does not
+// go on to the panel, whose own press would switch it back.
 class LabelClick : public QObject {
   public:
     explicit LabelClick(QWidget* label) : QObject(label) { label->installEventFilter(this); }
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) lblCourseRadial_Click();
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        lblCourseRadial_Click();
+        return true;
+    }
+};
+
+// The leg readout lblCourseRadial has a line of its own at the foot of the plan panel, below the
+// table, the lists, the totals and the route line when that shows, so that it covers none of them
+// in either layout. The panel grows by that line while the readout shows and gives it back when
+// the readout hides; whoever else sets the panel's size (the route line, a new plan, the extended
+// table) sets it without the line, which then goes below again, as wide as the panel.
+class ReadoutLine : public QObject {
+  public:
+    ReadoutLine(QWidget* panel, QWidget* readout)
+        : QObject(readout), panel_(panel), readout_(readout), margin_(readout->x()),
+          line_(readout->height()) {
+        panel->installEventFilter(this);
+        readout->installEventFilter(this);
+        if (!readout->isHidden()) Grow();
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == readout_ && e->type() == QEvent::ShowToParent)
+            Grow();
+        else if (o == readout_ && e->type() == QEvent::HideToParent)
+            Shrink();
+        else if (o == panel_ && e->type() == QEvent::Resize && grown_ >= 0 && !placing_)
+            Follow();
         return false;
     }
+
+  private:
+    static constexpr int kBelow = 3; // pixels between the line and the panel's bottom edge
+
+    void Grow() {
+        if (grown_ < 0) base_ = panel_->height();
+        Place();
+    }
+    void Follow() {
+        if (panel_->height() != grown_) base_ = panel_->height();
+        Place();
+    }
+    void Place() {
+        placing_ = true;
+        readout_->setGeometry(margin_, base_, std::max(0, panel_->width() - 2 * margin_), line_);
+        grown_ = base_ + line_ + kBelow;
+        panel_->resize(panel_->width(), grown_);
+        placing_ = false;
+    }
+    void Shrink() {
+        if (grown_ < 0) return;
+        const bool stillGrown = panel_->height() == grown_;
+        grown_ = -1;
+        if (stillGrown) panel_->resize(panel_->width(), base_);
+    }
+
+    QWidget* panel_;
+    QWidget* readout_;
+    int margin_, line_; // pixels, as the window laid the readout out
+    int base_ = 0;      // the panel's height without the line
+    int grown_ = -1;    // the panel's height with it; -1 while the readout is hidden
+    bool placing_ = false;
 };
 
 // Right button on the map: waypoint insertion while the plan is routable, else the airport pick.
@@ -404,6 +467,7 @@ void BindPlanViewToMapWindow() {
     new PanelDrag(w->pnlFlightplan, /*switchesTable=*/true);
     new PanelDrag(w->pctVert, /*switchesTable=*/false);
     new LabelClick(w->lblCourseRadial);
+    new ReadoutLine(w->pnlFlightplan, w->lblCourseRadial);
 }
 
 void InstallPlanMapHooks() {

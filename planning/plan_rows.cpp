@@ -46,6 +46,13 @@ void FocusMapPictureAndRedraw() {
     RedrawMap();
 }
 
+// The leg readout belongs to the layout it was shown in: a change of layout hides it, as a row
+// click does, until the mouse moves over the map again.
+void HideReadoutOnLayoutChange(int tableWidth) {
+    PlanWindowView& v = PlanView();
+    if (v.WPTable().Width() != tableWidth) v.SetVisible(PlanControl::lblCourseRadial, false);
+}
+
 } // namespace
 
 void SetupWaypointTable() {
@@ -67,6 +74,7 @@ void SetupWaypointTable() {
 }
 
 void ShowExtendedTable() {
+    HideReadoutOnLayoutChange(kPlanTableExtendedWidth);
     PlanWindowView& v = PlanView();
     v.SetVisible(PlanControl::txtManWP, false);
     v.SetVisible(PlanControl::lstDep, false);
@@ -78,6 +86,7 @@ void ShowExtendedTable() {
 }
 
 void ShowEditTable() {
+    HideReadoutOnLayoutChange(kPlanTableEditWidth);
     PlanWindowView& v = PlanView();
     v.SetVisible(PlanControl::txtManWP, true);
     v.SetVisible(PlanControl::lstDep, true);

@@ -2,7 +2,8 @@
 // the symbol pictures in the plan table, its header row while the rows scroll, the colours of a
 // chosen row, a right press on a row, the new-plan command ending a replay, a map pick whose choice
 // list keeps the chosen insertion point, and the length of the waypoint box; over the region
-// sample, the table after an airway route.
+// sample, the table after an airway route, the live columns of a followed flight, and the leg
+// readout beside a leg of four-digit length.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include "planning/routing_install.h"
 #include "planning/waypoint_entry.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 #include "simlink/recording_dialogs.h"
@@ -356,6 +358,89 @@ TEST_F(PlanPanelOnTheRegion, LiveColumnsShowEveryPassedWaypointWhole) {
     Settle();
     EXPECT_TRUE(map->lblManWP->isVisible() && map->lblSid->isVisible()) << "the editing column is back";
     EXPECT_LT(map->lstWP->geometry().right(), Table().x());
+    for (const std::string& cut : testsupport::ClippedTexts(*map))
+        ADD_FAILURE() << cut;
+}
+
+// A plan from Glasgow to Tuzla, one direct leg of more than a thousand miles. With its first
+// row chosen the mouse over the map shows the leg readout: in either layout, at the window's
+// opening size and maximised, it lies on the panel clear of the table and the lists, and every
+// text of the window shows whole, the distance of four digits and the total distance among them.
+// A click on the readout switches the layout and hides the readout until the mouse moves over the
+// map again.
+TEST_F(PlanPanelOnTheRegion, LegReadoutCoversNoRowNorListAndLongLegsShowWhole) {
+    map->MenuNewFP->trigger();
+    nvx::DepartureAirportIndex = Airport("EGPF");
+    nvx::SetDeparture();
+    nvx::DestinationAirportIndex = Airport("LQTZ");
+    nvx::SetDestination();
+    ASSERT_EQ(nvx::PlanLastIndex, 1);
+    Settle();
+    ASSERT_GE(nvx::PlanWaypoints[1].LegDistance, 1000.0f);
+    ASSERT_EQ(Table().TextMatrix(2, 5),
+              rt::Format(rt::CLng(nvx::PlanWaypoints[1].LegDistance), "000") + " NM");
+    QLabel& readout = *map->lblCourseRadial;
+    auto onWindow = [&](const QWidget& w) { return QRect(w.mapTo(map, QPoint(0, 0)), w.size()); };
+    auto extended = [&] { return map->menuExtTable->isChecked(); };
+    const struct {
+        const char* name;
+        bool maximised;
+    } sizes[] = {{"at the opening size", false}, {"maximised", true}};
+    // The mouse over the lower map, away from the panel, through the map window itself (the airport
+    // finder that the new plan opened may stand over that point), each time to a point of its own:
+    // a move to where the mouse already is reports nothing.
+    int step = 0;
+    auto moveOverTheMap = [&] {
+        const QPoint point(map->Map->width() / 2 + ++step, map->Map->height() * 3 / 4);
+        QTest::mouseMove(map->windowHandle(), map->Map->mapTo(map, point));
+        Settle();
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        if (size.maximised) {
+            map->showMaximized();
+        } else {
+            map->showNormal();
+            map->resize(openingSize);
+        }
+        Settle();
+        ASSERT_EQ(map->isMaximized(), size.maximised);
+        for (const bool wasExtended : {false, true}) {
+            SCOPED_TRACE(wasExtended ? "extended layout" : "editing layout");
+            ASSERT_EQ(extended(), wasExtended);
+            ClickRow(1, Qt::LeftButton);
+            ASSERT_EQ(nvx::SelectedPlanRow, 1);
+            const int panelHeight = map->pnlFlightplan->height();
+            moveOverTheMap();
+            ASSERT_TRUE(readout.isVisible());
+            ASSERT_TRUE(readout.text().startsWith("Heading: ")) << readout.text().toStdString();
+            const QRect at = onWindow(readout);
+            EXPECT_FALSE(at.intersects(onWindow(Table()))) << "the readout lies over the table's rows";
+            for (const QWidget* list :
+                 {static_cast<QWidget*>(map->lstWP), static_cast<QWidget*>(map->lstDep)}) {
+                if (list->isVisible()) {
+                    EXPECT_FALSE(at.intersects(onWindow(*list)))
+                        << "the readout lies over " << list->objectName().toStdString();
+                }
+            }
+            for (const std::string& cut : testsupport::ClippedTexts(*map))
+                ADD_FAILURE() << cut;
+            QTest::mouseClick(&readout, Qt::LeftButton, {}, QPoint(2, readout.height() / 2));
+            Settle();
+            EXPECT_NE(extended(), wasExtended) << "a click on the readout switches the layout";
+            EXPECT_FALSE(readout.isVisible()) << "the readout is hidden with the layout it was shown in";
+            EXPECT_EQ(map->pnlFlightplan->height(), panelHeight) << "the panel gives the readout's line back";
+        }
+    }
+    // The route line shown under the table while the readout shows: the readout steps below it.
+    ClickRow(1, Qt::LeftButton);
+    moveOverTheMap();
+    ASSERT_TRUE(readout.isVisible());
+    ASSERT_TRUE(map->MenuShowRoute->isEnabled());
+    map->MenuShowRoute->trigger();
+    Settle();
+    ASSERT_TRUE(map->lblRoute->isVisible());
+    EXPECT_GE(readout.y(), map->lblRoute->geometry().bottom()) << "the readout lies below the route line";
     for (const std::string& cut : testsupport::ClippedTexts(*map))
         ADD_FAILURE() << cut;
 }
