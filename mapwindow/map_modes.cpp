@@ -147,12 +147,46 @@ void NvxMap::SetOuterSizeTwips(int widthTwips, int heightTwips) {
     resize(Px(widthTwips) - frameW, Px(heightTwips) - frameH);
 }
 
+void NvxMap::ShowAfterResize(const std::string& text) {
+    if (std::find(resizeMessages_.begin(), resizeMessages_.end(), text) == resizeMessages_.end())
+        resizeMessages_.push_back(text);
+    PostResizeMessages();
+}
+
+void NvxMap::PostResizeMessages() {
+    if (resizeMessagesPosted_) return;
+    resizeMessagesPosted_ = true;
+    QMetaObject::invokeMethod(this, [this] { ShowResizeMessages(); }, Qt::QueuedConnection);
+}
+
+void NvxMap::ShowResizeMessages() {
+    // A text stays queued while its box is up, so that a resize meanwhile does not queue it again;
+    // what a resize queues meanwhile is shown by this loop.
+    for (;;) {
+        if (normalAfterResize_) {
+            normalAfterResize_ = false;
+            if (isMaximized()) showNormal();
+        }
+        if (resizeMessages_.empty()) break;
+        gui::MsgBox(resizeMessages_.front(), gui::vbExclamation, "Norvane");
+        resizeMessages_.erase(resizeMessages_.begin());
+        nvx::FocusMapOrSkip();
+    }
+    resizeMessagesPosted_ = false;
+}
+
 void NvxMap::Form_Resize() {
     if (isMinimized()) return;
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } inResize(resizeDepth_);
     const bool reduced = btnReducedWindow->Value();
     if (isMaximized() && reduced) {
-        showNormal();
-        gui::MsgBox("You cannot maximize the reduced window!", gui::vbExclamation, "Norvane");
+        // Leaving the maximised state here would lay the window out again inside its own layout.
+        normalAfterResize_ = true;
+        ShowAfterResize("You cannot maximize the reduced window!");
         return;
     }
     if (reduced && (ReducedEntered || ReducedLeft)) {

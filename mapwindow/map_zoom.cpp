@@ -15,12 +15,6 @@
 
 namespace {
 
-// The window's handlers skip a failing statement: no view yet, or a hidden map, costs the focus only.
-void Refuse(const char* text) {
-    gui::MsgBox(text, gui::vbExclamation, "Norvane");
-    nvx::FocusMapOrSkip();
-}
-
 // Outer window height of the design, in twips, at which the table's scales apply unchanged.
 constexpr float kReferenceHeightTwips = 8535;
 
@@ -36,19 +30,35 @@ void NvxMap::ApplyZoomScale(bool withFactor) {
     MapStatus[1]->setText(rt::ToUnicode(rt::Format(entry.RangeNM, "####") + "NM"));
 }
 
+// The window's handlers skip a failing statement: no view yet, or a hidden map, costs the focus only.
+void NvxMap::RefuseZoom(const char* text) {
+    if (resizeDepth_ > 0) {
+        ShowAfterResize(text);
+        return;
+    }
+    gui::MsgBox(text, gui::vbExclamation, "Norvane");
+    nvx::FocusMapOrSkip();
+}
+
 void NvxMap::SetZoom(int level, bool manual) {
     if ((nvx::ViewNorth > 80 || nvx::ViewNorth < 0) && level >= 20) {
         ZoomLevel = 19;
-        Refuse("Minimum zoom!");
+        // A refused zoom request keeps the picture's scale until the next zoom; a resize draws the
+        // picture anew for the new window, so there scale and range panel follow the level.
+        if (resizeDepth_ > 0) {
+            ApplyZoomScale(/*withFactor=*/true);
+            if (rbnMeasure && rbnMeasure->Value()) RepositionMeasureLine();
+        }
+        RefuseZoom("Minimum zoom!");
         nvx::RedrawMap();
         return;
     }
     if (level < 0) {
-        Refuse("Maximum zoom!");
+        RefuseZoom("Maximum zoom!");
         return;
     }
     if (level >= nvx::kZoomLevels - 1) {
-        Refuse("Minimum zoom!");
+        RefuseZoom("Minimum zoom!");
         return;
     }
     nvx::FocusMapOrSkip();

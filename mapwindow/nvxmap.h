@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "core/state/map_view.h"
@@ -163,6 +165,10 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     // MapWidthFactor from the outer window height.
     void ApplyWidthFactor();
     void Form_Resize();
+    // A message the resize has to give waits until the resize is over: a modal box runs its own
+    // event loop, and inside the layout's resize of the window that loop ends the program.
+    // The same text waiting already is not queued twice.
+    void ShowAfterResize(const std::string& text);
     void cmdZoom_Click();
     void cmdUnzoom_Click();
 
@@ -460,6 +466,17 @@ class NvxMap : public QMainWindow, public nvx::MapWindowView {
     void PrepareRouteCommand();
     // Window modes (map_modes.cpp).
     int ReducedHeightChangePx() const;
+    // Shows what ShowAfterResize queued, once the resize is over; a refused maximised reduced
+    // window is put back to normal first.
+    void PostResizeMessages();
+    void ShowResizeMessages();
+    // A zoom refusal: the box now, or after the resize that asked for the zoom; then the focus.
+    void RefuseZoom(const char* text);
+    // Depth of Form_Resize calls under way.
+    int resizeDepth_ = 0;
+    std::vector<std::string> resizeMessages_;
+    bool normalAfterResize_ = false;
+    bool resizeMessagesPosted_ = false;
     void SetTopmost(bool topmost);
     void SetOuterSizeTwips(int widthTwips, int heightTwips);
     void ShowSegmentWindow(bool save);

@@ -158,8 +158,10 @@ TEST_F(ModesTest, ReducedWindowHidesBarsAndGivesUpTheirHeight) {
 
     map->setWindowState(Qt::WindowMaximized);
     map->Form_Resize();
+    // The window goes back and the message comes once the resize is over.
+    ASSERT_TRUE(testsupport::Settle());
     EXPECT_FALSE(map->isMaximized());
-    ASSERT_FALSE(boxes.shown.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(ShownBox(boxes, -1).text, "You cannot maximize the reduced window!");
     EXPECT_EQ(ShownBox(boxes, -1).style, gui::vbExclamation);
 
