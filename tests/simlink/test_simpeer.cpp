@@ -1,6 +1,6 @@
 // The stand-in program as a user meets it: its help and bad usage, --ask against a stand-in and
-// against control sockets that misbehave (each given up within its limit), and how long a control
-// connection is kept open, busy or quiet.
+// against control sockets that misbehave (each given up within its limit), how long a control
+// connection is kept open, busy or quiet, and scenarios that describe no flight.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -53,10 +54,10 @@ struct Outcome {
     std::string out, err;
 };
 
-// Waits for a started program to end (killed past the outer bound) and collects what it wrote.
-Outcome Finish(QProcess& p) {
+// Waits for a started program to end (killed past the bound) and collects what it wrote.
+Outcome Finish(QProcess& p, int boundMs = kOuterBoundMs) {
     Outcome o;
-    o.finished = p.waitForFinished(kOuterBoundMs);
+    o.finished = p.waitForFinished(boundMs);
     if (!o.finished) {
         p.kill();
         p.waitForFinished(kOuterBoundMs);
@@ -193,7 +194,7 @@ TEST(SimPeerCommandLine, HelpAndBadUsageFollowTheToolsConvention) {
         {"scenario missing",
          {"--scenario", "/nonexistent/x.scn"},
          1,
-         "nvx-simpeer: /nonexistent/x.scn: cannot be read\n"},
+         "nvx-simpeer: /nonexistent/x.scn: cannot be read: No such file or directory\n"},
         {"nothing listening",
          {"--ask", "/nonexistent/x.ctl", "state"},
          1,
@@ -367,6 +368,61 @@ TEST(SimPeerProgram, WithoutAFlightStartIsRefusedAndAQuietControlConnectionIsKep
     EXPECT_EQ(ended.exitCode, 0);
     EXPECT_EQ(ended.out, "nvx-simpeer: serving on " + sock + "\n");
     EXPECT_FALSE(std::filesystem::exists(sock) || std::filesystem::exists(ctl)) << "socket files left behind";
+}
+
+// A scenario that says nowhere where the flight begins, or holds a number the flight cannot use, is
+// refused in one line before any socket is made.
+TEST(SimPeerProgram, AScenarioThatDescribesNoFlightIsRefused) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string needs = "the scenario needs 'start LAT LON ELEVATION HEADING PARKSECONDS'";
+    const std::string start = "start -17.7553 177.4431 59 63 0\n";
+    enum class Kind { File, Folder, Missing };
+    const struct {
+        const char* name;
+        Kind kind;
+        std::string text;
+        std::string why;
+    } rows[] = {
+        {"an empty file", Kind::File, "", "empty: " + needs},
+        {"only comments", Kind::File, "# Nadi to Apia\n\n   # to be written\n", "empty: " + needs},
+        {"no start line", Kind::File, "cruise 12000 250\nland -13.83 -172.008 58\n", "no start line: " + needs},
+        {"a folder", Kind::Folder, "", "is a folder, not a scenario file"},
+        {"a missing file", Kind::Missing, "", "cannot be read: No such file or directory"},
+        {"an elevation past the range",
+         Kind::File,
+         "start -17.7553 177.4431 20000 63 0\n",
+         "line 1: start LAT LON ELEVATION HEADING PARKSECONDS (elevation -1500 to 15000 feet)"},
+        {"a cruise altitude past the range",
+         Kind::File,
+         start + "cruise 90000 250\n",
+         "line 2: cruise ALTITUDE TAS (500 to 60000 feet, above 0 to 1000 knots)"},
+        {"a speed past the range", Kind::File, start + "rotate 5000\n",
+         "line 2: rotate VALUE (above 0, at most 300 knots)"},
+        {"a timescale beyond --timescale's", Kind::File, start + "timescale 5000\n",
+         "line 2: timescale VALUE (above 0, at most 1000)"},
+    };
+    // All at once, within one outer bound: a stand-in that wrongly serves is ended by it.
+    const auto giveUp = Clock::now() + milliseconds(kOuterBoundMs);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string name = std::to_string(i) + ".scn";
+        if (rows[i].kind == Kind::File) dir.Put(name, rows[i].text);
+        if (rows[i].kind == Kind::Folder) dir.MakeFolder(name);
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QString::fromStdString(Exe()),
+                           Args({"--socket", dir.Path(std::to_string(i) + ".sock"), "--scenario", dir.Path(name)}));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const auto left = std::chrono::ceil<milliseconds>(giveUp - Clock::now()).count();
+        const Outcome o = Finish(*runs[i], static_cast<int>(std::max<long long>(left, 0)));
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "nvx-simpeer: " + dir.Path(std::to_string(i) + ".scn") + ": " + rows[i].why + "\n");
+        EXPECT_FALSE(dir.Exists(std::to_string(i) + ".sock")) << "a socket made";
+    }
 }
 
 // A control connection is kept open while commands come, one every tenth of its idle time, well

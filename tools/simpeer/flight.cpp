@@ -1,12 +1,16 @@
 #include "tools/simpeer/flight.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace simpeer {
 
@@ -16,6 +20,16 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFeetPerMetre = 3.2809;
 constexpr double kTurnRateDegPerSec = 3;
 constexpr double kGroundAccelKtPerSec = 4;
+// What the flight model and the simulator's values can carry. Airports lie between the Dead Sea
+// and the high Andes; the cruise stays within reach of the autopilot altitude and of any aircraft;
+// speeds fit the 16-bit knots of the traffic tables with room to spare.
+constexpr double kMinElevationFt = -1500, kMaxElevationFt = 15000;
+constexpr double kMinCruiseFt = 500, kMaxAltitudeFt = 60000;
+constexpr double kMaxSpeedKt = 1000, kMaxRotateKt = 300;
+constexpr double kMaxVerticalFpm = 10000;
+constexpr double kMaxBurnGph = 100000;
+constexpr char kElevationRange[] = " (elevation -1500 to 15000 feet)";
+constexpr char kStartLine[] = "start LAT LON ELEVATION HEADING PARKSECONDS";
 // Within this distance of the landing point the descent ends on the runway.
 constexpr double kTouchdownNm = 0.6;
 constexpr double kFinalNm = 3;
@@ -86,7 +100,8 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
   Scenario s;
   std::istringstream in(text);
   std::string line;
-  int lineNo = 0;
+  int lineNo = 0, keywords = 0;
+  bool hasStart = false;
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
@@ -111,25 +126,36 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       return true;
     };
     auto latLonOk = [](double lat, double lon) { return std::abs(lat) <= 89 && std::abs(lon) <= 180; };
+    auto within = [](double v, double min, double max) { return v >= min && v <= max; };
+    ++keywords;
     if (key == "start") {
-      if (!numbers(1, 5) || !latLonOk(n[0], n[1]) || n[4] < 0) return fail("start LAT LON ELEVATION HEADING PARKSECONDS");
+      if (!numbers(1, 5) || !latLonOk(n[0], n[1]) || !within(n[2], kMinElevationFt, kMaxElevationFt) || n[4] < 0)
+        return fail(std::string(kStartLine) + kElevationRange);
       s.startLat = n[0], s.startLon = n[1], s.startElevationFt = n[2], s.startHeadingDeg = Wrap360(n[3]);
       s.parkSeconds = n[4];
+      hasStart = true;
     } else if (key == "gate") {
       if (!numbers(1, 1) || n[0] < 0 || n[0] > 1440) return fail("gate MINUTES (0 to 1440)");
       s.gateMinutes = n[0];
     } else if (key == "cruise") {
-      if (!numbers(1, 2) || n[1] <= 0 || n[1] > 1000) return fail("cruise ALTITUDE TAS");
+      if (!numbers(1, 2) || !within(n[0], kMinCruiseFt, kMaxAltitudeFt) || n[1] <= 0 || n[1] > kMaxSpeedKt)
+        return fail("cruise ALTITUDE TAS (500 to 60000 feet, above 0 to 1000 knots)");
       s.cruiseAltitudeFt = n[0], s.cruiseTasKt = n[1];
     } else if (key == "climb" || key == "descent" || key == "rotate" || key == "burn" || key == "timescale") {
-      if (!numbers(1, 1) || n[0] <= 0 || n[0] > 100000) return fail(key + " VALUE (positive)");
+      const bool vertical = key == "climb" || key == "descent";
+      const double max = vertical ? kMaxVerticalFpm : key == "rotate" ? kMaxRotateKt : key == "burn" ? kMaxBurnGph
+                                                                                                     : kMaxTimeScale;
+      const char* unit = vertical ? " feet a minute" : key == "rotate" ? " knots" : key == "burn" ? " gallons an hour" : "";
+      if (!numbers(1, 1) || n[0] <= 0 || n[0] > max)
+        return fail(key + " VALUE (above 0, at most " + std::to_string(std::lround(max)) + unit + ")");
       (key == "climb" ? s.climbFpm : key == "descent" ? s.descentFpm : key == "rotate" ? s.rotateKt
                         : key == "burn" ? s.burnGph : s.timeScale) = n[0];
     } else if (key == "waypoint") {
       if (!numbers(1, 2) || !latLonOk(n[0], n[1])) return fail("waypoint LAT LON");
       s.waypoints.push_back({n[0], n[1]});
     } else if (key == "land") {
-      if (!numbers(1, 3) || !latLonOk(n[0], n[1])) return fail("land LAT LON ELEVATION");
+      if (!numbers(1, 3) || !latLonOk(n[0], n[1]) || !within(n[2], kMinElevationFt, kMaxElevationFt))
+        return fail(std::string("land LAT LON ELEVATION") + kElevationRange);
       s.landLat = n[0], s.landLon = n[1], s.landElevationFt = n[2], s.hasLanding = true;
     } else if (key == "tank") {
       if (!numbers(1, 2) || n[1] <= 0 || n[0] < 0 || n[0] > n[1] || s.tanks.size() == 7)
@@ -150,7 +176,10 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       if (!numbers(1, 1) || n[0] < 118 || n[0] >= 137) return fail("com1 MHZ");
       s.com1Mhz = n[0];
     } else if (key == "weather") {
-      if (!numbers(1, 4)) return fail("weather VISIBILITY_KM TEMPERATURE DEWPOINT QNH");
+      if (!numbers(1, 4) || !within(n[0], 0, 500) || !within(n[1], -90, 60) || !within(n[2], -90, 60) ||
+          !within(n[3], 850, 1100))
+        return fail("weather VISIBILITY_KM TEMPERATURE DEWPOINT QNH (0 to 500 km, -90 to 60 C, -90 to 60 C, "
+                    "850 to 1100 hPa)");
       s.visibilityKm = n[0], s.temperatureC = n[1], s.dewPointC = n[2], s.qnhHpa = n[3];
     } else if (key == "traffic") {
       ScenarioTraffic t;
@@ -159,8 +188,10 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         t.callSign = w[2];
         t.departure = w[8], t.destination = w[9];
         if (!Number(w[3], t.lat) || !Number(w[4], t.lon) || !Number(w[5], t.altitudeFt) ||
-            !Number(w[6], t.headingDeg) || !Number(w[7], t.speedKt) || !latLonOk(t.lat, t.lon))
-          return fail("traffic air CALLSIGN LAT LON ALTITUDE HEADING KNOTS DEP DEST");
+            !Number(w[6], t.headingDeg) || !Number(w[7], t.speedKt) || !latLonOk(t.lat, t.lon) ||
+            !within(t.altitudeFt, kMinElevationFt, kMaxAltitudeFt) || !within(t.speedKt, 0, kMaxSpeedKt))
+          return fail("traffic air CALLSIGN LAT LON ALTITUDE HEADING KNOTS DEP DEST (-1500 to 60000 feet, 0 to "
+                      "1000 knots)");
       } else if (w.size() == 7 && w[1] == "ground") {
         t.airborne = false;
         t.callSign = w[2];
@@ -172,10 +203,16 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       }
       if (t.callSign.size() > 15 || t.departure.size() > 4 || t.destination.size() > 4)
         return fail("call sign up to 15 characters, airport codes up to 4");
+      t.headingDeg = Wrap360(t.headingDeg);
       s.traffic.push_back(t);
     } else {
       return fail("unknown keyword " + key);
     }
+  }
+  // Without a start the aircraft would sit at 0N 0E: nothing says where the flight begins.
+  if (!hasStart) {
+    error = std::string(keywords == 0 ? "empty" : "no start line") + ": the scenario needs '" + kStartLine + "'";
+    return false;
   }
   if (s.tanks.empty()) s.tanks.push_back({50, 60});
   if (!s.hasLanding) {
@@ -187,14 +224,38 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
 }
 
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot be read";
+  // Opened without waiting: a named pipe given by mistake is refused, not read until someone writes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = path + ": cannot be read: " + std::strerror(errno);
     return false;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
-  if (!ParseScenario(text.str(), out, error)) {
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = path + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + (S_ISDIR(st.st_mode) ? ": is a folder" : ": is not a regular file") + ", not a scenario file";
+    return false;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  if (!ParseScenario(text, out, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -34,6 +34,7 @@ void OnSignal(int) {
 std::string Usage() {
     const std::string idle = std::to_string(simpeer::kClientIdleTimeout.count());
     const std::string controlIdle = std::to_string(simpeer::kControlIdleTimeout.count());
+    const std::string maxScale = std::to_string(static_cast<long>(simpeer::kMaxTimeScale));
     return "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
            "                   [--timescale N] [--idle-timeout MS] [--control-idle-timeout MS]\n"
            "       nvx-simpeer --ask CONTROLPATH COMMAND...\n"
@@ -45,7 +46,9 @@ std::string Usage() {
            "  --scenario FILE     the flight to fly (tools/simpeer/scenarios/sample.scn shows every line)\n"
            "  --control PATH      a socket taking one command per line: peek, poke, state, start, pause,\n"
            "                      fault ..., quit\n"
-           "  --timescale N       simulator seconds per wall-clock second (overrides the scenario's)\n"
+           "  --timescale N       simulator seconds per wall-clock second, above 0, at most " + maxScale +
+           "\n"
+           "                      (overrides the scenario's)\n"
            "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long\n"
            "                      (default " +
            idle +
@@ -133,8 +136,10 @@ int main(int argc, char** argv) {
         } else if (option == "--timescale") {
             char* end = nullptr;
             timeScale = std::strtod(value, &end);
-            if (end == value || *end != '\0' || !(timeScale > 0 && timeScale <= 1000))
-                return nvx::cli::BadUsage(kProgram, "bad time scale " + quoted + " (above 0, at most 1000)");
+            if (end == value || *end != '\0' || !(timeScale > 0 && timeScale <= simpeer::kMaxTimeScale))
+                return nvx::cli::BadUsage(kProgram, "bad time scale " + quoted + " (above 0, at most " +
+                                                        std::to_string(static_cast<long>(simpeer::kMaxTimeScale)) +
+                                                        ")");
         } else if (!Whole(value, kMinIdleMs, kMaxIdleMs,
                           option == "--idle-timeout" ? idleMs : controlIdleMs)) {
             return nvx::cli::BadUsage(kProgram, "bad idle time-out " + quoted + " (" +
