@@ -1,13 +1,17 @@
 // The stand-in program as a user meets it: its help and bad usage, --ask against a stand-in and
 // against control sockets that misbehave (each given up within its limit), how long a control
-// connection is kept open, busy or quiet, and scenarios that describe no flight.
+// connection is kept open, busy or quiet, the paths it is given for its sockets (nothing but a
+// stale socket is replaced, only its own sockets are removed), and scenarios that describe no
+// flight.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QStringList>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -143,6 +148,9 @@ TEST(SimPeerCommandLine, HelpAndBadUsageFollowTheToolsConvention) {
              "its answer; gives up after 5 s\n",
              "Reads the scenario FILE and, for the default socket, NVX_SIM_SOCKET and XDG_RUNTIME_DIR.\n",
              "Keeps no log file",
+             "Creates the socket files PATH and CONTROLPATH, which must be different files. A path that\n"
+             "holds a socket nobody answers on (left by a stand-in that was killed) is replaced;",
+             "When it ends\nit removes the socket files it made, as long as they are still its own.",
              "Exit codes:\n  0  ",
              "  2  bad usage\n",
          })
@@ -368,6 +376,206 @@ TEST(SimPeerProgram, WithoutAFlightStartIsRefusedAndAQuietControlConnectionIsKep
     EXPECT_EQ(ended.exitCode, 0);
     EXPECT_EQ(ended.out, "nvx-simpeer: serving on " + sock + "\n");
     EXPECT_FALSE(std::filesystem::exists(sock) || std::filesystem::exists(ctl)) << "socket files left behind";
+}
+
+// A stand-in started in the background. Start waits until it says it serves (true) or ends
+// (false); End waits for its end. Ended if still running when it goes out of scope.
+class Background {
+  public:
+    ~Background() {
+        if (process_.state() == QProcess::NotRunning) return;
+        Signal(SIGTERM); // its sockets removed, not left in the folder
+        process_.waitForFinished(kOuterBoundMs);
+    }
+    bool Start(const std::vector<std::string>& args, const std::string& workingDir = {},
+               const std::string& simSocketEnv = {}) {
+        if (!workingDir.empty()) process_.setWorkingDirectory(QString::fromStdString(workingDir));
+        if (!simSocketEnv.empty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("NVX_SIM_SOCKET", QString::fromStdString(simSocketEnv));
+            process_.setProcessEnvironment(env);
+        }
+        process_.start(QString::fromStdString(Exe()), Args(args));
+        while (out_.find('\n') == std::string::npos && process_.waitForReadyRead(kOuterBoundMs))
+            out_ += process_.readAllStandardOutput().toStdString();
+        return out_.rfind("nvx-simpeer: serving on ", 0) == 0;
+    }
+    void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+    Outcome End() {
+        // Start may have seen it end already.
+        const bool ended = process_.state() == QProcess::NotRunning && process_.error() != QProcess::FailedToStart;
+        Outcome o = Finish(process_);
+        o.finished = o.finished || ended;
+        o.out = out_ + o.out;
+        return o;
+    }
+
+  private:
+    QProcess process_;
+    std::string out_;
+};
+
+bool IsSocket(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool Gone(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// The paths given for the sockets: only a stale socket is replaced; a file, a folder, a link or a
+// socket another stand-in answers on is refused and left exactly as it was, and the refused run
+// leaves no socket of its own behind. One path for both sockets is bad usage.
+TEST(SimPeerProgram, APathHoldingAnythingButAStaleSocketIsLeftAsItIs) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string notes = dir.Path("notes.txt"), folder = dir.Path("folder"), link = dir.Path("link.sock"),
+                      stale = dir.Path("stale.sock"), fresh = dir.Path("fresh.sock"), freshCtl = dir.Path("fresh.ctl"),
+                      otherSock = dir.Path("other.sock"), otherCtl = dir.Path("other.ctl");
+    dir.Put("notes.txt", "my notes\n");
+    dir.Put("linked.txt", "linked notes\n");
+    dir.MakeFolder("folder");
+    ASSERT_EQ(::symlink(dir.Path("linked.txt").c_str(), link.c_str()), 0);
+    const int staleFd = Listener(stale, 1);
+    ASSERT_GE(staleFd, 0);
+    ::close(staleFd); // its file stays: a socket nobody answers on
+    Background other;
+    ASSERT_TRUE(other.Start({"--socket", otherSock, "--control", otherCtl}));
+
+    const auto left = [](const std::string& path, const std::string& why) {
+        return "nvx-simpeer: " + path + ": " + why + "; left as it is\n";
+    };
+    const std::string answering = "another program answers on this socket";
+    const auto notesKept = [&] { EXPECT_EQ(dir.Get("notes.txt"), "my notes\n"); };
+    const auto otherServes = [&] {
+        EXPECT_TRUE(IsSocket(otherSock) && IsSocket(otherCtl)) << "the other stand-in's sockets are gone";
+        EXPECT_EQ(RunPeer({"--ask", otherCtl, "state"}).out.rfind("no flight clients ", 0), 0u);
+        const int fd = simlink::ConnectUnix(otherSock);
+        EXPECT_GE(fd, 0) << "the other stand-in's socket does not answer";
+        if (fd >= 0) ::close(fd);
+    };
+    constexpr int kServes = 0;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+        std::function<void()> after;
+        std::string simSocketEnv = {};
+    } rows[] = {
+        {"a regular file as --socket",
+         {"--socket", notes, "--control", freshCtl},
+         1,
+         left(notes, "is a regular file, not a socket"),
+         notesKept},
+        {"a regular file as --control",
+         {"--socket", fresh, "--control", notes},
+         1,
+         left(notes, "is a regular file, not a socket"),
+         notesKept},
+        {"a folder",
+         {"--socket", folder, "--control", freshCtl},
+         1,
+         left(folder, "is a folder, not a socket"),
+         [&] { EXPECT_TRUE(std::filesystem::is_directory(folder)); }},
+        {"a symbolic link to a file",
+         {"--socket", fresh, "--control", link},
+         1,
+         left(link, "is a symbolic link, not a socket"),
+         [&] {
+             EXPECT_TRUE(std::filesystem::is_symlink(link));
+             EXPECT_EQ(dir.Get("linked.txt"), "linked notes\n");
+         }},
+        {"another stand-in's socket",
+         {"--socket", otherSock, "--control", freshCtl},
+         1,
+         left(otherSock, answering),
+         otherServes},
+        {"another stand-in's control socket",
+         {"--socket", fresh, "--control", otherCtl},
+         1,
+         left(otherCtl, answering),
+         otherServes},
+        {"a stale socket", {"--socket", stale, "--control", freshCtl}, kServes, "", [&] {
+             EXPECT_TRUE(Gone(stale)) << "the socket made in place of the stale one left behind";
+         }},
+        {"one path for both",
+         {"--socket", "both.sock", "--control", "both.sock"},
+         2,
+         BadUsage("--socket and --control name the same path 'both.sock'"),
+         [&] { EXPECT_FALSE(dir.Exists("both.sock")); }},
+        {"one file by two names",
+         {"--socket", "both.sock", "--control", dir.Path("./both.sock")},
+         2,
+         BadUsage("--socket and --control name the same path '" + dir.Path("./both.sock") + "'"),
+         [&] { EXPECT_FALSE(dir.Exists("both.sock")); }},
+        {"--control on the default socket's path",
+         {"--control", "both.sock"},
+         2,
+         BadUsage("--control names the simulator socket's default path 'both.sock'"),
+         [&] { EXPECT_FALSE(dir.Exists("both.sock")); },
+         dir.Path("both.sock")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Background run;
+        const bool served = run.Start(r.args, dir.Root(), r.simSocketEnv);
+        EXPECT_EQ(served, r.exitCode == kServes);
+        if (served && r.exitCode == kServes) {
+            const int fd = simlink::ConnectUnix(r.args[1]);
+            EXPECT_GE(fd, 0) << "not served on " << r.args[1];
+            if (fd >= 0) ::close(fd);
+            EXPECT_EQ(RunPeer({"--ask", r.args[3], "quit"}).out, "ok\n");
+        } else if (served) {
+            run.Signal(SIGTERM);
+        }
+        const Outcome o = run.End();
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, r.exitCode);
+        EXPECT_EQ(o.out, r.exitCode == kServes ? "nvx-simpeer: serving on " + r.args[1] + "\n" : "");
+        EXPECT_EQ(o.err, r.err);
+        r.after();
+        EXPECT_TRUE(Gone(fresh) && Gone(freshCtl)) << "a socket of this run left behind";
+    }
+}
+
+// SIGHUP (a closed terminal), SIGINT and SIGTERM end the stand-in with its socket files removed,
+// but only those still its own: a file put in the place of its socket while it ran stays.
+TEST(SimPeerProgram, EndedByASignalItRemovesTheSocketsStillItsOwn) {
+    const struct {
+        const char* name;
+        int signal;
+        bool socketReplaced;
+    } rows[] = {
+        {"SIGHUP", SIGHUP, false},
+        {"SIGINT", SIGINT, false},
+        {"SIGTERM, its socket replaced by a file while it ran", SIGTERM, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScratchFolder dir;
+        ASSERT_TRUE(dir.Valid());
+        const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl");
+        Background run;
+        ASSERT_TRUE(run.Start({"--socket", sock, "--control", ctl}));
+        ASSERT_EQ(RunPeer({"--ask", ctl, "state"}).out, "no flight clients 0 exchanges 0\n");
+        if (r.socketReplaced) {
+            ASSERT_EQ(::unlink(sock.c_str()), 0);
+            dir.Put("sim.sock", "someone else's\n");
+        }
+        run.Signal(r.signal);
+        const Outcome o = run.End();
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_TRUE(Gone(ctl)) << "its control socket left behind";
+        if (r.socketReplaced)
+            EXPECT_EQ(dir.Get("sim.sock"), "someone else's\n");
+        else
+            EXPECT_TRUE(Gone(sock)) << "its socket left behind";
+    }
 }
 
 // A scenario that says nowhere where the flight begins, or holds a number the flight cannot use, is
