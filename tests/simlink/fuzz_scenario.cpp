@@ -1,9 +1,10 @@
-// The stand-in's scenario reader on arbitrary text: it either refuses with a line-numbered message
-// or gives a scenario that a flight can fly for a while.
+// The stand-in's scenario reader on arbitrary text: it either refuses with one line (a line-numbered
+// message, or the start line it lacks) or gives a scenario that a flight can fly for a while, its
+// positions and its traffic's staying on the globe.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   simpeer::SimPeer peer;
   simpeer::Flight flight(peer, s);
-  for (int i = 0; i < 20; ++i) flight.Advance(30);
+  auto onTheGlobe = [](double lat, double lon) { return std::abs(lat) <= 90 && std::abs(lon) <= 180; };
+  for (int i = 0; i < 20; ++i) {
+    flight.Advance(30);
+    if (!onTheGlobe(flight.Lat(), flight.Lon())) std::abort();
+    // The airborne traffic as served: a count in the table's header, then 40-byte entries.
+    const uint8_t count = peer.Peek(0xF004, 1)[0];
+    for (uint32_t t = 0; t < count; ++t) {
+      const std::vector<uint8_t> entry = peer.Peek(0xF080 + 40 * t, 12);
+      float lat, lon;
+      std::memcpy(&lat, entry.data() + 4, 4);
+      std::memcpy(&lon, entry.data() + 8, 4);
+      if (!onTheGlobe(lat, lon)) std::abort();
+    }
+  }
   return 0;
 }

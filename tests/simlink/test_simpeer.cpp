@@ -1,8 +1,8 @@
 // The stand-in program as a user meets it: its help and bad usage, --ask against a stand-in and
 // against control sockets that misbehave (each given up within its limit), how long a control
 // connection is kept open, busy or quiet, the paths it is given for its sockets (nothing but a
-// stale socket is replaced, only its own sockets are removed), and scenarios that describe no
-// flight.
+// stale socket is replaced, only its own sockets are removed), scenarios that describe no flight,
+// and a flight across 180 degrees.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -19,11 +19,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -631,6 +634,95 @@ TEST(SimPeerProgram, AScenarioThatDescribesNoFlightIsRefused) {
         EXPECT_EQ(o.err, "nvx-simpeer: " + dir.Path(std::to_string(i) + ".scn") + ": " + rows[i].why + "\n");
         EXPECT_FALSE(dir.Exists(std::to_string(i) + ".sock")) << "a socket made";
     }
+}
+
+// The sample's flight moved to the Pacific: from Nadi to Apia, across 180 degrees.
+constexpr char kNadiApia[] = R"(# Nadi to Apia across 180 degrees, the sample's aircraft.
+utc 02:00:00
+localoffset 12
+timescale 1000
+start -17.7553 177.4431 59 63 8   # heading for the first waypoint, so every leg goes east
+rotate 140
+cruise 12000 250
+climb 2000
+descent 1500
+waypoint -17.0 179.0
+waypoint -15.5 -178.5
+waypoint -14.5 -174.0
+land -13.8300 -172.0080 58
+tank 600 700
+tank 600 700
+tank 300 400
+burn 700
+wind 240 18
+magvar 12
+com1 119.90
+weather 25 14 6 1016
+)";
+
+// Degrees east from `from` to `to`, the short way round.
+double EastOf(double from, double to) {
+    return std::fmod(to - from + 540, 360) - 180;
+}
+
+// The longitude served to nvx: the simulator's 64-bit whole turn at 0x0568, as `peek` shows it.
+bool ServedLongitude(const std::string& hex, double& lon) {
+    if (hex.size() != 16) return false;
+    uint64_t units = 0;
+    for (int i = 7; i >= 0; --i) {
+        unsigned byte = 0;
+        if (std::sscanf(hex.c_str() + 2 * i, "%2x", &byte) != 1) return false;
+        units = units << 8 | byte;
+    }
+    lon = static_cast<double>(static_cast<int64_t>(units)) * 360 / 18446744073709551616.0;
+    return true;
+}
+
+// Flown at the highest time scale, the flight from Nadi to Apia goes east all the way, its
+// longitude (served and in `state`) always within -180..180, and lands at its landing point.
+TEST(SimPeerProgram, FliesAcross180DegreesTheShortWayAndLands) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    dir.Put("nadi-apia.scn", kNadiApia);
+    const std::string ctl = dir.Path("sim.ctl");
+    Background run;
+    ASSERT_TRUE(run.Start({"--socket", dir.Path("sim.sock"), "--control", ctl, "--scenario",
+                           dir.Path("nadi-apia.scn")}));
+    const int fd = simlink::ConnectUnix(ctl);
+    ASSERT_GE(fd, 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    const double startLon = 177.4431, landLat = -13.8300, landLon = -172.0080;
+    double lastLon = startLon, eastward = 0, lat = 0, lon = 0;
+    char phase[32] = "";
+    int samples = 0;
+    for (const auto giveUp = Clock::now() + milliseconds(4 * kOuterBoundMs);
+         std::string(phase) != "arrived" && Clock::now() < giveUp; ++samples) {
+        ASSERT_TRUE(SendLine(fd, "peek 0x0568 8"));
+        const std::string hex = ReadLine(fd);
+        double served = 0;
+        ASSERT_TRUE(ServedLongitude(hex, served)) << hex;
+        ASSERT_TRUE(SendLine(fd, "state"));
+        const std::string state = ReadLine(fd);
+        ASSERT_EQ(std::sscanf(state.c_str(), "phase %31s lat %lf lon %lf", phase, &lat, &lon), 3) << state;
+        ASSERT_TRUE(served >= -180 && served <= 180) << "served longitude " << served;
+        ASSERT_TRUE(lon >= -180 && lon <= 180) << state;
+        const double step = EastOf(lastLon, served);
+        ASSERT_GE(step, -1e-6) << "went west from " << lastLon << " to " << served << " (" << state << ")";
+        eastward += step;
+        lastLon = served;
+    }
+    EXPECT_EQ(std::string(phase), "arrived") << "after " << samples << " looks";
+    EXPECT_NEAR(startLon + eastward, landLon + 360, 0.05) << "degrees flown east";
+    const double northNm = (lat - landLat) * 60, eastNm = EastOf(landLon, lon) * 60 * std::cos(landLat * std::numbers::pi / 180);
+    // It touches down within 0.6 NM of the point and rolls on for two miles or so.
+    EXPECT_LT(std::hypot(northNm, eastNm), 3) << "landed away from the landing point: lat " << lat << " lon "
+                                                 << lon;
+    EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
+    EXPECT_EQ(run.End().exitCode, 0);
 }
 
 // A control connection is kept open while commands come, one every tenth of its idle time, well

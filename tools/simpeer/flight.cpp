@@ -33,6 +33,8 @@ constexpr char kStartLine[] = "start LAT LON ELEVATION HEADING PARKSECONDS";
 // Within this distance of the landing point the descent ends on the runway.
 constexpr double kTouchdownNm = 0.6;
 constexpr double kFinalNm = 3;
+constexpr double kStepSeconds = 1;
+constexpr double kMaxAdvanceSeconds = 86400;
 
 double Rad(double d) { return d * kPi / 180; }
 double Deg(double r) { return r * 180 / kPi; }
@@ -40,14 +42,31 @@ double Wrap360(double d) {
   d = std::fmod(d, 360);
   return d < 0 ? d + 360 : d;
 }
+// A longitude, or a difference of two, within -180..180: east of 180 is west of it, so a leg
+// across 180 degrees is flown the short way round.
+double FoldLon(double d) { return Wrap360(d + 180) - 180; }
 // Flat-earth course and distance (NM): good enough for the legs of a stand-in flight.
 double CourseTo(double lat1, double lon1, double lat2, double lon2) {
-  const double dx = (lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
+  const double dx = FoldLon(lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
   return Wrap360(Deg(std::atan2(dx, lat2 - lat1)));
 }
 double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-  const double dx = (lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
+  const double dx = FoldLon(lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
   return std::hypot(dx, lat2 - lat1) * 60;
+}
+// Moves a position distanceNm along headingDeg. Past a pole it comes down the other side, half
+// the world round, its heading turned about; the longitude stays within -180..180.
+void Move(double& lat, double& lon, double& headingDeg, double distanceNm) {
+  const double east = distanceNm * std::sin(Rad(headingDeg)) / 60;
+  lat += distanceNm * std::cos(Rad(headingDeg)) / 60;
+  const bool overPole = std::abs(lat) > 90;
+  if (overPole) lat = (lat > 0 ? 180 : -180) - lat;
+  // At the pole itself a degree of longitude has no width: the division stays finite.
+  lon = FoldLon(lon + east / std::max(std::cos(Rad(lat)), 1e-9));
+  if (overPole) {
+    lon = FoldLon(lon + 180);
+    headingDeg = Wrap360(headingDeg + 180);
+  }
 }
 
 bool Number(const std::string& s, double& v) {
@@ -311,8 +330,8 @@ void Flight::SequenceWaypoints(bool ownRoute) {
                                      ? scenario_.waypoints[waypoint_ + 1]
                                      : Scenario::Point{scenario_.landLat, scenario_.landLon};
     const double cosLat = std::cos(Rad(to.lat));
-    const double legX = (to.lon - from.lon) * cosLat, legY = to.lat - from.lat;
-    const double pastX = (lon_ - to.lon) * cosLat, pastY = lat_ - to.lat;
+    const double legX = FoldLon(to.lon - from.lon) * cosLat, legY = to.lat - from.lat;
+    const double pastX = FoldLon(lon_ - to.lon) * cosLat, pastY = lat_ - to.lat;
     const bool passed = DistanceNm(lat_, lon_, to.lat, to.lon) < 1 || legX * pastX + legY * pastY > 0 ||
                         (ownRoute && DistanceNm(lat_, lon_, next.lat, next.lon) <
                                          DistanceNm(to.lat, to.lon, next.lat, next.lon));
@@ -336,17 +355,24 @@ double Flight::DescentRateFpm(double aboveFieldFt, double toLandNm, double dt) c
 
 void Flight::ReadClientWrites() {
   if (peer_.TakePositionWritten()) {
-    lat_ = static_cast<int32_t>(peer_.PeekU32(0x0564)) / 111130.556;
-    lon_ = static_cast<int32_t>(peer_.PeekU32(0x056C)) / 11930464.71;
+    lat_ = std::clamp(static_cast<int32_t>(peer_.PeekU32(0x0564)) / 111130.556, -90.0, 90.0);
+    lon_ = FoldLon(static_cast<int32_t>(peer_.PeekU32(0x056C)) / 11930464.71);
   }
 }
 
 void Flight::Advance(double dt) {
   ReadClientWrites();
-  if (paused_ || dt <= 0) {
-    WriteTable();
-    return;
+  if (!paused_ && dt > 0) {
+    // However late the wall clock's steps come and whatever the time scale, the flight moves a
+    // second at a time: it turns onto its legs and meets its landing point as at the normal rate.
+    // Past a day at once (a stand-in stopped for long) the rest is skipped.
+    for (double left = std::min(dt, kMaxAdvanceSeconds); left > 0; left -= kStepSeconds)
+      Step(std::min(left, kStepSeconds));
   }
+  WriteTable();
+}
+
+void Flight::Step(double dt) {
   scenario_.utcSeconds = std::fmod(scenario_.utcSeconds + dt, 86400);
   const bool airborne = phase_ == Phase::Climb || phase_ == Phase::Cruise || phase_ == Phase::Descent;
   switch (phase_) {
@@ -415,9 +441,7 @@ void Flight::Advance(double dt) {
     }
     if (phase_ != Phase::LandingRoll) altitudeFt_ = std::max(altitudeFt_ + vsFpm_ * dt / 60, GroundElevationFt());
   }
-  const double distance = tasKt_ * dt / 3600;
-  lat_ += distance * std::cos(Rad(headingDeg_)) / 60;
-  lon_ += distance * std::sin(Rad(headingDeg_)) / 60 / std::cos(Rad(lat_));
+  Move(lat_, lon_, headingDeg_, tasKt_ * dt / 3600);
   if (phase_ != Phase::Parked && phase_ != Phase::Arrived) {
     double burn = scenario_.burnGph * dt / 3600;
     for (auto& t : tanks_) {
@@ -428,11 +452,8 @@ void Flight::Advance(double dt) {
   }
   for (auto& t : traffic_) {
     if (!t.airborne) continue;
-    const double d = t.speedKt * dt / 3600;
-    t.lat += d * std::cos(Rad(t.headingDeg)) / 60;
-    t.lon += d * std::sin(Rad(t.headingDeg)) / 60 / std::cos(Rad(t.lat));
+    Move(t.lat, t.lon, t.headingDeg, t.speedKt * dt / 3600);
   }
-  WriteTable();
 }
 
 void Flight::WriteTable() {
@@ -448,7 +469,8 @@ void Flight::WriteTable() {
   put32(0x0560, 0);
   put32(0x0564, Clamp32(lat_ * 111130.556));
   put32(0x0568, 0);
-  put32(0x056C, Clamp32(lon_ * 11930464.71));
+  // The simulator's longitude is a whole turn in 64 bits: 180 east and 180 west are one value.
+  put32(0x056C, static_cast<int32_t>(static_cast<uint32_t>(std::llround(FoldLon(lon_) * 11930464.71))));
   put32(0x0570, 0);
   put32(0x0574, Clamp32(altitudeFt_ / kFeetPerMetre));
   const double pitch = vsFpm_ > 0 ? 6 : vsFpm_ < 0 ? -2 : 0;

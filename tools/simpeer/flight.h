@@ -64,8 +64,8 @@ const char* PhaseName(Phase p);
 class Flight {
  public:
   Flight(SimPeer& peer, Scenario scenario);
-  // Advances the simulated world by dt seconds of simulator time (nothing while paused) and
-  // writes the table.
+  // Advances the simulated world by dt seconds of simulator time (nothing while paused), a second
+  // at a time, at most a day at once, and writes the table.
   void Advance(double dtSeconds);
   void SetPaused(bool paused);
   // Ends the parking at once: the take-off roll begins. False once the aircraft has left the gate.
@@ -82,6 +82,7 @@ class Flight {
   Scenario& Setup() { return scenario_; }
 
  private:
+  void Step(double dtSeconds);
   void WriteTable();
   void ReadClientWrites();
   void SequenceWaypoints(bool ownRoute);
