@@ -19,14 +19,21 @@ TEST(Scenario, RefusedLinesNameTheirLine) {
         const char* text;
         const char* error;
     } rows[] = {
-        {"start 47 8 1000 90\n", "line 1: start LAT LON ELEVATION HEADING PARKSECONDS"},
-        {"# comment\n\nstart 95 8 1000 90 0\n", "line 3: start LAT LON ELEVATION HEADING PARKSECONDS"},
-        {"cruise 9000 0\n", "line 1: cruise ALTITUDE TAS"},
+        {"start 47 8 1000 90\n", "line 1: start LAT LON ELEVATION HEADING PARKSECONDS (elevation -1500 to 15000 feet)"},
+        {"# comment\n\nstart 95 8 1000 90 0\n",
+         "line 3: start LAT LON ELEVATION HEADING PARKSECONDS (elevation -1500 to 15000 feet)"},
+        {"cruise 9000 0\n", "line 1: cruise ALTITUDE TAS (500 to 60000 feet, above 0 to 1000 knots)"},
         {"utc 25:00:00\n", "line 1: utc HH:MM:SS"},
         {"tank 80 60\n", "line 1: tank LEVEL CAPACITY (gallons, at most 7 tanks)"},
         {"traffic air ABC 47 8\n", "line 1: traffic air|ground ..."},
         {"fly away\n", "line 1: unknown keyword fly"},
-        {"climb nan\n", "line 1: climb VALUE (positive)"},
+        {"climb nan\n", "line 1: climb VALUE (above 0, at most 10000 feet a minute)"},
+        {"weather 25 14 6 101\n",
+         "line 1: weather VISIBILITY_KM TEMPERATURE DEWPOINT QNH (0 to 500 km, -90 to 60 C, -90 to 60 C, 850 to "
+         "1100 hPa)"},
+        {"traffic air ABC 47 8 9000 90 70000 EDDF LSZH\n",
+         "line 1: traffic air CALLSIGN LAT LON ALTITUDE HEADING KNOTS DEP DEST (-1500 to 60000 feet, 0 to 1000 "
+         "knots)"},
         {"gate -1\n", "line 1: gate MINUTES (0 to 1440)"},
     };
     for (const auto& r : rows) {
@@ -53,12 +60,12 @@ TEST(Scenario, GateTakesZeroTo1440Minutes) {
         SCOPED_TRACE(std::string("gate ") + r.value);
         Scenario s;
         std::string error;
-        const bool accepted = ParseScenario(std::string("gate ") + r.value + "\n", s, error);
+        const bool accepted = ParseScenario(std::string("start 47 8 1000 90 0\ngate ") + r.value + "\n", s, error);
         EXPECT_EQ(accepted, r.minutes != kRefused) << error;
         if (accepted)
             EXPECT_EQ(s.gateMinutes, r.minutes);
         else
-            EXPECT_EQ(error, "line 1: gate MINUTES (0 to 1440)");
+            EXPECT_EQ(error, "line 2: gate MINUTES (0 to 1440)");
     }
 }
 

@@ -1,23 +1,32 @@
 // The stand-in program as a user meets it: its help and bad usage, --ask against a stand-in and
-// against control sockets that misbehave (each given up within its limit), and how long a control
-// connection is kept open, busy or quiet.
+// against control sockets that misbehave (each given up within its limit), how long a control
+// connection is kept open, busy or quiet, the paths it is given for its sockets (nothing but a
+// stale socket is replaced, only its own sockets are removed), scenarios that describe no flight,
+// and a flight across 180 degrees.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QStringList>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,10 +62,10 @@ struct Outcome {
     std::string out, err;
 };
 
-// Waits for a started program to end (killed past the outer bound) and collects what it wrote.
-Outcome Finish(QProcess& p) {
+// Waits for a started program to end (killed past the bound) and collects what it wrote.
+Outcome Finish(QProcess& p, int boundMs = kOuterBoundMs) {
     Outcome o;
-    o.finished = p.waitForFinished(kOuterBoundMs);
+    o.finished = p.waitForFinished(boundMs);
     if (!o.finished) {
         p.kill();
         p.waitForFinished(kOuterBoundMs);
@@ -142,6 +151,9 @@ TEST(SimPeerCommandLine, HelpAndBadUsageFollowTheToolsConvention) {
              "its answer; gives up after 5 s\n",
              "Reads the scenario FILE and, for the default socket, NVX_SIM_SOCKET and XDG_RUNTIME_DIR.\n",
              "Keeps no log file",
+             "Creates the socket files PATH and CONTROLPATH, which must be different files. A path that\n"
+             "holds a socket nobody answers on (left by a stand-in that was killed) is replaced;",
+             "When it ends\nit removes the socket files it made, as long as they are still its own.",
              "Exit codes:\n  0  ",
              "  2  bad usage\n",
          })
@@ -193,7 +205,7 @@ TEST(SimPeerCommandLine, HelpAndBadUsageFollowTheToolsConvention) {
         {"scenario missing",
          {"--scenario", "/nonexistent/x.scn"},
          1,
-         "nvx-simpeer: /nonexistent/x.scn: cannot be read\n"},
+         "nvx-simpeer: /nonexistent/x.scn: cannot be read: No such file or directory\n"},
         {"nothing listening",
          {"--ask", "/nonexistent/x.ctl", "state"},
          1,
@@ -367,6 +379,350 @@ TEST(SimPeerProgram, WithoutAFlightStartIsRefusedAndAQuietControlConnectionIsKep
     EXPECT_EQ(ended.exitCode, 0);
     EXPECT_EQ(ended.out, "nvx-simpeer: serving on " + sock + "\n");
     EXPECT_FALSE(std::filesystem::exists(sock) || std::filesystem::exists(ctl)) << "socket files left behind";
+}
+
+// A stand-in started in the background. Start waits until it says it serves (true) or ends
+// (false); End waits for its end. Ended if still running when it goes out of scope.
+class Background {
+  public:
+    ~Background() {
+        if (process_.state() == QProcess::NotRunning) return;
+        Signal(SIGTERM); // its sockets removed, not left in the folder
+        process_.waitForFinished(kOuterBoundMs);
+    }
+    bool Start(const std::vector<std::string>& args, const std::string& workingDir = {},
+               const std::string& simSocketEnv = {}) {
+        if (!workingDir.empty()) process_.setWorkingDirectory(QString::fromStdString(workingDir));
+        if (!simSocketEnv.empty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("NVX_SIM_SOCKET", QString::fromStdString(simSocketEnv));
+            process_.setProcessEnvironment(env);
+        }
+        process_.start(QString::fromStdString(Exe()), Args(args));
+        while (out_.find('\n') == std::string::npos && process_.waitForReadyRead(kOuterBoundMs))
+            out_ += process_.readAllStandardOutput().toStdString();
+        return out_.rfind("nvx-simpeer: serving on ", 0) == 0;
+    }
+    void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+    Outcome End() {
+        // Start may have seen it end already.
+        const bool ended = process_.state() == QProcess::NotRunning && process_.error() != QProcess::FailedToStart;
+        Outcome o = Finish(process_);
+        o.finished = o.finished || ended;
+        o.out = out_ + o.out;
+        return o;
+    }
+
+  private:
+    QProcess process_;
+    std::string out_;
+};
+
+bool IsSocket(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool Gone(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// The paths given for the sockets: only a stale socket is replaced; a file, a folder, a link or a
+// socket another stand-in answers on is refused and left exactly as it was, and the refused run
+// leaves no socket of its own behind. One path for both sockets is bad usage.
+TEST(SimPeerProgram, APathHoldingAnythingButAStaleSocketIsLeftAsItIs) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string notes = dir.Path("notes.txt"), folder = dir.Path("folder"), link = dir.Path("link.sock"),
+                      stale = dir.Path("stale.sock"), fresh = dir.Path("fresh.sock"), freshCtl = dir.Path("fresh.ctl"),
+                      otherSock = dir.Path("other.sock"), otherCtl = dir.Path("other.ctl");
+    dir.Put("notes.txt", "my notes\n");
+    dir.Put("linked.txt", "linked notes\n");
+    dir.MakeFolder("folder");
+    ASSERT_EQ(::symlink(dir.Path("linked.txt").c_str(), link.c_str()), 0);
+    const int staleFd = Listener(stale, 1);
+    ASSERT_GE(staleFd, 0);
+    ::close(staleFd); // its file stays: a socket nobody answers on
+    Background other;
+    ASSERT_TRUE(other.Start({"--socket", otherSock, "--control", otherCtl}));
+
+    const auto left = [](const std::string& path, const std::string& why) {
+        return "nvx-simpeer: " + path + ": " + why + "; left as it is\n";
+    };
+    const std::string answering = "another program answers on this socket";
+    const auto notesKept = [&] { EXPECT_EQ(dir.Get("notes.txt"), "my notes\n"); };
+    const auto otherServes = [&] {
+        EXPECT_TRUE(IsSocket(otherSock) && IsSocket(otherCtl)) << "the other stand-in's sockets are gone";
+        EXPECT_EQ(RunPeer({"--ask", otherCtl, "state"}).out.rfind("no flight clients ", 0), 0u);
+        const int fd = simlink::ConnectUnix(otherSock);
+        EXPECT_GE(fd, 0) << "the other stand-in's socket does not answer";
+        if (fd >= 0) ::close(fd);
+    };
+    constexpr int kServes = 0;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+        std::function<void()> after;
+        std::string simSocketEnv = {};
+    } rows[] = {
+        {"a regular file as --socket",
+         {"--socket", notes, "--control", freshCtl},
+         1,
+         left(notes, "is a regular file, not a socket"),
+         notesKept},
+        {"a regular file as --control",
+         {"--socket", fresh, "--control", notes},
+         1,
+         left(notes, "is a regular file, not a socket"),
+         notesKept},
+        {"a folder",
+         {"--socket", folder, "--control", freshCtl},
+         1,
+         left(folder, "is a folder, not a socket"),
+         [&] { EXPECT_TRUE(std::filesystem::is_directory(folder)); }},
+        {"a symbolic link to a file",
+         {"--socket", fresh, "--control", link},
+         1,
+         left(link, "is a symbolic link, not a socket"),
+         [&] {
+             EXPECT_TRUE(std::filesystem::is_symlink(link));
+             EXPECT_EQ(dir.Get("linked.txt"), "linked notes\n");
+         }},
+        {"another stand-in's socket",
+         {"--socket", otherSock, "--control", freshCtl},
+         1,
+         left(otherSock, answering),
+         otherServes},
+        {"another stand-in's control socket",
+         {"--socket", fresh, "--control", otherCtl},
+         1,
+         left(otherCtl, answering),
+         otherServes},
+        {"a stale socket", {"--socket", stale, "--control", freshCtl}, kServes, "", [&] {
+             EXPECT_TRUE(Gone(stale)) << "the socket made in place of the stale one left behind";
+         }},
+        {"one path for both",
+         {"--socket", "both.sock", "--control", "both.sock"},
+         2,
+         BadUsage("--socket and --control name the same path 'both.sock'"),
+         [&] { EXPECT_FALSE(dir.Exists("both.sock")); }},
+        {"one file by two names",
+         {"--socket", "both.sock", "--control", dir.Path("./both.sock")},
+         2,
+         BadUsage("--socket and --control name the same path '" + dir.Path("./both.sock") + "'"),
+         [&] { EXPECT_FALSE(dir.Exists("both.sock")); }},
+        {"--control on the default socket's path",
+         {"--control", "both.sock"},
+         2,
+         BadUsage("--control names the simulator socket's default path 'both.sock'"),
+         [&] { EXPECT_FALSE(dir.Exists("both.sock")); },
+         dir.Path("both.sock")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Background run;
+        const bool served = run.Start(r.args, dir.Root(), r.simSocketEnv);
+        EXPECT_EQ(served, r.exitCode == kServes);
+        if (served && r.exitCode == kServes) {
+            const int fd = simlink::ConnectUnix(r.args[1]);
+            EXPECT_GE(fd, 0) << "not served on " << r.args[1];
+            if (fd >= 0) ::close(fd);
+            EXPECT_EQ(RunPeer({"--ask", r.args[3], "quit"}).out, "ok\n");
+        } else if (served) {
+            run.Signal(SIGTERM);
+        }
+        const Outcome o = run.End();
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, r.exitCode);
+        EXPECT_EQ(o.out, r.exitCode == kServes ? "nvx-simpeer: serving on " + r.args[1] + "\n" : "");
+        EXPECT_EQ(o.err, r.err);
+        r.after();
+        EXPECT_TRUE(Gone(fresh) && Gone(freshCtl)) << "a socket of this run left behind";
+    }
+}
+
+// SIGHUP (a closed terminal), SIGINT and SIGTERM end the stand-in with its socket files removed,
+// but only those still its own: a file put in the place of its socket while it ran stays.
+TEST(SimPeerProgram, EndedByASignalItRemovesTheSocketsStillItsOwn) {
+    const struct {
+        const char* name;
+        int signal;
+        bool socketReplaced;
+    } rows[] = {
+        {"SIGHUP", SIGHUP, false},
+        {"SIGINT", SIGINT, false},
+        {"SIGTERM, its socket replaced by a file while it ran", SIGTERM, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScratchFolder dir;
+        ASSERT_TRUE(dir.Valid());
+        const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl");
+        Background run;
+        ASSERT_TRUE(run.Start({"--socket", sock, "--control", ctl}));
+        ASSERT_EQ(RunPeer({"--ask", ctl, "state"}).out, "no flight clients 0 exchanges 0\n");
+        if (r.socketReplaced) {
+            ASSERT_EQ(::unlink(sock.c_str()), 0);
+            dir.Put("sim.sock", "someone else's\n");
+        }
+        run.Signal(r.signal);
+        const Outcome o = run.End();
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_TRUE(Gone(ctl)) << "its control socket left behind";
+        if (r.socketReplaced)
+            EXPECT_EQ(dir.Get("sim.sock"), "someone else's\n");
+        else
+            EXPECT_TRUE(Gone(sock)) << "its socket left behind";
+    }
+}
+
+// A scenario that says nowhere where the flight begins, or holds a number the flight cannot use, is
+// refused in one line before any socket is made.
+TEST(SimPeerProgram, AScenarioThatDescribesNoFlightIsRefused) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string needs = "the scenario needs 'start LAT LON ELEVATION HEADING PARKSECONDS'";
+    const std::string start = "start -17.7553 177.4431 59 63 0\n";
+    enum class Kind { File, Folder, Missing };
+    const struct {
+        const char* name;
+        Kind kind;
+        std::string text;
+        std::string why;
+    } rows[] = {
+        {"an empty file", Kind::File, "", "empty: " + needs},
+        {"only comments", Kind::File, "# Nadi to Apia\n\n   # to be written\n", "empty: " + needs},
+        {"no start line", Kind::File, "cruise 12000 250\nland -13.83 -172.008 58\n", "no start line: " + needs},
+        {"a folder", Kind::Folder, "", "is a folder, not a scenario file"},
+        {"a missing file", Kind::Missing, "", "cannot be read: No such file or directory"},
+        {"an elevation past the range",
+         Kind::File,
+         "start -17.7553 177.4431 20000 63 0\n",
+         "line 1: start LAT LON ELEVATION HEADING PARKSECONDS (elevation -1500 to 15000 feet)"},
+        {"a cruise altitude past the range",
+         Kind::File,
+         start + "cruise 90000 250\n",
+         "line 2: cruise ALTITUDE TAS (500 to 60000 feet, above 0 to 1000 knots)"},
+        {"a speed past the range", Kind::File, start + "rotate 5000\n",
+         "line 2: rotate VALUE (above 0, at most 300 knots)"},
+        {"a timescale beyond --timescale's", Kind::File, start + "timescale 5000\n",
+         "line 2: timescale VALUE (above 0, at most 1000)"},
+    };
+    // All at once, within one outer bound: a stand-in that wrongly serves is ended by it.
+    const auto giveUp = Clock::now() + milliseconds(kOuterBoundMs);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string name = std::to_string(i) + ".scn";
+        if (rows[i].kind == Kind::File) dir.Put(name, rows[i].text);
+        if (rows[i].kind == Kind::Folder) dir.MakeFolder(name);
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QString::fromStdString(Exe()),
+                           Args({"--socket", dir.Path(std::to_string(i) + ".sock"), "--scenario", dir.Path(name)}));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const auto left = std::chrono::ceil<milliseconds>(giveUp - Clock::now()).count();
+        const Outcome o = Finish(*runs[i], static_cast<int>(std::max<long long>(left, 0)));
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "nvx-simpeer: " + dir.Path(std::to_string(i) + ".scn") + ": " + rows[i].why + "\n");
+        EXPECT_FALSE(dir.Exists(std::to_string(i) + ".sock")) << "a socket made";
+    }
+}
+
+// The sample's flight moved to the Pacific: from Nadi to Apia, across 180 degrees.
+constexpr char kNadiApia[] = R"(# Nadi to Apia across 180 degrees, the sample's aircraft.
+utc 02:00:00
+localoffset 12
+timescale 1000
+start -17.7553 177.4431 59 63 8   # heading for the first waypoint, so every leg goes east
+rotate 140
+cruise 12000 250
+climb 2000
+descent 1500
+waypoint -17.0 179.0
+waypoint -15.5 -178.5
+waypoint -14.5 -174.0
+land -13.8300 -172.0080 58
+tank 600 700
+tank 600 700
+tank 300 400
+burn 700
+wind 240 18
+magvar 12
+com1 119.90
+weather 25 14 6 1016
+)";
+
+// Degrees east from `from` to `to`, the short way round.
+double EastOf(double from, double to) {
+    return std::fmod(to - from + 540, 360) - 180;
+}
+
+// The longitude served to nvx: the simulator's 64-bit whole turn at 0x0568, as `peek` shows it.
+bool ServedLongitude(const std::string& hex, double& lon) {
+    if (hex.size() != 16) return false;
+    uint64_t units = 0;
+    for (int i = 7; i >= 0; --i) {
+        unsigned byte = 0;
+        if (std::sscanf(hex.c_str() + 2 * i, "%2x", &byte) != 1) return false;
+        units = units << 8 | byte;
+    }
+    lon = static_cast<double>(static_cast<int64_t>(units)) * 360 / 18446744073709551616.0;
+    return true;
+}
+
+// Flown at the highest time scale, the flight from Nadi to Apia goes east all the way, its
+// longitude (served and in `state`) always within -180..180, and lands at its landing point.
+TEST(SimPeerProgram, FliesAcross180DegreesTheShortWayAndLands) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    dir.Put("nadi-apia.scn", kNadiApia);
+    const std::string ctl = dir.Path("sim.ctl");
+    Background run;
+    ASSERT_TRUE(run.Start({"--socket", dir.Path("sim.sock"), "--control", ctl, "--scenario",
+                           dir.Path("nadi-apia.scn")}));
+    const int fd = simlink::ConnectUnix(ctl);
+    ASSERT_GE(fd, 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    const double startLon = 177.4431, landLat = -13.8300, landLon = -172.0080;
+    double lastLon = startLon, eastward = 0, lat = 0, lon = 0;
+    char phase[32] = "";
+    int samples = 0;
+    for (const auto giveUp = Clock::now() + milliseconds(4 * kOuterBoundMs);
+         std::string(phase) != "arrived" && Clock::now() < giveUp; ++samples) {
+        ASSERT_TRUE(SendLine(fd, "peek 0x0568 8"));
+        const std::string hex = ReadLine(fd);
+        double served = 0;
+        ASSERT_TRUE(ServedLongitude(hex, served)) << hex;
+        ASSERT_TRUE(SendLine(fd, "state"));
+        const std::string state = ReadLine(fd);
+        ASSERT_EQ(std::sscanf(state.c_str(), "phase %31s lat %lf lon %lf", phase, &lat, &lon), 3) << state;
+        ASSERT_TRUE(served >= -180 && served <= 180) << "served longitude " << served;
+        ASSERT_TRUE(lon >= -180 && lon <= 180) << state;
+        const double step = EastOf(lastLon, served);
+        ASSERT_GE(step, -1e-6) << "went west from " << lastLon << " to " << served << " (" << state << ")";
+        eastward += step;
+        lastLon = served;
+    }
+    EXPECT_EQ(std::string(phase), "arrived") << "after " << samples << " looks";
+    EXPECT_NEAR(startLon + eastward, landLon + 360, 0.05) << "degrees flown east";
+    const double northNm = (lat - landLat) * 60, eastNm = EastOf(landLon, lon) * 60 * std::cos(landLat * std::numbers::pi / 180);
+    // It touches down within 0.6 NM of the point and rolls on for two miles or so.
+    EXPECT_LT(std::hypot(northNm, eastNm), 3) << "landed away from the landing point: lat " << lat << " lon "
+                                                 << lon;
+    EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
+    EXPECT_EQ(run.End().exitCode, 0);
 }
 
 // A control connection is kept open while commands come, one every tenth of its idle time, well

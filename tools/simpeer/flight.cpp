@@ -1,12 +1,16 @@
 #include "tools/simpeer/flight.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace simpeer {
 
@@ -16,9 +20,21 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFeetPerMetre = 3.2809;
 constexpr double kTurnRateDegPerSec = 3;
 constexpr double kGroundAccelKtPerSec = 4;
+// What the flight model and the simulator's values can carry. Airports lie between the Dead Sea
+// and the high Andes; the cruise stays within reach of the autopilot altitude and of any aircraft;
+// speeds fit the 16-bit knots of the traffic tables with room to spare.
+constexpr double kMinElevationFt = -1500, kMaxElevationFt = 15000;
+constexpr double kMinCruiseFt = 500, kMaxAltitudeFt = 60000;
+constexpr double kMaxSpeedKt = 1000, kMaxRotateKt = 300;
+constexpr double kMaxVerticalFpm = 10000;
+constexpr double kMaxBurnGph = 100000;
+constexpr char kElevationRange[] = " (elevation -1500 to 15000 feet)";
+constexpr char kStartLine[] = "start LAT LON ELEVATION HEADING PARKSECONDS";
 // Within this distance of the landing point the descent ends on the runway.
 constexpr double kTouchdownNm = 0.6;
 constexpr double kFinalNm = 3;
+constexpr double kStepSeconds = 1;
+constexpr double kMaxAdvanceSeconds = 86400;
 
 double Rad(double d) { return d * kPi / 180; }
 double Deg(double r) { return r * 180 / kPi; }
@@ -26,14 +42,31 @@ double Wrap360(double d) {
   d = std::fmod(d, 360);
   return d < 0 ? d + 360 : d;
 }
+// A longitude, or a difference of two, within -180..180: east of 180 is west of it, so a leg
+// across 180 degrees is flown the short way round.
+double FoldLon(double d) { return Wrap360(d + 180) - 180; }
 // Flat-earth course and distance (NM): good enough for the legs of a stand-in flight.
 double CourseTo(double lat1, double lon1, double lat2, double lon2) {
-  const double dx = (lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
+  const double dx = FoldLon(lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
   return Wrap360(Deg(std::atan2(dx, lat2 - lat1)));
 }
 double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-  const double dx = (lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
+  const double dx = FoldLon(lon2 - lon1) * std::cos(Rad((lat1 + lat2) / 2));
   return std::hypot(dx, lat2 - lat1) * 60;
+}
+// Moves a position distanceNm along headingDeg. Past a pole it comes down the other side, half
+// the world round, its heading turned about; the longitude stays within -180..180.
+void Move(double& lat, double& lon, double& headingDeg, double distanceNm) {
+  const double east = distanceNm * std::sin(Rad(headingDeg)) / 60;
+  lat += distanceNm * std::cos(Rad(headingDeg)) / 60;
+  const bool overPole = std::abs(lat) > 90;
+  if (overPole) lat = (lat > 0 ? 180 : -180) - lat;
+  // At the pole itself a degree of longitude has no width: the division stays finite.
+  lon = FoldLon(lon + east / std::max(std::cos(Rad(lat)), 1e-9));
+  if (overPole) {
+    lon = FoldLon(lon + 180);
+    headingDeg = Wrap360(headingDeg + 180);
+  }
 }
 
 bool Number(const std::string& s, double& v) {
@@ -86,7 +119,8 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
   Scenario s;
   std::istringstream in(text);
   std::string line;
-  int lineNo = 0;
+  int lineNo = 0, keywords = 0;
+  bool hasStart = false;
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
@@ -111,25 +145,36 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       return true;
     };
     auto latLonOk = [](double lat, double lon) { return std::abs(lat) <= 89 && std::abs(lon) <= 180; };
+    auto within = [](double v, double min, double max) { return v >= min && v <= max; };
+    ++keywords;
     if (key == "start") {
-      if (!numbers(1, 5) || !latLonOk(n[0], n[1]) || n[4] < 0) return fail("start LAT LON ELEVATION HEADING PARKSECONDS");
+      if (!numbers(1, 5) || !latLonOk(n[0], n[1]) || !within(n[2], kMinElevationFt, kMaxElevationFt) || n[4] < 0)
+        return fail(std::string(kStartLine) + kElevationRange);
       s.startLat = n[0], s.startLon = n[1], s.startElevationFt = n[2], s.startHeadingDeg = Wrap360(n[3]);
       s.parkSeconds = n[4];
+      hasStart = true;
     } else if (key == "gate") {
       if (!numbers(1, 1) || n[0] < 0 || n[0] > 1440) return fail("gate MINUTES (0 to 1440)");
       s.gateMinutes = n[0];
     } else if (key == "cruise") {
-      if (!numbers(1, 2) || n[1] <= 0 || n[1] > 1000) return fail("cruise ALTITUDE TAS");
+      if (!numbers(1, 2) || !within(n[0], kMinCruiseFt, kMaxAltitudeFt) || n[1] <= 0 || n[1] > kMaxSpeedKt)
+        return fail("cruise ALTITUDE TAS (500 to 60000 feet, above 0 to 1000 knots)");
       s.cruiseAltitudeFt = n[0], s.cruiseTasKt = n[1];
     } else if (key == "climb" || key == "descent" || key == "rotate" || key == "burn" || key == "timescale") {
-      if (!numbers(1, 1) || n[0] <= 0 || n[0] > 100000) return fail(key + " VALUE (positive)");
+      const bool vertical = key == "climb" || key == "descent";
+      const double max = vertical ? kMaxVerticalFpm : key == "rotate" ? kMaxRotateKt : key == "burn" ? kMaxBurnGph
+                                                                                                     : kMaxTimeScale;
+      const char* unit = vertical ? " feet a minute" : key == "rotate" ? " knots" : key == "burn" ? " gallons an hour" : "";
+      if (!numbers(1, 1) || n[0] <= 0 || n[0] > max)
+        return fail(key + " VALUE (above 0, at most " + std::to_string(std::lround(max)) + unit + ")");
       (key == "climb" ? s.climbFpm : key == "descent" ? s.descentFpm : key == "rotate" ? s.rotateKt
                         : key == "burn" ? s.burnGph : s.timeScale) = n[0];
     } else if (key == "waypoint") {
       if (!numbers(1, 2) || !latLonOk(n[0], n[1])) return fail("waypoint LAT LON");
       s.waypoints.push_back({n[0], n[1]});
     } else if (key == "land") {
-      if (!numbers(1, 3) || !latLonOk(n[0], n[1])) return fail("land LAT LON ELEVATION");
+      if (!numbers(1, 3) || !latLonOk(n[0], n[1]) || !within(n[2], kMinElevationFt, kMaxElevationFt))
+        return fail(std::string("land LAT LON ELEVATION") + kElevationRange);
       s.landLat = n[0], s.landLon = n[1], s.landElevationFt = n[2], s.hasLanding = true;
     } else if (key == "tank") {
       if (!numbers(1, 2) || n[1] <= 0 || n[0] < 0 || n[0] > n[1] || s.tanks.size() == 7)
@@ -150,7 +195,10 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       if (!numbers(1, 1) || n[0] < 118 || n[0] >= 137) return fail("com1 MHZ");
       s.com1Mhz = n[0];
     } else if (key == "weather") {
-      if (!numbers(1, 4)) return fail("weather VISIBILITY_KM TEMPERATURE DEWPOINT QNH");
+      if (!numbers(1, 4) || !within(n[0], 0, 500) || !within(n[1], -90, 60) || !within(n[2], -90, 60) ||
+          !within(n[3], 850, 1100))
+        return fail("weather VISIBILITY_KM TEMPERATURE DEWPOINT QNH (0 to 500 km, -90 to 60 C, -90 to 60 C, "
+                    "850 to 1100 hPa)");
       s.visibilityKm = n[0], s.temperatureC = n[1], s.dewPointC = n[2], s.qnhHpa = n[3];
     } else if (key == "traffic") {
       ScenarioTraffic t;
@@ -159,8 +207,10 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         t.callSign = w[2];
         t.departure = w[8], t.destination = w[9];
         if (!Number(w[3], t.lat) || !Number(w[4], t.lon) || !Number(w[5], t.altitudeFt) ||
-            !Number(w[6], t.headingDeg) || !Number(w[7], t.speedKt) || !latLonOk(t.lat, t.lon))
-          return fail("traffic air CALLSIGN LAT LON ALTITUDE HEADING KNOTS DEP DEST");
+            !Number(w[6], t.headingDeg) || !Number(w[7], t.speedKt) || !latLonOk(t.lat, t.lon) ||
+            !within(t.altitudeFt, kMinElevationFt, kMaxAltitudeFt) || !within(t.speedKt, 0, kMaxSpeedKt))
+          return fail("traffic air CALLSIGN LAT LON ALTITUDE HEADING KNOTS DEP DEST (-1500 to 60000 feet, 0 to "
+                      "1000 knots)");
       } else if (w.size() == 7 && w[1] == "ground") {
         t.airborne = false;
         t.callSign = w[2];
@@ -172,10 +222,16 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       }
       if (t.callSign.size() > 15 || t.departure.size() > 4 || t.destination.size() > 4)
         return fail("call sign up to 15 characters, airport codes up to 4");
+      t.headingDeg = Wrap360(t.headingDeg);
       s.traffic.push_back(t);
     } else {
       return fail("unknown keyword " + key);
     }
+  }
+  // Without a start the aircraft would sit at 0N 0E: nothing says where the flight begins.
+  if (!hasStart) {
+    error = std::string(keywords == 0 ? "empty" : "no start line") + ": the scenario needs '" + kStartLine + "'";
+    return false;
   }
   if (s.tanks.empty()) s.tanks.push_back({50, 60});
   if (!s.hasLanding) {
@@ -187,14 +243,38 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
 }
 
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot be read";
+  // Opened without waiting: a named pipe given by mistake is refused, not read until someone writes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = path + ": cannot be read: " + std::strerror(errno);
     return false;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
-  if (!ParseScenario(text.str(), out, error)) {
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = path + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + (S_ISDIR(st.st_mode) ? ": is a folder" : ": is not a regular file") + ", not a scenario file";
+    return false;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  if (!ParseScenario(text, out, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -250,8 +330,8 @@ void Flight::SequenceWaypoints(bool ownRoute) {
                                      ? scenario_.waypoints[waypoint_ + 1]
                                      : Scenario::Point{scenario_.landLat, scenario_.landLon};
     const double cosLat = std::cos(Rad(to.lat));
-    const double legX = (to.lon - from.lon) * cosLat, legY = to.lat - from.lat;
-    const double pastX = (lon_ - to.lon) * cosLat, pastY = lat_ - to.lat;
+    const double legX = FoldLon(to.lon - from.lon) * cosLat, legY = to.lat - from.lat;
+    const double pastX = FoldLon(lon_ - to.lon) * cosLat, pastY = lat_ - to.lat;
     const bool passed = DistanceNm(lat_, lon_, to.lat, to.lon) < 1 || legX * pastX + legY * pastY > 0 ||
                         (ownRoute && DistanceNm(lat_, lon_, next.lat, next.lon) <
                                          DistanceNm(to.lat, to.lon, next.lat, next.lon));
@@ -275,17 +355,24 @@ double Flight::DescentRateFpm(double aboveFieldFt, double toLandNm, double dt) c
 
 void Flight::ReadClientWrites() {
   if (peer_.TakePositionWritten()) {
-    lat_ = static_cast<int32_t>(peer_.PeekU32(0x0564)) / 111130.556;
-    lon_ = static_cast<int32_t>(peer_.PeekU32(0x056C)) / 11930464.71;
+    lat_ = std::clamp(static_cast<int32_t>(peer_.PeekU32(0x0564)) / 111130.556, -90.0, 90.0);
+    lon_ = FoldLon(static_cast<int32_t>(peer_.PeekU32(0x056C)) / 11930464.71);
   }
 }
 
 void Flight::Advance(double dt) {
   ReadClientWrites();
-  if (paused_ || dt <= 0) {
-    WriteTable();
-    return;
+  if (!paused_ && dt > 0) {
+    // However late the wall clock's steps come and whatever the time scale, the flight moves a
+    // second at a time: it turns onto its legs and meets its landing point as at the normal rate.
+    // Past a day at once (a stand-in stopped for long) the rest is skipped.
+    for (double left = std::min(dt, kMaxAdvanceSeconds); left > 0; left -= kStepSeconds)
+      Step(std::min(left, kStepSeconds));
   }
+  WriteTable();
+}
+
+void Flight::Step(double dt) {
   scenario_.utcSeconds = std::fmod(scenario_.utcSeconds + dt, 86400);
   const bool airborne = phase_ == Phase::Climb || phase_ == Phase::Cruise || phase_ == Phase::Descent;
   switch (phase_) {
@@ -354,9 +441,7 @@ void Flight::Advance(double dt) {
     }
     if (phase_ != Phase::LandingRoll) altitudeFt_ = std::max(altitudeFt_ + vsFpm_ * dt / 60, GroundElevationFt());
   }
-  const double distance = tasKt_ * dt / 3600;
-  lat_ += distance * std::cos(Rad(headingDeg_)) / 60;
-  lon_ += distance * std::sin(Rad(headingDeg_)) / 60 / std::cos(Rad(lat_));
+  Move(lat_, lon_, headingDeg_, tasKt_ * dt / 3600);
   if (phase_ != Phase::Parked && phase_ != Phase::Arrived) {
     double burn = scenario_.burnGph * dt / 3600;
     for (auto& t : tanks_) {
@@ -367,11 +452,8 @@ void Flight::Advance(double dt) {
   }
   for (auto& t : traffic_) {
     if (!t.airborne) continue;
-    const double d = t.speedKt * dt / 3600;
-    t.lat += d * std::cos(Rad(t.headingDeg)) / 60;
-    t.lon += d * std::sin(Rad(t.headingDeg)) / 60 / std::cos(Rad(t.lat));
+    Move(t.lat, t.lon, t.headingDeg, t.speedKt * dt / 3600);
   }
-  WriteTable();
 }
 
 void Flight::WriteTable() {
@@ -387,7 +469,8 @@ void Flight::WriteTable() {
   put32(0x0560, 0);
   put32(0x0564, Clamp32(lat_ * 111130.556));
   put32(0x0568, 0);
-  put32(0x056C, Clamp32(lon_ * 11930464.71));
+  // The simulator's longitude is a whole turn in 64 bits: 180 east and 180 west are one value.
+  put32(0x056C, static_cast<int32_t>(static_cast<uint32_t>(std::llround(FoldLon(lon_) * 11930464.71))));
   put32(0x0570, 0);
   put32(0x0574, Clamp32(altitudeFt_ / kFeetPerMetre));
   const double pitch = vsFpm_ > 0 ? 6 : vsFpm_ < 0 ? -2 : 0;

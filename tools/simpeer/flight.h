@@ -48,8 +48,14 @@ struct Scenario {
   std::vector<ScenarioTraffic> traffic;
 };
 
-// Reads a scenario; false with "line N: ..." in error for anything it does not understand.
+// The most simulator seconds a wall-clock second: the scenario's timescale and --timescale.
+inline constexpr double kMaxTimeScale = 1000;
+
+// Reads a scenario; false with a one-line reason in error: "line N: ..." for a line it does not
+// understand or a number beyond what the flight can use, or that the scenario has no start line.
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
+// The same for a file, the reason starting with its path: also a file that cannot be read or is
+// not a regular file (a folder).
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);
 
 enum class Phase { Parked, TakeoffRoll, Climb, Cruise, Descent, LandingRoll, Arrived };
@@ -58,8 +64,8 @@ const char* PhaseName(Phase p);
 class Flight {
  public:
   Flight(SimPeer& peer, Scenario scenario);
-  // Advances the simulated world by dt seconds of simulator time (nothing while paused) and
-  // writes the table.
+  // Advances the simulated world by dt seconds of simulator time (nothing while paused), a second
+  // at a time, at most a day at once, and writes the table.
   void Advance(double dtSeconds);
   void SetPaused(bool paused);
   // Ends the parking at once: the take-off roll begins. False once the aircraft has left the gate.
@@ -76,6 +82,7 @@ class Flight {
   Scenario& Setup() { return scenario_; }
 
  private:
+  void Step(double dtSeconds);
   void WriteTable();
   void ReadClientWrites();
   void SequenceWaypoints(bool ownRoute);

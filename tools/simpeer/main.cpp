@@ -1,13 +1,15 @@
 // nvx-simpeer: stands in for the flight simulator and its FSUIPC server on a Unix domain socket.
 // With a scenario the aircraft flies it; the control socket takes the commands listed in
-// control.h, and --ask sends one of them to a running stand-in and prints the answer. SIGTERM and
-// SIGINT end it promptly. The usage (Usage below) is the reference for options and exit codes.
+// control.h, and --ask sends one of them to a running stand-in and prints the answer. SIGTERM,
+// SIGINT and SIGHUP end it promptly. The usage (Usage below) is the reference for options and
+// exit codes.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,18 +36,21 @@ void OnSignal(int) {
 std::string Usage() {
     const std::string idle = std::to_string(simpeer::kClientIdleTimeout.count());
     const std::string controlIdle = std::to_string(simpeer::kControlIdleTimeout.count());
+    const std::string maxScale = std::to_string(static_cast<long>(simpeer::kMaxTimeScale));
     return "usage: nvx-simpeer [--socket PATH] [--sim VERSION] [--scenario FILE] [--control PATH]\n"
            "                   [--timescale N] [--idle-timeout MS] [--control-idle-timeout MS]\n"
            "       nvx-simpeer --ask CONTROLPATH COMMAND...\n"
            "Stands in for the flight simulator: serves its request protocol to nvx on a Unix socket\n"
-           "until SIGTERM, SIGINT or the control command quit.\n"
+           "until SIGTERM, SIGINT, SIGHUP or the control command quit.\n"
            "  --socket PATH       the socket nvx connects to (default: $NVX_SIM_SOCKET, else\n"
            "                      $XDG_RUNTIME_DIR/nvx-sim.sock, else /tmp/nvx-sim.sock)\n"
            "  --sim VERSION       7 = FS2004 (default), 8 = FSX\n"
            "  --scenario FILE     the flight to fly (tools/simpeer/scenarios/sample.scn shows every line)\n"
            "  --control PATH      a socket taking one command per line: peek, poke, state, start, pause,\n"
            "                      fault ..., quit\n"
-           "  --timescale N       simulator seconds per wall-clock second (overrides the scenario's)\n"
+           "  --timescale N       simulator seconds per wall-clock second, above 0, at most " + maxScale +
+           "\n"
+           "                      (overrides the scenario's)\n"
            "  --idle-timeout MS   drop a client that sends nothing or reads no answer for this long\n"
            "                      (default " +
            idle +
@@ -61,14 +66,19 @@ std::string Usage() {
            " s\n"
            "  -h, --help          print this help\n"
            "Reads the scenario FILE and, for the default socket, NVX_SIM_SOCKET and XDG_RUNTIME_DIR.\n"
-           "Creates the socket files PATH and CONTROLPATH (replacing stale ones) and removes them when\n"
-           "it ends. Keeps no log file: \"nvx-simpeer: serving on PATH\" goes to standard output once\n"
-           "it listens, errors to standard error. --ask prints the answer on standard output.\n"
+           "Creates the socket files PATH and CONTROLPATH, which must be different files. A path that\n"
+           "holds a socket nobody answers on (left by a stand-in that was killed) is replaced; a path\n"
+           "that holds anything else (a file, a folder, a symbolic link, a socket another stand-in or\n"
+           "program answers on) is left exactly as it is and the stand-in ends at once. When it ends\n"
+           "it removes the socket files it made, as long as they are still its own. Keeps no log file:\n"
+           "\"nvx-simpeer: serving on PATH\" goes to standard output once it listens, errors to\n"
+           "standard error. --ask prints the answer on standard output.\n"
            "Exit codes:\n"
-           "  0  ended by SIGTERM, SIGINT or quit; --ask: answered\n"
-           "  1  the scenario could not be read or a socket not made; --ask: the stand-in could not be\n"
-           "     reached or gave no answer in time, the answer starts with \"error\", or it could not\n"
-           "     be written\n"
+           "  0  ended by SIGTERM, SIGINT, SIGHUP or quit; --ask: answered\n"
+           "  1  the scenario could not be read or describes no flight (no start line, a number out\n"
+           "     of range), a socket path is taken or a socket could not be made; --ask: the stand-in\n"
+           "     could not be reached or gave no answer in time, the answer starts with \"error\", or\n"
+           "     it could not be written\n"
            "  2  bad usage\n";
 }
 
@@ -100,6 +110,22 @@ bool Whole(const char* text, long min, long max, long& value) {
     return end != text && *end == '\0' && errno == 0 && value >= min && value <= max;
 }
 
+// Whether two paths name the same file: made absolute, with the links among their folders and
+// their "." and ".." resolved (the files themselves need not be there).
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    auto resolved = [](const std::string& path) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(path, ec);
+        if (ec) return fs::path(path);
+        const fs::path name = absolute.filename();
+        if (name.empty() || name == "." || name == "..") return fs::weakly_canonical(absolute, ec);
+        const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+        return ec ? absolute.lexically_normal() : folder / name;
+    };
+    return a == b || resolved(a) == resolved(b);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +138,7 @@ int main(int argc, char** argv) {
     double timeScale = 0;
     long idleMs = simpeer::kClientIdleTimeout.count();
     long controlIdleMs = simpeer::kControlIdleTimeout.count();
+    bool socketGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool known = option == "--socket" || option == "--scenario" || option == "--control" ||
@@ -126,6 +153,7 @@ int main(int argc, char** argv) {
         if (option == "--socket" || option == "--scenario" || option == "--control") {
             if (value[0] == '\0') return nvx::cli::BadUsage(kProgram, option + " needs a path, not ''");
             (option == "--socket" ? path : option == "--scenario" ? scenarioPath : controlPath) = value;
+            if (option == "--socket") socketGiven = true;
         } else if (option == "--sim") {
             if (!Whole(value, 1, 0xFFFF, sim) || sim == simpeer::kLostLinkVersion)
                 return nvx::cli::BadUsage(kProgram,
@@ -133,14 +161,22 @@ int main(int argc, char** argv) {
         } else if (option == "--timescale") {
             char* end = nullptr;
             timeScale = std::strtod(value, &end);
-            if (end == value || *end != '\0' || !(timeScale > 0 && timeScale <= 1000))
-                return nvx::cli::BadUsage(kProgram, "bad time scale " + quoted + " (above 0, at most 1000)");
+            if (end == value || *end != '\0' || !(timeScale > 0 && timeScale <= simpeer::kMaxTimeScale))
+                return nvx::cli::BadUsage(kProgram, "bad time scale " + quoted + " (above 0, at most " +
+                                                        std::to_string(static_cast<long>(simpeer::kMaxTimeScale)) +
+                                                        ")");
         } else if (!Whole(value, kMinIdleMs, kMaxIdleMs,
                           option == "--idle-timeout" ? idleMs : controlIdleMs)) {
             return nvx::cli::BadUsage(kProgram, "bad idle time-out " + quoted + " (" +
                                                     std::to_string(kMinIdleMs) + " to " +
                                                     std::to_string(kMaxIdleMs) + " ms)");
         }
+    }
+    if (!controlPath.empty() && SameFile(path, controlPath)) {
+        const std::string quoted = "'" + controlPath + "'";
+        return nvx::cli::BadUsage(kProgram, socketGiven
+                                                ? "--socket and --control name the same path " + quoted
+                                                : "--control names the simulator socket's default path " + quoted);
     }
     simpeer::SimPeer peer(static_cast<uint16_t>(sim));
     std::unique_ptr<simpeer::Flight> flight;
@@ -170,16 +206,20 @@ int main(int argc, char** argv) {
             flight->Advance(wall * flight->Setup().timeScale);
         };
     }
-    std::string error;
-    if (!server.Listen(error)) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-        return 1;
-    }
+    // Caught before the sockets are made: one that comes while they are being made still ends the
+    // stand-in through Serve, which returns at once, and its sockets are removed.
     g_server = &server;
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    std::string error;
+    if (!server.Listen(error)) {
+        g_server = nullptr;
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return 1;
+    }
     std::printf("%s: serving on %s\n", kProgram, path.c_str());
     std::fflush(stdout);
     server.Serve();

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -187,57 +188,108 @@ PeerServer::PeerServer(SimPeer& peer, std::string socketPath) : peer_(peer), pat
 
 PeerServer::~PeerServer() {
     CloseListenerNow();
-    if (controlFd_ >= 0) {
-        ::close(controlFd_);
-        ::unlink(controlPath.c_str());
-    }
+    CloseOwn(controlPath, controlListener_);
 }
 
 namespace {
-int ListenOn(const std::string& path, std::string& error) {
+
+// Whether the socket file at path is stale: nobody listens on it. Empty when it is; else why it is
+// not or why that cannot be told.
+std::string WhyNotStale(const sockaddr_un& addr) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return std::string("cannot tell whether it is in use: ") + std::strerror(errno);
+    const int err = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ? 0 : errno;
+    ::close(fd);
+    if (err == ECONNREFUSED) return {};
+    // Accepted, or a listener whose queue is full: someone is there.
+    if (err == 0 || err == EAGAIN || err == EINPROGRESS) return "another program answers on this socket";
+    return std::string("cannot tell whether it is in use: ") + std::strerror(err);
+}
+
+// What a path that is not a socket holds, as lstat sees it (a link is not followed).
+const char* NotASocket(mode_t mode) {
+    if (S_ISREG(mode)) return "is a regular file, not a socket";
+    if (S_ISDIR(mode)) return "is a folder, not a socket";
+    if (S_ISLNK(mode)) return "is a symbolic link, not a socket";
+    return "is not a socket";
+}
+
+} // namespace
+
+bool PeerServer::ListenOn(const std::string& path, OwnSocket& socket, std::string& error) {
     sockaddr_un addr{};
     if (path.size() >= sizeof(addr.sun_path)) {
         error = "socket path too long: " + path;
-        return -1;
+        return false;
     }
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Only a socket nobody answers on (left by a stand-in that was killed) is replaced; anything
+    // else is the user's and stays as it is.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        const std::string why = S_ISSOCK(st.st_mode) ? WhyNotStale(addr) : NotASocket(st.st_mode);
+        if (!why.empty()) {
+            error = path + ": " + why + "; left as it is";
+            return false;
+        }
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            error = path + ": cannot replace the stale socket: " + std::strerror(errno);
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         error = std::strerror(errno);
-        return -1;
+        return false;
     }
-    ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 16) != 0) {
+    // A file that appears between the look and the bind makes the bind fail: it is never replaced.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
         error = path + ": " + std::strerror(errno);
         ::close(fd);
-        return -1;
+        return false;
     }
-    return fd;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
+        error = path + ": the socket made here is gone";
+        ::close(fd);
+        return false;
+    }
+    socket = {fd, st.st_dev, st.st_ino};
+    if (::listen(fd, 16) != 0) {
+        error = path + ": " + std::strerror(errno);
+        CloseOwn(path, socket);
+        return false;
+    }
+    return true;
 }
-} // namespace
+
+void PeerServer::CloseOwn(const std::string& path, OwnSocket& socket) {
+    if (socket.fd < 0) return;
+    ::close(socket.fd);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == socket.dev &&
+        st.st_ino == socket.ino)
+        ::unlink(path.c_str());
+    socket = {};
+}
 
 bool PeerServer::OpenListener(std::string& error) {
-    if (listenFd_ >= 0) return true;
-    listenFd_ = ListenOn(path_, error);
-    return listenFd_ >= 0;
+    if (listener_.fd >= 0) return true;
+    return ListenOn(path_, listener_, error);
 }
 
 void PeerServer::CloseListenerNow() {
-    if (listenFd_ < 0) return;
-    ::close(listenFd_);
-    ::unlink(path_.c_str());
-    listenFd_ = -1;
+    CloseOwn(path_, listener_);
 }
 
 bool PeerServer::Listen(std::string& error) {
     if (!OpenListener(error)) return false;
-    if (!controlPath.empty()) {
-        controlFd_ = ListenOn(controlPath, error);
-        if (controlFd_ < 0) {
-            CloseListenerNow();
-            return false;
-        }
+    if (!controlPath.empty() && !ListenOn(controlPath, controlListener_, error)) {
+        CloseListenerNow();
+        return false;
     }
     return true;
 }
@@ -344,8 +396,8 @@ void PeerServer::Serve() {
             std::count_if(clients.begin(), clients.end(), [](const Client& c) { return !c.control; }));
 
         std::vector<pollfd> fds;
-        fds.push_back({acceptResting ? -1 : listenFd_, POLLIN, 0});
-        fds.push_back({acceptResting ? -1 : controlFd_, POLLIN, 0});
+        fds.push_back({acceptResting ? -1 : listener_.fd, POLLIN, 0});
+        fds.push_back({acceptResting ? -1 : controlListener_.fd, POLLIN, 0});
         for (const Client& c : clients)
             fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
         const int n = ::poll(fds.data(), fds.size(), kPollMs);
@@ -357,7 +409,7 @@ void PeerServer::Serve() {
             step();
         }
         for (int which = 0; which < 2 && n > 0; ++which) {
-            const int lfd = which == 0 ? listenFd_ : controlFd_;
+            const int lfd = which == 0 ? listener_.fd : controlListener_.fd;
             if (lfd < 0 || acceptResting || !(fds[which].revents & POLLIN)) continue;
             for (;;) {
                 int fd = ::accept4(lfd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);

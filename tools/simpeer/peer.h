@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace simpeer {
 
 inline constexpr uint32_t kTableSize = 65536;
@@ -91,7 +93,11 @@ class PeerServer {
     PeerServer(const PeerServer&) = delete;
     PeerServer& operator=(const PeerServer&) = delete;
 
-    // Binds and listens (replacing a stale socket file); false with a message on failure.
+    // Binds and listens on the socket path and, when set, the control path. A path may hold a
+    // stale socket (nobody answers on it), which is replaced; anything else there (a file, a folder,
+    // a link, a socket another program answers on) is left as it is and Listen fails with a
+    // one-line reason naming the path, removing any socket it made. The destructor (and
+    // CloseListener) removes only the socket files this server made and that are still its own.
     bool Listen(std::string& error);
     // Runs until Stop() is called from another thread (or a signal handler).
     void Serve();
@@ -119,14 +125,23 @@ class PeerServer {
 
   private:
     struct Client;
+    // A listening socket and the identity of the file it was bound to: at the end the path is
+    // removed only while it still names that file, not one put there since by someone else.
+    struct OwnSocket {
+        int fd = -1;
+        dev_t dev = 0;
+        ino_t ino = 0;
+    };
+    static bool ListenOn(const std::string& path, OwnSocket& socket, std::string& error);
+    static void CloseOwn(const std::string& path, OwnSocket& socket);
     bool OpenListener(std::string& error);
     void CloseListenerNow();
     void HandleInput(Client& c);
 
     SimPeer& peer_;
     std::string path_;
-    int listenFd_ = -1;
-    int controlFd_ = -1;
+    OwnSocket listener_;
+    OwnSocket controlListener_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> dropClients_{false};
     std::atomic<bool> closeListener_{false};
