@@ -29,6 +29,10 @@ bool InView = false;
 int32_t TraceRibbonScale = 5;
 int32_t GdiResult = 0;
 
+bool CrossesDateLine(float west, float east) {
+    return west > east;
+}
+
 int16_t RangeNM() {
     return ZoomEntryAt(ZoomLevel).RangeNM;
 }
@@ -82,7 +86,7 @@ void SetViewWindow() {
             ViewEast = 180.5f;
         }
     });
-    ViewCrossesDateLine = ViewWest >= 0 && ViewEast < 0;
+    ViewCrossesDateLine = CrossesDateLine(ViewWest, ViewEast);
 }
 
 void ShowStatusPanels() {
