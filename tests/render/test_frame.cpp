@@ -174,8 +174,14 @@ TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
 
 // A picture wider than the world shows it whole, its sides' longitudes wrapped round past the
 // meridian half a world from the centre: the window takes every longitude, or the layers would
-// look for their objects in a narrow slice near that meridian only.
+// look for their objects in a narrow slice near that meridian only. So does a picture just short
+// of the world's width whose sides, widened by half a degree each, meet round the back.
 TEST_F(FrameTest, ViewWindowOfAPictureWiderThanTheWorldIsTheWholeWorld) {
+    // Half a 1600 pixel picture is 12000 twips: at scale 67 the latitude where that is 179.75 or
+    // 179.25 degrees of longitude.
+    const auto latOfHalfWidth = [](double degrees) {
+        return float(std::acos(12000 / (67 * degrees)) * 180 / 3.14159265358979);
+    };
     const struct {
         const char* name;
         float centreLat, centreLon;
@@ -189,6 +195,10 @@ TEST_F(FrameTest, ViewWindowOfAPictureWiderThanTheWorldIsTheWholeWorld) {
         {"125 degrees either side", 0, -100, 40, false, 667, 467, false, true},
         {"round world up to the pole", 85, 20, 1000, true, 667, 467, true, false},
         {"round world short of the pole", 60, 20, 1000, true, 667, 467, false, false},
+        {"359.5 degrees wide and the half degree on either side", latOfHalfWidth(179.75), 20, 67, false, 1600,
+         300, true, false},
+        {"358.5 degrees wide and the half degree on either side", latOfHalfWidth(179.25), 20, 67, false, 1600,
+         300, false, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
