@@ -149,7 +149,7 @@ void RunLayers() {
     Layer(kLayerTaxiwayNames, [&] { return R() < 3 && Checked(MapMenu::menuAirport); });
     Layer(kLayerAirports, [] { return Checked(MapMenu::menuAirport); });
     Layer(kLayerRoute, [] { return FlightPlanFiled; });
-    Layer(kLayerNatTracks, [] { return NatTracksShown && !ViewCrossesDateLine; });
+    Layer(kLayerNatTracks, [] { return NatTracksShown; });
     Layer(kLayerPacotTracks, [] { return PacotTracksShown; });
     Layer(kLayerWeather, [] { return WeatherShown; });
     Layer(kLayerActiveWaypoint, [] { return SimConnected && FlightPlanFiled; });

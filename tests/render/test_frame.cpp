@@ -132,7 +132,7 @@ TEST_F(FrameTest, ViewWindowAtThePolesIsCapped) {
 
 // A view crosses the date line when its west edge lies east of its east edge: a narrow view over
 // 180 degrees, and any view wider than half the world whose edges' longitudes wrap round, whatever
-// their signs.
+// their signs. Both track layers run in every view: what they show is where their points lie.
 TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
     NatTracksShown = PacotTracksShown = true;
     MapCenterLat = 0;
@@ -142,7 +142,7 @@ TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
     EXPECT_NEAR(ViewWest, 179.3, 1e-3);
     EXPECT_NEAR(ViewEast, -179.3, 1e-3);
     EXPECT_TRUE(ViewCrossesDateLine);
-    EXPECT_FALSE(Ran(kLayerNatTracks)) << "no North Atlantic tracks across the date line";
+    EXPECT_TRUE(Ran(kLayerNatTracks));
     EXPECT_TRUE(Ran(kLayerPacotTracks));
 
     const struct {
@@ -168,7 +168,7 @@ TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
         RedrawMap();
         EXPECT_NEAR(ViewWest, r.west, r.westTolerance);
         EXPECT_EQ(ViewCrossesDateLine, r.crosses) << ViewWest << " .. " << ViewEast;
-        EXPECT_EQ(Ran(kLayerNatTracks), !r.crosses);
+        EXPECT_TRUE(Ran(kLayerNatTracks));
     }
 }
 
