@@ -22,7 +22,7 @@ enum LayerSlot : int {
     kLayerTaxiwayNames = 10,     // R < 3, menuAirport
     kLayerAirports = 11,         // menuAirport
     kLayerRoute = 12,            // FlightPlanFiled
-    kLayerNatTracks = 13,        // NatTracksShown, not ViewCrossesDateLine
+    kLayerNatTracks = 13,        // NatTracksShown
     kLayerPacotTracks = 14,      // PacotTracksShown
     kLayerWeather = 15,          // WeatherShown
     kLayerActiveWaypoint = 16,   // SimConnected, FlightPlanFiled

@@ -17,6 +17,7 @@
 #include "render/declutter.h"
 #include "render/layer_table.h"
 #include "render/map_target.h"
+#include "render/view_longitudes.h"
 
 namespace nvx {
 
@@ -28,6 +29,10 @@ bool ViewCrossesDateLine = false;
 bool InView = false;
 int32_t TraceRibbonScale = 5;
 int32_t GdiResult = 0;
+
+bool CrossesDateLine(float west, float east) {
+    return west > east;
+}
 
 int16_t RangeNM() {
     return ZoomEntryAt(ZoomLevel).RangeNM;
@@ -73,16 +78,21 @@ void SetViewWindow() {
     Guard([] { ViewWest = static_cast<float>(MapXToLon(0, ViewNorth) - 0.5); });
     Guard([] { ViewEast = static_cast<float>(MapXToLon(MapSurface().ScaleWidth(), ViewSouth) + 0.5); });
     // A picture wider than the world reaches past the meridian half a world from the centre, where
-    // the edges' longitudes wrap round: it shows every longitude. (No scale places nothing.)
+    // the edges' longitudes wrap round: it shows every longitude. So does a window whose sides,
+    // widened by their half degree, meet round the back of the world: its edges pass each other
+    // and would leave a slice of a degree. (No scale places nothing.)
     Guard([] {
         if (MapScale <= 0) return;
+        const double west = FoldedDeg(double(MapCenterLon) - (double(ViewWest) + 0.5));
+        const double east = FoldedDeg(double(ViewEast) - 0.5 - double(MapCenterLon));
         if (LonToMapX(MapCenterLon - 179.999, ViewNorth) > 0 ||
-            LonToMapX(MapCenterLon + 179.999, ViewSouth) < MapSurface().ScaleWidth()) {
+            LonToMapX(MapCenterLon + 179.999, ViewSouth) < MapSurface().ScaleWidth() ||
+            west + east + 1 >= 360) {
             ViewWest = -180.5f;
             ViewEast = 180.5f;
         }
     });
-    ViewCrossesDateLine = ViewWest >= 0 && ViewEast < 0;
+    ViewCrossesDateLine = CrossesDateLine(ViewWest, ViewEast);
 }
 
 void ShowStatusPanels() {
@@ -139,7 +149,7 @@ void RunLayers() {
     Layer(kLayerTaxiwayNames, [&] { return R() < 3 && Checked(MapMenu::menuAirport); });
     Layer(kLayerAirports, [] { return Checked(MapMenu::menuAirport); });
     Layer(kLayerRoute, [] { return FlightPlanFiled; });
-    Layer(kLayerNatTracks, [] { return NatTracksShown && !ViewCrossesDateLine; });
+    Layer(kLayerNatTracks, [] { return NatTracksShown; });
     Layer(kLayerPacotTracks, [] { return PacotTracksShown; });
     Layer(kLayerWeather, [] { return WeatherShown; });
     Layer(kLayerActiveWaypoint, [] { return SimConnected && FlightPlanFiled; });

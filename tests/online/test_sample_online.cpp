@@ -1,17 +1,22 @@
 // The sample world's online files: each network's data, both track pages and the weather file
 // load, and the layers draw them.
+#include <cmath>
+
 #include "core/projection.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/state/sim_state.h"
+#include "core/ui_utils.h"
 #include "online/metar.h"
 #include "online/network_reader.h"
 #include "online/oceanic_tracks.h"
+#include "online/online_install.h"
 #include "online/online_layers.h"
 #include "online/online_menus.h"
 #include "online/track_layers.h"
 #include "online/weather_layer.h"
 #include "platform/rt/text.h"
+#include "render/layer_table.h"
 #include "render/map_target.h"
 #include "render/navaid.h"
 #include "render/redraw_map.h"
@@ -135,6 +140,63 @@ TEST_F(SampleOnline, PacificTrackAcrossTheDateLineLeavesTheMiddleOfTheMapUntouch
     }
     menuRoundWorldChecked = false;
     ColorRoute = routeColour;
+}
+
+// Tracks > Natrack > Show Routes on the sample world's page, whose track A runs from 10 W to 50 W:
+// the tracks are drawn in a view across 180 degrees that shows them (over Canada at 4000 NM the
+// view reaches from 169 E to 28 W), and a narrow view over 180 degrees shows none of them.
+TEST_F(SampleOnline, NorthAtlanticTracksInViewsAcross180Degrees) {
+    ClearLayerBodies();
+    InstallOnlineLayers();
+    Nav.objTarget = &view.map;
+    const int32_t routeColour = ColorRoute;
+    ColorRoute = 0x0000FF;
+    view.map.SetBackColor(0xFFFFFF);
+    const auto drawnNear = [&](float lat, float lon) {
+        const int x = int(std::lround(ScaleXToPixels(LonToMapX(lon, lat), view.map)));
+        const int y = int(std::lround(ScaleYToPixels(LatToMapY(lat), view.map)));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (view.map.Pixel(x + dx, y + dy) == gui::Color(ColorRoute)) return true;
+        return false;
+    };
+    const auto routePixels = [&] {
+        int n = 0;
+        for (int y = 0; y < view.map.PixelHeight(); ++y)
+            for (int x = 0; x < view.map.PixelWidth(); ++x)
+                n += view.map.Pixel(x, y) == gui::Color(ColorRoute);
+        return n;
+    };
+
+    MapCenterLat = 54.08f;
+    MapCenterLon = -109.25f;
+    ZoomLevel = 20; // 4000 NM
+    MapScale = ZoomTable[ZoomLevel].Scale;
+    NatTracksShown = PacotTracksShown = false;
+    menuNatrackRoutes_Click();
+    ASSERT_TRUE(boxes.shown.empty()) << Message();
+    ASSERT_EQ(NatTrackLast, 2);
+    ASSERT_TRUE(ViewCrossesDateLine) << ViewWest << " .. " << ViewEast;
+    for (const float lon : {-30.0f, -40.0f, -50.0f}) {
+        const TrackPoint* point = nullptr;
+        for (int16_t j = 0; j <= NatTracks[0].LastPoint; ++j)
+            if (NatTracks[0].Points[size_t(j)].Lon == lon) point = &NatTracks[0].Points[size_t(j)];
+        ASSERT_NE(point, nullptr) << lon;
+        EXPECT_TRUE(drawnNear(point->Lat, point->Lon)) << "track A at " << point->Lat << " " << lon;
+    }
+
+    // Panned and zoomed in over 180 degrees: the view from 179.3 E to 179.3 W.
+    MapCenterLat = 0;
+    MapCenterLon = 180;
+    MapScale = 25000;
+    RedrawMap();
+    ASSERT_NEAR(ViewWest, 179.3, 1e-3);
+    ASSERT_NEAR(ViewEast, -179.3, 1e-3);
+    EXPECT_EQ(routePixels(), 0);
+
+    ColorRoute = routeColour;
+    NatTracksShown = false;
+    ClearLayerBodies();
 }
 
 TEST_F(SampleOnline, PilotsFlownBySimulatorTrafficOrTheUserAreLeftOut) {

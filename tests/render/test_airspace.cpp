@@ -298,6 +298,51 @@ TEST_F(AirspaceHelperTest, BoundaryOverTheFoldIsDrawnAtBothEndsOfTheWorld) {
     ShowIvaoAirspace = false;
 }
 
+// A boundary round the pole crosses the fold once; listed from just east of the fold round to
+// just west of it, its only edge over the fold is the closing one, from the last point back to the
+// first. Drawn as one polygon, that edge would run across the picture (from 70 N at its east end to
+// 85 N at its west end, over the centre near 78 N).
+TEST_F(AirspaceHelperTest, BoundaryWhoseOnlyEdgeOverTheFoldIsTheClosingOne) {
+    MapCenterLat = 75;
+    MapCenterLon = 10; // the fold lies at 170 W
+    SetRange(6000);
+    ViewNorth = 90, ViewSouth = 60, ViewWest = -180, ViewEast = 180;
+    AirspaceRecord roundThePole = Square(8, 88, 10, 0);
+    const ShapePoint points[] = {{85, -135}, {85, -45}, {85, 45}, {85, 135}, {70, 175}};
+    roundThePole.LastPointIndex = 4;
+    roundThePole.Points.redim(4);
+    for (int j = 0; j <= 4; ++j)
+        roundThePole.Points[j] = points[j];
+    for (bool sector : {false, true}) {
+        SCOPED_TRACE(sector ? "online sector" : "airspace");
+        view_.map.Cls();
+        AirspaceCount = IvaoFirLast = -1;
+        ShowIvaoAirspace = sector;
+        if (sector) {
+            AirspaceRecord s = roundThePole;
+            s.Kind = 20;
+            IvaoFirTable[++IvaoFirLast] = s;
+        } else {
+            AddAirspace(roundThePole);
+        }
+        DrawAirspaces();
+        const gui::Color outline = sector ? kFir : kAir2;
+        const gui::PixelPoint last = PixelOf(70, 175), first = PixelOf(85, -135);
+        ASSERT_GT(last.x, view_.map.PixelWidth() / 2 + 100) << "175 E lies east of the centre";
+        ASSERT_LT(first.x, view_.map.PixelWidth() / 2 - 100) << "135 W lies west of it";
+        EXPECT_EQ(view_.map.Pixel(last.x, last.y), outline) << "the last point is drawn";
+        EXPECT_EQ(view_.map.Pixel(first.x, first.y), outline) << "the first point is drawn";
+        // Around the centre, between 83 N and 72 N, where only the wrong closing edge would run.
+        const int centre = PixelOf(78, 10).x;
+        int across = 0;
+        for (int y = PixelOf(83, 10).y; y <= PixelOf(72, 10).y; ++y)
+            for (int x = centre - 40; x <= centre + 40; ++x)
+                across += view_.map.Pixel(x, y) == outline;
+        EXPECT_EQ(across, 0) << "outline pixels across the middle of the picture";
+    }
+    ShowIvaoAirspace = false;
+}
+
 TEST_F(AirspaceHelperTest, VisibleZonesListedWhileViolationCheckIsOn) {
     AddAirspace(Square(7, 50, 10, 0.2f, true, "2500"));
     AddAirspace(Square(7, 51, 11, 0.2f, true, "FL95"));

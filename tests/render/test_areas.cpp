@@ -108,7 +108,7 @@ class AreasTest : public ::testing::Test {
         ViewSouth = south;
         ViewWest = west;
         ViewEast = east;
-        ViewCrossesDateLine = west >= 0 && east < 0;
+        ViewCrossesDateLine = CrossesDateLine(west, east);
     }
     void SetPolygons(const std::vector<ShapeRecord>& shapes) {
         for (size_t i = 0; i < shapes.size(); ++i) WorldPolygonTable[static_cast<long long>(i)] = shapes[i];

@@ -5,17 +5,22 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/coord_text.h"
 #include "core/db_tables.h"
+#include "core/projection.h"
 #include "core/settings.h"
 #include "core/state/holding_state.h"
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
+#include "core/table_generation.h"
 #include "core/text_utils.h"
+#include "core/ui_utils.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 #include "render/layer_table.h"
@@ -23,6 +28,7 @@
 #include "render/map_target.h"
 #include "render/redraw_map.h"
 #include "simlink/sim_values.h"
+#include "tests/render/render_test_util.h"
 #include "tests/support/nav_writers.h"
 
 namespace nvx {
@@ -124,6 +130,9 @@ TEST_F(FrameTest, ViewWindowAtThePolesIsCapped) {
     EXPECT_GE(MapCenterLat, -90 + 2.5);
 }
 
+// A view crosses the date line when its west edge lies east of its east edge: a narrow view over
+// 180 degrees, and any view wider than half the world whose edges' longitudes wrap round, whatever
+// their signs. Both track layers run in every view: what they show is where their points lie.
 TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
     NatTracksShown = PacotTracksShown = true;
     MapCenterLat = 0;
@@ -133,48 +142,67 @@ TEST_F(FrameTest, DateLineCrossingAndTheTracksThatFollowIt) {
     EXPECT_NEAR(ViewWest, 179.3, 1e-3);
     EXPECT_NEAR(ViewEast, -179.3, 1e-3);
     EXPECT_TRUE(ViewCrossesDateLine);
-    EXPECT_FALSE(Ran(kLayerNatTracks)) << "no North Atlantic tracks across the date line";
+    EXPECT_TRUE(Ran(kLayerNatTracks));
     EXPECT_TRUE(Ran(kLayerPacotTracks));
 
     const struct {
         const char* name;
         float centreLon;
-        float west;
+        int32_t scale; // 40: 125.0625 degrees from centre to the side edges; 25000: 0.2001
+        float west, westTolerance;
         bool crosses;
     } rows[] = {
-        {"west edge exactly 0 with the east edge wrapped negative", 125.5625f, 0.0f, true},
-        {"west edge just below 0", 125.546875f, -0.015625f, false},
+        {"west edge exactly 0 with the east edge wrapped negative", 125.5625f, 40, 0.0f, 0, true},
+        {"wide, west edge just below 0, east edge wrapped round to W109", 125.546875f, 40, -0.015625f, 0,
+         true},
+        {"wide over W100, both edges east of 0", -100, 40, 134.4375f, 0, true},
+        {"wide over E100, both edges west of 0", 100, 40, -25.5625f, 0, true},
+        {"small, just west of 0", -0.8f, 25000, -1.5001f, 1e-3f, false},
+        {"small, west edge just below 0", 0.7f, 25000, -0.0001f, 1e-4f, false},
     };
     for (const auto& r : rows) {
-        MapScale = 40; // 125.0625 degrees from centre to the side edges
+        SCOPED_TRACE(r.name);
+        MapScale = r.scale;
         MapCenterLon = r.centreLon;
         g_ran.clear();
         RedrawMap();
-        EXPECT_EQ(ViewWest, r.west) << r.name;
-        EXPECT_LT(ViewEast, 0) << r.name;
-        EXPECT_EQ(ViewCrossesDateLine, r.crosses) << r.name;
-        EXPECT_EQ(Ran(kLayerNatTracks), !r.crosses) << r.name;
+        EXPECT_NEAR(ViewWest, r.west, r.westTolerance);
+        EXPECT_EQ(ViewCrossesDateLine, r.crosses) << ViewWest << " .. " << ViewEast;
+        EXPECT_TRUE(Ran(kLayerNatTracks));
     }
 }
 
 // A picture wider than the world shows it whole, its sides' longitudes wrapped round past the
 // meridian half a world from the centre: the window takes every longitude, or the layers would
-// look for their objects in a narrow slice near that meridian only.
+// look for their objects in a narrow slice near that meridian only. So does a picture just short
+// of the world's width whose sides, widened by half a degree each, meet round the back.
 TEST_F(FrameTest, ViewWindowOfAPictureWiderThanTheWorldIsTheWholeWorld) {
+    // Half a 1600 pixel picture is 12000 twips: at scale 67 the latitude where that is 179.75 or
+    // 179.25 degrees of longitude.
+    const auto latOfHalfWidth = [](double degrees) {
+        return float(std::acos(12000 / (67 * degrees)) * 180 / 3.14159265358979);
+    };
     const struct {
         const char* name;
         float centreLat, centreLon;
         int32_t scale;
         bool roundWorld;
+        int widthPx, heightPx;
         bool whole;
+        bool crosses; // else: the edges as they are, wrapped round or not
     } rows[] = {
-        {"200 degrees either side", 0, -100, 25, false, true},
-        {"125 degrees either side", 0, -100, 40, false, false},
-        {"round world up to the pole", 85, 20, 1000, true, true},
-        {"round world short of the pole", 60, 20, 1000, true, false},
+        {"200 degrees either side", 0, -100, 25, false, 667, 467, true, false},
+        {"125 degrees either side", 0, -100, 40, false, 667, 467, false, true},
+        {"round world up to the pole", 85, 20, 1000, true, 667, 467, true, false},
+        {"round world short of the pole", 60, 20, 1000, true, 667, 467, false, false},
+        {"359.5 degrees wide and the half degree on either side", latOfHalfWidth(179.75), 20, 67, false, 1600,
+         300, true, false},
+        {"358.5 degrees wide and the half degree on either side", latOfHalfWidth(179.25), 20, 67, false, 1600,
+         300, false, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
+        TestMapView picture(r.widthPx, r.heightPx);
         MapCenterLat = r.centreLat;
         MapCenterLon = r.centreLon;
         MapScale = r.scale;
@@ -183,13 +211,117 @@ TEST_F(FrameTest, ViewWindowOfAPictureWiderThanTheWorldIsTheWholeWorld) {
         if (r.whole) {
             EXPECT_EQ(ViewWest, -180.5f);
             EXPECT_EQ(ViewEast, 180.5f);
-            EXPECT_FALSE(ViewCrossesDateLine);
         } else {
             EXPECT_NE(ViewWest, -180.5f) << "the edges as they are";
             EXPECT_NE(ViewEast, 180.5f);
         }
+        EXPECT_EQ(ViewCrossesDateLine, r.crosses) << ViewWest << " .. " << ViewEast;
     }
     menuRoundWorldChecked = false;
+}
+
+// Views wider than half the world in the picture of a maximised window (1600 x 905 pixels): the
+// edges' longitudes wrap round and may share their sign. The real layers draw an airport, a VOR
+// and a jet airway placed in the view; read back from the picture by their colours.
+class WideViews : public FrameTest {
+  protected:
+    static constexpr gui::Color kPaper = 0xFFFFFF, kAirport = 0x0000C0, kVor = 0x00A000, kJet = 0xC00000;
+
+    void SetUp() override {
+        FrameTest::SetUp();
+        InstallLayers();
+        ColorAirport = kAirport;
+        ColorVor = kVor;
+        ColorJetAirway = kJet;
+        ColorIntersection = 0x808080;
+        HighlightKind = 0;
+        AirspaceCount = -1;
+        ClearTables();
+    }
+    void TearDown() override {
+        ClearTables();
+        FrameTest::TearDown();
+    }
+    static void ClearTables() {
+        AirportTable.redim(-1), AirportCount = -1;
+        VorTable.redim(-1), VorCount = -1;
+        NdbTable.redim(-1), NdbCount = -1;
+        JetTable.redim(-1), JetCount = -1;
+        VictorTable.redim(-1), VictorCount = -1;
+        for (int id = 0; id <= 2; ++id)
+            IntersectionTable[id] = IntersectionEntry{};
+        IntersectionCount = 0;
+        BumpAllTables();
+    }
+    // The airport at (lat, lon), the VOR 3 degrees south of it, the airway from 3 degrees north of
+    // it to 4 north and 8 east.
+    static void PlaceObjects(float lat, float lon) {
+        AirportTable.redim(0), AirportCount = 0;
+        AirportTable[0].Ident = "WIDE";
+        AirportTable[0].Lat = lat, AirportTable[0].Lon = lon;
+        VorTable.redim(0), VorCount = 0;
+        VorTable[0].Ident = "WVR";
+        VorTable[0].Latitude = lat - 3, VorTable[0].Longitude = lon, VorTable[0].TypeCode = 1;
+        const auto end = [](int id, const char* ident, float endLat, float endLon) {
+            IntersectionEntry& e = IntersectionTable[id];
+            e.Id = id, e.Ident = ident, e.Latitude = endLat, e.Longitude = endLon, e.Flag1 = "H";
+        };
+        end(1, "WIDEA", lat + 3, lon);
+        end(2, "WIDEB", lat + 4, lon + 8);
+        IntersectionCount = 2;
+        JetTable.redim(0), JetCount = 0;
+        JetTable[0].Airway = "J500";
+        JetTable[0].FirstId = 1, JetTable[0].SecondId = 2;
+        const float distanceNm = 350;
+        std::memcpy(JetTable[0].Value3.data(), &distanceNm, sizeof distanceNm);
+        BumpAllTables();
+    }
+    // A pixel of the colour within radius pixels of where the map puts the position.
+    static bool DrawnNear(const gui::RecordingSurface& map, float lat, float lon, gui::Color colour,
+                          int radius) {
+        const int x = int(std::lround(ScaleXToPixels(LonToMapX(lon, lat), map)));
+        const int y = int(std::lround(ScaleYToPixels(LatToMapY(lat), map)));
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < map.PixelWidth() && py < map.PixelHeight() &&
+                    map.Pixel(px, py) == colour)
+                    return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(WideViews, DrawTheAirportNavaidAndAirwayInThem) {
+    // The window keeps the picture clear of the poles: the centres move south as far as needed.
+    const struct {
+        const char* name;
+        float centreLat, centreLon;
+        int rangeNm;
+        float lat, lon; // where the airport stands
+    } rows[] = {
+        {"4000 NM over N50 W85, objects at W140", 50, -85, 4000, 45, -140},
+        {"4000 NM over N50 W85, objects across 180 at E170", 50, -85, 4000, 45, 170},
+        {"4000 NM over N50 E90, objects at E150", 50, 90, 4000, 45, 150},
+        {"2000 NM over N70 W90, objects at W150", 70, -90, 2000, 65, -150},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestMapView picture(1600, 905);
+        picture.map.SetBackColor(kPaper);
+        for (MapMenu m : {MapMenu::menuAirport, MapMenu::MenuVOR, MapMenu::MenuJet})
+            picture.SetMenuChecked(m, true);
+        PlaceObjects(r.lat, r.lon);
+        MapCenterLat = r.centreLat;
+        MapCenterLon = r.centreLon;
+        ZoomLevel = int16_t(ZoomLevelOfRange(r.rangeNm));
+        MapScale = ZoomTable[ZoomLevel].Scale;
+        RedrawMap();
+        const std::string window = "window " + std::to_string(ViewWest) + " .. " + std::to_string(ViewEast);
+        EXPECT_TRUE(DrawnNear(picture.map, r.lat, r.lon, kAirport, 2)) << "the airport; " << window;
+        EXPECT_TRUE(DrawnNear(picture.map, r.lat - 3, r.lon, kVor, 2)) << "the VOR; " << window;
+        EXPECT_TRUE(DrawnNear(picture.map, r.lat + 3.5f, r.lon + 4, kJet, 6)) << "the airway; " << window;
+    }
 }
 
 TEST_F(FrameTest, GatesAtTheirExactRanges) {
