@@ -37,9 +37,38 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 0
 fi
 world=${NVX_WORLD_DIR:-$build/sample-world}
-rm -rf "$world"
 mkdir -p "$(dirname "$world")"
 world=$(cd "$(dirname "$world")" && pwd)/$(basename "$world")
+# The world is made anew, but only a folder that holds nothing but an earlier sample world (and this
+# script's stand-in files) is removed for it: NVX_WORLD_DIR may name a folder of the user's.
+check_world() {
+  [ -e "$world" ] || [ -L "$world" ] || return 0
+  if [ -L "$world" ] || [ ! -d "$world" ]; then
+    echo "scripts/run.sh: $world is not a folder; choose another NVX_WORLD_DIR" >&2
+    exit 1
+  fi
+  local entry
+  for entry in "$world"/* "$world"/.[!.]* "$world"/..?*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    case "${entry##*/}" in
+      program | fs9 | fsx | nvx-sim.sock | simpeer.ctl | simpeer.log) ;;
+      *)
+        echo "scripts/run.sh: $world holds ${entry##*/}, which is not part of a sample world;" \
+          "choose another NVX_WORLD_DIR (nothing was changed)" >&2
+        exit 1
+        ;;
+    esac
+  done
+}
+check_world
+# One run at a time on a world folder: a second one would delete the first one's world under it.
+exec 9>"$world.lock"
+if ! flock -n 9; then
+  echo "scripts/run.sh: another run uses $world; nothing was changed" >&2
+  exit 1
+fi
+check_world
+rm -rf "$world"
 echo "Preparing the sample world in $world"
 "$build/bin/nvx-sampleworld" --size region --out "$world"
 # The database manager's import of the simulator folder's compiled scenery.
@@ -60,18 +89,22 @@ if [ -x "$build/bin/nvx-simpeer" ]; then
   fi
   export NVX_SIM_SOCKET
   "$build/bin/nvx-simpeer" --socket "$NVX_SIM_SOCKET" --control "$control" --scenario "$scenario" \
-    >"$world/simpeer.log" 2>&1 &
+    >"$world/simpeer.log" 2>&1 9>&- &
   peer=$!
   trap 'kill "$peer" 2>/dev/null || true; wait "$peer" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -S "$NVX_SIM_SOCKET" ] && [ -S "$control" ] && break
-    kill -0 "$peer" 2>/dev/null || { cat "$world/simpeer.log" >&2; exit 1; }
-    sleep 0.05
+  # It prints "serving on" once both sockets answer, or ends with a line saying why it cannot.
+  until grep -q "serving on" "$world/simpeer.log" 2>/dev/null; do
+    if ! kill -0 "$peer" 2>/dev/null; then
+      cat "$world/simpeer.log" >&2
+      exit 1
+    fi
+    sleep 0.1
   done
   echo "Stand-in simulator flying $scenario"
   echo "Its control socket: $control (try: $build/bin/nvx-simpeer --ask $control state)"
 fi
 echo "Starting nvx on $world/program"
 rc=0
-NVX_HOME="$world/program" "$build/bin/nvx" "$@" || rc=$?
+# Not its lock: a browser that nvx opens may outlive this run.
+NVX_HOME="$world/program" "$build/bin/nvx" "$@" 9>&- || rc=$?
 exit $rc

@@ -10,11 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -143,4 +146,66 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
 
     fs::remove_all(world);
     fs::remove(out);
+}
+
+// The sample world is made anew on each run, but a world folder the user named is deleted only when
+// it holds an earlier sample world and no other run is using it.
+TEST(RunCommand, LeavesAWorldFolderItMayNotReplaceAsItIs) {
+    const char* source = std::getenv("NVX_SOURCE_DIR");
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!source || !bin) GTEST_SKIP() << "NVX_SOURCE_DIR and NVX_BIN_DIR are set by CTest";
+    const fs::path root = fs::temp_directory_path() / ("nvx_runcmd_keep_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool holdLock;
+        const char* says;
+    };
+    const auto put = [](const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    const Row rows[] = {
+        {"a folder with a file of the user's", [&](const fs::path& w) { put(w / "notes.txt", "mine"); }, false,
+         "holds notes.txt, which is not part of a sample world"},
+        {"a file", [&](const fs::path& w) { put(w, "mine"); }, false, "is not a folder"},
+        {"a link to a folder", [&](const fs::path& w) {
+             put(w.string() + ".target/program/x", "mine");
+             fs::create_directory_symlink(w.string() + ".target", w);
+         }, false, "is not a folder"},
+        {"a sample world another run is using", [&](const fs::path& w) { put(w / "program" / "x", "mine"); }, true,
+         "another run uses"},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        const fs::path world = root / std::to_string(n++);
+        r.make(world);
+        int lock = -1;
+        if (r.holdLock) {
+            lock = ::open((world.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+            ASSERT_GE(lock, 0);
+            ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        }
+        const fs::path out = root / (std::to_string(n) + ".out");
+        const std::string command = "NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" + fs::path(bin).parent_path().string() +
+                                    "' NVX_WORLD_DIR='" + world.string() +
+                                    "' QT_QPA_PLATFORM=offscreen NVX_QUIT_AFTER_MS=1 timeout 120 bash '" +
+                                    (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() +
+                                    "' 2>&1";
+        const int rc = std::system(command.c_str());
+        if (lock >= 0) ::close(lock);
+        const std::string output = ReadText(out);
+        ASSERT_TRUE(WIFEXITED(rc)) << r.name;
+        EXPECT_EQ(WEXITSTATUS(rc), 1) << r.name << "\n" << output;
+        EXPECT_NE(output.find(r.says), std::string::npos) << r.name << "\n" << output;
+        EXPECT_EQ(output.find("Preparing"), std::string::npos) << r.name << "\n" << output;
+        // What was there is there still, byte for byte.
+        const fs::path kept = fs::is_symlink(world) ? fs::path(world.string() + ".target/program/x")
+                              : fs::is_directory(world) ? (fs::exists(world / "notes.txt") ? world / "notes.txt"
+                                                                                           : world / "program" / "x")
+                                                        : world;
+        EXPECT_EQ(ReadText(kept), "mine") << r.name;
+    }
+    fs::remove_all(root);
 }
