@@ -121,6 +121,23 @@ class AirspaceHelperTest : public ::testing::Test {
         ZoomLevel = static_cast<int16_t>(ZoomLevelOfRange(nm));
         MapScale = ZoomTable[ZoomLevel].Scale;
     }
+
+    // A clean picture with the one boundary drawn as an airspace or as an online sector; the
+    // colour of its outline.
+    gui::Color DrawOnly(const AirspaceRecord& boundary, bool sector) {
+        view_.map.Cls();
+        AirspaceCount = IvaoFirLast = -1;
+        ShowIvaoAirspace = sector;
+        if (sector) {
+            AirspaceRecord s = boundary;
+            s.Kind = 20;
+            IvaoFirTable[++IvaoFirLast] = s;
+        } else {
+            AddAirspace(boundary);
+        }
+        DrawAirspaces();
+        return sector ? kFir : kAir2;
+    }
     void Check(MapMenu item, bool on = true) { view_.SetMenuChecked(item, on); }
     void AddAirspace(const AirspaceRecord& a) {
         AirspaceTable[++AirspaceCount] = a;
@@ -273,18 +290,7 @@ TEST_F(AirspaceHelperTest, BoundaryOverTheFoldIsDrawnAtBothEndsOfTheWorld) {
     const AirspaceRecord overFold = Square(8, 75, -171, 3); // from 174 W to 168 W
     for (bool sector : {false, true}) {
         SCOPED_TRACE(sector ? "online sector" : "airspace");
-        view_.map.Cls();
-        AirspaceCount = IvaoFirLast = -1;
-        ShowIvaoAirspace = sector;
-        if (sector) {
-            AirspaceRecord s = overFold;
-            s.Kind = 20;
-            IvaoFirTable[++IvaoFirLast] = s;
-        } else {
-            AddAirspace(overFold);
-        }
-        DrawAirspaces();
-        const gui::Color outline = sector ? kFir : kAir2;
+        const gui::Color outline = DrawOnly(overFold, sector);
         const gui::PixelPoint west = PixelOf(78, -168), east = PixelOf(78, -174);
         ASSERT_LT(west.x, 100) << "168 W lies at the west end of the world";
         ASSERT_GT(east.x, view_.map.PixelWidth() - 100) << "174 W lies at the east end";
@@ -315,18 +321,7 @@ TEST_F(AirspaceHelperTest, BoundaryWhoseOnlyEdgeOverTheFoldIsTheClosingOne) {
         roundThePole.Points[j] = points[j];
     for (bool sector : {false, true}) {
         SCOPED_TRACE(sector ? "online sector" : "airspace");
-        view_.map.Cls();
-        AirspaceCount = IvaoFirLast = -1;
-        ShowIvaoAirspace = sector;
-        if (sector) {
-            AirspaceRecord s = roundThePole;
-            s.Kind = 20;
-            IvaoFirTable[++IvaoFirLast] = s;
-        } else {
-            AddAirspace(roundThePole);
-        }
-        DrawAirspaces();
-        const gui::Color outline = sector ? kFir : kAir2;
+        const gui::Color outline = DrawOnly(roundThePole, sector);
         const gui::PixelPoint last = PixelOf(70, 175), first = PixelOf(85, -135);
         ASSERT_GT(last.x, view_.map.PixelWidth() / 2 + 100) << "175 E lies east of the centre";
         ASSERT_LT(first.x, view_.map.PixelWidth() / 2 - 100) << "135 W lies west of it";
