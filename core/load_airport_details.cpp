@@ -2,6 +2,7 @@
 
 #include "core/database_loader.h"
 #include "core/db_tables.h"
+#include "core/state/user_wp_file_state.h"
 #include "core/table_generation.h"
 #include "platform/rt/binary.h"
 #include "platform/rt/error.h"
@@ -146,6 +147,7 @@ void LoadUserWaypoints() {
     g_userWaypointBackup.clear();
     const DataFile file = OpenDataFile(kUserWaypointPath, kUserWaypointLogEntry);
     g_userWaypointFileUnreadable = file.unreadable;
+    UserWaypointFileAsKnown().assign(file.bytes);
     RedimFresh(UserWaypointTable, EstimateUpperIndex(file.length, 62));
     if (file.unreadable) {
         // It may hold the user's waypoints: never replaced by an empty one. The run goes on

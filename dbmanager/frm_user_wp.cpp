@@ -149,6 +149,8 @@ void frmUserWP::cmdOK_Click() {
         gui::MsgBox("Please select file to be merged", gui::vbOKOnly, kDbTitle);
         return;
     }
+    // NVX may have saved its user waypoints while the dialog was open: merge into the file as it is now.
+    ReadDatabase(/*reportDamage=*/false);
     if (dbUnreadable_) {
         gui::MsgBox("The User Waypoint Database cannot be read! No file can be merged into it.",
                     gui::vbOKOnly, kDbTitle);

@@ -47,7 +47,7 @@ class frmUserWP : public QDialog {
     QPushButton* cmdCancel = nullptr;
     QLabel* lblMessage = nullptr;
 
-    // Records of the database as read when the dialog opened (or after the last merge).
+    // Records of the database as read when the dialog opened, and again when a merge starts.
     std::vector<std::string> ExistingWaypoints;
     int32_t ExistingLast = -1;
     int16_t SelectedFileIndex = -1;

@@ -186,6 +186,9 @@ void frmUser::Form_Load() {
     txtLatNS->setText("N");
     txtLonEW->setText("E");
     cmdFSPos->setEnabled(SimConnected);
+    // The database manager may have merged waypoints into the file since nvx read it: they are
+    // listed, drawn and saved with the user's own.
+    if (TakeInUserWaypointsAddedElsewhere() > 0) RedrawMap();
     FillWaypointList();
 }
 

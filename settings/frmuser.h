@@ -1,8 +1,9 @@
 // The user waypoint editor frmUser: lists UserWaypointTable and adds, changes and deletes
 // waypoints in memory; a position is typed as hemisphere, degrees, minutes and seconds or a
-// minute fraction (".25"), or taken from the aircraft or a right click on the map. Unloading
-// saves the table to the user waypoint file and repaints the map; so does the program's end
-// while the window is open.
+// minute fraction (".25"), or taken from the aircraft or a right click on the map. Loading and
+// saving first take in the waypoints another program added to the file. Unloading saves the table
+// to the user waypoint file and repaints the map; so does the program's end while the window is
+// open.
 #pragma once
 
 #include <QWidget>

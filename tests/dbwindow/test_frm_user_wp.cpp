@@ -1,6 +1,7 @@
 // The user waypoint merge of frmUserWP.
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "dbmanager/frm_user_wp.h"
 #include "dbwindow_fixture.h"
@@ -96,6 +97,21 @@ TEST_F(UserWpMerge, AppendsTheChosenFileAndAgainOnASecondMerge) {
     EXPECT_FALSE(Exists("program/database/TMPUserWP.udb"));
     // Only the database itself and the two sources remain: no temporary file is left behind.
     EXPECT_EQ(rt::DirList(Path("program/database/*")).size(), 3u);
+}
+
+// NVX saves its waypoints while the dialog is open: the merge keeps them.
+TEST_F(UserWpMerge, MergesIntoTheDatabaseAsItIsWhenOkIsPressed) {
+    Put("program/database/userwp.udb", UserWaypointFile({kHome}));
+    Put("program/database/friends.udb", UserWaypointFile({kLake}));
+    frmUserWP d;
+    d.Form_Load();
+    d.show();
+    Put("program/database/userwp.udb", UserWaypointFile({kHill}));
+    QTest::mouseClick(d.lstUserFile->viewport(), Qt::LeftButton, {},
+                      d.lstUserFile->visualItemRect(d.lstUserFile->item(0)).center());
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"File successfully merged!"});
+    EXPECT_EQ(Get("program/database/userwp.udb"), UserWaypointFile({kHill, kLake}));
 }
 
 TEST_F(UserWpMerge, InvalidSourceChangesNothing) {

@@ -155,7 +155,24 @@ TEST_F(ResizeTest, MaximiseRestoreAndResizeAtTheWidestZooms) {
         for (const std::string& text : modal.shownInsideResize)
             ADD_FAILURE() << "\"" << text << "\" ran its event loop inside the resize";
         modal.shownInsideResize.clear();
-        if (r.reduced) QTest::mouseClick(map->btnReducedWindow, Qt::LeftButton);
+        if (!r.reduced) continue;
+
+        // Out of the reduced window the refusal is over: a maximise holds, also when its resize
+        // queues a message of its own (at 4000 NM "Minimum zoom!") and the queue is shown after it.
+        QTest::mouseClick(map->btnReducedWindow, Qt::LeftButton);
+        ZoomLevel = 20;
+        map->ApplyZoomScale(/*withFactor=*/true);
+        nvx::RedrawMap();
+        ASSERT_TRUE(testsupport::Settle());
+        ASSERT_FALSE(map->btnReducedWindow->Value());
+        modal.shown.clear();
+        MarkPictureStale();
+        map->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return map->isMaximized(); })) << "maximised";
+        ASSERT_TRUE(testsupport::Settle());
+        EXPECT_TRUE(map->isMaximized()) << "and stays so once the resize's messages were shown";
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Minimum zoom!"});
+        ExpectPictureOfTheLevel(19, /*resized=*/true);
     }
 }
 

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/coord_text.h"
 #include "core/db_tables.h"
+#include "core/load_airport_details.h"
 #include "core/loaded_windows.h"
 #include "core/state/user_wp_boxes.h"
+#include "core/state/user_wp_file_state.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -43,6 +46,7 @@ class UserWpTest : public ::testing::Test {
         dir.MakeFolder("database");
         WindowLoaded("NvxMap", [] {});
         SetWaypoints({});
+        UserWaypointFileAsKnown() = "NVXUSERDB";
     }
     void TearDown() override {
         UnloadFrmUser();
@@ -272,6 +276,64 @@ TEST_F(UserWpTest, DeletingTheLastWaypointLeavesTheHeader) {
     EXPECT_EQ(w.lstWP->ListCount(), 0);
     UnloadFrmUser();
     EXPECT_EQ(File(), "NVXUSERDB");
+}
+
+// Another program writes the file while nvx runs: the database manager's merge appends records.
+class UserWpOtherWriterTest : public UserWpTest {
+  protected:
+    using Record = testsupport::UserWaypointFileRecord;
+    const Record kAlpha{"AAA", "Alpha", 1, 1, 0.5f}, kBravo{"BBB", "Bravo", 2, 2, 0},
+        kHill{"HILL", "Hill", 10, 20, 0.25f}, kLake{"LAKE", "Lake", 47.5f, -8.25f, 2};
+    static constexpr const char* kPath = "database/userwp.udb";
+
+    // nvx starts with the file.
+    void StartWith(const std::vector<Record>& records) {
+        dir.Put(kPath, testsupport::UserWaypointFile(records));
+        LoadUserWaypoints();
+    }
+    void OtherProgramAppends(const std::string& bytes) { dir.Put(kPath, dir.Get(kPath) + bytes); }
+    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    static void ClickEntry(gui::ListBox* l, int row) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+};
+
+// Listed when the window opens and saved when it closes, with a record merged a second time and
+// a last record the other program is still writing: not listed half, saved once it is whole.
+TEST_F(UserWpOtherWriterTest, WaypointsAddedElsewhereAreListedAndSurviveTheWindow) {
+    StartWith({kAlpha, kBravo});
+    const std::string lake = testsupport::UserWaypointBytes(kLake);
+    OtherProgramAppends(testsupport::UserWaypointBytes(kHill) + testsupport::UserWaypointBytes(kAlpha) +
+                        lake.substr(0, 30));
+    frmUser* w = &Open();
+    EXPECT_EQ(Texts(*w->lstWP),
+              (std::vector<std::string>{"AAA  Alpha", "BBB  Bravo", "HILL  Hill", "AAA  Alpha"}));
+    OtherProgramAppends(lake.substr(30));
+    Click(w->cmdCancel);
+    ASSERT_EQ(UserWindowIfLoaded(), nullptr);
+    const std::string all = testsupport::UserWaypointFile({kAlpha, kBravo, kHill, kAlpha, kLake});
+    EXPECT_EQ(dir.Get(kPath), all);
+    EXPECT_EQ(UserWaypointCount, 4) << "the map's waypoints follow the file";
+    EXPECT_EQ(UserWaypointTable[2].Ident.str(), "HILL");
+
+    // Opened again: nothing is taken in twice.
+    w = &Open();
+    EXPECT_EQ(w->lstWP->ListCount(), 5);
+    Click(w->cmdCancel);
+    EXPECT_EQ(dir.Get(kPath), all);
+}
+
+TEST_F(UserWpOtherWriterTest, AWaypointDeletedInTheWindowStaysDeletedBesideOneAddedMeanwhile) {
+    StartWith({kAlpha, kBravo, kHill});
+    frmUser& w = Open();
+    OtherProgramAppends(testsupport::UserWaypointBytes(kLake));
+    boxes.Script({gui::vbYes});
+    ClickEntry(w.lstWP, 1);
+    Click(w.cmdDelete);
+    EXPECT_EQ(ShownBox(boxes, -1).text, "BBB        has been deleted");
+    Click(w.cmdCancel);
+    EXPECT_EQ(dir.Get(kPath), testsupport::UserWaypointFile({kAlpha, kHill, kLake}));
+    EXPECT_EQ(UserWaypointCount, 2);
 }
 
 } // namespace
