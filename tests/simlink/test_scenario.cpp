@@ -1,13 +1,20 @@
-// The stand-in's scenario file and its flight: refused lines name their line, the aircraft waits
-// at the gate until told to start or until its wait ends, and a short scenario flies through every
-// phase to the landing, burning fuel and obeying the autopilot, whose heading hold only steers: the
-// flight still lands, and a release resumes the route ahead.
+// The stand-in's scenario file and its flight: refused lines name their line, the file reads the
+// same in any locale and with a byte-order mark, the served local time follows half and quarter
+// hour offsets, the aircraft waits at the gate until told to start or until its wait ends, and a
+// short scenario flies through every phase to the landing, burning fuel and obeying the autopilot,
+// whose heading hold only steers: the flight still lands, and a release resumes the route ahead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "tests/support/comma_locale.h"
 #include "tools/simpeer/control.h"
 #include "tools/simpeer/flight.h"
 
@@ -42,6 +49,100 @@ TEST(Scenario, RefusedLinesNameTheirLine) {
         EXPECT_FALSE(ParseScenario(r.text, s, error)) << r.text;
         EXPECT_EQ(error, r.error);
     }
+}
+
+// A byte-order mark before the first line, as many editors write one, is no part of it.
+TEST(Scenario, AByteOrderMarkIsSkipped) {
+    Scenario s;
+    std::string error;
+    EXPECT_TRUE(ParseScenario("\xEF\xBB\xBFstart 47.5 8.25 1000 90 0\n", s, error)) << error;
+    EXPECT_EQ(s.startLat, 47.5);
+    EXPECT_TRUE(ParseScenario("\xEF\xBB\xBF# Nadi to Apia\nstart -17.7553 177.4431 59 63 0\n", s, error))
+        << error;
+    EXPECT_FALSE(ParseScenario("start 47.5 8.25 1000 90 0\n\xEF\xBB\xBFgate 5\n", s, error));
+    EXPECT_EQ(error, "line 2: unknown keyword \xEF\xBB\xBFgate") << "only at the very start";
+}
+
+// The served clock (local hour and minute, then UTC second, hour and minute) with offsets of whole,
+// half and quarter hours either way, across midnight too.
+TEST(Scenario, LocalTimeTakesHalfAndQuarterHourOffsets) {
+    const struct {
+        const char* offset;
+        const char* utc;
+        int localHour, localMinute;
+    } rows[] = {
+        {"5.5", "12:00:07", 17, 30},   {"5.75", "23:30:07", 5, 15},   {"-9.5", "02:10:07", 16, 40},
+        {"+12.75", "12:00:07", 0, 45}, {"-3.25", "00:00:07", 20, 45}, {"1", "14:30:07", 15, 30},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("localoffset ") + r.offset + ", utc " + r.utc);
+        Scenario s;
+        std::string error;
+        ASSERT_TRUE(ParseScenario(
+            std::string("start 47 8 1000 90 0\nutc ") + r.utc + "\nlocaloffset " + r.offset + "\n", s, error))
+            << error;
+        SimPeer peer;
+        Flight f(peer, s);
+        const std::vector<uint8_t> clock = peer.Peek(0x0238, 5);
+        const int utcHour = std::stoi(std::string(r.utc, 2)),
+                  utcMinute = std::stoi(std::string(r.utc + 3, 2));
+        EXPECT_EQ(clock, (std::vector<uint8_t>{
+                             static_cast<uint8_t>(r.localHour), static_cast<uint8_t>(r.localMinute), 7,
+                             static_cast<uint8_t>(utcHour), static_cast<uint8_t>(utcMinute)}));
+    }
+}
+
+// The process switched to a language that writes a decimal comma (as Qt switches a program to the
+// user's): a scenario still reads with periods, and `state` answers with them.
+TEST(Scenario, ReadAndToldTheSameInACommaLocale) {
+    struct Restore {
+        std::string locale = std::setlocale(LC_ALL, nullptr);
+        std::vector<std::pair<const char*, std::optional<std::string>>> env;
+        Restore() {
+            for (const char* name : {"LOCPATH", "LC_ALL", "LANG"}) {
+                const char* v = std::getenv(name);
+                env.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            }
+        }
+        ~Restore() {
+            for (const auto& [name, v] : env)
+                v ? setenv(name, v->c_str(), 1) : unsetenv(name);
+            std::setlocale(LC_ALL, locale.c_str());
+        }
+    } restore;
+    std::string why;
+    ASSERT_TRUE(testsupport::UseCommaLocale(&why)) << why;
+
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScenario("start 47.5 8.25 1000.25 90.5 2.5\ngate 0.5\ncruise 6000.5 240.5\ntimescale 2.5\n"
+                      "waypoint 47.25 9.75\nland 47.75 10.5 1200.5\ntank 10.3 20.5\nlocaloffset 5.5\n"
+                      "wind 240.5 18.5\nmagvar -2.5\ncom1 119.95\nweather 25.5 14.5 6.5 1016.5\n"
+                      "traffic air ABC 47.5 8.5 9000.5 200.5 280.5 EDDF LSZH\n",
+                      s, error))
+        << error;
+    EXPECT_EQ(s.startLat, 47.5);
+    EXPECT_EQ(s.startLon, 8.25);
+    EXPECT_EQ(s.gateMinutes, 0.5);
+    EXPECT_EQ(s.cruiseTasKt, 240.5);
+    EXPECT_EQ(s.timeScale, 2.5);
+    ASSERT_EQ(s.waypoints.size(), 1u);
+    EXPECT_EQ(s.waypoints[0].lon, 9.75);
+    EXPECT_EQ(s.landElevationFt, 1200.5);
+    EXPECT_EQ(s.localOffsetMinutes, 330);
+    EXPECT_EQ(s.magVarDeg, -2.5);
+    EXPECT_EQ(s.com1Mhz, 119.95);
+    EXPECT_EQ(s.dewPointC, 6.5);
+    EXPECT_EQ(s.qnhHpa, 1016.5);
+    ASSERT_EQ(s.traffic.size(), 1u);
+    EXPECT_EQ(s.traffic[0].speedKt, 280.5);
+
+    SimPeer peer;
+    PeerServer server(peer, "");
+    Flight f(peer, s);
+    EXPECT_EQ(RunControlCommand("state", peer, server, &f),
+              "phase parked lat 47.50000 lon 8.25000 alt 1000 hdg 90.5 gs 0 fuel 10.3 clients 0 exchanges 0");
 }
 
 // The gate wait is 0 to 1440 minutes, both ends taken, as its message says.
