@@ -2,8 +2,8 @@
 // against control sockets that misbehave (each given up within its limit), how long a control
 // connection is kept open, busy or quiet, the paths it is given for its sockets (nothing but a
 // stale socket is replaced, only its own sockets are removed, `fault reopen` follows the same
-// rule), scenarios that describe no flight, a flight across 180 degrees, and its numbers in a
-// language that writes a decimal comma.
+// rule), scenarios that describe no flight, a flight across 180 degrees, the pace of its clock, and
+// its numbers in a language that writes a decimal comma.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -557,28 +557,36 @@ TEST(SimPeerProgram, APathHoldingAnythingButAStaleSocketIsLeftAsItIs) {
 }
 
 // SIGHUP (a closed terminal), SIGINT and SIGTERM end the stand-in with its socket files removed,
-// but only those still its own: a file put in the place of its socket while it ran stays.
+// but only those still its own: a file or another stand-in's socket put in the place of its socket
+// while it ran stays.
 TEST(SimPeerProgram, EndedByASignalItRemovesTheSocketsStillItsOwn) {
+    enum class Replaced { No, ByAFile, ByAnotherStandIn };
     const struct {
         const char* name;
         int signal;
-        bool socketReplaced;
+        Replaced replaced;
     } rows[] = {
-        {"SIGHUP", SIGHUP, false},
-        {"SIGINT", SIGINT, false},
-        {"SIGTERM, its socket replaced by a file while it ran", SIGTERM, true},
+        {"SIGHUP", SIGHUP, Replaced::No},
+        {"SIGINT", SIGINT, Replaced::No},
+        {"SIGTERM, its socket replaced by a file while it ran", SIGTERM, Replaced::ByAFile},
+        {"SIGTERM, its socket replaced by another stand-in's while it ran", SIGTERM,
+         Replaced::ByAnotherStandIn},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         ScratchFolder dir;
         ASSERT_TRUE(dir.Valid());
-        const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl");
-        Background run;
+        const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl"),
+                          otherCtl = dir.Path("other.ctl");
+        Background run, other;
         ASSERT_TRUE(run.Start({"--socket", sock, "--control", ctl}));
         ASSERT_EQ(RunPeer({"--ask", ctl, "state"}).out, "no flight clients 0 exchanges 0\n");
-        if (r.socketReplaced) {
+        if (r.replaced != Replaced::No) {
             ASSERT_EQ(::unlink(sock.c_str()), 0);
-            dir.Put("sim.sock", "someone else's\n");
+        }
+        if (r.replaced == Replaced::ByAFile) dir.Put("sim.sock", "someone else's\n");
+        if (r.replaced == Replaced::ByAnotherStandIn) {
+            ASSERT_TRUE(other.Start({"--socket", sock, "--control", otherCtl}));
         }
         run.Signal(r.signal);
         const Outcome o = run.End();
@@ -586,10 +594,18 @@ TEST(SimPeerProgram, EndedByASignalItRemovesTheSocketsStillItsOwn) {
         EXPECT_EQ(o.exitCode, 0);
         EXPECT_EQ(o.err, "");
         EXPECT_TRUE(Gone(ctl)) << "its control socket left behind";
-        if (r.socketReplaced)
+        if (r.replaced == Replaced::ByAFile) {
             EXPECT_EQ(dir.Get("sim.sock"), "someone else's\n");
-        else
+        } else if (r.replaced == Replaced::ByAnotherStandIn) {
+            EXPECT_TRUE(IsSocket(sock)) << "the other stand-in's socket removed";
+            const int fd = simlink::ConnectUnix(sock);
+            EXPECT_GE(fd, 0) << "the other stand-in no longer reached";
+            if (fd >= 0) ::close(fd);
+            EXPECT_EQ(RunPeer({"--ask", otherCtl, "quit"}).out, "ok\n");
+            EXPECT_EQ(other.End().exitCode, 0);
+        } else {
             EXPECT_TRUE(Gone(sock)) << "its socket left behind";
+        }
     }
 }
 
@@ -833,6 +849,48 @@ TEST(SimPeerProgram, FliesAcross180DegreesTheShortWayAndLands) {
                                                  << lon;
     EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
     EXPECT_EQ(run.End().exitCode, 0);
+}
+
+// The simulator's clock runs at the wall clock's pace times the timescale, fractions of a second
+// included, as this test measures it over a few seconds at two time scales: from one change of the
+// served UTC second to the one some seconds on.
+TEST(SimPeerProgram, TheSimulatorClockKeepsPaceWithTheWallClockTimesTheTimescale) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    dir.Put("parked.scn", "start 47.0 8.0 1000 90 0\ngate 1440\nutc 12:00:00\n");
+    const struct {
+        const char* timescale;
+        int simulatorSeconds; // three seconds of wall clock each
+    } rows[] = {{"1", 3}, {"4", 12}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("timescale ") + r.timescale);
+        const std::string ctl = dir.Path(std::string(r.timescale) + ".ctl");
+        Background run;
+        ASSERT_TRUE(run.Start({"--socket", dir.Path(std::string(r.timescale) + ".sock"), "--control", ctl,
+                               "--scenario", dir.Path("parked.scn"), "--timescale", r.timescale}));
+        const int fd = simlink::ConnectUnix(ctl);
+        ASSERT_GE(fd, 0);
+        // Served at 0x0238: local hour and minute, then UTC second, hour and minute.
+        const auto utcSeconds = [fd] {
+            const std::vector<uint8_t> b =
+                SendLine(fd, "peek 0x0238 5") ? PeekedBytes(ReadLine(fd)) : std::vector<uint8_t>{};
+            return b.size() == 5 ? b[3] * 3600 + b[4] * 60 + b[2] : -1;
+        };
+        const int first = utcSeconds();
+        ASSERT_GE(first, 0);
+        int from = first, to = first;
+        ASSERT_TRUE(Eventually([&] { return (from = utcSeconds()) != first; }));
+        const auto fromAt = Clock::now();
+        ASSERT_TRUE(Eventually([&] { return (to = utcSeconds()) >= from + r.simulatorSeconds || to < 0; }));
+        const double wall = std::chrono::duration<double>(Clock::now() - fromAt).count();
+        ::close(fd);
+        const double due = (to - from) / std::stod(r.timescale);
+        // Late looks on a busy machine lengthen or shorten the span by some tenths of a second.
+        EXPECT_GT(wall, due * 0.6) << to - from << " simulator seconds in " << wall << " s";
+        EXPECT_LT(wall, due * 1.6) << to - from << " simulator seconds in " << wall << " s";
+        EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
+        EXPECT_EQ(run.End().exitCode, 0);
+    }
 }
 
 // Run in a language that writes a decimal comma, the stand-in reads its scenario and --timescale
