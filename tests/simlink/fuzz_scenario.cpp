@@ -19,6 +19,7 @@ std::vector<std::string> NvxFuzzSeeds() {
           "traffic ground CFG1 50.04 8.57 160 LEPA\ntraffic air POLE1 88.9 179.9 30000 0 900 NZAA EGLL\n",
           "start -17.7553 177.4431 59 63 0\ncruise 12000 250\nwaypoint -17.0 179.0\nwaypoint -15.5 -178.5\n"
           "land -13.8300 -172.0080 58\n",
+          "\xEF\xBB\xBFstart -27.5 153.0 13 0 0\nutc 23:59:50\nlocaloffset +5.75\n",
           "# only a comment\n\n", "cruise 9000 250\n", "start 95 8 0 0 0\n"};
 }
 

@@ -8,9 +8,9 @@ nvx_test(test_recording
 nvx_fuzz(NAME recording SOURCES fuzz_recording.cpp LIBS nvx_simlink)
 nvx_test(test_scenario
   SOURCES test_scenario.cpp
-  LIBS nvx_simpeer)
+  LIBS nvx_simpeer nvx_testsupport)
 nvx_fuzz(NAME scenario SOURCES fuzz_scenario.cpp LIBS nvx_simpeer)
 nvx_test(test_simpeer
   SOURCES test_simpeer.cpp
-  LIBS nvx_simlink nvx_simpeer nvx_qt_test_app)
+  LIBS nvx_simlink nvx_simpeer nvx_qt_test_app nvx_testsupport)
 add_dependencies(test_simpeer nvx-simpeer)

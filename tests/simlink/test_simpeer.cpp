@@ -1,8 +1,9 @@
 // The stand-in program as a user meets it: its help and bad usage, --ask against a stand-in and
 // against control sockets that misbehave (each given up within its limit), how long a control
 // connection is kept open, busy or quiet, the paths it is given for its sockets (nothing but a
-// stale socket is replaced, only its own sockets are removed), scenarios that describe no flight,
-// and a flight across 180 degrees.
+// stale socket is replaced, only its own sockets are removed, `fault reopen` follows the same
+// rule), scenarios that describe no flight, a flight across 180 degrees, the pace of its clock, and
+// its numbers in a language that writes a decimal comma.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -18,20 +19,25 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/simlink/live_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/simpeer/control.h"
 #include "tools/simpeer/peer.h"
@@ -381,6 +387,9 @@ TEST(SimPeerProgram, WithoutAFlightStartIsRefusedAndAQuietControlConnectionIsKep
     EXPECT_FALSE(std::filesystem::exists(sock) || std::filesystem::exists(ctl)) << "socket files left behind";
 }
 
+// Variables added to a program's environment.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // A stand-in started in the background. Start waits until it says it serves (true) or ends
 // (false); End waits for its end. Ended if still running when it goes out of scope.
 class Background {
@@ -391,11 +400,12 @@ class Background {
         process_.waitForFinished(kOuterBoundMs);
     }
     bool Start(const std::vector<std::string>& args, const std::string& workingDir = {},
-               const std::string& simSocketEnv = {}) {
+               const Environment& add = {}) {
         if (!workingDir.empty()) process_.setWorkingDirectory(QString::fromStdString(workingDir));
-        if (!simSocketEnv.empty()) {
+        if (!add.empty()) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("NVX_SIM_SOCKET", QString::fromStdString(simSocketEnv));
+            for (const auto& [name, value] : add)
+                env.insert(QString::fromStdString(name), QString::fromStdString(value));
             process_.setProcessEnvironment(env);
         }
         process_.start(QString::fromStdString(Exe()), Args(args));
@@ -466,7 +476,7 @@ TEST(SimPeerProgram, APathHoldingAnythingButAStaleSocketIsLeftAsItIs) {
         int exitCode;
         std::string err;
         std::function<void()> after;
-        std::string simSocketEnv = {};
+        Environment env = {};
     } rows[] = {
         {"a regular file as --socket",
          {"--socket", notes, "--control", freshCtl},
@@ -501,9 +511,11 @@ TEST(SimPeerProgram, APathHoldingAnythingButAStaleSocketIsLeftAsItIs) {
          1,
          left(otherCtl, answering),
          otherServes},
-        {"a stale socket", {"--socket", stale, "--control", freshCtl}, kServes, "", [&] {
-             EXPECT_TRUE(Gone(stale)) << "the socket made in place of the stale one left behind";
-         }},
+        {"a stale socket",
+         {"--socket", stale, "--control", freshCtl},
+         kServes,
+         "",
+         [&] { EXPECT_TRUE(Gone(stale)) << "the socket made in place of the stale one left behind"; }},
         {"one path for both",
          {"--socket", "both.sock", "--control", "both.sock"},
          2,
@@ -519,12 +531,12 @@ TEST(SimPeerProgram, APathHoldingAnythingButAStaleSocketIsLeftAsItIs) {
          2,
          BadUsage("--control names the simulator socket's default path 'both.sock'"),
          [&] { EXPECT_FALSE(dir.Exists("both.sock")); },
-         dir.Path("both.sock")},
+         {{"NVX_SIM_SOCKET", dir.Path("both.sock")}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         Background run;
-        const bool served = run.Start(r.args, dir.Root(), r.simSocketEnv);
+        const bool served = run.Start(r.args, dir.Root(), r.env);
         EXPECT_EQ(served, r.exitCode == kServes);
         if (served && r.exitCode == kServes) {
             const int fd = simlink::ConnectUnix(r.args[1]);
@@ -545,28 +557,36 @@ TEST(SimPeerProgram, APathHoldingAnythingButAStaleSocketIsLeftAsItIs) {
 }
 
 // SIGHUP (a closed terminal), SIGINT and SIGTERM end the stand-in with its socket files removed,
-// but only those still its own: a file put in the place of its socket while it ran stays.
+// but only those still its own: a file or another stand-in's socket put in the place of its socket
+// while it ran stays.
 TEST(SimPeerProgram, EndedByASignalItRemovesTheSocketsStillItsOwn) {
+    enum class Replaced { No, ByAFile, ByAnotherStandIn };
     const struct {
         const char* name;
         int signal;
-        bool socketReplaced;
+        Replaced replaced;
     } rows[] = {
-        {"SIGHUP", SIGHUP, false},
-        {"SIGINT", SIGINT, false},
-        {"SIGTERM, its socket replaced by a file while it ran", SIGTERM, true},
+        {"SIGHUP", SIGHUP, Replaced::No},
+        {"SIGINT", SIGINT, Replaced::No},
+        {"SIGTERM, its socket replaced by a file while it ran", SIGTERM, Replaced::ByAFile},
+        {"SIGTERM, its socket replaced by another stand-in's while it ran", SIGTERM,
+         Replaced::ByAnotherStandIn},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         ScratchFolder dir;
         ASSERT_TRUE(dir.Valid());
-        const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl");
-        Background run;
+        const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl"),
+                          otherCtl = dir.Path("other.ctl");
+        Background run, other;
         ASSERT_TRUE(run.Start({"--socket", sock, "--control", ctl}));
         ASSERT_EQ(RunPeer({"--ask", ctl, "state"}).out, "no flight clients 0 exchanges 0\n");
-        if (r.socketReplaced) {
+        if (r.replaced != Replaced::No) {
             ASSERT_EQ(::unlink(sock.c_str()), 0);
-            dir.Put("sim.sock", "someone else's\n");
+        }
+        if (r.replaced == Replaced::ByAFile) dir.Put("sim.sock", "someone else's\n");
+        if (r.replaced == Replaced::ByAnotherStandIn) {
+            ASSERT_TRUE(other.Start({"--socket", sock, "--control", otherCtl}));
         }
         run.Signal(r.signal);
         const Outcome o = run.End();
@@ -574,10 +594,92 @@ TEST(SimPeerProgram, EndedByASignalItRemovesTheSocketsStillItsOwn) {
         EXPECT_EQ(o.exitCode, 0);
         EXPECT_EQ(o.err, "");
         EXPECT_TRUE(Gone(ctl)) << "its control socket left behind";
-        if (r.socketReplaced)
+        if (r.replaced == Replaced::ByAFile) {
             EXPECT_EQ(dir.Get("sim.sock"), "someone else's\n");
-        else
+        } else if (r.replaced == Replaced::ByAnotherStandIn) {
+            EXPECT_TRUE(IsSocket(sock)) << "the other stand-in's socket removed";
+            const int fd = simlink::ConnectUnix(sock);
+            EXPECT_GE(fd, 0) << "the other stand-in no longer reached";
+            if (fd >= 0) ::close(fd);
+            EXPECT_EQ(RunPeer({"--ask", otherCtl, "quit"}).out, "ok\n");
+            EXPECT_EQ(other.End().exitCode, 0);
+        } else {
             EXPECT_TRUE(Gone(sock)) << "its socket left behind";
+        }
+    }
+}
+
+// Waits until done() holds, looking every few milliseconds; false once the outer bound passed.
+bool Eventually(const std::function<bool()>& done) {
+    for (const auto giveUp = Clock::now() + milliseconds(kOuterBoundMs); !done();) {
+        if (Clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
+}
+
+// After `fault close`, `fault reopen` listens again only where a start would: in place of nothing or
+// of a stale socket. Onto a file or another stand-in's socket it answers why it cannot, --ask exits
+// 1, and the path stays as it is, also when the stand-in ends.
+TEST(SimPeerProgram, FaultReopenListensOnlyWhereAStartWould) {
+    enum class There { Nothing, AStaleSocket, AFile, AnotherStandIn };
+    const auto refused = [](const std::string& path, const std::string& why) {
+        return "error: cannot listen: " + path + ": " + why + "; left as it is\n";
+    };
+    const struct {
+        const char* name;
+        There there;
+        bool listens;
+    } rows[] = {
+        {"nothing", There::Nothing, true},
+        {"a stale socket", There::AStaleSocket, true},
+        {"a regular file", There::AFile, false},
+        {"another stand-in's socket", There::AnotherStandIn, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScratchFolder dir;
+        ASSERT_TRUE(dir.Valid());
+        const std::string sock = dir.Path("sim.sock"), ctl = dir.Path("sim.ctl"),
+                          otherCtl = dir.Path("other.ctl");
+        Background run, other;
+        ASSERT_TRUE(run.Start({"--socket", sock, "--control", ctl}));
+        ASSERT_EQ(RunPeer({"--ask", ctl, "fault close"}).out, "ok\n");
+        ASSERT_TRUE(Eventually([&] { return Gone(sock); })) << "still listening after fault close";
+        if (r.there == There::AStaleSocket) {
+            const int fd = Listener(sock, 1);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        if (r.there == There::AFile) dir.Put("sim.sock", "my notes\n");
+        if (r.there == There::AnotherStandIn) {
+            ASSERT_TRUE(other.Start({"--socket", sock, "--control", otherCtl}));
+        }
+
+        const Outcome o = RunPeer({"--ask", ctl, "fault reopen"});
+        EXPECT_EQ(o.exitCode, r.listens ? 0 : 1);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.out, r.listens                 ? "ok\n"
+                         : r.there == There::AFile ? refused(sock, "is a regular file, not a socket")
+                                                   : refused(sock, "another program answers on this socket"));
+        const int fd = simlink::ConnectUnix(sock);
+        EXPECT_EQ(fd >= 0, r.listens || r.there == There::AnotherStandIn) << "reached on its socket path";
+        if (fd >= 0) ::close(fd);
+
+        EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
+        EXPECT_EQ(run.End().exitCode, 0);
+        if (r.listens) {
+            EXPECT_TRUE(Gone(sock)) << "its socket left behind";
+        }
+        if (r.there == There::AFile) {
+            EXPECT_EQ(dir.Get("sim.sock"), "my notes\n");
+        }
+        if (r.there == There::AnotherStandIn) {
+            EXPECT_TRUE(IsSocket(sock)) << "the other stand-in's socket removed";
+            EXPECT_EQ(RunPeer({"--ask", otherCtl, "state"}).out.rfind("no flight clients ", 0), 0u);
+            EXPECT_EQ(RunPeer({"--ask", otherCtl, "quit"}).out, "ok\n");
+            EXPECT_EQ(other.End().exitCode, 0);
+        }
     }
 }
 
@@ -665,17 +767,41 @@ double EastOf(double from, double to) {
     return std::fmod(to - from + 540, 360) - 180;
 }
 
+// The bytes of a `peek` answer; empty when it is not hexadecimal digits.
+std::vector<uint8_t> PeekedBytes(std::string_view hex) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        uint8_t b = 0;
+        if (std::from_chars(hex.data() + i, hex.data() + i + 2, b, 16).ptr != hex.data() + i + 2) return {};
+        bytes.push_back(b);
+    }
+    return hex.size() % 2 == 0 ? bytes : std::vector<uint8_t>{};
+}
+
 // The longitude served to nvx: the simulator's 64-bit whole turn at 0x0568, as `peek` shows it.
 bool ServedLongitude(const std::string& hex, double& lon) {
-    if (hex.size() != 16) return false;
+    const std::vector<uint8_t> bytes = PeekedBytes(hex);
+    if (bytes.size() != 8) return false;
     uint64_t units = 0;
-    for (int i = 7; i >= 0; --i) {
-        unsigned byte = 0;
-        if (std::sscanf(hex.c_str() + 2 * i, "%2x", &byte) != 1) return false;
-        units = units << 8 | byte;
-    }
+    for (int i = 7; i >= 0; --i)
+        units = units << 8 | bytes[i];
     lon = static_cast<double>(static_cast<int64_t>(units)) * 360 / 18446744073709551616.0;
     return true;
+}
+
+// The phase and position of a `state` answer ("phase P lat X lon Y ..."), its numbers read with a
+// period whatever this process's locale.
+bool StatePosition(const std::string& state, std::string& phase, double& lat, double& lon) {
+    std::istringstream in(state);
+    std::string words[6];
+    for (std::string& w : words)
+        if (!(in >> w)) return false;
+    const auto number = [](const std::string& text, double& v) {
+        return std::from_chars(text.data(), text.data() + text.size(), v).ptr == text.data() + text.size();
+    };
+    phase = words[1];
+    return words[0] == "phase" && words[2] == "lat" && words[4] == "lon" && number(words[3], lat) &&
+           number(words[5], lon);
 }
 
 // Flown at the highest time scale, the flight from Nadi to Apia goes east all the way, its
@@ -697,17 +823,17 @@ TEST(SimPeerProgram, FliesAcross180DegreesTheShortWayAndLands) {
 
     const double startLon = 177.4431, landLat = -13.8300, landLon = -172.0080;
     double lastLon = startLon, eastward = 0, lat = 0, lon = 0;
-    char phase[32] = "";
+    std::string phase;
     int samples = 0;
     for (const auto giveUp = Clock::now() + milliseconds(4 * kOuterBoundMs);
-         std::string(phase) != "arrived" && Clock::now() < giveUp; ++samples) {
+         phase != "arrived" && Clock::now() < giveUp; ++samples) {
         ASSERT_TRUE(SendLine(fd, "peek 0x0568 8"));
         const std::string hex = ReadLine(fd);
         double served = 0;
         ASSERT_TRUE(ServedLongitude(hex, served)) << hex;
         ASSERT_TRUE(SendLine(fd, "state"));
         const std::string state = ReadLine(fd);
-        ASSERT_EQ(std::sscanf(state.c_str(), "phase %31s lat %lf lon %lf", phase, &lat, &lon), 3) << state;
+        ASSERT_TRUE(StatePosition(state, phase, lat, lon)) << state;
         ASSERT_TRUE(served >= -180 && served <= 180) << "served longitude " << served;
         ASSERT_TRUE(lon >= -180 && lon <= 180) << state;
         const double step = EastOf(lastLon, served);
@@ -715,7 +841,7 @@ TEST(SimPeerProgram, FliesAcross180DegreesTheShortWayAndLands) {
         eastward += step;
         lastLon = served;
     }
-    EXPECT_EQ(std::string(phase), "arrived") << "after " << samples << " looks";
+    EXPECT_EQ(phase, "arrived") << "after " << samples << " looks";
     EXPECT_NEAR(startLon + eastward, landLon + 360, 0.05) << "degrees flown east";
     const double northNm = (lat - landLat) * 60, eastNm = EastOf(landLon, lon) * 60 * std::cos(landLat * std::numbers::pi / 180);
     // It touches down within 0.6 NM of the point and rolls on for two miles or so.
@@ -723,6 +849,79 @@ TEST(SimPeerProgram, FliesAcross180DegreesTheShortWayAndLands) {
                                                  << lon;
     EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
     EXPECT_EQ(run.End().exitCode, 0);
+}
+
+// The simulator's clock runs at the wall clock's pace times the timescale, fractions of a second
+// included, as this test measures it over a few seconds at two time scales: from one change of the
+// served UTC second to the one some seconds on.
+TEST(SimPeerProgram, TheSimulatorClockKeepsPaceWithTheWallClockTimesTheTimescale) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    dir.Put("parked.scn", "start 47.0 8.0 1000 90 0\ngate 1440\nutc 12:00:00\n");
+    const struct {
+        const char* timescale;
+        int simulatorSeconds; // three seconds of wall clock each
+    } rows[] = {{"1", 3}, {"4", 12}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("timescale ") + r.timescale);
+        const std::string ctl = dir.Path(std::string(r.timescale) + ".ctl");
+        Background run;
+        ASSERT_TRUE(run.Start({"--socket", dir.Path(std::string(r.timescale) + ".sock"), "--control", ctl,
+                               "--scenario", dir.Path("parked.scn"), "--timescale", r.timescale}));
+        const int fd = simlink::ConnectUnix(ctl);
+        ASSERT_GE(fd, 0);
+        // Served at 0x0238: local hour and minute, then UTC second, hour and minute.
+        const auto utcSeconds = [fd] {
+            const std::vector<uint8_t> b =
+                SendLine(fd, "peek 0x0238 5") ? PeekedBytes(ReadLine(fd)) : std::vector<uint8_t>{};
+            return b.size() == 5 ? b[3] * 3600 + b[4] * 60 + b[2] : -1;
+        };
+        const int first = utcSeconds();
+        ASSERT_GE(first, 0);
+        int from = first, to = first;
+        ASSERT_TRUE(Eventually([&] { return (from = utcSeconds()) != first; }));
+        const auto fromAt = Clock::now();
+        ASSERT_TRUE(Eventually([&] { return (to = utcSeconds()) >= from + r.simulatorSeconds || to < 0; }));
+        const double wall = std::chrono::duration<double>(Clock::now() - fromAt).count();
+        ::close(fd);
+        const double due = (to - from) / std::stod(r.timescale);
+        // Late looks on a busy machine lengthen or shorten the span by some tenths of a second.
+        EXPECT_GT(wall, due * 0.6) << to - from << " simulator seconds in " << wall << " s";
+        EXPECT_LT(wall, due * 1.6) << to - from << " simulator seconds in " << wall << " s";
+        EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
+        EXPECT_EQ(run.End().exitCode, 0);
+    }
+}
+
+// Run in a language that writes a decimal comma, the stand-in reads its scenario and --timescale
+// and answers as in the C locale.
+TEST(SimPeerProgram, ItsNumbersAreTheSameInACommaLocale) {
+    std::string why;
+    const Environment comma = testsupport::CommaLocaleEnvironment(&why);
+    ASSERT_FALSE(comma.empty()) << why;
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    dir.Put("fractions.scn", "start 47.5 8.25 1000.25 90.5 2.5\ngate 1440\ntank 10.3 20.5\nutc 12:00:00\n"
+                             "localoffset 5.5\n");
+    const struct {
+        const char* name;
+        Environment env;
+    } rows[] = {{"C", {{"LC_ALL", "C"}}}, {"de_DE.UTF-8", comma}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string ctl = dir.Path("sim.ctl");
+        Background run;
+        ASSERT_TRUE(run.Start({"--socket", dir.Path("sim.sock"), "--control", ctl, "--scenario",
+                               dir.Path("fractions.scn"), "--timescale", "2.5"},
+                              {}, r.env))
+            << run.End().err;
+        EXPECT_EQ(
+            RunPeer({"--ask", ctl, "state"}).out,
+            "phase parked lat 47.50000 lon 8.25000 alt 1000 hdg 90.5 gs 0 fuel 10.3 clients 0 exchanges 0\n");
+        EXPECT_EQ(RunPeer({"--ask", ctl, "peek 0x0238 2"}).out, "111e\n") << "local time 17:30";
+        EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
+        EXPECT_EQ(run.End().exitCode, 0);
+    }
 }
 
 // A control connection is kept open while commands come, one every tenth of its idle time, well

@@ -7,26 +7,28 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <vector>
+
+#include "tools/simpeer/number_text.h"
 
 namespace simpeer {
 
 namespace {
 
 bool Offset(const std::string& s, uint32_t& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(s.c_str(), &end, 0);
-    if (*end != '\0' || n >= kTableSize) return false;
+    uint64_t n = 0;
+    if (!ParseWhole(s, kTableSize - 1, /*hex=*/true, n)) return false;
     v = static_cast<uint32_t>(n);
     return true;
 }
+
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 using Clock = std::chrono::steady_clock;
 
@@ -73,14 +75,13 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
     uint32_t offset = 0;
     bool on = false;
     if (cmd == "peek" && w.size() == 3 && Offset(w[1], offset)) {
-        char* end = nullptr;
-        const unsigned long size = std::strtoul(w[2].c_str(), &end, 10);
-        if (*end != '\0' || size == 0 || size > 4096) return "error: peek OFFSET SIZE (1..4096)";
+        uint64_t size = 0;
+        if (!ParseWhole(w[2], 4096, /*hex=*/false, size) || size == 0)
+            return "error: peek OFFSET SIZE (1..4096)";
         std::string out;
         for (uint8_t b : peer.Peek(offset, static_cast<uint32_t>(size))) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", b);
-            out += hex;
+            out += kHexDigits[b >> 4];
+            out += kHexDigits[b & 15];
         }
         return out;
     }
@@ -89,11 +90,10 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
         if (hex.size() % 2 != 0 || hex.size() > 8192) return "error: poke OFFSET HEXBYTES";
         std::vector<uint8_t> bytes;
         for (size_t i = 0; i < hex.size(); i += 2) {
-            char* end = nullptr;
-            const std::string pair = hex.substr(i, 2);
-            const unsigned long b = std::strtoul(pair.c_str(), &end, 16);
-            if (*end != '\0') return "error: poke OFFSET HEXBYTES";
-            bytes.push_back(static_cast<uint8_t>(b));
+            uint8_t b = 0;
+            const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, b, 16);
+            if (ec != std::errc{} || end != hex.data() + i + 2) return "error: poke OFFSET HEXBYTES";
+            bytes.push_back(b);
         }
         peer.Poke(offset, bytes);
         return "ok";
@@ -128,9 +128,8 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
             if (w[2] == "off") {
                 f.answer = 1;
             } else {
-                char* end = nullptr;
-                const unsigned long n = std::strtoul(w[2].c_str(), &end, 0);
-                if (*end != '\0') return "error: fault answer N|off";
+                uint64_t n = 0;
+                if (!ParseWhole(w[2], UINT32_MAX, /*hex=*/true, n)) return "error: fault answer N|off";
                 f.answer = static_cast<uint32_t>(n);
             }
         } else if (kind == "version" && w.size() == 3 &&
@@ -153,7 +152,8 @@ std::string RunControlCommand(const std::string& line, SimPeer& peer, PeerServer
             server.CloseListener();
             return "ok";
         } else if (kind == "reopen" && w.size() == 2) {
-            server.Reopen();
+            std::string error;
+            if (!server.ListenAgain(error)) return "error: cannot listen: " + error;
             return "ok";
         } else {
             return "error: unknown fault";

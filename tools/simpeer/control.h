@@ -12,10 +12,11 @@
 //   fault fs98 on|off           present the server only under the older window name
 //   fault drop                  drop every client connection (they may reconnect)
 //   fault close                 drop every client and stop listening (the simulator is gone)
-//   fault reopen                listen again and accept reconnections
+//   fault reopen                listen again and accept reconnections; an error saying why when
+//                               the socket path now holds anything but a stale socket (left as it is)
 //   quit
-// Offsets are decimal or 0x hexadecimal. `nvx-simpeer --ask PATH COMMAND` sends one command and
-// prints its answer (AskControl).
+// Offsets and N are decimal or 0x hexadecimal. `nvx-simpeer --ask PATH COMMAND` sends one command
+// and prints its answer (AskControl).
 #pragma once
 
 #include <string>

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tools/simpeer/number_text.h"
 
 namespace simpeer {
 
@@ -69,20 +70,18 @@ void Move(double& lat, double& lon, double& headingDeg, double distanceNm) {
   }
 }
 
-bool Number(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return *end == '\0' && std::isfinite(v);
-}
-
-// "hh:mm:ss" -> seconds.
-bool ClockTime(const std::string& s, double& seconds) {
-  int h, m, sec;
-  char tail;
-  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail) != 3) return false;
-  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
-  seconds = h * 3600.0 + m * 60 + sec;
+// "hh:mm:ss" -> seconds; one or two digits each.
+bool ClockTime(std::string_view s, double& seconds) {
+  uint64_t part[3];
+  const uint64_t max[3] = {23, 59, 59};
+  for (int i = 0; i < 3; ++i) {
+    const size_t colon = i < 2 ? s.find(':') : s.size();
+    if (colon == std::string_view::npos || colon > 2 ||
+        !ParseWhole(s.substr(0, colon), max[i], /*hex=*/false, part[i]))
+      return false;
+    s.remove_prefix(i < 2 ? colon + 1 : colon);
+  }
+  seconds = static_cast<double>(part[0] * 3600 + part[1] * 60 + part[2]);
   return true;
 }
 
@@ -92,11 +91,10 @@ void PutI32(uint8_t* p, int64_t v) {
 }
 int64_t Clamp32(double v) { return static_cast<int64_t>(std::clamp(std::llround(v), -2147483648LL, 2147483647LL)); }
 uint16_t Bcd(double mhz) {
-  const long digits = std::lround((mhz - 100) * 100);
+  long digits = std::clamp(std::lround((mhz - 100) * 100), 0L, 9999L);
   uint16_t w = 0;
-  char text[8];
-  std::snprintf(text, sizeof text, "%04ld", std::clamp(digits, 0L, 9999L));
-  for (int i = 0; i < 4; ++i) w = static_cast<uint16_t>(w << 4 | (text[i] - '0'));
+  for (int shift = 0; shift < 16; shift += 4, digits /= 10)
+    w = static_cast<uint16_t>(w | (digits % 10) << shift);
   return w;
 }
 
@@ -117,7 +115,10 @@ const char* PhaseName(Phase p) {
 
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
   Scenario s;
-  std::istringstream in(text);
+  // Many editors begin a UTF-8 file with a byte-order mark: it is no part of the first line.
+  std::string_view body = text;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  std::istringstream in{std::string(body)};
   std::string line;
   int lineNo = 0, keywords = 0;
   bool hasStart = false;
@@ -139,7 +140,7 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
       n.clear();
       for (size_t i = from; i < w.size(); ++i) {
         double v;
-        if (!Number(w[i], v)) return false;
+        if (!ParseNumber(w[i], v)) return false;
         n.push_back(v);
       }
       return true;
@@ -183,8 +184,10 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
     } else if (key == "utc") {
       if (w.size() != 2 || !ClockTime(w[1], s.utcSeconds)) return fail("utc HH:MM:SS");
     } else if (key == "localoffset") {
-      if (!numbers(1, 1) || std::abs(n[0]) > 14) return fail("localoffset HOURS");
-      s.localOffsetHours = static_cast<int>(n[0]);
+      // Zones lie up to 14 hours from UTC, some of them a half or three quarters of an hour off.
+      if (!numbers(1, 1) || std::abs(n[0]) > 14 || n[0] * 4 != std::round(n[0] * 4))
+        return fail("localoffset HOURS (-14 to 14 in quarter hours, 5.5 for 5 h 30 min ahead of UTC)");
+      s.localOffsetMinutes = static_cast<int>(std::lround(n[0] * 60));
     } else if (key == "wind") {
       if (!numbers(1, 2) || n[1] < 0 || n[1] > 300) return fail("wind DIRECTION KNOTS");
       s.windDirectionDeg = Wrap360(n[0]), s.windSpeedKt = n[1];
@@ -206,8 +209,8 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         t.airborne = true;
         t.callSign = w[2];
         t.departure = w[8], t.destination = w[9];
-        if (!Number(w[3], t.lat) || !Number(w[4], t.lon) || !Number(w[5], t.altitudeFt) ||
-            !Number(w[6], t.headingDeg) || !Number(w[7], t.speedKt) || !latLonOk(t.lat, t.lon) ||
+        if (!ParseNumber(w[3], t.lat) || !ParseNumber(w[4], t.lon) || !ParseNumber(w[5], t.altitudeFt) ||
+            !ParseNumber(w[6], t.headingDeg) || !ParseNumber(w[7], t.speedKt) || !latLonOk(t.lat, t.lon) ||
             !within(t.altitudeFt, kMinElevationFt, kMaxAltitudeFt) || !within(t.speedKt, 0, kMaxSpeedKt))
           return fail("traffic air CALLSIGN LAT LON ALTITUDE HEADING KNOTS DEP DEST (-1500 to 60000 feet, 0 to "
                       "1000 knots)");
@@ -215,7 +218,8 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         t.airborne = false;
         t.callSign = w[2];
         t.destination = w[6];
-        if (!Number(w[3], t.lat) || !Number(w[4], t.lon) || !Number(w[5], t.headingDeg) || !latLonOk(t.lat, t.lon))
+        if (!ParseNumber(w[3], t.lat) || !ParseNumber(w[4], t.lon) || !ParseNumber(w[5], t.headingDeg) ||
+            !latLonOk(t.lat, t.lon))
           return fail("traffic ground CALLSIGN LAT LON HEADING DEST");
       } else {
         return fail("traffic air|ground ...");
@@ -488,7 +492,7 @@ void Flight::WriteTable() {
   put32(0x02C8, Clamp32(vsFpm_ * 256 / 196.8504));
   // Clock.
   const long utc = static_cast<long>(scenario_.utcSeconds);
-  const long local = ((utc + scenario_.localOffsetHours * 3600L) % 86400 + 86400) % 86400;
+  const long local = ((utc + scenario_.localOffsetMinutes * 60L) % 86400 + 86400) % 86400;
   const uint8_t clock[5] = {static_cast<uint8_t>(local / 3600), static_cast<uint8_t>(local / 60 % 60),
                             static_cast<uint8_t>(utc % 60), static_cast<uint8_t>(utc / 3600),
                             static_cast<uint8_t>(utc / 60 % 60)};
@@ -553,10 +557,10 @@ void Flight::WriteTable() {
 }
 
 std::string Flight::Describe() const {
-  char text[256];
-  std::snprintf(text, sizeof text, "phase %s lat %.5f lon %.5f alt %.0f hdg %.1f gs %.0f fuel %.1f%s", PhaseName(phase_),
-                lat_, lon_, altitudeFt_, headingDeg_, tasKt_, FuelGal(), paused_ ? " paused" : "");
-  return text;
+  return std::string("phase ") + PhaseName(phase_) + " lat " + FixedText(lat_, 5) +
+         " lon " + FixedText(lon_, 5) + " alt " + FixedText(altitudeFt_, 0) +
+         " hdg " + FixedText(headingDeg_, 1) + " gs " + FixedText(tasKt_, 0) +
+         " fuel " + FixedText(FuelGal(), 1) + (paused_ ? " paused" : "");
 }
 
 }  // namespace simpeer

@@ -41,7 +41,7 @@ struct Scenario {
   double burnGph = 10;
   double utcSeconds = 12 * 3600;
   double timeScale = 1;
-  int localOffsetHours = 0;
+  int localOffsetMinutes = 0;  // local time ahead of UTC
   double windDirectionDeg = 0, windSpeedKt = 0, magVarDeg = 0;
   double com1Mhz = 122.80;
   double visibilityKm = 20, temperatureC = 15, dewPointC = 5, qnhHpa = 1013;

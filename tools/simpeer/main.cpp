@@ -3,11 +3,9 @@
 // control.h, and --ask sends one of them to a running stand-in and prints the answer. SIGTERM,
 // SIGINT and SIGHUP end it promptly. The usage (Usage below) is the reference for options and
 // exit codes.
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "tools/cli/tool_cli.h"
 #include "tools/simpeer/control.h"
 #include "tools/simpeer/flight.h"
+#include "tools/simpeer/number_text.h"
 #include "tools/simpeer/peer.h"
 
 namespace {
@@ -104,10 +103,12 @@ int Ask(int argc, char** argv) {
 
 // A whole-number option value within [min, max].
 bool Whole(const char* text, long min, long max, long& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && errno == 0 && value >= min && value <= max;
+    uint64_t v = 0;
+    if (!simpeer::ParseWhole(text, static_cast<uint64_t>(max), /*hex=*/false, v) ||
+        v < static_cast<uint64_t>(min))
+        return false;
+    value = static_cast<long>(v);
+    return true;
 }
 
 // Whether two paths name the same file: made absolute, with the links among their folders and
@@ -159,9 +160,8 @@ int main(int argc, char** argv) {
                 return nvx::cli::BadUsage(kProgram,
                                           "bad simulator version " + quoted + " (7 = FS2004, 8 = FSX)");
         } else if (option == "--timescale") {
-            char* end = nullptr;
-            timeScale = std::strtod(value, &end);
-            if (end == value || *end != '\0' || !(timeScale > 0 && timeScale <= simpeer::kMaxTimeScale))
+            if (!simpeer::ParseNumber(value, timeScale) ||
+                !(timeScale > 0 && timeScale <= simpeer::kMaxTimeScale))
                 return nvx::cli::BadUsage(kProgram, "bad time scale " + quoted + " (above 0, at most " +
                                                         std::to_string(static_cast<long>(simpeer::kMaxTimeScale)) +
                                                         ")");

@@ -218,6 +218,10 @@ const char* NotASocket(mode_t mode) {
 
 bool PeerServer::ListenOn(const std::string& path, OwnSocket& socket, std::string& error) {
     sockaddr_un addr{};
+    if (path.empty()) { // a server made only to answer input handed to it
+        error = "no socket path";
+        return false;
+    }
     if (path.size() >= sizeof(addr.sun_path)) {
         error = "socket path too long: " + path;
         return false;
@@ -283,6 +287,15 @@ bool PeerServer::OpenListener(std::string& error) {
 
 void PeerServer::CloseListenerNow() {
     CloseOwn(path_, listener_);
+}
+
+bool PeerServer::ListenAgain(std::string& error) {
+    // Its clients are dropped on Serve's next round, as for a close done there.
+    if (closeListener_.exchange(false)) {
+        CloseListenerNow();
+        dropClients_ = true;
+    }
+    return OpenListener(error);
 }
 
 bool PeerServer::Listen(std::string& error) {

@@ -115,6 +115,10 @@ class PeerServer {
     void DropClients() { dropClients_ = true; }
     void CloseListener() { closeListener_ = true; }
     void Reopen() { reopen_ = true; }
+    // Listens again now, a close asked for before done first, under Listen's rule for the socket
+    // path: false with the reason when it holds anything but a stale socket, left as it is. On the
+    // serving thread (a control command) or while Serve does not run.
+    bool ListenAgain(std::string& error);
     int ClientCount() const { return clientCount_; }
 
     // One client's input arriving in these pieces, answered as Serve answers it but without a
