@@ -1,6 +1,9 @@
 #include "core/database_loader.h"
 
+#include <chrono>
+#include <memory>
 #include <new>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -21,6 +24,8 @@
 #include "core/user_objects.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
+#include "platform/rt/file_lock.h"
+#include "platform/rt/file_swap.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
@@ -32,6 +37,7 @@ const char* const kDatabaseMissingMessage = "       You have to run the Database
 
 std::string InfoLogPath;
 int16_t FileNo = 0;
+double DatabaseWaitSeconds = 60;
 
 int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra) {
     return rt::CLng(static_cast<double>(lengthBytes) / divisor + extra);
@@ -63,6 +69,77 @@ struct FileBuffer {
     }
 };
 FileBuffer g_fileBuffer;
+
+// Held, shared, while the airport database files are read.
+std::unique_ptr<rt::FileLock> g_databaseLock;
+
+void ReleaseDatabase() {
+    g_databaseLock.reset();
+}
+
+[[noreturn]] void FailNotReady(LoadFailure& failure, const std::string& message, const std::string& reason) {
+    ReleaseDatabase();
+    failure.databaseNotReady(message);
+    throw DatabaseNotReady(reason);
+}
+
+// Takes the database lock shared once no import is putting its files in place, after a commit
+// that was cut off has been repaired (which needs the lock alone): from then on the files are one
+// whole database until the lock is released. Waits a bounded time, and says why at once.
+void LockDatabase(LoadProgress& progress, LoadFailure& failure) {
+    const std::string lockPath = rt::AppFile(kDatabaseLockName);
+    const std::string dbFolder = rt::ResolvePath(rt::AppFile(DatabaseFolder));
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    for (;;) {
+        try {
+            auto shared = std::make_unique<rt::FileLock>(lockPath, rt::LockMode::Shared);
+            if (shared->Held()) {
+                if (!rt::FileSwap::Pending(dbFolder, kCommitJournalName)) {
+                    g_databaseLock = std::move(shared);
+                    return;
+                }
+                shared.reset();
+                const rt::FileLock alone(lockPath, rt::LockMode::Exclusive);
+                if (alone.Held()) {
+                    switch (rt::FileSwap::Repair(dbFolder, kCommitJournalName)) {
+                    case rt::SwapRepair::PutBack:
+                        progress.repairedDatabase(
+                            "an import cut off while its new files moved in was undone: "
+                            "the previous airport database is back in place");
+                        break;
+                    case rt::SwapRepair::Completed:
+                        progress.repairedDatabase(
+                            "an import cut off after its new files had moved in was completed");
+                        break;
+                    case rt::SwapRepair::Nothing:
+                        break;
+                    }
+                    continue;
+                }
+            }
+        } catch (const std::exception& e) {
+            FailNotReady(failure,
+                         std::string("The airport database cannot be read!\r") + e.what() +
+                             "\rRun the Database Manager again.",
+                         "the airport database in " + dbFolder + " cannot be read: " + e.what());
+        }
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        if (waited.count() >= DatabaseWaitSeconds)
+            FailNotReady(failure,
+                         "The Database Manager is putting a new airport database in place!\r"
+                         "Start NVX again when it has finished.",
+                         "an import is still putting a new airport database in place in " + dbFolder +
+                             " after " + std::to_string(static_cast<long>(DatabaseWaitSeconds)) +
+                             " seconds; nothing was loaded");
+        if (!told) {
+            told = true;
+            progress.waitingForImport(dbFolder);
+        }
+        progress.idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 
 } // namespace
 
@@ -116,6 +193,8 @@ void SkippedRecords::Other(std::string_view kind) {
 }
 
 void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry) {
+    // No import waits for the message to be answered.
+    ReleaseDatabase();
     CloseMagVarGrid();
     ReleaseDataFileBuffer();
     rt::SkipOnError([&] { WriteInfoLog(lastLogEntry); });
@@ -154,9 +233,12 @@ void LoadJetAirways(std::string_view bytes) {
 } // namespace
 
 void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
-    // Every table changes, however the load ends.
+    // Every table changes, however the load ends; the database lock goes with it.
     struct AllTablesChanged {
-        ~AllTablesChanged() { BumpAllTables(); }
+        ~AllTablesChanged() {
+            ReleaseDatabase();
+            BumpAllTables();
+        }
     } changed;
     progress.focusIntro();
     ResetTables();
@@ -164,6 +246,8 @@ void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
         InfoLogLines[i].clear(); // nothing of an earlier load in this process
     InfoLogProblems.clear();
     rt::SkipOnError([] { rt::MkDir(rt::AppFile(DatabaseFolder)); });
+    // Before the log of the last load is deleted: a load that cannot start leaves it.
+    LockDatabase(progress, failure);
     InfoLogPath = rt::AppFile("\\NVX_Info.LOG");
     if (rt::FileExists(InfoLogPath)) rt::SkipOnError([] { rt::Kill(InfoLogPath); });
 
@@ -179,6 +263,8 @@ void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
              LoadApronRecords);
     LoadFile(db + "marker.nvx", 8, "...loading markers" + sim, Empty::Accepted, progress, failure,
              LoadMarkerRecords);
+    // The rest is installed with the program: an import may go on.
+    ReleaseDatabase();
     LoadFile("\\database\\dijinter.nvx", 9, "...loading intersections", Empty::Fails, progress, failure,
              LoadIntersectionRecords);
     LoadFile("\\database\\vicways.nvx", 11, "...loading victor airways", Empty::Fails, progress, failure,

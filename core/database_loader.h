@@ -3,6 +3,10 @@
 // The start window calls LoadDatabase once; nvx-dbinfo and the load benchmark call it without a
 // window. A required file that is missing or empty writes the log and ends the program through
 // the failure interface.
+// The airport database is read under the database lock, shared, which the database manager holds
+// exclusively while an import puts its new files in place: the load waits for that (a bounded
+// time, saying why) and reads one whole database, never part of two. A commit that was cut off
+// (a kill, a power cut) is repaired first, by the journal it left.
 #pragma once
 
 #include <cmath>
@@ -26,6 +30,17 @@ struct LoadProgress {
     virtual void setVisible(bool visible) {}
     // The start window gives its picture the keyboard focus before loading.
     virtual void focusIntro() {}
+    // Once, when an import is putting its new airport database in place in dbFolder (a host
+    // path) and the load waits for it; then idle() between the looks at the lock.
+    virtual void waitingForImport(const std::string& dbFolder) {
+        (void)dbFolder;
+        show(kWaitingForImportCaption);
+    }
+    virtual void idle() {}
+    // What the load did first about an import that was cut off while its files moved in.
+    virtual void repairedDatabase(const std::string& what) { (void)what; }
+    static constexpr const char* kWaitingForImportCaption =
+        "...waiting for the Database Manager to finish its import";
 };
 
 struct SilentProgress : LoadProgress {
@@ -37,6 +52,10 @@ struct SilentProgress : LoadProgress {
 struct LoadFailure {
     virtual ~LoadFailure() = default;
     virtual void missingFile(const std::string& message) = 0;
+    // The airport database cannot be read now: an import still puts its files in place after the
+    // wait, or a commit that was cut off cannot be repaired. Nothing was loaded and no log written.
+    // It should not return; when it does, LoadDatabase throws DatabaseNotReady.
+    virtual void databaseNotReady(const std::string& message) { missingFile(message); }
 };
 
 // The program's own path: the message box titled "Norvane", then the windows are unloaded (the
@@ -50,6 +69,19 @@ class DatabaseLoadFailed : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// what(): the reason in one line, for a terminal.
+class DatabaseNotReady : public DatabaseLoadFailed {
+  public:
+    using DatabaseLoadFailed::DatabaseLoadFailed;
+};
+
+// How long the load waits for an import that is putting its new files in place.
+extern double DatabaseWaitSeconds;
+// The database lock in the program folder and the commit journal in the database folder: the
+// names the database manager's import run uses.
+inline constexpr const char* kDatabaseLockName = "\\NVX_Database.lock";
+inline constexpr const char* kCommitJournalName = "NVXDBMGR_Commit.jnl";
 
 // "       You have to run the Database Manager first!!        " CR "File missing or zero bytes! ..."
 extern const char* const kDatabaseMissingMessage;

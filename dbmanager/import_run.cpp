@@ -1,9 +1,15 @@
 #include "dbmanager/import_run.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "dbmanager/bgl_reader.h"
 #include "dbmanager/db_writers.h"
@@ -15,6 +21,7 @@
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
 #include "platform/rt/file_lock.h"
+#include "platform/rt/file_swap.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -39,7 +46,64 @@ std::string Why(const std::exception& e) {
 
 const std::string kExclamations(43, '!');
 
+// What a stop signal (StopOnSignals) finds: the staging files of the run, as host paths in fixed
+// room, since the handler may only unlink; and whether the run is changing the database's names,
+// when the signal waits for the run to put them back.
+constexpr size_t kPathRoom = 4096;
+char g_stagingPaths[kDbFileCount][kPathRoom];
+volatile std::sig_atomic_t g_stagingCount = 0;
+volatile std::sig_atomic_t g_holdSignals = 0;
+volatile std::sig_atomic_t g_heldSignal = 0;
+
+extern "C" void OnStopSignal(int sig) {
+    if (g_holdSignals) {
+        g_heldSignal = sig;
+        return;
+    }
+    for (int i = 0; i < g_stagingCount; ++i)
+        ::unlink(g_stagingPaths[i]);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void PublishStaging(const std::array<std::string, kDbFileCount>& paths) {
+    g_stagingCount = 0;
+    int n = 0;
+    for (const std::string& p : paths) {
+        if (p.size() >= kPathRoom) continue;
+        std::memcpy(g_stagingPaths[n], p.c_str(), p.size() + 1);
+        ++n;
+    }
+    g_stagingCount = n;
+}
+
+void ForgetStaging() {
+    g_stagingCount = 0;
+}
+
+// While the database's names change: a stop signal is held until they are whole again, then
+// acted on.
+struct SignalsHeld {
+    SignalsHeld() { g_holdSignals = 1; }
+    ~SignalsHeld() {
+        g_holdSignals = 0;
+        if (const int sig = g_heldSignal) {
+            g_heldSignal = 0;
+            OnStopSignal(sig);
+        }
+    }
+    static bool Stopped() { return g_heldSignal != 0; }
+};
+
 } // namespace
+
+void ImportRun::StopOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM})
+        ::sigaction(sig, &sa, nullptr);
+}
 
 // One new database file under its staging name. A write that fails is remembered, not thrown,
 // so that the readers and writers run on and the run fails as a whole before anything is placed.
@@ -104,6 +168,7 @@ ImportRun::~ImportRun() {
     // Outputs still open belong to a run that did not complete: the old files stay.
     for (auto& o : outputs_)
         if (o) o->Discard();
+    ForgetStaging();
 }
 
 void ImportRun::Explain(std::string_view text) {
@@ -175,6 +240,11 @@ bool ImportRun::BackupAndCreateOutputs() {
 
     run_.ResetForRun();
 
+    // Known to a stop signal before any of them exists.
+    std::array<std::string, kDbFileCount> stagingPaths;
+    for (int f = 0; f < kDbFileCount; ++f)
+        stagingPaths[f] = DbPath(kDbFiles[f].Staging);
+    PublishStaging(stagingPaths);
     for (int f = 0; f < kDbFileCount; ++f) {
         const std::string staging = DbPath(kDbFiles[f].Staging);
         try {
@@ -198,11 +268,69 @@ void ImportRun::RestoreBackups() {
     run_.TaxiOut = nullptr;
     run_.PolyOut = nullptr;
     run_.MarkerOut = nullptr;
+    // While a journal stands, the staging files tell its repair which files were not placed.
+    const bool journal = !dbFolder_.empty() && rt::FileSwap::Pending(dbFolder_, kCommitJournalName);
     for (auto& o : outputs_) {
-        if (o) o->Discard();
+        if (o && !journal) o->Discard();
         o.reset();
     }
+    ForgetStaging();
     importRunning_ = false;
+}
+
+std::unique_ptr<rt::FileLock> ImportRun::LockDatabase() {
+    // Readers hold the lock only while they load the airport files: seconds.
+    const std::string path = folders_.ProgramFolder + "\\" + std::string(kDatabaseLockName);
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    for (;;) {
+        std::unique_ptr<rt::FileLock> lock;
+        try {
+            lock = std::make_unique<rt::FileLock>(path, rt::LockMode::Exclusive);
+        } catch (const std::exception& e) {
+            failure_ = "cannot lock the airport database: " + Why(e);
+            return nullptr;
+        }
+        if (lock->Held()) return lock;
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        if (waited.count() >= DatabaseWaitSeconds) {
+            failure_ = "the airport database was still being read (by NVX or nvx-dbinfo) after " +
+                       std::to_string(static_cast<long>(DatabaseWaitSeconds)) + " seconds";
+            return nullptr;
+        }
+        if (!told) {
+            told = true;
+            if (ui_) ui_->Waiting("Waiting for NVX to finish reading the airport database!");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool ImportRun::RepairCutOffCommit(std::string* repaired) {
+    const std::string dbFolder = folders_.ProgramFolder + folders_.DatabaseFolder;
+    if (!rt::FolderExists(dbFolder) || !rt::FileSwap::Pending(dbFolder, kCommitJournalName)) return true;
+    const auto lock = LockDatabase();
+    if (!lock) return false;
+    const SignalsHeld held;
+    try {
+        switch (rt::FileSwap::Repair(dbFolder, kCommitJournalName)) {
+        case rt::SwapRepair::Nothing:
+            break; // a reader repaired it meanwhile
+        case rt::SwapRepair::PutBack:
+            *repaired = "an import cut off while its new files moved in was undone: the previous "
+                        "database files are back in place";
+            break;
+        case rt::SwapRepair::Completed:
+            *repaired = "an import cut off after its new files had moved in was completed";
+            break;
+        }
+    } catch (const std::exception& e) {
+        failure_ = "an import cut off while its new files moved in left " + rt::ResolvePath(dbFolder) +
+                   " half changed, and it cannot be repaired";
+        notPutBack_ = Why(e);
+        return false;
+    }
+    return true;
 }
 
 bool ImportRun::CommitOutputs() {
@@ -215,52 +343,34 @@ bool ImportRun::CommitOutputs() {
             return false;
         }
 
-    // Every previous file becomes its backup, then every new file takes its place; a step that
-    // fails undoes the ones before it, so the folder never holds old and new files together. What
-    // the undoing cannot put back is noted: the run must not then claim the old files are kept.
-    std::array<bool, kDbFileCount> backedUp{}, placed{};
-    auto undo = [&] {
-        auto note = [&](const std::string& what) { notPutBack_ += (notPutBack_.empty() ? "" : ", ") + what; };
-        for (int f = kDbFileCount - 1; f >= 0; --f) {
-            const std::string name(kDbFiles[f].File);
-            const std::string file = DbPath(name);
-            const bool removed = !placed[f] || rt::SkipOnError([&] { rt::Kill(file); });
-            if (backedUp[f]) {
-                if (!rt::SkipOnError([&] { rt::Name(DbPath(kDbFiles[f].Backup), file); }))
-                    note("the previous " + name + " is left as " + std::string(kDbFiles[f].Backup));
-            } else if (!removed) {
-                note("the new " + name + " could not be removed");
-            }
+    // Every previous file becomes its backup, then every new file takes its place, while no
+    // reader loads the database; a step that fails undoes the ones before it, and a kill leaves
+    // the journal by which the next reader or run does the same. What the undoing cannot put back
+    // is noted: the run must not then claim the old files are kept.
+    const auto lock = LockDatabase();
+    if (!lock) return false;
+    std::vector<rt::SwapFile> files;
+    for (const DbFileNames& f : kDbFiles)
+        files.push_back(
+            {std::string(f.File), std::string(f.Backup), std::string(f.Staging), std::string(f.Older)});
+    rt::FileSwap swap(dbFolder_, std::string(kCommitJournalName), std::move(files));
+    swap.BeforeStep = BeforeCommitStep;
+    swap.StopRequested = &SignalsHeld::Stopped;
+    rt::SwapResult result;
+    {
+        const SignalsHeld held;
+        result = swap.Commit();
+        if (result.Done) {
+            ForgetStaging();
+            for (auto& o : outputs_)
+                o.reset();
         }
-    };
-    int f = 0;
-    try {
-        for (f = 0; f < kDbFileCount; ++f) {
-            const std::string file = DbPath(kDbFiles[f].File);
-            const std::string backup = DbPath(kDbFiles[f].Backup);
-            if (rt::FileExists(backup)) rt::Kill(backup);
-            if (rt::FileExists(file)) {
-                rt::Name(file, backup);
-                backedUp[f] = true;
-            }
-        }
-    } catch (const std::exception& e) {
-        failure_ = "cannot keep " + DbPath(kDbFiles[f].File) + " as its backup: " + Why(e);
-        undo();
+    }
+    if (!result.Done) {
+        failure_ = result.Failure;
+        notPutBack_ = result.NotPutBack;
         return false;
     }
-    try {
-        for (f = 0; f < kDbFileCount; ++f) {
-            rt::Name(outputs_[f]->stagingPath(), DbPath(kDbFiles[f].File));
-            placed[f] = true;
-        }
-    } catch (const std::exception& e) {
-        failure_ = "cannot place the new " + DbPath(kDbFiles[f].File) + ": " + Why(e);
-        undo();
-        return false;
-    }
-    for (auto& o : outputs_)
-        o.reset();
     return true;
 }
 
@@ -323,7 +433,13 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
         return {ImportOutcome::Busy,
                 "another import into " + rt::ResolvePath(folders_.ProgramFolder) + " is running"};
 
+    // A commit that was cut off is repaired before anything else, so that the backups this run
+    // makes are one whole database.
+    std::string repaired;
+    if (!RepairCutOffCommit(&repaired)) return Fail(failure_);
+
     OpenLogFile(kImportLogName);
+    if (!repaired.empty()) WriteLog("Before this import: " + repaired);
     // Every way out of the run, an exception too, leaves the gathered lines in the log.
     struct LogFlush {
         ImportRun& self;
@@ -395,10 +511,14 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     step("FillStateTable", [&] { FillStateTable(run_, Sink(kStateFile), ui_); });
     step("FillCityTable", [&] { FillCityTable(run_, Sink(kCityFile), ui_); });
 
-    if (!CommitOutputs()) return Fail(failure_);
+    if (!CommitOutputs()) {
+        ImportResult failed = Fail(failure_);
+        failed.Repaired = repaired;
+        return failed;
+    }
     CloseLog();
     Explain("Finished!");
-    return {ImportOutcome::Completed, {}, run_.AbandonedFiles};
+    return {ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired};
 }
 
 } // namespace dbm

@@ -8,6 +8,9 @@
 // absent, as it was), a completed one leaves all nine new, each previous file kept as its backup.
 // One run at a time into a program folder, whoever starts it (the window, nvx-import, another
 // process): a run that finds another one running there touches nothing and says so.
+// The new files take their place under the database lock, which NVX's loader and nvx-dbinfo hold
+// shared while they read, and through a journal: a commit cut off by a kill or a power cut is put
+// back whole, or completed, by the next reader or run before it does anything else.
 #pragma once
 
 #include <array>
@@ -22,7 +25,8 @@
 
 namespace rt {
 class File;
-}
+class FileLock;
+} // namespace rt
 
 namespace dbm {
 
@@ -44,22 +48,29 @@ struct DbFileNames {
     std::string_view File;    // as NVX's database folder holds it
     std::string_view Backup;  // the previous file after a completed run
     std::string_view Staging; // the new file while the run writes it
+    std::string_view Older;   // the backup of the run before, set aside while the new files move in
 };
 inline constexpr std::array<DbFileNames, kDbFileCount> kDbFiles = {{
-    {"Taxi.nvx", "Taxinvx.old", "Taxinvx.new"},
-    {"Poly.nvx", "Polynvx.old", "Polynvx.new"},
-    {"Marker.nvx", "Markernvx.old", "Markernvx.new"},
-    {"Ils.nvx", "Ilsnvx.old", "Ilsnvx.new"},
-    {"Airport.nvx", "Airportnvx.old", "Airportnvx.new"},
-    {"Region.nvx", "Regionnvx.old", "Regionnvx.new"},
-    {"State.nvx", "Statenvx.old", "Statenvx.new"},
-    {"Country.nvx", "Countrynvx.old", "Countrynvx.new"},
-    {"City.nvx", "Citynvx.old", "Citynvx.new"},
+    {"Taxi.nvx", "Taxinvx.old", "Taxinvx.new", "Taxinvx.older"},
+    {"Poly.nvx", "Polynvx.old", "Polynvx.new", "Polynvx.older"},
+    {"Marker.nvx", "Markernvx.old", "Markernvx.new", "Markernvx.older"},
+    {"Ils.nvx", "Ilsnvx.old", "Ilsnvx.new", "Ilsnvx.older"},
+    {"Airport.nvx", "Airportnvx.old", "Airportnvx.new", "Airportnvx.older"},
+    {"Region.nvx", "Regionnvx.old", "Regionnvx.new", "Regionnvx.older"},
+    {"State.nvx", "Statenvx.old", "Statenvx.new", "Statenvx.older"},
+    {"Country.nvx", "Countrynvx.old", "Countrynvx.new", "Countrynvx.older"},
+    {"City.nvx", "Citynvx.old", "Citynvx.new", "Citynvx.older"},
 }};
 
 inline constexpr std::string_view kImportLogName = "NVXDBMGR_Airport.LOG";
 // Beside the log: held for the whole of a run; the file itself stays.
 inline constexpr std::string_view kImportLockName = "NVXDBMGR_Import.lock";
+// Beside the log: held exclusively while a run puts its new files in place (or repairs a commit
+// that was cut off), shared by NVX's loader while it reads the database. The same name as the
+// loader's.
+inline constexpr std::string_view kDatabaseLockName = "NVX_Database.lock";
+// In the database folder while a commit runs; the same name as the loader's.
+inline constexpr std::string_view kCommitJournalName = "NVXDBMGR_Commit.jnl";
 
 // What the folder choice sets (the window's settings, or nvx-import's --sim).
 struct ImportFolders {
@@ -76,6 +87,7 @@ struct ImportResult {
     ImportOutcome Outcome = ImportOutcome::Failed;
     std::string Reason;         // why a run failed or was refused; empty otherwise
     int32_t AbandonedFiles = 0; // damaged scenery files a completed run gave up on (named in the log)
+    std::string Repaired = {};  // what the run did first about a commit that was cut off; empty: none
 };
 
 class ImportRun {
@@ -106,6 +118,17 @@ class ImportRun {
 
     // The clock of the log header, as an OLE date; the local time by default.
     std::function<double()> Now;
+    // How long a run waits for the readers of the database (NVX starting, nvx-dbinfo) before it
+    // puts its new files in place; it fails when they still read after it, the old files kept.
+    double DatabaseWaitSeconds = 120;
+    // Called before each change the commit makes to the database folder, with what it is about to
+    // do: where tests stop a run to see what a kill leaves.
+    std::function<void(const std::string& step)> BeforeCommitStep;
+
+    // For nvx-import: SIGINT and SIGTERM delete the staging files of the run in progress and end
+    // the program as the signal would; while the new files move in, the run first puts the old
+    // ones back. Without it the signals keep their default actions.
+    static void StopOnSignals();
 
     // Creates the log in the program folder (replacing an old one) and writes its header line.
     // A log that cannot be created drops its lines; the run goes on.
@@ -116,6 +139,8 @@ class ImportRun {
     class Output;
     bool BackupAndCreateOutputs();
     bool DatabaseHasAirports() const;
+    std::unique_ptr<rt::FileLock> LockDatabase();
+    bool RepairCutOffCommit(std::string* repaired);
     bool CommitOutputs();
     void RestoreBackups();
     void FlushLog();

@@ -18,6 +18,9 @@ class ImportUi {
     // Before the second and each later file of a scenery area: the only place where a run lets
     // the window work, and so where a cancel takes effect.
     virtual void LetEventsRun() {}
+    // Once, when the run has to wait for another program to finish reading the database before
+    // it can put its new files in place; the status label by default.
+    virtual void Waiting(std::string_view why) { SetExplain(why); }
 };
 
 } // namespace dbm

@@ -43,6 +43,8 @@ class IntroProgress : public nvx::LoadProgress {
     }
     void setVisible(bool visible) override { intro_.lblProgress->setVisible(visible); }
     void focusIntro() override { intro_.IntroPic->setFocus(); }
+    // While the load waits for an import, the window still paints.
+    void idle() override { gui::System().DoEvents(); }
 
   private:
     NvxIntro& intro_;

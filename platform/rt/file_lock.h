@@ -1,7 +1,9 @@
-// An exclusive lock held on a file, across processes and between two holders in one process:
-// what keeps a second run of a job off the files a first one is writing. The system drops the
-// lock when its holder ends, a crash included, so a lock file left on disk never blocks anyone.
-// Callers: the database manager's import run (one import at a time into a program folder).
+// A lock held on a file, across processes and between two holders in one process: exclusive,
+// what keeps a second run of a job off the files a first one is writing, or shared, what many
+// readers hold together while no writer may hold it. The system drops the lock when its holder
+// ends, a crash included, so a lock file left on disk never blocks anyone.
+// Callers: the database manager's import run (one import at a time into a program folder; the
+// commit of its new files) and the database loader (reading while no commit runs).
 #pragma once
 
 #include <string>
@@ -9,12 +11,14 @@
 
 namespace rt {
 
+enum class LockMode { Exclusive, Shared };
+
 class FileLock {
   public:
     // Tries once, without waiting, to lock the file at path (a Windows or host path; created
     // empty when missing, never deleted). Held() tells whether it was taken; a file that cannot
     // be opened raises rt::Error (70 permission denied, 76 path not found, 75 otherwise).
-    explicit FileLock(std::string_view path);
+    explicit FileLock(std::string_view path, LockMode mode = LockMode::Exclusive);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

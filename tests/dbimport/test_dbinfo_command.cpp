@@ -101,6 +101,8 @@ TEST_F(ToolCommands, HelpAndBadUsage) {
         {"nvx-dbinfo", "more -h", 0, ""},
         {"nvx-dbinfo", "--bogus", 2, "unknown option '--bogus'"},
         {"nvx-dbinfo", "more", 2, "unexpected argument 'more'"},
+        {"nvx-dbinfo", "--wait", 2, "option '--wait' needs a value (SECONDS)"},
+        {"nvx-dbinfo", "--wait soon", 2, "bad value for --wait: 'soon' (whole seconds)"},
         {"nvx-dbinfo", "--help", 1, "cannot write the output: ", /*outputToFull=*/true},
         {"nvx-import", "--help", 0, ""},
         {"nvx-import", "-h", 0, ""},
@@ -153,7 +155,7 @@ TEST_F(ToolCommands, HelpAndBadUsage) {
         std::vector<const char*> says;
     } helps[] = {
         {"nvx-dbinfo",
-         {"NVX_HOME", "the folder that holds nvx-dbinfo", "NVX_Info.LOG", "database/FS09/",
+         {"NVX_HOME", "the folder that holds nvx-dbinfo", "NVX_Info.LOG", "database/FS09/", "--wait SECONDS",
           "  2  bad usage"}},
         {"nvx-import",
          {"NVX_HOME", "the folder that holds nvx-import", "NVXDBMGR_Airport.LOG", "scenery.cfg",

@@ -15,6 +15,7 @@
 
 #include "dbmanager/import_run.h"
 #include "import_test_util.h"
+#include "platform/rt/file_lock.h"
 #include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
 #include "tests/support/le_bytes.h"
@@ -74,6 +75,12 @@ struct World {
         for (const auto& f : dbm::kDbFiles)
             ts::WriteFile(db / std::string(f.File), "old " + std::string(f.File));
     }
+    // The backups the run before the previous one left.
+    void OlderBackups() {
+        for (const auto& f : dbm::kDbFiles)
+            ts::WriteFile(db / std::string(f.Backup), "older " + std::string(f.File));
+    }
+    std::unique_ptr<rt::FileLock> reader; // a reader holding the database, when a test wants one
     std::map<std::string, std::string> DbFolder() const {
         std::map<std::string, std::string> files;
         if (!fs::exists(db)) return files;
@@ -408,25 +415,40 @@ TEST(ImportRun, OutputsThatCannotBeCreatedOrPlacedLeaveThePreviousDatabase) {
              ts::WriteFile(w.program / "database", "a file, not a folder");
          },
          "cannot create the database folder"},
-        // The new files are complete; putting them in place fails part-way and is undone.
+        // The new files are complete; putting them in place fails part-way and is undone, the
+        // backups of the run before kept.
         {"a previous file cannot be kept as its backup",
-         [](World& w) { fs::create_directories(w.db / "Airportnvx.old" / "busy"); }, "cannot keep "},
+         [](World& w) {
+             fs::remove(w.db / "Airportnvx.old");
+             fs::create_directories(w.db / "Airportnvx.old" / "busy");
+         },
+         "cannot keep "},
         {"a new file cannot be placed",
          [](World& w) {
              fs::remove(w.db / "Ils.nvx");
              fs::create_directories(w.db / "Ils.nvx" / "busy");
          },
          "cannot place the new "},
+        {"a reader still holds the database after the wait",
+         [](World& w) {
+             w.reader = std::make_unique<rt::FileLock>(
+                 (w.program / std::string(dbm::kDatabaseLockName)).string(), rt::LockMode::Shared);
+         },
+         "the airport database was still being read (by NVX or nvx-dbinfo) after 0 seconds"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         World w;
         w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}});
-        if (fs::is_directory(w.program / "database")) w.OldDatabase();
+        if (fs::is_directory(w.program / "database")) {
+            w.OldDatabase();
+            w.OlderBackups();
+        }
         r.spoil(w);
         const auto before = w.DbFolder();
         RecordingUi ui;
         dbm::ImportRun run(&ui);
+        run.DatabaseWaitSeconds = 0;
         const dbm::ImportResult result = run.Run(w.Folders());
         EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Failed);
         EXPECT_NE(result.Reason.find(r.reason), std::string::npos) << result.Reason;

@@ -3,18 +3,21 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "airports/nvxll.h"
 #include "app_folder.h"
 #include "apps/nvx/startup.h"
+#include "core/database_loader.h"
 #include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/startup_state.h"
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/file_lock.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_tools.h"
 #include "tests/support/user_input.h"
@@ -228,6 +231,59 @@ TEST_F(StartupRunTest, FinderIsTheActiveTopWindowAfterStartupAndAfterGoToAirport
     EXPECT_TRUE(testsupport::BecomesActive(finder));
 
     EXPECT_THROW(UnloadNvxMap(), gui::ProgramEnded);
+}
+
+// While an import holds the database to put its new files in place (the test holds its lock), the
+// start window says why it waits and goes on once the import is done; when the import is not done
+// within the wait, a message says so and the program ends, having loaded nothing.
+TEST_F(StartupRunTest, StartUpWaitsForAnImportPuttingItsFilesInPlace) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"), "DIRCON=0\r\n");
+    struct System : gui::FakeSystem {
+        std::function<void()> onEvents;
+        void DoEvents() override {
+            FakeSystem::DoEvents();
+            if (onEvents) onEvents();
+        }
+    } sys;
+    gui::ServiceOverride<gui::SystemService> events(&gui::SetSystem, &sys);
+    const std::string waiting = "...waiting for the Database Manager to finish its import";
+    for (bool giveUp : {true, false}) {
+        SCOPED_TRACE(giveUp ? "the wait runs out" : "the import finishes");
+        const size_t boxes = messages_.shown.size();
+        auto import = std::make_unique<rt::FileLock>(Program("NVX_Database.lock"));
+        ASSERT_TRUE(import->Held());
+        std::string shown;
+        sys.onEvents = [&] {
+            NvxIntro* intro = IntroIfLoaded();
+            if (import && intro && intro->lblProgress->text().toStdString() == waiting) {
+                shown = waiting;
+                import.reset();
+            }
+        };
+        const double wait = nvx::DatabaseWaitSeconds;
+        if (giveUp) nvx::DatabaseWaitSeconds = 0;
+        const bool ended = Start();
+        nvx::DatabaseWaitSeconds = wait;
+        sys.onEvents = nullptr;
+        if (giveUp) {
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(ShownBox(messages_).text,
+                      "The Database Manager is putting a new airport database in place!\r"
+                      "Start NVX again when it has finished.");
+            EXPECT_EQ(ShownBox(messages_).title, "Norvane");
+            EXPECT_EQ(Read(Program("NVX_Info.LOG")), "<missing>") << "nothing loaded";
+            EXPECT_EQ(IntroIfLoaded(), nullptr);
+            continue;
+        }
+        ASSERT_FALSE(ended);
+        EXPECT_EQ(shown, waiting);
+        EXPECT_EQ(messages_.shown.size(), boxes);
+        EXPECT_NE(Read(Program("NVX_Info.LOG")), "<missing>");
+        NvxLL* finder = AirportFinderIfLoaded();
+        ASSERT_NE(finder, nullptr);
+        EXPECT_THROW(finder->cmdClose_Click(), gui::ProgramEnded);
+    }
 }
 
 TEST_F(StartupRunTest, FinderExitWithTheMapLoadedEndsThroughTheMapUnloadAndWritesTheSettings) {

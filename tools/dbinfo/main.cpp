@@ -1,7 +1,7 @@
 // nvx-dbinfo: loads the database of the program folder (NVX_HOME, else this program's folder)
 // through the program's own loader, without a window, and prints each table's last index and the
-// path of the start-up log, which the loader writes into the program folder as nvx does. The exit
-// codes are in kHelp.
+// path of the start-up log, which the loader writes into the program folder as nvx does. Like nvx,
+// it waits for an import that is putting its new files in place. The exit codes are in kHelp.
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -27,12 +27,20 @@ constexpr int kExitFailed = 1;
 constexpr int kExitInconsistent = 3;
 
 constexpr const char* kHelp =
-    "usage: nvx-dbinfo [-h | --help]\n"
+    "usage: nvx-dbinfo [--wait SECONDS] [-h | --help]\n"
     "Loads the database of the program folder as nvx does at start-up, without a window, and\n"
-    "prints the last index of each table and the path of the start-up log on standard output.\n"
+    "prints on standard output the last index of each table (the index of its last entry counted\n"
+    "from 0; -1 when it holds none) and the path of the start-up log.\n"
+    "While an import (nvx-import or the database manager) puts its new airport database in place,\n"
+    "nvx-dbinfo waits for it, saying so on standard error, and then loads the new database whole;\n"
+    "when the import has not finished after SECONDS, it says so in one line and exits 1, having\n"
+    "loaded nothing. An import that was cut off while its files moved in (killed, a power cut)\n"
+    "is first put back, or completed, and a line on standard error says which.\n"
     "\n"
     "Options:\n"
-    "  -h, --help  show this help and exit\n"
+    "  --wait SECONDS  how long to wait for an import to put its files in place (default 60;\n"
+    "                  0: refuse at once)\n"
+    "  -h, --help      show this help and exit\n"
     "\n"
     "Reads:\n"
     "  NVX_HOME    the program folder; when it is not set, the folder that holds nvx-dbinfo (as\n"
@@ -45,16 +53,30 @@ constexpr const char* kHelp =
     "  NVX_Info.LOG  the start-up log: one line per database file with its size, then the damage\n"
     "                passed over; its path is printed when it was written\n"
     "  the folders database/FS09/ and database/FS10/ when missing, and an empty file in place of\n"
-    "  each database file it finds missing\n"
+    "  each database file it finds missing (never one that an import is moving in)\n"
+    "  NVX_Database.lock  the lock an import waits on while the database is read\n"
     "Messages go to standard error.\n"
     "\n"
     "Exit codes:\n"
     "  0  loaded\n"
-    "  1  the load failed (the reason is printed), the program folder does not exist, or the\n"
-    "     output could not be written\n"
+    "  1  the load failed (the reason is printed), an import was still putting its files in\n"
+    "     place after the wait or one cut off could not be repaired (nothing was loaded), the\n"
+    "     program folder does not exist, or the output could not be written\n"
     "  2  bad usage\n"
     "  3  loaded, but damaged records or an unreadable file were passed over (named on standard\n"
     "     error and in the log)\n";
+
+// Tells the wait and the repair on the terminal.
+struct TerminalProgress : nvx::SilentProgress {
+    void waitingForImport(const std::string& dbFolder) override {
+        std::fprintf(stderr,
+                     "%s: waiting up to %ld seconds for the import into %s to put its new files in place\n",
+                     kProgram, static_cast<long>(nvx::DatabaseWaitSeconds), dbFolder.c_str());
+    }
+    void repairedDatabase(const std::string& what) override {
+        std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
+    }
+};
 
 // Settings problems are told on the terminal, not in a window.
 class TerminalMessages : public gui::MessageBoxService {
@@ -105,7 +127,18 @@ void PrintProblems() {
 
 int main(int argc, char** argv) {
     if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, kHelp);
-    if (argc > 1) return nvx::cli::UnexpectedArgument(kProgram, argv[1]);
+    bool waitGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--wait") return nvx::cli::UnexpectedArgument(kProgram, arg);
+        if (waitGiven) return nvx::cli::BadUsage(kProgram, "option '--wait' given twice");
+        if (i + 1 >= argc) return nvx::cli::BadUsage(kProgram, "option '--wait' needs a value (SECONDS)");
+        const std::string value = argv[++i];
+        if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos)
+            return nvx::cli::BadUsage(kProgram, "bad value for --wait: '" + value + "' (whole seconds)");
+        nvx::DatabaseWaitSeconds = std::stod(value);
+        waitGiven = true;
+    }
 
     // Nothing is made in a folder that is not there: the loader would fail on every file and
     // write no log.
@@ -131,8 +164,11 @@ int main(int argc, char** argv) {
     RecordingFailure failure;
     try {
         ReadIni();
-        nvx::SilentProgress progress;
+        TerminalProgress progress;
         nvx::LoadDatabase(progress, failure);
+    } catch (const nvx::DatabaseNotReady& e) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        return kExitFailed;
     } catch (const nvx::DatabaseLoadFailed&) {
         std::fprintf(stderr, "%s: %s\n", kProgram, WhatIsMissing().c_str());
         PrintProblems();

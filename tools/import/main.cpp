@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "dbmanager/import_run.h"
 #include "platform/rt/files.h"
@@ -41,17 +42,31 @@ constexpr const char* kHelp =
     "    Marker.nvx, Region.nvx, Country.nvx, State.nvx and City.nvx; the previous files are kept\n"
     "    as Airportnvx.old and the like\n"
     "  NVXDBMGR_Airport.LOG  the import log, rewritten by every run\n"
+    "  NVXDBMGR_Import.lock and NVX_Database.lock  its locks\n"
+    "The new files are written as Airportnvx.new and the like, and move in all together once no\n"
+    "nvx or nvx-dbinfo is reading the database: the run waits for them up to 120 seconds, saying\n"
+    "so on standard error. An import cut off while its files moved in (killed, a power cut) is\n"
+    "put back whole, or completed, by the next import, nvx or nvx-dbinfo before anything else.\n"
+    "SIGINT and SIGTERM delete the new files; the database stays as it was.\n"
     "On standard output: the import log's path, then \"Finished! N airports into FOLDER\".\n"
     "Messages go to standard error.\n"
     "\n"
     "Exit codes:\n"
     "  0  completed\n"
     "  1  failed or cancelled (the previous database files are kept, unless the message names\n"
-    "     those that could not be put back), another import into the same program folder is\n"
-    "     running (nothing is changed), the program folder or SIMFOLDER is missing, or the\n"
-    "     output could not be written (the messages say which)\n"
+    "     those that could not be put back; also when nvx or nvx-dbinfo still read the database\n"
+    "     after the wait), another import into the same program folder is running (nothing is\n"
+    "     changed), the program folder or SIMFOLDER is missing, or the output could not be\n"
+    "     written (the messages say which)\n"
     "  2  bad usage\n"
     "  3  completed, but damaged scenery files were abandoned (named in the import log)\n";
+
+// Only the wait is told: the run's other status texts are for the window.
+struct TerminalUi : dbm::ImportUi {
+    void Waiting(std::string_view why) override {
+        std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(why.size()), why.data());
+    }
+};
 
 } // namespace
 
@@ -94,13 +109,16 @@ int main(int argc, char** argv) {
     folders.DatabaseFolder = fsx ? "\\database\\FS10\\" : "\\database\\FS09\\";
     folders.DefaultSceneryMarker = rt::UCase(folders.SimFolder + "Scenery");
 
-    dbm::ImportRun run;
+    TerminalUi ui;
+    dbm::ImportRun run(&ui);
+    dbm::ImportRun::StopOnSignals();
     const nvx::cli::FileStamp logBefore(rt::ResolvePath(program + "\\" + std::string(dbm::kImportLogName)));
     const dbm::ImportResult result = run.Run(folders);
     if (result.Outcome == dbm::ImportOutcome::Busy) {
         std::fprintf(stderr, "%s: %s; nothing was changed\n", kProgram, result.Reason.c_str());
         return kExitFailed;
     }
+    if (!result.Repaired.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, result.Repaired.c_str());
     // The log is named only when this run wrote it.
     const std::string log = rt::ResolvePath(run.ImportLogPath());
     const bool logWritten = logBefore.WrittenAs(log);

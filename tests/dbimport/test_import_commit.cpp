@@ -1,0 +1,388 @@
+// The moment an import's new files move in, on the tiny sample world: a reader (nvx-dbinfo) that
+// meets it waits or refuses and then loads one whole database; an import killed at any step of it
+// is repaired by the next reader or import; a stop signal takes the new files away.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dbmanager/import_run.h"
+#include "import_test_util.h"
+#include "platform/rt/file_lock.h"
+#include "platform/rt/text.h"
+#include "tests/support/le_bytes.h"
+
+using namespace importtest;
+namespace fs = std::filesystem;
+namespace ts = testsupport;
+
+extern char** environ;
+
+namespace {
+
+// Waits for a condition another process brings about; fails the test only when it never comes.
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::string FileText(const fs::path& p) {
+    return fs::is_regular_file(p) ? ts::ReadFile(p) : std::string();
+}
+
+// A built tool run in the background with NVX_HOME set; its streams pass through files.
+class Tool {
+  public:
+    Tool(const fs::path& streams, const std::string& command, const fs::path& home)
+        : out_(streams / "out"), err_(streams / "err") {
+        fs::remove(out_);
+        fs::remove(err_);
+        const std::string sh = "NVX_HOME='" + home.string() + "' exec " + command + " >'" + out_.string() +
+                               "' 2>'" + err_.string() + "'";
+        const char* argv[] = {"/bin/sh", "-c", sh.c_str(), nullptr};
+        if (::posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+    }
+    ~Tool() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    bool Running() {
+        if (ended_ || pid_ <= 0) return false;
+        if (::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+        return !ended_;
+    }
+    // The exit status as waitpid gives it.
+    int Wait() {
+        if (!ended_ && pid_ > 0 && ::waitpid(pid_, &status_, 0) == pid_) ended_ = true;
+        return status_;
+    }
+    int ExitCode() {
+        const int s = Wait();
+        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    }
+    pid_t pid() const { return pid_; }
+    std::string Out() const { return FileText(out_); }
+    std::string Err() const { return FileText(err_); }
+
+  private:
+    fs::path out_, err_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
+
+using Files = std::map<std::string, std::string>; // name -> bytes, or their fingerprint
+
+// What a comparison shows of a file: its size and a hash, not its bytes.
+std::string Fingerprint(const std::string& bytes) {
+    return std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+}
+Files Fingerprints(Files files) {
+    for (auto& [name, bytes] : files)
+        bytes = Fingerprint(bytes);
+    return files;
+}
+
+// The tiny sample world, its FS2004 scenery in three variants (each a whole database of its
+// own), and the database folder read as sets of files.
+class CommitWorld : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("NVX_BIN_DIR");
+        if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+        bin_ = bin;
+        ASSERT_EQ(std::system(("'" + bin_.string() + "/nvx-sampleworld' --size tiny --out '" +
+                               world_.string() + "' >/dev/null")
+                                  .c_str()),
+                  0);
+        ASSERT_TRUE(fs::is_regular_file(sim_ / "Addon Scenery/scenery/addon_airports.bgl"));
+        ASSERT_TRUE(fs::is_regular_file(sim_ / "Scenery/Ap01/scenery/ap01_002.bgl"));
+        fs::create_directories(aside_);
+        fs::create_directories(streams_);
+        ts::WriteFile(program_ / "nvx.ini", "DIRCON=1\r\n"); // no complaint about a missing one
+    }
+
+    // The scenery without the named file (empty: all of it).
+    void Scenery(const std::string& without) {
+        for (const auto& [name, folder] : kMovable) {
+            if (fs::exists(aside_ / name)) fs::rename(aside_ / name, sim_ / folder / name);
+            if (name == without) fs::rename(sim_ / folder / name, aside_ / name);
+        }
+    }
+    dbm::ImportFolders Folders() const {
+        return {program_.string(), sim_.string() + "/", "\\database\\FS09\\",
+                rt::UCase(sim_.string() + "/Scenery")};
+    }
+    // An import in this process, as the database manager's window runs it.
+    dbm::ImportResult Import() {
+        dbm::ImportRun run;
+        return run.Run(Folders());
+    }
+    // The nine files of one role (File, Backup) as they lie in the database folder, by the name of
+    // the file they stand for.
+    Files Set(std::string_view dbm::DbFileNames::*role) const {
+        Files set;
+        for (const auto& f : dbm::kDbFiles) {
+            const fs::path p = db_ / std::string(f.*role);
+            set[std::string(f.File)] = fs::is_regular_file(p) ? Fingerprint(ts::ReadFile(p)) : "<missing>";
+        }
+        return set;
+    }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(db_))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+    // Exactly the nine files and their nine backups.
+    static std::set<std::string> Whole() {
+        std::set<std::string> names;
+        for (const auto& f : dbm::kDbFiles) {
+            names.emplace(f.File);
+            names.emplace(f.Backup);
+        }
+        return names;
+    }
+    Files Snapshot() const {
+        Files all;
+        for (const auto& e : fs::directory_iterator(db_))
+            all[e.path().filename().string()] = ts::ReadFile(e.path());
+        return all;
+    }
+    void Restore(const Files& all) const {
+        fs::remove_all(db_);
+        for (const auto& [name, bytes] : all)
+            ts::WriteFile(db_ / name, bytes);
+    }
+    std::string DbInfo(const std::string& args = {}) const {
+        return "'" + (bin_ / "nvx-dbinfo").string() + "' " + args;
+    }
+    // AirportCount as nvx-dbinfo printed it; "" when it did not.
+    static std::string AirportCount(const std::string& out) {
+        const size_t at = out.find("AirportCount");
+        if (at == std::string::npos) return "";
+        const size_t value = out.find_first_not_of(' ', at + 12);
+        return out.substr(value, out.find('\n', value) - value);
+    }
+
+    const std::vector<std::pair<std::string, std::string>> kMovable = {
+        {"addon_airports.bgl", "Addon Scenery/scenery"}, {"ap01_002.bgl", "Scenery/Ap01/scenery"}};
+    ScratchDir dir_;
+    fs::path bin_;
+    fs::path world_ = dir_.path() / "world", program_ = world_ / "program", sim_ = world_ / "fs9";
+    fs::path db_ = program_ / "database" / "FS09", aside_ = dir_.path() / "aside",
+             streams_ = dir_.path() / "streams";
+};
+
+// A reader meets an import whose new files are half in place (the import held between two renames
+// of its commit): by default it says why it waits and, once the import is done, loads the new
+// database whole; with --wait 0 it refuses in one line, loading and making nothing.
+TEST_F(CommitWorld, ReaderWaitsForTheCommitThenLoadsOneWholeDatabase) {
+    Scenery("ap01_002.bgl");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    Scenery("");
+    const std::string held = "rename Taxinvx.new to Taxi.nvx"; // the backups made, nothing placed
+    const std::string folder = fs::canonical(db_).string() + "/";
+    std::string loaded;
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "--wait 0" : "waits");
+        fs::remove(program_ / "NVX_Info.LOG");
+        const Files previous = Set(&dbm::DbFileNames::File);
+        std::unique_ptr<Tool> reader;
+        bool metIt = false;
+        dbm::ImportRun run;
+        run.BeforeCommitStep = [&](const std::string& step) {
+            if (step != held) return;
+            metIt = true;
+            const std::set<std::string> names = Names();
+            reader = std::make_unique<Tool>(streams_, DbInfo(refuse ? "--wait 0" : ""), program_);
+            if (refuse) {
+                EXPECT_EQ(reader->ExitCode(), 1);
+                EXPECT_EQ(reader->Err(),
+                          "nvx-dbinfo: an import is still putting a new airport database in place in " +
+                              folder + " after 0 seconds; nothing was loaded\n");
+                EXPECT_EQ(reader->Out(), "");
+                EXPECT_FALSE(fs::exists(program_ / "NVX_Info.LOG")) << "nothing loaded, no log";
+            } else {
+                EXPECT_TRUE(WaitUntil([&] { return !reader->Err().empty() || !reader->Running(); }));
+                EXPECT_EQ(reader->Err(), "nvx-dbinfo: waiting up to 60 seconds for the import into " +
+                                             folder + " to put its new files in place\n");
+                EXPECT_TRUE(reader->Running()) << "it waits while the import holds its files";
+            }
+            EXPECT_EQ(Names(), names) << "the reader made and moved no file";
+        };
+        const dbm::ImportResult result = run.Run(Folders());
+        ASSERT_TRUE(metIt);
+        EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
+        if (!refuse) {
+            EXPECT_EQ(reader->ExitCode(), 0) << reader->Err();
+            loaded = reader->Out();
+        }
+        EXPECT_EQ(Names(), Whole());
+        EXPECT_EQ(Set(&dbm::DbFileNames::Backup), previous);
+    }
+    // The whole new database was loaded: what nvx-dbinfo gives on it once nothing moves.
+    Tool after(streams_, DbInfo(), program_);
+    EXPECT_EQ(after.ExitCode(), 0);
+    EXPECT_NE(AirportCount(after.Out()), "");
+    EXPECT_EQ(loaded, after.Out());
+}
+
+// An import killed (SIGKILL) before each step of its commit, one row per step: the folder as the
+// kill leaves it, then a reader and the next import, in turn in either order. The reader loads one
+// whole database (the previous one, or the new one when all of it was in place) and makes no file;
+// after the next import its backups are, byte for byte, that database.
+TEST_F(CommitWorld, ImportKilledAtAnyStepOfItsCommitIsRepaired) {
+    // Three databases: P, then A (P its backup), and N, which the killed import brings.
+    Scenery("");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    const Files p = Set(&dbm::DbFileNames::File);
+    Scenery("ap01_002.bgl");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    const Files a = Set(&dbm::DbFileNames::File);
+    const Files base = Snapshot();
+    Scenery("addon_airports.bgl");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    const Files n = Set(&dbm::DbFileNames::File);
+    ASSERT_NE(p, a);
+    ASSERT_NE(a, n);
+
+    // The steps of the commit; a kill before the forward mark leaves A, after it N.
+    std::vector<std::pair<std::string, const Files*>> rows = {{"write the journal", &a},
+                                                              {"put the journal in place", &a}};
+    for (const auto& f : dbm::kDbFiles)
+        rows.push_back({"rename " + std::string(f.Backup) + " to " + std::string(f.Older), &a});
+    for (const auto& f : dbm::kDbFiles)
+        rows.push_back({"rename " + std::string(f.File) + " to " + std::string(f.Backup), &a});
+    for (const auto& f : dbm::kDbFiles)
+        rows.push_back({"rename " + std::string(f.Staging) + " to " + std::string(f.File), &a});
+    rows.push_back({"mark the journal forward", &a});
+    for (const auto& f : dbm::kDbFiles)
+        rows.push_back({"delete " + std::string(f.Older), &n});
+    rows.push_back({"remove the journal", &n});
+
+    std::set<std::string> leftovers = Whole(); // and what a kill may leave that no reader touches
+    for (const auto& f : dbm::kDbFiles)
+        leftovers.emplace(f.Staging);
+    leftovers.insert(std::string(dbm::kCommitJournalName) + ".tmp");
+
+    const fs::path stepFile = dir_.path() / "step";
+    for (size_t k = 0; k <= rows.size(); ++k) {
+        Restore(base);
+        fs::remove(stepFile);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dbm::ImportRun run;
+            size_t at = 0;
+            run.BeforeCommitStep = [&](const std::string& step) {
+                if (at++ != k) return;
+                std::ofstream(stepFile) << step;
+                ::raise(SIGKILL);
+            };
+            ::_exit(run.Run(Folders()).Outcome == dbm::ImportOutcome::Completed ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (k == rows.size()) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no step after the last row";
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "row " << k;
+        const auto& [step, whole] = rows[k];
+        SCOPED_TRACE("killed before: " + step);
+        EXPECT_EQ(FileText(stepFile), step);
+        const Files& backups = whole == &a ? p : a;
+
+        auto reader = [&] {
+            fs::remove(program_ / "NVX_Info.LOG");
+            const std::set<std::string> before = Names();
+            Tool r(streams_, DbInfo(), program_);
+            EXPECT_EQ(r.ExitCode(), 0) << r.Err();
+            EXPECT_NE(AirportCount(r.Out()), "") << r.Out();
+            for (const std::string& name : Names()) {
+                EXPECT_TRUE(leftovers.count(name)) << "the reader made " << name;
+                EXPECT_TRUE(Whole().count(name) || before.count(name)) << "the reader made " << name;
+            }
+            return AirportCount(r.Out());
+        };
+        std::string loaded;
+        if (k % 2 == 0) {
+            loaded = reader();
+            EXPECT_EQ(Set(&dbm::DbFileNames::File), *whole) << "one whole database after the reader";
+            EXPECT_EQ(Set(&dbm::DbFileNames::Backup), backups) << "its backups whole";
+        }
+        const dbm::ImportResult next = Import();
+        ASSERT_EQ(next.Outcome, dbm::ImportOutcome::Completed) << next.Reason;
+        EXPECT_EQ(next.Repaired.empty(), k < 2 || k % 2 == 0) << next.Repaired;
+        EXPECT_EQ(Set(&dbm::DbFileNames::Backup), *whole) << "the backups are one whole database";
+        EXPECT_EQ(Set(&dbm::DbFileNames::File), n);
+        EXPECT_EQ(Names(), Whole());
+        if (k % 2 == 1) loaded = reader();
+        EXPECT_NE(loaded, "");
+    }
+}
+
+// SIGINT or SIGTERM to nvx-import after it wrote its new files (it waits for a reader that holds
+// the database) deletes them and leaves the database as it was; one held back while the new files
+// move in ends the run once it has put the old ones back.
+TEST_F(CommitWorld, StopSignalsDeleteTheNewFilesAndKeepTheDatabase) {
+    Scenery("ap01_002.bgl");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    Scenery("");
+    const Files before = Fingerprints(Snapshot());
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+        auto reading = std::make_unique<rt::FileLock>(
+            (program_ / std::string(dbm::kDatabaseLockName)).string(), rt::LockMode::Shared);
+        ASSERT_TRUE(reading->Held());
+        Tool import(streams_, "'" + (bin_ / "nvx-import").string() + "' --sim '" + sim_.string() + "'",
+                    program_);
+        ASSERT_TRUE(WaitUntil([&] { return !import.Err().empty() || !import.Running(); }));
+        EXPECT_EQ(import.Err(), "nvx-import: Waiting for NVX to finish reading the airport database!\n");
+        for (const auto& f : dbm::kDbFiles)
+            EXPECT_TRUE(fs::exists(db_ / std::string(f.Staging))) << f.Staging;
+        ASSERT_EQ(::kill(import.pid(), sig), 0);
+        const int status = import.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(Fingerprints(Snapshot()), before) << "no new file left, the database as it was";
+    }
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dbm::ImportRun::StopOnSignals();
+        dbm::ImportRun run;
+        run.BeforeCommitStep = [](const std::string& step) {
+            if (step == "rename Citynvx.new to City.nvx") ::raise(SIGTERM);
+        };
+        run.Run(Folders());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Fingerprints(Snapshot()), before) << "SIGTERM while the new files moved in";
+}
+
+} // namespace
