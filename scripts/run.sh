@@ -2,6 +2,13 @@
 # Builds the programs, prepares the bundled sample world (real coastlines, magnetic variation and
 # airports of central Europe, with generated navaids and airways) and starts nvx on it.
 #
+# The first run makes the world and imports its scenery; every later run starts nvx on the world
+# as the user left it: the plans (program/dadadu), the logbook and recordings (program/user), the
+# options (program/nvx.ini) and the user waypoints (program/database/userwp.udb) stay. A world
+# whose making was cut short is made anew on the next run, unless it holds plans, logbooks or
+# recordings; then the run says so and changes nothing. To start over with a new world, remove
+# the world folder (rm -r build/sample-world); nothing here ever does it for you.
+#
 # For unattended runs (the run-command test):
 #   NVX_BUILD_DIR=DIR    use this build folder (default: build)
 #   NVX_SKIP_BUILD=1     use the programs already built there; install and build nothing
@@ -39,8 +46,10 @@ fi
 world=${NVX_WORLD_DIR:-$build/sample-world}
 mkdir -p "$(dirname "$world")"
 world=$(cd "$(dirname "$world")" && pwd)/$(basename "$world")
-# The world is made anew, but only a folder that holds nothing but an earlier sample world (and this
-# script's stand-in files) is removed for it: NVX_WORLD_DIR may name a folder of the user's.
+# Set while the world is being made; a world without it is whole and is kept.
+unfinished="$world/.unfinished"
+# NVX_WORLD_DIR may name a folder of the user's: only a folder that holds nothing but the parts
+# of a sample world (hidden entries count too) is made into one, kept or replaced.
 check_world() {
   [ -e "$world" ] || [ -L "$world" ] || return 0
   if [ -L "$world" ] || [ ! -d "$world" ]; then
@@ -51,28 +60,58 @@ check_world() {
   for entry in "$world"/* "$world"/.[!.]* "$world"/..?*; do
     [ -e "$entry" ] || [ -L "$entry" ] || continue
     case "${entry##*/}" in
-      program | fs9 | fsx | nvx-sim.sock | simpeer.ctl | simpeer.log) ;;
+      program | fs9 | fsx | nvx-sim.sock | simpeer.ctl | simpeer.log | "${unfinished##*/}") ;;
       *)
         echo "scripts/run.sh: $world holds ${entry##*/}, which is not part of a sample world;" \
-          "choose another NVX_WORLD_DIR (nothing was changed)" >&2
+          "move it out or choose another NVX_WORLD_DIR (nothing was changed)" >&2
         exit 1
         ;;
     esac
   done
 }
 check_world
-# One run at a time on a world folder: a second one would delete the first one's world under it.
+# One run at a time on a world folder: a second one would make or use the world under the first.
 exec 9>"$world.lock"
 if ! flock -n 9; then
   echo "scripts/run.sh: another run uses $world; nothing was changed" >&2
   exit 1
 fi
 check_world
-rm -rf "$world"
-echo "Preparing the sample world in $world"
-"$build/bin/nvx-sampleworld" --size region --out "$world"
-# The database manager's import of the simulator folder's compiled scenery.
-NVX_HOME="$world/program" "$build/bin/nvx-import" --sim "$world/fs9"
+make=0
+if [ ! -e "$world" ] || [ -z "$(ls -A "$world")" ]; then
+  make=1
+elif [ -e "$unfinished" ]; then
+  # Its making was cut short, so nvx never ran on it; what the user may still have put there is
+  # kept: a plan or export under dadadu, a logbook or recording under user.
+  mine=$(cd "$world/program" 2>/dev/null &&
+    find dadadu user -mindepth 1 ! -type d ! -path user/aircraft.nvx -print -quit 2>/dev/null || true)
+  if [ -n "$mine" ]; then
+    echo "scripts/run.sh: the making of the sample world in $world was cut short, but it holds" \
+      "program/$mine of yours; move your files out of it and run again (nothing was changed)" >&2
+    exit 1
+  fi
+  rm -rf "$world"
+  make=1
+else
+  for part in fs9/scenery.cfg fsx/scenery.cfg program/database/FS09/Airport.nvx; do
+    if [ ! -f "$world/$part" ]; then
+      echo "scripts/run.sh: $world is not a whole sample world (it has no $part); remove it or" \
+        "choose another NVX_WORLD_DIR (nothing was changed)" >&2
+      exit 1
+    fi
+  done
+fi
+if [ $make = 1 ]; then
+  mkdir -p "$world"
+  : >"$unfinished"
+  echo "Preparing the sample world in $world"
+  "$build/bin/nvx-sampleworld" --size region --out "$world"
+  # The database manager's import of the simulator folder's compiled scenery.
+  NVX_HOME="$world/program" "$build/bin/nvx-import" --sim "$world/fs9"
+  rm "$unfinished"
+else
+  echo "Using the sample world in $world as it was left (your plans, logbook and options stay)"
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: nvx needs a desktop session (or QT_QPA_PLATFORM=offscreen)." >&2
   exit 1

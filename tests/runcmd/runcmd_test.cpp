@@ -3,7 +3,8 @@
 // stand-in simulator; nvx loads every file, opens the map window without stopping on a message,
 // connects to the stand-in and follows the aircraft as it starts to roll once told to leave the gate
 // (seen from outside through the stand-in's control socket, as the README shows), and ends by its
-// quit hook through the map window's own unload.
+// quit hook through the map window's own unload. A later run starts nvx on the same world with all
+// the user saved in it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +23,10 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "tests/support/logbook_writer.h"
+#include "tests/support/nav_writers.h"
+#include "tests/support/rcd_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +44,58 @@ size_t CountOf(const std::string& text, const std::string& part) {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
+}
+
+void Put(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Every entry under root with its kind, and the bytes of a file or the target of a link: what a
+// run that changes nothing leaves as it found it.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(fs::symlink_status(root))) return entries;
+    auto note = [&](const fs::directory_entry& e) {
+        const std::string name = fs::relative(e.path(), root.parent_path()).generic_string();
+        if (e.is_symlink())
+            entries[name] = "link " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            entries[name] = "folder";
+        else
+            entries[name] = ReadText(e.path());
+    };
+    const fs::directory_entry top(root);
+    note(top);
+    if (!top.is_symlink() && top.is_directory())
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            note(e);
+    return entries;
+}
+
+// scripts/run.sh on the programs of `build` with the world in `world`; `env` adds settings.
+struct RunOutcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunOutcome RunCommand(const fs::path& build, const fs::path& world, const std::string& env) {
+    const char* source = std::getenv("NVX_SOURCE_DIR");
+    const fs::path out = world.string() + ".out";
+    // Leaks inside system libraries are not nvx's: the suppressions scripts/test.sh uses.
+    const std::string lsan =
+        "suppressions=" + (fs::path(source) / "scripts" / "lsan.supp").string() + ":print_suppressions=0";
+    const std::string command = "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + lsan + "}\" NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" +
+                                build.string() + "' NVX_WORLD_DIR='" + world.string() +
+                                "' QT_QPA_PLATFORM=offscreen " + env + " timeout 300 bash '" +
+                                (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() +
+                                "' 2>&1";
+    const int rc = std::system(command.c_str());
+    RunOutcome r;
+    r.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.output = ReadText(out);
+    fs::remove(out);
+    return r;
 }
 
 // What the stand-in's `state` answer says of the flight and of its clients.
@@ -77,30 +135,46 @@ std::optional<PeerState> AskState(const fs::path& bin, const fs::path& control) 
 
 } // namespace
 
-TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
+TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
     const char* source = std::getenv("NVX_SOURCE_DIR");
     const char* bin = std::getenv("NVX_BIN_DIR");
     if (!source || !bin) GTEST_SKIP() << "NVX_SOURCE_DIR and NVX_BIN_DIR are set by CTest";
     for (const char* exe : {"nvx-sampleworld", "nvx-import", "nvx", "nvx-simpeer"})
         if (!fs::exists(fs::path(bin) / exe)) GTEST_SKIP() << exe << " not built";
 
-    const fs::path world = fs::temp_directory_path() / ("nvx_runcmd_" + std::to_string(::getpid()));
-    const fs::path out = world.string() + ".out";
-    const fs::path quit = world.string() + ".quit";
-    fs::remove_all(world);
-    fs::remove(quit);
-    // Leaks inside system libraries are not nvx's: the suppressions scripts/test.sh uses.
-    const std::string lsan =
-        "suppressions=" + (fs::path(source) / "scripts" / "lsan.supp").string() + ":print_suppressions=0";
-    const std::string command =
-        "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + lsan + "}\" NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" +
-        fs::path(bin).parent_path().string() + "' NVX_WORLD_DIR='" + world.string() +
-        "' NVX_QUIT_FILE='" + quit.string() + "' QT_QPA_PLATFORM=offscreen timeout 300 bash '" +
-        (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() + "' 2>&1";
+    const fs::path root = fs::temp_directory_path() / ("nvx_runcmd_" + std::to_string(::getpid()));
+    const fs::path build = fs::path(bin).parent_path();
+    const fs::path world = root / "world", program = world / "program", quit = root / "quit";
+    fs::remove_all(root);
+
+    // A first run cut short while it makes the world: here its import fails.
+    const fs::path cut = root / "cut";
+    fs::create_directories(cut / "bin");
+    for (const char* exe : {"nvx-sampleworld", "nvx"})
+        fs::create_symlink(fs::path(bin) / exe, cut / "bin" / exe);
+    Put(cut / "bin" / "nvx-import", "#!/bin/sh\necho 'nvx-import: cut short' >&2\nexit 1\n");
+    fs::permissions(cut / "bin" / "nvx-import", fs::perms::owner_exec, fs::perm_options::add);
+    const RunOutcome cutShort = RunCommand(cut, world, "NVX_QUIT_AFTER_MS=1");
+    ASSERT_NE(cutShort.exitCode, 0) << cutShort.output;
+    ASSERT_TRUE(fs::exists(program)) << cutShort.output;
+
+    // The unfinished world is not made anew while it holds a file the user put there.
+    for (const char* mine : {"program/dadadu/mine.pln", ".notes"}) {
+        Put(world / mine, "mine");
+        const auto unfinished = Snapshot(world);
+        const RunOutcome held = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1");
+        EXPECT_EQ(held.exitCode, 1) << mine << "\n" << held.output;
+        EXPECT_NE(held.output.find(std::string("holds ") + mine), std::string::npos) << held.output;
+        EXPECT_EQ(CountOf(held.output, "\n"), 1u) << held.output;
+        EXPECT_TRUE(Snapshot(world) == unfinished) << "the unfinished world was changed\n" << held.output;
+        fs::remove(world / mine);
+    }
+
+    // Without it, the next run makes the world anew and starts nvx on it.
     std::atomic<bool> ended{false};
-    int rc = 0;
+    RunOutcome made;
     std::thread run([&] {
-        rc = std::system(command.c_str());
+        made = RunCommand(build, world, "NVX_QUIT_FILE='" + quit.string() + "'");
         ended = true;
     });
     // While the run lasts: nvx is a client of the stand-in, and between two answers with nvx
@@ -123,14 +197,12 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
     std::ofstream{quit}.put('\n');
     run.join();
     fs::remove(quit);
-    const std::string output = ReadText(out);
-    ASSERT_TRUE(WIFEXITED(rc)) << output;
-    ASSERT_EQ(WEXITSTATUS(rc), 0) << "exit 3: nvx stopped on a message; 124: it did not end\n" << output;
+    const std::string& output = made.output;
+    ASSERT_EQ(made.exitCode, 0) << "exit 3: nvx stopped on a message; 124: it did not end\n" << output;
 
     EXPECT_TRUE(first.has_value()) << "nvx never connected to the stand-in\n" << output;
     EXPECT_TRUE(moved) << "the aircraft did not move while nvx was connected\n" << output;
 
-    const fs::path program = world / "program";
     EXPECT_NE(output.find("Finished! "), std::string::npos) << "the import ran\n" << output;
     const std::string log = ReadText(program / "NVX_Info.LOG");
     EXPECT_EQ(CountOf(log, " > "), 26u) << "one line per loaded file\n" << log;
@@ -144,12 +216,52 @@ TEST(RunCommand, PreparesTheSampleWorldAndStartsNvxOnIt) {
     EXPECT_NE(ini.find("DIRCON=1\r\n"), std::string::npos) << ini;
     EXPECT_EQ(CountOf(ini, "\r\n"), 84u) << ini;
 
-    fs::remove_all(world);
-    fs::remove(out);
+    // What the user saves before the next day's run, as nvx writes it: a plan, the logbook, a
+    // recording, a changed option and a user waypoint of their own.
+    std::map<fs::path, std::string> saved;
+    saved["dadadu/EDDF-LSZH.pln"] =
+        "[Flightplan]\r\nAppVersion=9.1.40901\r\ntitle=EDDF to LSZH\r\ndescription=EDDF, LSZH\r\n"
+        "type=IFR\r\nroutetype=0\r\ncruising_altitude=24000\r\n"
+        "departure_id=EDDF, N50* 02.00', E008* 34.20', +000364.00\r\ndeparture_position=\r\n"
+        "destination_id=LSZH, N47* 27.48', E008* 32.88', +001416.00\r\ndeparture_name=Frankfurt Airport\r\n"
+        "destination_name=Z\xfcrich Airport\r\nalternate_name=\r\n"
+        "waypoint.0=, EDDF, , EDDF, A, N50* 02.00', E008* 34.20', +000364.00,\r\n"
+        "waypoint.1=, LSZH, , LSZH, A, N47* 27.48', E008* 32.88', +001416.00,\r\n\r\n"
+        "[NVX]\r\nDepartAPCode=EDDF      \r\nDepartNum=0\r\nDepartID=\r\nDepartType=Rwy\r\n"
+        "DestAPCode=LSZH      \r\nRouteType=0\r\nSID=\r\nSTAR=\r\n";
+    testsupport::LogbookFixture flight;
+    flight.destination = "LSZH";
+    flight.points = {{'V', "FFM", 605}, {'V', "KLO", 650}};
+    saved["user/Logbook.nvx"] = testsupport::LogbookFileBytes({flight});
+    saved["user/EDDF-LSZH.rcd"] = testsupport::WriteRcd(
+        "EDDF to LSZH", {{50.03f, 8.57f, 364, 0, 70.0f, 0, 0, 0, "10:00:00"},
+                         {50.10f, 8.60f, 3000, 2600, 70.0f, 5, 0, 180, "10:02:00"}});
+    std::string option = ini;
+    option.replace(option.find("SCALE=10\r\n"), 10, "SCALE=8\r\n");
+    saved["nvx.ini"] = option;
+    saved["database/userwp.udb"] =
+        ReadText(program / "database" / "userwp.udb") +
+        testsupport::UserWaypointBytes({"MYFIX", "Over the river", 50.5f, 8.5f, 2.0f});
+    for (const auto& [name, bytes] : saved)
+        Put(program / name, bytes);
+    fs::remove(program / "NVX_Info.LOG");
+
+    // The next run starts nvx on that world and changes none of it.
+    const RunOutcome again = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output.find("Preparing"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("Finished! "), std::string::npos) << "no import\n" << again.output;
+    for (const auto& [name, bytes] : saved)
+        EXPECT_TRUE(ReadText(program / name) == bytes) << name << " changed";
+    const std::string relog = ReadText(program / "NVX_Info.LOG");
+    EXPECT_EQ(CountOf(relog, " > "), 26u) << "nvx loaded the world again\n" << relog;
+
+    fs::remove_all(root);
 }
 
-// The sample world is made anew on each run, but a world folder the user named is deleted only when
-// it holds an earlier sample world and no other run is using it.
+// A world folder the run command may neither use nor make a world in, left as it is with one
+// line that says why: a folder or file of the user's, a folder that is not a whole sample world,
+// and a sample world another run is using.
 TEST(RunCommand, LeavesAWorldFolderItMayNotReplaceAsItIs) {
     const char* source = std::getenv("NVX_SOURCE_DIR");
     const char* bin = std::getenv("NVX_BIN_DIR");
@@ -162,24 +274,25 @@ TEST(RunCommand, LeavesAWorldFolderItMayNotReplaceAsItIs) {
         bool holdLock;
         const char* says;
     };
-    const auto put = [](const fs::path& p, const std::string& text) {
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    };
     const Row rows[] = {
-        {"a folder with a file of the user's", [&](const fs::path& w) { put(w / "notes.txt", "mine"); }, false,
+        {"a folder with a file of the user's", [&](const fs::path& w) { Put(w / "notes.txt", "mine"); }, false,
          "holds notes.txt, which is not part of a sample world"},
-        {"a file", [&](const fs::path& w) { put(w, "mine"); }, false, "is not a folder"},
+        {"a folder with a hidden file of the user's", [&](const fs::path& w) { Put(w / ".notes", "mine"); }, false,
+         "holds .notes, which is not part of a sample world"},
+        {"a file", [&](const fs::path& w) { Put(w, "mine"); }, false, "is not a folder"},
         {"a link to a folder", [&](const fs::path& w) {
-             put(w.string() + ".target/program/x", "mine");
-             fs::create_directory_symlink(w.string() + ".target", w);
+             Put(w.string() + ".target/program/x", "mine");
+             fs::create_directory_symlink(w.filename().string() + ".target", w);
          }, false, "is not a folder"},
-        {"a sample world another run is using", [&](const fs::path& w) { put(w / "program" / "x", "mine"); }, true,
+        {"a program folder only", [&](const fs::path& w) { Put(w / "program" / "nvx.ini", "mine"); }, false,
+         "is not a whole sample world"},
+        {"a sample world another run is using", [&](const fs::path& w) { Put(w / "program" / "x", "mine"); }, true,
          "another run uses"},
     };
     int n = 0;
     for (const Row& r : rows) {
-        const fs::path world = root / std::to_string(n++);
+        const fs::path area = root / std::to_string(n++), world = area / "world";
+        fs::create_directories(area);
         r.make(world);
         int lock = -1;
         if (r.holdLock) {
@@ -187,25 +300,17 @@ TEST(RunCommand, LeavesAWorldFolderItMayNotReplaceAsItIs) {
             ASSERT_GE(lock, 0);
             ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         }
-        const fs::path out = root / (std::to_string(n) + ".out");
-        const std::string command = "NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" + fs::path(bin).parent_path().string() +
-                                    "' NVX_WORLD_DIR='" + world.string() +
-                                    "' QT_QPA_PLATFORM=offscreen NVX_QUIT_AFTER_MS=1 timeout 120 bash '" +
-                                    (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() +
-                                    "' 2>&1";
-        const int rc = std::system(command.c_str());
+        const auto before = Snapshot(area);
+        const RunOutcome run = RunCommand(fs::path(bin).parent_path(), world, "NVX_QUIT_AFTER_MS=1");
         if (lock >= 0) ::close(lock);
-        const std::string output = ReadText(out);
-        ASSERT_TRUE(WIFEXITED(rc)) << r.name;
-        EXPECT_EQ(WEXITSTATUS(rc), 1) << r.name << "\n" << output;
-        EXPECT_NE(output.find(r.says), std::string::npos) << r.name << "\n" << output;
-        EXPECT_EQ(output.find("Preparing"), std::string::npos) << r.name << "\n" << output;
-        // What was there is there still, byte for byte.
-        const fs::path kept = fs::is_symlink(world) ? fs::path(world.string() + ".target/program/x")
-                              : fs::is_directory(world) ? (fs::exists(world / "notes.txt") ? world / "notes.txt"
-                                                                                           : world / "program" / "x")
-                                                        : world;
-        EXPECT_EQ(ReadText(kept), "mine") << r.name;
+        EXPECT_EQ(run.exitCode, 1) << r.name << "\n" << run.output;
+        EXPECT_NE(run.output.find(r.says), std::string::npos) << r.name << "\n" << run.output;
+        EXPECT_EQ(CountOf(run.output, "\n"), 1u) << r.name << "\n" << run.output;
+        // What was there is there still, byte for byte, beside the run's lock file.
+        const std::string lockFile = area.filename().string() + "/world.lock";
+        auto after = Snapshot(area), expected = before;
+        after.erase(lockFile), expected.erase(lockFile);
+        EXPECT_TRUE(after == expected) << r.name;
     }
     fs::remove_all(root);
 }

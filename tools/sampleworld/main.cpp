@@ -4,9 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "tools/cli/tool_cli.h"
 #include "tools/sampleworld/world_writer.h"
@@ -29,7 +33,7 @@ constexpr const char* kHelp =
     "               magnetic variation, with generated navaids and airways; world: every real\n"
     "               airport, topped up with generated ones; tiny: a small made-up world for tests\n"
     "  --out DIR    the folder to write into, made when missing; it must not hold program, fs9 or\n"
-    "               fsx already\n"
+    "               fsx already, and no other run may be writing into it\n"
     "  --seed N     the seed of everything generated (a whole number; default 1): the same seed\n"
     "               writes the same world\n"
     "  -h, --help   show this help and exit\n"
@@ -40,8 +44,8 @@ constexpr const char* kHelp =
     "\n"
     "Exit codes:\n"
     "  0  written\n"
-    "  1  failed: DIR holds a world already, or a file could not be read or written (the message\n"
-    "     says which)\n"
+    "  1  failed: DIR holds a world already, another run is writing one there (nothing is\n"
+    "     changed), or a file could not be read or written (the message says which)\n"
     "  2  bad usage\n";
 
 } // namespace
@@ -87,6 +91,25 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty()) return nvx::cli::BadUsage(kProgram, "missing --out DIR");
+    // One writer at a time: two that both found the folder free would mix their files. The lock
+    // is on the folder itself, so nothing is left in it, and the system drops it when this run
+    // ends however it ends.
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    const int folder = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        std::fprintf(stderr, "%s: cannot open the folder %s: %s\n", kProgram, out.c_str(),
+                     std::strerror(made ? made.value() : errno));
+        return 1;
+    }
+    if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            std::fprintf(stderr, "%s: another run is writing a world into %s; nothing was changed\n", kProgram,
+                         out.c_str());
+        else
+            std::fprintf(stderr, "%s: cannot lock the folder %s: %s\n", kProgram, out.c_str(), std::strerror(errno));
+        return 1;
+    }
     // Never mix with an earlier world: stale compiled scenery files would be imported with it.
     for (const char* part : {"program", "fs9", "fsx"}) {
         std::error_code ec;
