@@ -1,7 +1,7 @@
 #include "briefing/route_wording.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/approach_aids.h"
 #include "core/db_tables.h"
@@ -33,9 +33,8 @@ RunwayEnd RunwayEndOf(const RunwayEntry& r, int item) {
 std::string WholeFigure(double v) {
     double w = std::trunc(v);
     if (w == 0) w = 0; // no "-0"
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", w);
-    return buf;
+    char buf[320]; // room for any double
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, w, std::chars_format::fixed, 0).ptr);
 }
 
 std::string DmeFigure(double v) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -320,7 +321,10 @@ TEST_F(PrintTest, FuelBlockNamesTheUnitAndTotalsThePrintedParts) {
             if (!c) return 0.0;
             const std::string t = c->text.substr(std::string(label).size());
             EXPECT_EQ(t.substr(t.size() - 3), ".00") << t;
-            return t == ".00" ? 0.0 : std::stod(t);
+            const size_t digits = t.find_first_not_of(' ');
+            double v = 0;
+            if (digits != std::string::npos) std::from_chars(t.data() + digits, t.data() + t.size(), v);
+            return v;
         };
         const double climb = parts("   Climb: "), cruise = parts("Cruise: ");
         const double sum = climb + cruise + parts("Descent: ") + parts("Approach: ");

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -66,7 +66,12 @@ std::string Trimmed(std::string_view s) {
 double NumberAfter(const std::string& text, const std::string& label) {
     const size_t at = text.find(label);
     if (at == std::string::npos) return -1;
-    return std::atof(text.c_str() + at + label.size());
+    const char* p = text.data() + at + label.size();
+    const char* end = text.data() + text.size();
+    while (p < end && *p == ' ') ++p;
+    double v = 0;
+    std::from_chars(p, end, v);
+    return v;
 }
 
 class PrintedPlanOverTheSampleWorld : public ::testing::Test, protected testsupport::FakeGuiServices {

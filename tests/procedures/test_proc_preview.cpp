@@ -1,8 +1,8 @@
 // The editor's schematic picture: corner points, arcs, reference symbols and the connector.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/settings.h"
@@ -160,9 +160,9 @@ TEST_F(PreviewFixture, RacetrackOfEveryReferencePoint) {
             auto at = [&](size_t i) { return std::to_string(static_cast<int>(c.args[i])); };
             if (c.op == "Line") drawn += "L " + at(0) + " " + at(1) + " " + at(2) + " " + at(3) + "|";
             if (c.op == "Circle") {
-                char angle[16];
-                std::snprintf(angle, sizeof angle, "%.2f", c.args[4]);
-                drawn += "C " + at(0) + " " + at(1) + " " + angle + "|";
+                char angle[32];
+                const auto end = std::to_chars(angle, angle + sizeof angle, c.args[4], std::chars_format::fixed, 2).ptr;
+                drawn += "C " + at(0) + " " + at(1) + " " + std::string(angle, end) + "|";
             }
         }
         EXPECT_EQ(drawn, r.drawn) << "reference point " << r.refPoint << ", heading " << r.headingDeg << "\n" << pic.Dump();

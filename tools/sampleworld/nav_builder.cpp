@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -63,8 +64,7 @@ std::string pad5(int feet) {
 
 std::string mhzText(int32_t hz) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%.2f", hz / 1e6);
-    return buf;
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, hz / 1e6, std::chars_format::fixed, 2).ptr);
 }
 
 // Airports in a fixed order of importance: hubs, majors, regionals, strips (index order inside).
