@@ -15,7 +15,6 @@ namespace nvx {
 namespace {
 
 constexpr int kUserWaypointLogEntry = 21;
-constexpr const char* kUserWaypointPath = "\\database\\userwp.udb";
 constexpr const char* kUserWaypointRewritePath = "\\database\\UserWP.udb";
 constexpr const char* kUserWaypointTempPath = "\\database\\TMPUserWP.udb";
 
@@ -138,6 +137,17 @@ const std::string& LastUserWaypointBackup() {
     return g_userWaypointBackup;
 }
 
+UserWaypointRecord UserWaypointRecordOf(std::string_view recordBytes) {
+    rt::ByteReader in(recordBytes);
+    UserWaypointRecord r;
+    r.Ident = in.text<10>();
+    r.Name = in.text<40>();
+    r.Lat = in.f32();
+    r.Lon = in.f32();
+    r.MagVar = in.f32();
+    return r;
+}
+
 bool UserWaypointFileUnreadable() {
     return g_userWaypointFileUnreadable;
 }
@@ -157,16 +167,11 @@ void LoadUserWaypoints() {
     }
     const std::string_view bytes = file.bytes;
     if (bytes.substr(0, 9) == kUserWaypointHeader) {
-        rt::ByteReader in(bytes.substr(9));
         SkippedRecords skipped("userwp.udb");
         int32_t n = 0;
-        while (in.remaining() >= kUserWaypointFileRecordSize) {
-            UserWaypointRecord w;
-            w.Ident = in.text<10>();
-            w.Name = in.text<40>();
-            w.Lat = in.f32();
-            w.Lon = in.f32();
-            w.MagVar = in.f32();
+        for (size_t at = 9; at + kUserWaypointFileRecordSize <= bytes.size();
+             at += kUserWaypointFileRecordSize) {
+            const UserWaypointRecord w = UserWaypointRecordOf(bytes.substr(at, kUserWaypointFileRecordSize));
             if (w.Ident.bytes[0] == '\0') continue;
             if (!UsablePosition(w.Lat, w.Lon)) {
                 skipped.Position();

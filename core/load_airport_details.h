@@ -15,6 +15,11 @@ inline constexpr size_t kApronFileRecordSize = 16;
 inline constexpr size_t kMarkerFileRecordSize = 14;
 inline constexpr size_t kUserWaypointFileRecordSize = 62;
 inline constexpr const char* kUserWaypointHeader = "NVXUSERDB";
+inline constexpr const char* kUserWaypointPath = "\\database\\userwp.udb";
+
+struct UserWaypointRecord;
+// One record of the user waypoint file (kUserWaypointFileRecordSize bytes), field by field.
+UserWaypointRecord UserWaypointRecordOf(std::string_view recordBytes);
 
 // An empty file leaves an empty table with last index -1.
 void LoadTaxiRecords(std::string_view fileBytes);

@@ -15,23 +15,6 @@
 
 namespace nvx {
 
-namespace {
-
-constexpr const char* kFilePath = "\\database\\userwp.udb";
-
-UserWaypointRecord RecordOf(std::string_view bytes) {
-    rt::ByteReader in(bytes);
-    UserWaypointRecord r;
-    r.Ident = in.text<10>();
-    r.Name = in.text<40>();
-    r.Lat = in.f32();
-    r.Lon = in.f32();
-    r.MagVar = in.f32();
-    return r;
-}
-
-} // namespace
-
 std::string UserWaypointFileBytes() {
     rt::ByteWriter w;
     w.bytes(kUserWaypointHeader);
@@ -59,7 +42,7 @@ std::vector<std::string_view> UserWaypointFileRecords(std::string_view fileBytes
 }
 
 int TakeInUserWaypointsAddedElsewhere() {
-    const std::string path = rt::AppFile(kFilePath);
+    const std::string path = rt::AppFile(kUserWaypointPath);
     std::string now;
     try {
         // A missing file (another program between deleting and writing it) adds nothing.
@@ -87,7 +70,7 @@ int TakeInUserWaypointsAddedElsewhere() {
     const TableChange change(TableKind::kUserWaypoints);
     int taken = 0;
     for (std::string_view bytes : added) {
-        const UserWaypointRecord r = RecordOf(bytes);
+        const UserWaypointRecord r = UserWaypointRecordOf(bytes);
         // As the start-up load does: a position the map cannot use is passed over.
         if (!UsablePosition(r.Lat, r.Lon)) continue;
         UserWaypointTable.redimPreserve(UserWaypointCount + 1);
