@@ -125,7 +125,7 @@ class ImportRun {
     // do: where tests stop a run to see what a kill leaves.
     std::function<void(const std::string& step)> BeforeCommitStep;
 
-    // For nvx-import: SIGINT and SIGTERM delete the staging files of the run in progress and end
+    // For both programs: SIGINT and SIGTERM delete the staging files of the run in progress and end
     // the program as the signal would; while the new files move in, the run first puts the old
     // ones back. Without it the signals keep their default actions.
     static void StopOnSignals();

@@ -2,11 +2,14 @@
 #include <QApplication>
 
 #include "dbmanager/frm_main.h"
+#include "dbmanager/import_run.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/forms.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Interrupted or terminated during an import, it leaves no staging files behind.
+    dbm::ImportRun::StopOnSignals();
     gui::LoadFaces();
     gui::InstallWindowRules();
     MainWindow().Form_Load();
