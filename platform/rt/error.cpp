@@ -1,5 +1,8 @@
 #include "platform/rt/error.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace rt {
 
 Error::Error(int number, const std::string& text)
@@ -67,6 +70,41 @@ std::string ErrorText(int number) {
 void Raise(int number, const std::string& detail) {
     if (detail.empty()) throw Error(number);
     throw Error(number, ErrorText(number) + ": " + detail);
+}
+
+std::string SystemReason(int err) {
+    // strerrordesc_np: glibc's English text, which the message locale does not translate.
+    const char* text = ::strerrordesc_np(err);
+    return text ? text : "error " + std::to_string(err);
+}
+
+void RaiseSystemError(int err, const std::string& path, int fallback) {
+    int number = fallback;
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        number = kErrPathNotFound;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        number = kErrPermissionDenied;
+        break;
+    case EMFILE:
+    case ENFILE:
+        number = kErrTooManyFiles;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        number = kErrDiskFull;
+        break;
+    case EIO:
+        number = kErrIo;
+        break;
+    default:
+        break;
+    }
+    throw Error(number, path + ": " + SystemReason(err));
 }
 
 } // namespace rt

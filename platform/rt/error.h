@@ -52,6 +52,15 @@ std::string ErrorText(int number);
 
 [[noreturn]] void Raise(int number, const std::string& detail = {});
 
+// The system's own reason for an errno value, in English whatever the locale ("No space left on
+// device", "Read-only file system").
+std::string SystemReason(int err);
+
+// A failed system call on a file: the error number the original would raise for it (53/76 for a
+// missing name, 70 for no access or a read-only file system, 61 for a full disk, 57 for an I/O
+// error, else fallback) with the text "path: reason", so a message names the file and says why.
+[[noreturn]] void RaiseSystemError(int err, const std::string& path, int fallback = kErrPathFileAccess);
+
 // "A failing statement is skipped": runs f, swallows rt::Error and std::exception.
 // Returns false when f failed.
 template <class F> bool SkipOnError(F&& f) {

@@ -24,25 +24,7 @@ namespace {
 enum { kRead = 1, kWrite = 2 };
 
 [[noreturn]] void RaiseErrno(int err, const std::string& path, int fallback = kErrPathFileAccess) {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        Raise(kErrPathNotFound, path);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        Raise(kErrPermissionDenied, path);
-    case EMFILE:
-    case ENFILE:
-        Raise(kErrTooManyFiles, path);
-    case ENOSPC:
-    case EDQUOT:
-        Raise(kErrDiskFull, path);
-    case EIO:
-        Raise(kErrIo, path);
-    default:
-        Raise(fallback, path);
-    }
+    RaiseSystemError(err, path, fallback);
 }
 
 bool StatPath(const std::string& p, struct stat* st) {
@@ -413,7 +395,8 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     const std::string target = ResolvePath(path);
     const std::string tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) RaiseErrno(errno, tmp);
+    // The temporary name means nothing to the user: a failure names the file being saved.
+    if (!f) RaiseErrno(errno, target, kErrIo);
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
     int err = ok ? 0 : errno;
