@@ -32,7 +32,9 @@ TEST(Scenario, RefusedLinesNameTheirLine) {
          "line 3: start LAT LON ELEVATION HEADING PARKSECONDS (elevation -1500 to 15000 feet)"},
         {"cruise 9000 0\n", "line 1: cruise ALTITUDE TAS (500 to 60000 feet, above 0 to 1000 knots)"},
         {"utc 25:00:00\n", "line 1: utc HH:MM:SS"},
-        {"tank 80 60\n", "line 1: tank LEVEL CAPACITY (gallons, at most 7 tanks)"},
+        {"tank 80 60\n",
+         "line 1: tank LEVEL CAPACITY (gallons: capacity above 0, at most 100000; level 0 to the capacity; "
+         "at most 7 tanks)"},
         {"traffic air ABC 47 8\n", "line 1: traffic air|ground ..."},
         {"fly away\n", "line 1: unknown keyword fly"},
         {"climb nan\n", "line 1: climb VALUE (above 0, at most 10000 feet a minute)"},
@@ -58,7 +60,8 @@ TEST(Scenario, EachNumberIsHeldToItsRange) {
     const std::string start = "start LAT LON ELEVATION HEADING PARKSECONDS (elevation -1500 to 15000 feet)";
     const std::string cruise = "cruise ALTITUDE TAS (500 to 60000 feet, above 0 to 1000 knots)";
     const std::string land = "land LAT LON ELEVATION (elevation -1500 to 15000 feet)";
-    const std::string tank = "tank LEVEL CAPACITY (gallons, at most 7 tanks)";
+    const std::string tank =
+        "tank LEVEL CAPACITY (gallons: capacity above 0, at most 100000; level 0 to the capacity; at most 7 tanks)";
     const std::string offset =
         "localoffset HOURS (-14 to 14 in quarter hours, 5.5 for 5 h 30 min ahead of UTC)";
     const std::string weather = "weather VISIBILITY_KM TEMPERATURE DEWPOINT QNH "
@@ -114,6 +117,7 @@ TEST(Scenario, EachNumberIsHeldToItsRange) {
         {"tank @ 60", "0", "-0.01", tank},
         {"tank @ 60", "60", "60.01", tank},
         {"tank 0 @", "0.01", "0", tank},
+        {"tank 0 @", "100000", "100000.01", tank},
         {tanks6 + "@tank 1 2", "", "tank 1 2\n", tank},
         {"utc @:00:00", "23", "24", "utc HH:MM:SS"},
         {"utc 12:@:00", "59", "60", "utc HH:MM:SS"},

@@ -2,8 +2,8 @@
 // against control sockets that misbehave (each given up within its limit), how long a control
 // connection is kept open, busy or quiet, the paths it is given for its sockets (nothing but a
 // stale socket is replaced, only its own sockets are removed, `fault reopen` follows the same
-// rule), scenarios that describe no flight, a flight across 180 degrees, the pace of its clock, and
-// its numbers in a language that writes a decimal comma.
+// rule), scenarios that describe no flight, a flight across 180 degrees, the pace of its clock,
+// its numbers in a language that writes a decimal comma, and its limit of a tank.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -187,6 +187,10 @@ TEST(SimPeerCommandLine, HelpAndBadUsageFollowTheToolsConvention) {
          2,
          BadUsage("bad simulator version '7x' (7 = FS2004, 8 = FSX)")},
         {"time scale 0", {"--timescale", "0"}, 2, BadUsage("bad time scale '0' (above 0, at most 1000)")},
+        {"time scale followed by text",
+         {"--timescale", "8x"},
+         2,
+         BadUsage("bad time scale '8x' (above 0, at most 1000)")},
         {"idle time too short",
          {"--idle-timeout", "99"},
          2,
@@ -714,6 +718,8 @@ TEST(SimPeerProgram, AScenarioThatDescribesNoFlightIsRefused) {
          "line 2: rotate VALUE (above 0, at most 300 knots)"},
         {"a timescale beyond --timescale's", Kind::File, start + "timescale 5000\n",
          "line 2: timescale VALUE (above 0, at most 1000)"},
+        {"a number followed by text", Kind::File, "start -17.7553 177.4431 59 63 8x\n",
+         "line 1: start LAT LON ELEVATION HEADING PARKSECONDS (elevation -1500 to 15000 feet)"},
     };
     // All at once, within one outer bound: a stand-in that wrongly serves is ended by it.
     const auto giveUp = Clock::now() + milliseconds(kOuterBoundMs);
@@ -922,6 +928,55 @@ TEST(SimPeerProgram, ItsNumbersAreTheSameInACommaLocale) {
         EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
         EXPECT_EQ(run.End().exitCode, 0);
     }
+}
+
+// A tank beyond the stand-in's limit is refused with the tank line's form; seven full tanks at the
+// limit reach nvx and `state` as the scenario gives them: each level a full tank, each capacity
+// its gallons, the fuel their sum. A command's number followed by text is refused.
+TEST(SimPeerProgram, TanksAreHeldToItsLimit) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    dir.Put("huge.scn", "start 47.0 8.0 1000 90 0\ntank 1e300 1e300\n");
+    QProcess huge;
+    huge.start(QString::fromStdString(Exe()),
+               Args({"--socket", dir.Path("huge.sock"), "--scenario", dir.Path("huge.scn")}));
+    const Outcome refused = Finish(huge);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "nvx-simpeer: " + dir.Path("huge.scn") +
+                  ": line 2: tank LEVEL CAPACITY (gallons: capacity above 0, at most 100000; level 0 "
+                  "to the capacity; at most 7 tanks)\n");
+    EXPECT_FALSE(dir.Exists("huge.sock")) << "a socket made";
+
+    std::string tanks;
+    for (int i = 0; i < 7; ++i)
+        tanks += "tank 100000 100000\n";
+    dir.Put("tanker.scn", "start 47.0 8.0 1000 90 0\ngate 1440\n" + tanks);
+    const std::string ctl = dir.Path("sim.ctl");
+    Background run;
+    ASSERT_TRUE(
+        run.Start({"--socket", dir.Path("sim.sock"), "--control", ctl, "--scenario", dir.Path("tanker.scn")}))
+        << run.End().err;
+    const std::string state = RunPeer({"--ask", ctl, "state"}).out;
+    EXPECT_NE(state.find(" fuel 700000.0 "), std::string::npos) << state;
+    // From 0x0B74, 8 bytes a tank: its level (8388608 is full), then its capacity in gallons.
+    std::string hex = RunPeer({"--ask", ctl, "peek 0x0B74 56"}).out;
+    if (!hex.empty()) hex.pop_back();
+    const std::vector<uint8_t> table = PeekedBytes(hex);
+    ASSERT_EQ(table.size(), 56u) << hex;
+    const auto i32 = [&](size_t at) {
+        return static_cast<int32_t>(table[at] | table[at + 1] << 8 | table[at + 2] << 16 |
+                                    static_cast<uint32_t>(table[at + 3]) << 24);
+    };
+    for (size_t tank = 0; tank < 7; ++tank) {
+        EXPECT_EQ(i32(8 * tank), 8388608) << "level of tank " << tank;
+        EXPECT_EQ(i32(8 * tank + 4), 100000) << "capacity of tank " << tank;
+    }
+    const Outcome junk = RunPeer({"--ask", ctl, "peek 0x0B78 4x"});
+    EXPECT_EQ(junk.exitCode, 1);
+    EXPECT_EQ(junk.out, "error: peek OFFSET SIZE (1..4096)\n");
+    EXPECT_EQ(RunPeer({"--ask", ctl, "quit"}).out, "ok\n");
+    EXPECT_EQ(run.End().exitCode, 0);
 }
 
 // A control connection is kept open while commands come, one every tenth of its idle time, well

@@ -29,6 +29,10 @@ constexpr double kMinCruiseFt = 500, kMaxAltitudeFt = 60000;
 constexpr double kMaxSpeedKt = 1000, kMaxRotateKt = 300;
 constexpr double kMaxVerticalFpm = 10000;
 constexpr double kMaxBurnGph = 100000;
+// Far beyond any airliner's tanks, and a full table's capacities still fit nvx's 32-bit gallons.
+constexpr double kMaxTankGal = 100000;
+constexpr char kTankLine[] =
+    "tank LEVEL CAPACITY (gallons: capacity above 0, at most 100000; level 0 to the capacity; at most 7 tanks)";
 constexpr char kElevationRange[] = " (elevation -1500 to 15000 feet)";
 constexpr char kStartLine[] = "start LAT LON ELEVATION HEADING PARKSECONDS";
 // Within this distance of the landing point the descent ends on the runway.
@@ -89,7 +93,8 @@ void PutI32(uint8_t* p, int64_t v) {
   const uint32_t u = static_cast<uint32_t>(v);
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
 }
-int64_t Clamp32(double v) { return static_cast<int64_t>(std::clamp(std::llround(v), -2147483648LL, 2147483647LL)); }
+// Clamped before rounding: llround of a value beyond 64 bits gives no meaningful result.
+int64_t Clamp32(double v) { return std::llround(std::clamp(v, -2147483648.0, 2147483647.0)); }
 uint16_t Bcd(double mhz) {
   long digits = std::clamp(std::lround((mhz - 100) * 100), 0L, 9999L);
   uint16_t w = 0;
@@ -178,8 +183,9 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         return fail(std::string("land LAT LON ELEVATION") + kElevationRange);
       s.landLat = n[0], s.landLon = n[1], s.landElevationFt = n[2], s.hasLanding = true;
     } else if (key == "tank") {
-      if (!numbers(1, 2) || n[1] <= 0 || n[0] < 0 || n[0] > n[1] || s.tanks.size() == 7)
-        return fail("tank LEVEL CAPACITY (gallons, at most 7 tanks)");
+      if (!numbers(1, 2) || n[1] <= 0 || n[1] > kMaxTankGal || n[0] < 0 || n[0] > n[1] ||
+          s.tanks.size() == 7)
+        return fail(kTankLine);
       s.tanks.push_back({n[0], n[1]});
     } else if (key == "utc") {
       if (w.size() != 2 || !ClockTime(w[1], s.utcSeconds)) return fail("utc HH:MM:SS");
