@@ -5,9 +5,12 @@
 # The first run makes the world and imports its scenery; every later run starts nvx on the world
 # as the user left it: the plans (program/dadadu), the logbook and recordings (program/user), the
 # options (program/nvx.ini) and the user waypoints (program/database/userwp.udb) stay. A world
-# whose making was cut short is made anew on the next run, unless it holds plans, logbooks or
-# recordings; then the run says so and changes nothing. To start over with a new world, remove
-# the world folder (rm -r build/sample-world); nothing here ever does it for you.
+# whose airport database is missing or empty is imported again. A world whose making was cut
+# short is made anew on the next run only when it holds nothing but the files nvx-sampleworld
+# wrote, as it wrote them (its .sampleworld-manifest lists them with their checksums), and the
+# import's; otherwise the run names the first file of the user's and changes nothing. To start
+# over with a new world, remove the world folder (rm -r build/sample-world); nothing here ever
+# does it for you.
 #
 # For unattended runs (the run-command test):
 #   NVX_BUILD_DIR=DIR    use this build folder (default: build)
@@ -48,6 +51,11 @@ mkdir -p "$(dirname "$world")"
 world=$(cd "$(dirname "$world")" && pwd)/$(basename "$world")
 # Set while the world is being made; a world without it is whole and is kept.
 unfinished="$world/.unfinished"
+# What nvx-sampleworld wrote, a line per file: "SHA256 SIZE PATH", then "end" once all are whole.
+manifest="$world/.sampleworld-manifest"
+# One run at a time on a world. Inside the world, so that no file of the user's beside it is
+# opened; for appending, so that it is never truncated.
+lock="$world/.run.lock"
 # NVX_WORLD_DIR may name a folder of the user's: only a folder that holds nothing but the parts
 # of a sample world (hidden entries count too) is made into one, kept or replaced.
 check_world() {
@@ -56,53 +64,145 @@ check_world() {
     echo "scripts/run.sh: $world is not a folder; choose another NVX_WORLD_DIR" >&2
     exit 1
   fi
-  local entry
+  local entry name
   for entry in "$world"/* "$world"/.[!.]* "$world"/..?*; do
     [ -e "$entry" ] || [ -L "$entry" ] || continue
-    case "${entry##*/}" in
-      program | fs9 | fsx | nvx-sim.sock | simpeer.ctl | simpeer.log | "${unfinished##*/}") ;;
-      *)
-        echo "scripts/run.sh: $world holds ${entry##*/}, which is not part of a sample world;" \
-          "move it out or choose another NVX_WORLD_DIR (nothing was changed)" >&2
-        exit 1
-        ;;
+    name=${entry##*/}
+    case "$name" in
+      program | fs9 | fsx | nvx-sim.sock | simpeer.ctl) continue ;;
+      # The run's and the maker's own files: plain files, never a link that leads elsewhere.
+      "${unfinished##*/}" | "${manifest##*/}" | "${lock##*/}" | simpeer.log)
+        [ -f "$entry" ] && [ ! -L "$entry" ] && continue ;;
     esac
+    echo "scripts/run.sh: $world holds $name, which is not part of a sample world;" \
+      "move it out or choose another NVX_WORLD_DIR (nothing was changed)" >&2
+    exit 1
   done
 }
+# The import's files, whatever they hold: the nine database files of either simulator with their
+# backup, staging and older names and the commit's journal, and in the program folder its log
+# and locks. Names are compared without regard to case, as nvx and the import find them.
+import_output() {
+  local path=${1,,} base
+  case "$path" in
+    program/nvxdbmgr_airport.log | program/nvxdbmgr_import.lock | program/nvx_database.lock) return 0 ;;
+    program/database/fs09/* | program/database/fs10/*) path=${path#program/database/fs??/} ;;
+    *) return 1 ;;
+  esac
+  case "$path" in
+    */*) return 1 ;;
+    nvxdbmgr_commit.jnl | nvxdbmgr_commit.jnl.tmp) return 0 ;;
+  esac
+  for base in taxi poly marker ils airport region state country city; do
+    case "$path" in
+      "$base.nvx" | "${base}nvx.old" | "${base}nvx.new" | "${base}nvx.older") return 0 ;;
+    esac
+  done
+  return 1
+}
+# The first entry of an unfinished world, in the order of their paths, that is neither one of
+# the maker's files as it wrote it nor one of the import's, as "PATH" and why; nothing when there
+# is none. A file the manifest lists must have its size and checksum, except the last one listed
+# while the manifest has no "end": the maker was cut short while it wrote that one.
+first_of_yours() {
+  local -A listed=() sums=()
+  local complete=0 last="" sum size path kind rest line
+  local -a candidates=()
+  if [ -f "$manifest" ]; then
+    while IFS=' ' read -r sum size path; do
+      case "$sum" in
+        '' | '#'*) ;;
+        end) complete=1 ;;
+        *) listed[$path]="$sum $size" last=$path ;;
+      esac
+    done <"$manifest"
+  fi
+  local -a entries=()
+  while IFS= read -r -d '' line; do
+    entries+=("$line")
+    kind=${line%% *} rest=${line#* }
+    size=${rest%% *} path=${rest#* }
+    [ "$kind" = f ] && [ -n "${listed[$path]+set}" ] && [ "$size" = "${listed[$path]#* }" ] &&
+      candidates+=("$path")
+  done < <(cd "$world" && find . -mindepth 1 -printf '%y %s %P\0' | LC_ALL=C sort -z -t ' ' -k 3)
+  wait $! || return 1
+  if [ ${#candidates[@]} -gt 0 ]; then
+    while IFS= read -r -d '' line; do
+      sums[${line#*  }]=${line%%  *}
+    done < <(cd "$world" && sha256sum -z -- "${candidates[@]}")
+  fi
+  for line in "${entries[@]}"; do
+    kind=${line%% *} rest=${line#* }
+    size=${rest%% *} path=${rest#* }
+    case "$kind $path" in
+      "f ${unfinished##*/}" | "f ${manifest##*/}" | "f ${lock##*/}" | "f simpeer.log") continue ;;
+      "s nvx-sim.sock" | "s simpeer.ctl") continue ;;
+    esac
+    # What cannot be read cannot be told from the user's.
+    if [ "$kind" != l ] && { [ ! -r "$world/$path" ] || { [ "$kind" = d ] && [ ! -x "$world/$path" ]; }; }; then
+      echo "$path, which cannot be read"
+      return
+    fi
+    [ "$kind" = d ] && continue
+    if [ "$kind" = f ] && [ -n "${listed[$path]+set}" ]; then
+      [ "${sums[$path]:-}" = "${listed[$path]%% *}" ] && continue
+      [ $complete = 0 ] && [ "$path" = "$last" ] && [ "$size" -le "${listed[$path]#* }" ] && continue
+      echo "$path, changed since the making wrote it"
+      return
+    fi
+    [ "$kind" = f ] && import_output "$path" && continue
+    if [ ${#listed[@]} -eq 0 ] && [ $complete = 0 ]; then
+      echo "$path, and no list of what the making wrote tells it from yours"
+    else
+      echo "$path of yours"
+    fi
+    return
+  done
+  return 0
+}
 check_world
-# One run at a time on a world folder: a second one would make or use the world under the first.
-exec 9>"$world.lock"
+mkdir -p "$world"
+exec 9>>"$lock"
 if ! flock -n 9; then
   echo "scripts/run.sh: another run uses $world; nothing was changed" >&2
   exit 1
 fi
 check_world
 make=0
-if [ ! -e "$world" ] || [ -z "$(ls -A "$world")" ]; then
+import=0
+if [ -z "$(find "$world" -mindepth 1 -maxdepth 1 ! -name "${lock##*/}" -print -quit)" ]; then
   make=1
 elif [ -e "$unfinished" ]; then
-  # Its making was cut short, so nvx never ran on it; what the user may still have put there is
-  # kept: a plan or export under dadadu, a logbook or recording under user.
-  mine=$(cd "$world/program" 2>/dev/null &&
-    find dadadu user -mindepth 1 ! -type d ! -path user/aircraft.nvx -print -quit 2>/dev/null || true)
-  if [ -n "$mine" ]; then
-    echo "scripts/run.sh: the making of the sample world in $world was cut short, but it holds" \
-      "program/$mine of yours; move your files out of it and run again (nothing was changed)" >&2
+  # Its making was cut short, yet nvx may have run on it after an import by hand: only a world
+  # that holds nothing the user wrote or changed is made anew.
+  if ! mine=$(first_of_yours); then
+    echo "scripts/run.sh: the making of the sample world in $world was cut short, and what it holds" \
+      "could not all be looked through; nothing was changed" >&2
     exit 1
   fi
-  rm -rf "$world"
+  if [ -n "$mine" ]; then
+    echo "scripts/run.sh: the making of the sample world in $world was cut short, but it holds" \
+      "$mine; move your files out of it and run again (nothing was changed)" >&2
+    exit 1
+  fi
+  # The folder and its lock stay: another run waits on this lock, not on a new one.
+  find "$world" -mindepth 1 -maxdepth 1 ! -name "${lock##*/}" -exec rm -rf -- {} +
   make=1
 else
-  for part in fs9/scenery.cfg fsx/scenery.cfg program/database/FS09/Airport.nvx; do
-    if [ ! -f "$world/$part" ]; then
-      echo "scripts/run.sh: $world is not a whole sample world (it has no $part); remove it or" \
-        "choose another NVX_WORLD_DIR (nothing was changed)" >&2
-      exit 1
-    fi
+  for part in fs9/scenery.cfg fsx/scenery.cfg program/database/; do
+    case "$part" in
+      */) [ -d "$world/$part" ] ;;
+      *) [ -f "$world/$part" ] ;;
+    esac && continue
+    echo "scripts/run.sh: $world is not a whole sample world (it has no $part); remove it or" \
+      "choose another NVX_WORLD_DIR (nothing was changed)" >&2
+    exit 1
   done
+  # A database removed or emptied since: importing again rebuilds it from the world's scenery
+  # and keeps all else.
+  [ -s "$world/program/database/FS09/Airport.nvx" ] || import=1
 fi
 if [ $make = 1 ]; then
-  mkdir -p "$world"
   : >"$unfinished"
   echo "Preparing the sample world in $world"
   "$build/bin/nvx-sampleworld" --size region --out "$world"
@@ -110,6 +210,11 @@ if [ $make = 1 ]; then
   NVX_HOME="$world/program" "$build/bin/nvx-import" --sim "$world/fs9"
   rm "$unfinished"
 else
+  if [ $import = 1 ]; then
+    echo "The sample world in $world has no airport database (program/database/FS09/Airport.nvx" \
+      "is missing or empty); importing its scenery again"
+    NVX_HOME="$world/program" "$build/bin/nvx-import" --sim "$world/fs9"
+  fi
   echo "Using the sample world in $world as it was left (your plans, logbook and options stay)"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

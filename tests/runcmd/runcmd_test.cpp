@@ -4,7 +4,8 @@
 // connects to the stand-in and follows the aircraft as it starts to roll once told to leave the gate
 // (seen from outside through the stand-in's control socket, as the README shows), and ends by its
 // quit hook through the map window's own unload. A later run starts nvx on the same world with all
-// the user saved in it.
+// the user saved in it. A world whose making was cut short is made anew only when it holds nothing
+// the user wrote or nvx changed; one whose airport database is empty or missing is imported again.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -57,7 +58,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     if (!fs::exists(fs::symlink_status(root))) return entries;
     auto note = [&](const fs::directory_entry& e) {
-        const std::string name = fs::relative(e.path(), root.parent_path()).generic_string();
+        // Lexically: fs::relative would follow a link and name it after its target.
+        const std::string name = e.path().lexically_relative(root.parent_path()).generic_string();
         if (e.is_symlink())
             entries[name] = "link " + fs::read_symlink(e.path()).string();
         else if (e.is_directory())
@@ -73,23 +75,31 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     return entries;
 }
 
+// A shell command with the suppressions scripts/test.sh uses: leaks inside system libraries are
+// not nvx's.
+std::string WithLsan(const std::string& command) {
+    const char* source = std::getenv("NVX_SOURCE_DIR");
+    const std::string lsan =
+        "suppressions=" + (fs::path(source) / "scripts" / "lsan.supp").string() + ":print_suppressions=0";
+    return "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + lsan + "}\" " + command;
+}
+
 // scripts/run.sh on the programs of `build` with the world in `world`; `env` adds settings.
 struct RunOutcome {
     int exitCode = -1;
     std::string output;
 };
 
-RunOutcome RunCommand(const fs::path& build, const fs::path& world, const std::string& env) {
+// `limits` runs first in the same shell (a ulimit).
+RunOutcome RunCommand(const fs::path& build, const fs::path& world, const std::string& env,
+                      const std::string& limits = "") {
     const char* source = std::getenv("NVX_SOURCE_DIR");
     const fs::path out = world.string() + ".out";
-    // Leaks inside system libraries are not nvx's: the suppressions scripts/test.sh uses.
-    const std::string lsan =
-        "suppressions=" + (fs::path(source) / "scripts" / "lsan.supp").string() + ":print_suppressions=0";
-    const std::string command = "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + lsan + "}\" NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" +
-                                build.string() + "' NVX_WORLD_DIR='" + world.string() +
-                                "' QT_QPA_PLATFORM=offscreen " + env + " timeout 300 bash '" +
-                                (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() +
-                                "' 2>&1";
+    const std::string command =
+        limits +
+        WithLsan("NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" + build.string() + "' NVX_WORLD_DIR='" + world.string() +
+                 "' QT_QPA_PLATFORM=offscreen " + env + " timeout 300 bash '" +
+                 (fs::path(source) / "scripts" / "run.sh").string() + "' >'" + out.string() + "' 2>&1");
     const int rc = std::system(command.c_str());
     RunOutcome r;
     r.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -146,6 +156,9 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
     const fs::path build = fs::path(bin).parent_path();
     const fs::path world = root / "world", program = world / "program", quit = root / "quit";
     fs::remove_all(root);
+    // A file of the user's named as the world's lock was once: no run opens it.
+    const fs::path besideLock = root / "world.lock";
+    Put(besideLock, "mine, beside the world");
 
     // A first run cut short while it makes the world: here its import fails.
     const fs::path cut = root / "cut";
@@ -158,19 +171,75 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
     ASSERT_NE(cutShort.exitCode, 0) << cutShort.output;
     ASSERT_TRUE(fs::exists(program)) << cutShort.output;
 
-    // The unfinished world is not made anew while it holds a file the user put there.
-    for (const char* mine : {"program/dadadu/mine.pln", ".notes"}) {
-        Put(world / mine, "mine");
+    // The user imports it by hand (nvx could then run on it): the import's files are the world's.
+    const std::string import = "NVX_HOME='" + program.string() + "' '" +
+                               (fs::path(bin) / "nvx-import").string() + "' --sim '" +
+                               (world / "fs9").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(WithLsan(import).c_str()), 0) << import;
+    ASSERT_GT(fs::file_size(program / "database" / "FS09" / "Airport.nvx"), 0u);
+
+    // The unfinished world is not made anew while it holds a file the user put there or one that
+    // nvx changed; the first of them is named.
+    const std::string changed = ", changed since the making wrote it";
+    const struct {
+        const char* path;
+        std::function<std::string(std::string)> change; // the file's bytes from those it had
+        std::string says;
+    } mine[] = {
+        {"program/dadadu/mine.pln", [](std::string) { return std::string("mine"); },
+         "holds program/dadadu/mine.pln of yours"},
+        {"program/user/Logbook.nvx",
+         [](std::string) {
+             testsupport::LogbookFixture flight;
+             flight.destination = "LSZH";
+             return testsupport::LogbookFileBytes({flight});
+         },
+         "holds program/user/Logbook.nvx of yours"},
+        {"program/database/userwp.udb",
+         [](std::string udb) {
+             return udb + testsupport::UserWaypointBytes({"MYFIX", "Over the river", 50.5f, 8.5f, 2.0f});
+         },
+         "holds program/database/userwp.udb" + changed},
+        {"program/nvx.ini",
+         [](std::string ini) {
+             const size_t at = ini.find("SCALE=");
+             return at == std::string::npos ? ini + "!" : ini.replace(at, 6, "SCALE=8\r\nOLDSCALE=");
+         },
+         "holds program/nvx.ini" + changed},
+        {"program/flightlog.txt", [](std::string) { return std::string("mine"); },
+         "holds program/flightlog.txt of yours"},
+        {"fs9/Addon Scenery/scenery/mine.bgl", [](std::string) { return std::string("mine"); },
+         "holds fs9/Addon Scenery/scenery/mine.bgl of yours"},
+        {".notes", [](std::string) { return std::string("mine"); },
+         "holds .notes, which is not part of a sample world"},
+    };
+    for (const auto& m : mine) {
+        const fs::path file = world / m.path;
+        const bool existed = fs::exists(file);
+        const std::string before = existed ? ReadText(file) : std::string();
+        Put(file, m.change(before));
         const auto unfinished = Snapshot(world);
         const RunOutcome held = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1");
-        EXPECT_EQ(held.exitCode, 1) << mine << "\n" << held.output;
-        EXPECT_NE(held.output.find(std::string("holds ") + mine), std::string::npos) << held.output;
+        EXPECT_EQ(held.exitCode, 1) << m.path << "\n" << held.output;
+        EXPECT_NE(held.output.find(m.says), std::string::npos) << held.output;
         EXPECT_EQ(CountOf(held.output, "\n"), 1u) << held.output;
         EXPECT_TRUE(Snapshot(world) == unfinished) << "the unfinished world was changed\n" << held.output;
-        fs::remove(world / mine);
+        if (existed)
+            Put(file, before);
+        else
+            fs::remove(file);
     }
 
-    // Without it, the next run makes the world anew and starts nvx on it.
+    // A run cut short while nvx-sampleworld writes (a full disk: here a file-size limit of 64 KiB)
+    // leaves the world unfinished again, the file it was writing cut off.
+    const RunOutcome full = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1", "trap '' XFSZ; ulimit -f 128; ");
+    ASSERT_NE(full.exitCode, 0) << full.output;
+    ASSERT_TRUE(fs::exists(world / ".unfinished")) << full.output;
+    const std::string cutList = ReadText(world / ".sampleworld-manifest");
+    ASSERT_FALSE(cutList.empty()) << full.output;
+    EXPECT_FALSE(cutList.ends_with("\nend\n")) << "the list says the world is whole\n" << full.output;
+
+    // With none of the user's files in it, the next run makes the world anew and starts nvx on it.
     std::atomic<bool> ended{false};
     RunOutcome made;
     std::thread run([&] {
@@ -256,47 +325,90 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
     const std::string relog = ReadText(program / "NVX_Info.LOG");
     EXPECT_EQ(CountOf(relog, " > "), 26u) << "nvx loaded the world again\n" << relog;
 
+    // An airport database that is empty or missing is imported again; all else stays and nvx
+    // starts on the world without a message.
+    const fs::path airport = program / "database" / "FS09" / "Airport.nvx";
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "Airport.nvx missing" : "Airport.nvx empty");
+        if (missing)
+            fs::remove(airport);
+        else
+            Put(airport, "");
+        fs::remove(program / "NVX_Info.LOG");
+        const RunOutcome imported = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1");
+        ASSERT_EQ(imported.exitCode, 0) << "exit 3: nvx stopped on a message\n" << imported.output;
+        EXPECT_NE(imported.output.find("importing its scenery again"), std::string::npos) << imported.output;
+        EXPECT_NE(imported.output.find("Finished! "), std::string::npos) << imported.output;
+        EXPECT_EQ(imported.output.find("Preparing"), std::string::npos) << imported.output;
+        EXPECT_GT(fs::exists(airport) ? fs::file_size(airport) : 0u, 0u);
+        for (const auto& [name, bytes] : saved)
+            EXPECT_TRUE(ReadText(program / name) == bytes) << name << " changed";
+        const std::string log = ReadText(program / "NVX_Info.LOG");
+        EXPECT_EQ(CountOf(log, " > "), 26u) << "nvx loaded the world\n" << log;
+    }
+    EXPECT_EQ(ReadText(besideLock), "mine, beside the world");
+
     fs::remove_all(root);
 }
 
 // A world folder the run command may neither use nor make a world in, left as it is with one
 // line that says why: a folder or file of the user's, a folder that is not a whole sample world,
-// and a sample world another run is using.
+// and a sample world another run is using. A file or link beside it named as the world with
+// ".lock" is left as it is, and so is the file the link leads to.
 TEST(RunCommand, LeavesAWorldFolderItMayNotReplaceAsItIs) {
     const char* source = std::getenv("NVX_SOURCE_DIR");
     const char* bin = std::getenv("NVX_BIN_DIR");
     if (!source || !bin) GTEST_SKIP() << "NVX_SOURCE_DIR and NVX_BIN_DIR are set by CTest";
     const fs::path root = fs::temp_directory_path() / ("nvx_runcmd_keep_" + std::to_string(::getpid()));
     fs::remove_all(root);
+    // What stands beside the world at the name of its lock in earlier runs.
+    enum class Beside { Nothing, File, Link, DanglingLink };
     struct Row {
         const char* name;
         std::function<void(const fs::path&)> make;
         bool holdLock;
         const char* says;
+        Beside beside = Beside::Nothing;
     };
     const Row rows[] = {
-        {"a folder with a file of the user's", [&](const fs::path& w) { Put(w / "notes.txt", "mine"); }, false,
-         "holds notes.txt, which is not part of a sample world"},
-        {"a folder with a hidden file of the user's", [&](const fs::path& w) { Put(w / ".notes", "mine"); }, false,
-         "holds .notes, which is not part of a sample world"},
+        {"a folder with a file of the user's", [&](const fs::path& w) { Put(w / "notes.txt", "mine"); },
+         false, "holds notes.txt, which is not part of a sample world"},
+        {"a folder with a hidden file of the user's", [&](const fs::path& w) { Put(w / ".notes", "mine"); },
+         false, "holds .notes, which is not part of a sample world"},
         {"a file", [&](const fs::path& w) { Put(w, "mine"); }, false, "is not a folder"},
-        {"a link to a folder", [&](const fs::path& w) {
+        {"a link to a folder",
+         [&](const fs::path& w) {
              Put(w.string() + ".target/program/x", "mine");
              fs::create_directory_symlink(w.filename().string() + ".target", w);
-         }, false, "is not a folder"},
+         },
+         false, "is not a folder"},
         {"a program folder only", [&](const fs::path& w) { Put(w / "program" / "nvx.ini", "mine"); }, false,
          "is not a whole sample world"},
-        {"a sample world another run is using", [&](const fs::path& w) { Put(w / "program" / "x", "mine"); }, true,
-         "another run uses"},
+        {"a program folder only, a file of the user's named world.lock beside it",
+         [&](const fs::path& w) { Put(w / "program" / "nvx.ini", "mine"); }, false,
+         "is not a whole sample world", Beside::File},
+        {"a program folder only, a link named world.lock beside it to a file of the user's",
+         [&](const fs::path& w) { Put(w / "program" / "nvx.ini", "mine"); }, false,
+         "is not a whole sample world", Beside::Link},
+        {"a program folder only, a link named world.lock beside it to no file",
+         [&](const fs::path& w) { Put(w / "program" / "nvx.ini", "mine"); }, false,
+         "is not a whole sample world", Beside::DanglingLink},
+        {"a sample world another run is using", [&](const fs::path& w) { Put(w / "program" / "x", "mine"); },
+         true, "another run uses"},
     };
     int n = 0;
     for (const Row& r : rows) {
         const fs::path area = root / std::to_string(n++), world = area / "world";
         fs::create_directories(area);
         r.make(world);
+        const fs::path beside = area / "world.lock", target = area / "mine.txt";
+        if (r.beside == Beside::File) Put(beside, "mine, beside the world");
+        if (r.beside == Beside::Link || r.beside == Beside::DanglingLink)
+            fs::create_symlink(target.filename(), beside);
+        if (r.beside == Beside::Link) Put(target, "mine, where the link leads");
         int lock = -1;
         if (r.holdLock) {
-            lock = ::open((world.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+            lock = ::open((world / ".run.lock").c_str(), O_CREAT | O_RDWR, 0644);
             ASSERT_GE(lock, 0);
             ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         }
@@ -306,8 +418,8 @@ TEST(RunCommand, LeavesAWorldFolderItMayNotReplaceAsItIs) {
         EXPECT_EQ(run.exitCode, 1) << r.name << "\n" << run.output;
         EXPECT_NE(run.output.find(r.says), std::string::npos) << r.name << "\n" << run.output;
         EXPECT_EQ(CountOf(run.output, "\n"), 1u) << r.name << "\n" << run.output;
-        // What was there is there still, byte for byte, beside the run's lock file.
-        const std::string lockFile = area.filename().string() + "/world.lock";
+        // What was there is there still, byte for byte, beside the run's lock file in the world.
+        const std::string lockFile = area.filename().string() + "/world/.run.lock";
         auto after = Snapshot(area), expected = before;
         after.erase(lockFile), expected.erase(lockFile);
         EXPECT_TRUE(after == expected) << r.name;

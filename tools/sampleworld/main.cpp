@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "tools/cli/tool_cli.h"
+#include "tools/sampleworld/manifest.h"
 #include "tools/sampleworld/world_writer.h"
 
 namespace {
@@ -27,13 +28,17 @@ constexpr const char* kHelp =
     "               is made by nvx-import --sim DIR/fs9 with NVX_HOME=DIR/program\n"
     "  DIR/fs9      an FS2004 simulator folder: scenery.cfg and compiled scenery files\n"
     "  DIR/fsx      the same for FSX, with the fsx.exe marker\n"
+    "  DIR/.sampleworld-manifest\n"
+    "               every file written, a line each: its SHA-256 (as sha256sum prints it), its\n"
+    "               size in bytes and its path within DIR; each line comes before its file, and\n"
+    "               the last line says \"end\" once all are whole\n"
     "\n"
     "Options:\n"
     "  --size SIZE  region (the default): the real airports of central Europe on the real land and\n"
     "               magnetic variation, with generated navaids and airways; world: every real\n"
     "               airport, topped up with generated ones; tiny: a small made-up world for tests\n"
-    "  --out DIR    the folder to write into, made when missing; it must not hold program, fs9 or\n"
-    "               fsx already, and no other run may be writing into it\n"
+    "  --out DIR    the folder to write into, made when missing; it must not hold program, fs9,\n"
+    "               fsx or .sampleworld-manifest already, and no other run may be writing into it\n"
     "  --seed N     the seed of everything generated (a whole number; default 1): the same seed\n"
     "               writes the same world\n"
     "  -h, --help   show this help and exit\n"
@@ -111,10 +116,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Never mix with an earlier world: stale compiled scenery files would be imported with it.
-    for (const char* part : {"program", "fs9", "fsx"}) {
+    const std::string parts[] = {"program", "fs9", "fsx", std::string(sampleworld::kManifestName)};
+    for (const std::string& part : parts) {
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::path(out) / part, ec)) {
-            std::fprintf(stderr, "%s: %s/%s exists already; remove it first\n", kProgram, out.c_str(), part);
+        if (std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::path(out) / part, ec))) {
+            std::fprintf(stderr, "%s: %s/%s exists already; remove it first\n", kProgram, out.c_str(),
+                         part.c_str());
             return 1;
         }
     }

@@ -146,13 +146,13 @@ std::string MetarText(const WorldModel& w) {
 
 } // namespace
 
-void WriteOnlineSamples(const WorldModel& w, const fs::path& program) {
+void WriteOnlineSamples(const WorldModel& w, WorldFiles& files, const fs::path& program) {
     const fs::path db = program / "database";
-    WriteFile(db / "nvx_ivao.txt", NetDataFileText(Network(w, true)));
-    WriteFile(db / "nvx_vatsim.txt", NetDataFileText(Network(w, false)));
-    WriteFile(db / "North Atlantic Tracks.htm", NatTrackPageText(NatTracks()));
-    WriteFile(db / "United States NOTAM Office.htm", PacotPageText(PacificTracks()));
-    WriteFile(db / "nvx_metar.txt", MetarText(w));
+    files.Write(db / "nvx_ivao.txt", NetDataFileText(Network(w, true)));
+    files.Write(db / "nvx_vatsim.txt", NetDataFileText(Network(w, false)));
+    files.Write(db / "North Atlantic Tracks.htm", NatTrackPageText(NatTracks()));
+    files.Write(db / "United States NOTAM Office.htm", PacotPageText(PacificTracks()));
+    files.Write(db / "nvx_metar.txt", MetarText(w));
 }
 
 } // namespace sampleworld

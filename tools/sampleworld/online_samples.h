@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
+#include "tools/sampleworld/manifest.h"
 #include "tools/sampleworld/world_model.h"
 
 namespace sampleworld {
 
-void WriteOnlineSamples(const WorldModel& w, const std::filesystem::path& program);
+void WriteOnlineSamples(const WorldModel& w, WorldFiles& files, const std::filesystem::path& program);
 
 } // namespace sampleworld

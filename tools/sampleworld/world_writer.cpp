@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/support/le_bytes.h"
+#include "tools/sampleworld/manifest.h"
 #include "tools/sampleworld/nvx_ini.h"
 #include "tools/sampleworld/online_samples.h"
 
@@ -38,46 +39,46 @@ std::string folderValue(const fs::path& p) {
 
 } // namespace
 
-void WriteProgramFolder(const WorldModel& w, const fs::path& program, const fs::path& fs9,
+void WriteProgramFolder(const WorldModel& w, WorldFiles& files, const fs::path& program, const fs::path& fs9,
                         const fs::path& fsx) {
     const fs::path db = program / "database";
-    WriteFile(db / "vor.nvx", VorFile(w.vors));
-    WriteFile(db / "ndb.nvx", NdbFile(w.ndbs));
-    WriteFile(db / "dijinter.nvx", IntersectionFile(w.intersections));
-    WriteFile(db / "vicways.nvx", AirwayFile(w.victorSegments));
-    WriteFile(db / "jetways.nvx", AirwayFile(w.jetSegments));
-    WriteFile(db / "fixes.nvx", FixFile(w.fixes));
-    WriteFile(db / "airspace.nvx", AirspaceFile(w.airspaces));
-    WriteFile(db / "msa.nvx", MsaFile(w.msas));
-    WriteFile(db / "sid.nvx", ProcedureFile(w.sids));
-    WriteFile(db / "star.nvx", ProcedureFile(w.stars));
-    WriteFile(db / "userwp.udb", UserWaypointFile(w.userWaypoints));
-    WriteFile(db / "nvx_Ivao.dat",
-              FirBoundaryText(w.ivaoSectors, " IVAO sector boundaries of the sample world"));
-    WriteFile(db / "nvx_Vatsim.dat",
-              FirBoundaryText(w.vatsimSectors, " VATSIM sector boundaries of the sample world"));
-    WriteFile(db / "userObj.txt", UserObjectsText(w.userObjects, " user map objects of the sample world"));
-    WriteFile(db / "WxStation.txt", WxStationText(w.wxStations));
-    WriteOnlineSamples(w, program);
-    WriteFile(db / "AIRAC.INI", LinesText(w.airacLines));
-    WriteFile(program / "map" / "worldpolygon.bin", ShapeFile(w.sources.polygons));
-    WriteFile(program / "map" / "worldline.bin", ShapeFile(w.sources.lines));
-    WriteFile(program / "magvar09.swf", MagVarFile(w.sources.magvar09));
-    WriteFile(program / "magvar10.swf", MagVarFile(w.sources.magvar10));
-    WriteFile(program / "user" / "aircraft.nvx", AircraftFileText(w.aircraft));
-    WriteFile(program / "URLIVAO.INI", LinesText(w.ivaoUrls));
-    WriteFile(program / "nvxdbmanager.ini", DbManagerIniText(folderValue(fs9), folderValue(fsx), 0));
+    files.Write(db / "vor.nvx", VorFile(w.vors));
+    files.Write(db / "ndb.nvx", NdbFile(w.ndbs));
+    files.Write(db / "dijinter.nvx", IntersectionFile(w.intersections));
+    files.Write(db / "vicways.nvx", AirwayFile(w.victorSegments));
+    files.Write(db / "jetways.nvx", AirwayFile(w.jetSegments));
+    files.Write(db / "fixes.nvx", FixFile(w.fixes));
+    files.Write(db / "airspace.nvx", AirspaceFile(w.airspaces));
+    files.Write(db / "msa.nvx", MsaFile(w.msas));
+    files.Write(db / "sid.nvx", ProcedureFile(w.sids));
+    files.Write(db / "star.nvx", ProcedureFile(w.stars));
+    files.Write(db / "userwp.udb", UserWaypointFile(w.userWaypoints));
+    files.Write(db / "nvx_Ivao.dat",
+                FirBoundaryText(w.ivaoSectors, " IVAO sector boundaries of the sample world"));
+    files.Write(db / "nvx_Vatsim.dat",
+                FirBoundaryText(w.vatsimSectors, " VATSIM sector boundaries of the sample world"));
+    files.Write(db / "userObj.txt", UserObjectsText(w.userObjects, " user map objects of the sample world"));
+    files.Write(db / "WxStation.txt", WxStationText(w.wxStations));
+    WriteOnlineSamples(w, files, program);
+    files.Write(db / "AIRAC.INI", LinesText(w.airacLines));
+    files.Write(program / "map" / "worldpolygon.bin", ShapeFile(w.sources.polygons));
+    files.Write(program / "map" / "worldline.bin", ShapeFile(w.sources.lines));
+    files.Write(program / "magvar09.swf", MagVarFile(w.sources.magvar09));
+    files.Write(program / "magvar10.swf", MagVarFile(w.sources.magvar10));
+    files.Write(program / "user" / "aircraft.nvx", AircraftFileText(w.aircraft));
+    files.Write(program / "URLIVAO.INI", LinesText(w.ivaoUrls));
+    files.Write(program / "nvxdbmanager.ini", DbManagerIniText(folderValue(fs9), folderValue(fsx), 0));
     // The help pages the Help commands open and the colour schemes of the options window.
     for (const char* name : {"nvx.html", "nvxdb.html", "nvxcolor.ini"})
-        fs::copy_file(fs::path(NVX_PROGRAM_FILES_DIR) / name, program / name, fs::copy_options::overwrite_existing);
+        files.Copy(fs::path(NVX_PROGRAM_FILES_DIR) / name, program / name);
     // The plan folder, with the folders the online exports write into when their settings are empty.
     for (const char* folder : {"dadadu/SquawkBox", "dadadu/Ivao"})
         fs::create_directories(program / folder);
     // The real-geography worlds are ready to run; the tiny one leaves the settings to its tests.
-    if (w.options.size != WorldSize::Tiny) WriteFile(program / "nvx.ini", SampleNvxIniText());
+    if (w.options.size != WorldSize::Tiny) files.Write(program / "nvx.ini", SampleNvxIniText());
 }
 
-void WriteSimFolder(const WorldModel& w, const fs::path& sim, bool fsx) {
+void WriteSimFolder(const WorldModel& w, WorldFiles& files, const fs::path& sim, bool fsx) {
     SceneryCfg cfg;
     cfg.title = fsx ? "FSX Scenery" : "FS9 World Scenery";
     int number = 1;
@@ -109,17 +110,19 @@ void WriteSimFolder(const WorldModel& w, const fs::path& sim, bool fsx) {
             bgl.airportSectionFirst = first && area.files.size() > 1;
             bgl.airportsPerSubsection = w.options.size == WorldSize::World ? 16 : 0;
             first = false;
-            WriteFile(folder / file.name, BuildBgl(bgl));
+            files.Write(folder / file.name, BuildBgl(bgl));
         }
     }
-    WriteFile(sim / "scenery.cfg", SceneryCfgText(cfg));
-    if (fsx) WriteFile(sim / "fsx.exe", "MZ");
+    files.Write(sim / "scenery.cfg", SceneryCfgText(cfg));
+    if (fsx) files.Write(sim / "fsx.exe", "MZ");
 }
 
 void WriteWorld(const WorldModel& w, const fs::path& out) {
-    WriteSimFolder(w, out / "fs9", false);
-    WriteSimFolder(w, out / "fsx", true);
-    WriteProgramFolder(w, out / "program", out / "fs9", out / "fsx");
+    WorldFiles files(out);
+    WriteSimFolder(w, files, out / "fs9", false);
+    WriteSimFolder(w, files, out / "fsx", true);
+    WriteProgramFolder(w, files, out / "program", out / "fs9", out / "fsx");
+    files.Finish();
 }
 
 void GenerateWorld(const WorldOptions& options, const fs::path& out) {
