@@ -240,8 +240,9 @@ void frmUser::lstWP_Click() {
     const int row = lstWP->ListIndex();
     if (row < 0) return;
     const UserWaypointRecord& r = UserWaypointTable[lstWP->ItemData(row)];
-    txtICAO->setText(rt::ToUnicode(r.Ident.raw()));
-    txtName->setText(rt::ToUnicode(r.Name.raw()));
+    // Without the padding: a box full of blanks would drop what the user types after the name.
+    txtICAO->setText(rt::ToUnicode(r.Ident.str()));
+    txtName->setText(rt::ToUnicode(r.Name.str()));
     FormatLatText(r.Lat);
     FormatLonText(r.Lon);
 }
