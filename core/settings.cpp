@@ -566,25 +566,39 @@ std::string BuildIniText(const MapMenuState& m) {
     return text;
 }
 
+bool RetrySaveAtProgramEnd(const std::string& failure, const std::string& what) {
+    const std::string text =
+        failure +
+        "\r\rRetry: Norvane stays open while you free space on the disk or make the folder "
+        "writable, then saves again.\rCancel: Norvane ends without saving " +
+        what + ".";
+    return gui::MsgBox(text, gui::vbRetryCancel | gui::vbExclamation, "Norvane") == gui::vbRetry;
+}
+
 void WriteIni() {
     if (g_keepUnreadIni) {
         // The user's file could be neither read nor kept aside: left as it is.
         gui::MsgBox(kIniWriteErrorText, gui::vbOKOnly | gui::vbExclamation, "Norvane");
         return;
     }
-    try {
-        MapMenuState menus;
-        if (g_menuProvider) {
-            menus = g_menuProvider();
-        } else {
-            menus.showAltSpeed = OnlineShowAltSpeed;
-            menus.showDepDest = OnlineShowDepDest;
+    for (;;) {
+        try {
+            MapMenuState menus;
+            if (g_menuProvider) {
+                menus = g_menuProvider();
+            } else {
+                menus.showAltSpeed = OnlineShowAltSpeed;
+                menus.showDepDest = OnlineShowDepDest;
+            }
+            // Through a temporary file: a failure part-way keeps the old settings.
+            rt::WriteFileAtomic(rt::AppFile("\\nvx.ini"), BuildIniText(menus));
+            rt::CloseAll();
+            return;
+        } catch (const std::exception& e) {
+            rt::CloseAll();
+            if (!RetrySaveAtProgramEnd(kIniWriteErrorText + std::string("\r") + e.what(),
+                                       "the settings of this session"))
+                return;
         }
-        // Through a temporary file: a failure part-way keeps the old settings.
-        rt::WriteFileAtomic(rt::AppFile("\\nvx.ini"), BuildIniText(menus));
-        rt::CloseAll();
-    } catch (const std::exception&) {
-        rt::CloseAll();
-        gui::MsgBox(kIniWriteErrorText, gui::vbOKOnly | gui::vbExclamation, "Norvane");
     }
 }

@@ -113,7 +113,15 @@ void SetDefaultSettings();
 // is kept as nvx.ini.bak (renamed when it cannot be copied) before WriteIni ever replaces it, and
 // when neither works WriteIni leaves it alone. Bad values also keep the file as it was.
 void ReadIni();
+// Writes nvx.ini at nvx's end. When it cannot, the message names the file and the system's reason
+// and lets the user free space and try again (Retry) or end without the session's settings
+// (Cancel); the old file stays whole either way.
 void WriteIni();
+
+// nvx's end when a file of the user's could not be written: failure (what, the file and the
+// reason) with Retry, which keeps nvx open while the user frees space or makes the folder
+// writable and then saves again, and Cancel, which ends without saving `what`. True for Retry.
+bool RetrySaveAtProgramEnd(const std::string& failure, const std::string& what);
 
 // The map window's switches that WriteIni packs into BUTTON=, AIMENU=, AIRSPACE=, AITRAFFIC=,
 // GPSVISIBLE=, COMPMENU=, LATLONMENU=, ONLSHOWALTSPEED= and ONLSHOWDEPDEST=.

@@ -125,6 +125,9 @@ struct MapHooks {
     // Shows the About window, then sets its two labels.
     std::function<void(const std::string& lblAbout2)> About;
     std::function<void()> WriteLogbookEntry;
+    // The map window's unload, before nvx.ini: saves what the user did that is not in its files
+    // (the user waypoints, the logbook's changes and the flights AutoLog kept).
+    std::function<void()> SaveAtProgramEnd;
 
     // Flight plan printing and briefing.
     std::function<void()> PrintFP;

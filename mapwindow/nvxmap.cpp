@@ -494,6 +494,9 @@ void NvxMap::Form_Unload() {
     // A minimised window is kept as maximised: the next start never opens minimised.
     MapWindowState = (isMinimized() || isMaximized()) ? 2 : 0;
     UnloadWindow("frmGPSMM");
+    // The user's work not in its files yet (a save that failed, an editor still open) goes first;
+    // each failure may be retried before the program ends.
+    nvx::RunHook(nvx::Hooks().SaveAtProgramEnd);
     WriteIni();
     UnloadWindow("NvxIntro");
     nvx::MapReady = false;

@@ -17,6 +17,7 @@
 #include "core/db_tables.h"
 #include "core/loaded_windows.h"
 #include "core/magvar.h"
+#include "core/settings.h"
 #include "core/state/sim_state.h"
 #include "core/state/user_wp_boxes.h"
 #include "core/table_generation.h"
@@ -33,7 +34,10 @@ namespace nvx {
 namespace {
 
 frmUser* g_user = nullptr;
+// The end of the program saved the open editor's table, or the user chose to end without it.
+bool g_savedAtEnd = false;
 const char* const kTitle = "Norvane";
+const char* const kSaveFailedText = "The user waypoints could not be saved!";
 
 std::string Text(const QLineEdit* box) {
     return rt::FromUnicode(box->text());
@@ -240,8 +244,9 @@ void frmUser::lstWP_Click() {
     const int row = lstWP->ListIndex();
     if (row < 0) return;
     const UserWaypointRecord& r = UserWaypointTable[lstWP->ItemData(row)];
-    txtICAO->setText(rt::ToUnicode(r.Ident.raw()));
-    txtName->setText(rt::ToUnicode(r.Name.raw()));
+    // Without the padding: a box full of blanks would drop what the user types after the name.
+    txtICAO->setText(rt::ToUnicode(r.Ident.str()));
+    txtName->setText(rt::ToUnicode(r.Name.str()));
     FormatLatText(r.Lat);
     FormatLonText(r.Lon);
 }
@@ -351,7 +356,12 @@ void frmUser::cmdDelete_Click() {
 }
 
 void frmUser::Form_Unload() {
-    SaveUserWaypointFile();
+    std::string failure;
+    if (!SaveUserWaypointFile(&failure))
+        gui::MsgBox(
+            std::string(kSaveFailedText) + "\r" + failure +
+                "\rThey stay in Norvane and are saved again when this window closes or when Norvane ends.",
+            gui::vbExclamation, kTitle);
     RedrawMap();
 }
 
@@ -365,7 +375,19 @@ void frmUser::closeEvent(QCloseEvent* e) {
 }
 
 void SaveUserWaypointsOfOpenEditor() {
-    if (g_user) SaveUserWaypointFile();
+    if (g_user && !g_savedAtEnd) SaveUserWaypointFile();
+}
+
+void SaveUserWaypointsAtProgramEnd() {
+    if (!g_user && !UserWaypointSaveFailed()) return;
+    for (;;) {
+        std::string failure;
+        if (SaveUserWaypointFile(&failure)) break;
+        if (!RetrySaveAtProgramEnd(std::string(kSaveFailedText) + "\r" + failure, "the user waypoints"))
+            break;
+    }
+    // Done here, with the user's answer: the last-chance save as the program exits stays out.
+    g_savedAtEnd = g_user != nullptr;
 }
 
 frmUser* UserWindowIfLoaded() {
@@ -374,6 +396,7 @@ frmUser* UserWindowIfLoaded() {
 
 void ShowFrmUser() {
     if (!g_user) {
+        g_savedAtEnd = false;
         g_user = new frmUser();
         WindowLoaded("frmUser", [] { UnloadFrmUser(); });
         // Edits made in an editor still open when the program ends are saved too, whether the

@@ -71,7 +71,11 @@ class frmUser : public QWidget {
 frmUser* UserWindowIfLoaded();
 void ShowFrmUser();
 void UnloadFrmUser();
-// The program's end with the editor open: its table is saved (nothing when it is not open).
+// The program's exit with the editor open: its table is saved, without a word (nothing when it is
+// not open, or when SaveUserWaypointsAtProgramEnd took care of it).
 void SaveUserWaypointsOfOpenEditor();
+// nvx's end: the table is saved when the editor is open or an earlier save failed; while that
+// fails the user may free space and retry, or end without the waypoints.
+void SaveUserWaypointsAtProgramEnd();
 
 } // namespace nvx

@@ -97,7 +97,7 @@ void WriteLogbookFile(const std::string& path, const std::vector<LogbookEntry>& 
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
-        if (ec) rt::Raise(rt::kErrPathNotFound, folder.string());
+        if (ec) rt::RaiseSystemError(ec.value(), folder.string(), rt::kErrPathNotFound);
     }
     rt::WriteFileAtomic(path, bytes);
 }
@@ -111,49 +111,126 @@ template <size_t N> rt::FixedText<N> Cut(std::string_view s) {
     return t;
 }
 
+// Flights AutoLog landed that are not in the logbook yet, oldest first.
+std::vector<LogbookEntry> g_unlogged;
+// Set while the message about a flight that could not be written is shown: the live tick goes on
+// under it and must not show a second one.
+bool g_telling = false;
+
+void Disarm() {
+    if (DisarmAutoLog) DisarmAutoLog();
+}
+
 } // namespace
 
+const std::vector<LogbookEntry>& UnloggedFlights() {
+    return g_unlogged;
+}
+
+void WriteLogbookWithUnlogged(const std::string& path, std::vector<LogbookEntry> entries) {
+    entries.insert(entries.end(), g_unlogged.begin(), g_unlogged.end());
+    WriteLogbookFile(path, entries);
+    g_unlogged.clear();
+}
+
+std::string WriteUnloggedFlights() {
+    if (g_unlogged.empty()) return {};
+    const std::string path = LogbookPath();
+    try {
+        std::vector<LogbookEntry> entries;
+        if (rt::FileExists(path)) {
+            const std::string bytes = rt::ReadWholeFile(path);
+            try {
+                entries = ReadLogbook(bytes);
+            } catch (const rt::Error&) {
+                // Never written over: the flights wait until the file is mended or moved away.
+                return rt::ResolvePath(path) + ": " + kLogbookDamaged;
+            }
+        }
+        WriteLogbookWithUnlogged(path, std::move(entries));
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 void WriteLogbookEntry(const FlightEndState& flight) {
-    if (DisarmAutoLog) DisarmAutoLog();
     LogbookEntry& e = CurrentFlight;
-    e.Departure = Cut<4>(rt::Trim(AirportTable[DepartureAirportIndex].Ident.view()));
-    e.Destination = Cut<4>(rt::Trim(AirportTable[DestinationAirportIndex].Ident.view()));
+    try {
+        e.Departure = Cut<4>(rt::Trim(AirportTable[DepartureAirportIndex].Ident.view()));
+        e.Destination = Cut<4>(rt::Trim(AirportTable[DestinationAirportIndex].Ident.view()));
 
-    auto sized = [](std::string s, size_t n) {
-        s.resize(n, '\0');
-        return s;
-    };
-    const AtcIdentity& id = flight.Identity;
-    e.Aircraft = Cut<20>(ProperCase(sized(id.AircraftType, 24)));
-    e.Airline = Cut<20>(sized(id.Airline, 24));
-    e.FlightNumber = Cut<10>(sized(id.FlightNumber, 12));
-    e.TailNumber = Cut<10>(sized(id.TailNumber, 12));
+        auto sized = [](std::string s, size_t n) {
+            s.resize(n, '\0');
+            return s;
+        };
+        const AtcIdentity& id = flight.Identity;
+        e.Aircraft = Cut<20>(ProperCase(sized(id.AircraftType, 24)));
+        e.Airline = Cut<20>(sized(id.Airline, 24));
+        e.FlightNumber = Cut<10>(sized(id.FlightNumber, 12));
+        e.TailNumber = Cut<10>(sized(id.TailNumber, 12));
 
-    e.FlightDate = std::floor(flight.LocalNow);
-    e.DistanceNm = rt::CLng(flight.DistanceFlownNm);
-    e.TakeoffMinute = RoundToLong(flight.TakeoffTime);
-    e.LandingMinute = RoundToLong(flight.SimUtcMinutes);
-    e.MaxAltitudeFt = flight.MaxAltitudeFt;
-    e.FuelAtTakeoffGal = flight.FuelAtTakeoffGal;
-    e.FuelAtLandingGal = flight.FuelTotalGal;
+        e.FlightDate = std::floor(flight.LocalNow);
+        e.DistanceNm = rt::CLng(flight.DistanceFlownNm);
+        e.TakeoffMinute = RoundToLong(flight.TakeoffTime);
+        e.LandingMinute = RoundToLong(flight.SimUtcMinutes);
+        e.MaxAltitudeFt = flight.MaxAltitudeFt;
+        e.FuelAtTakeoffGal = flight.FuelAtTakeoffGal;
+        e.FuelAtLandingGal = flight.FuelTotalGal;
+    } catch (...) {
+        // No entry can be made of this flight: disarmed, as after any flight AutoLog took.
+        Disarm();
+        throw;
+    }
+
+    // A landing while the message about an earlier one is still up: kept with it, said once.
+    if (g_telling) {
+        g_unlogged.push_back(e);
+        return;
+    }
 
     // A missing logbook starts empty rather than losing the flight; a damaged one is kept as it
     // is, and the user hears why the flight is not in it.
     const std::string path = LogbookPath();
     std::vector<LogbookEntry> entries;
-    if (rt::FileExists(path)) {
-        const std::string bytes = rt::ReadWholeFile(path);
+    std::string failure;
+    try {
+        if (rt::FileExists(path)) {
+            const std::string bytes = rt::ReadWholeFile(path);
+            try {
+                entries = ReadLogbook(bytes);
+            } catch (const rt::Error&) {
+                Disarm();
+                gui::MsgBox(kLogbookDamaged +
+                                std::string("\rThis flight is not logged; the file stays as it is."),
+                            gui::vbExclamation, "Norvane");
+                return;
+            }
+        }
+    } catch (const std::exception& ex) {
+        failure = ex.what();
+    }
+    g_unlogged.push_back(e);
+    if (failure.empty()) {
         try {
-            entries = ReadLogbook(bytes);
-        } catch (const rt::Error&) {
-            gui::MsgBox(kLogbookDamaged +
-                            std::string("\rThis flight is not logged; the file stays as it is."),
-                        gui::vbExclamation, "Norvane");
+            WriteLogbookWithUnlogged(path, std::move(entries));
+            Disarm();
             return;
+        } catch (const std::exception& ex) {
+            failure = ex.what();
         }
     }
-    entries.push_back(e);
-    WriteLogbookFile(path, entries);
+    // AutoLog stays armed: the user wanted the flights logged, only the file failed.
+    g_telling = true;
+    struct Told {
+        ~Told() { g_telling = false; }
+    } told;
+    const size_t n = g_unlogged.size();
+    gui::MsgBox("The flight could not be written to the logbook!\r" + failure +
+                    "\rAutoLog stays on and keeps " +
+                    (n == 1 ? "the flight; it goes" : std::to_string(n) + " flights; they go") +
+                    " into the logbook with its next entry or when Norvane ends.",
+                gui::vbExclamation, "Norvane");
 }
 
 } // namespace nvx

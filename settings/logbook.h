@@ -75,9 +75,22 @@ struct FlightEndState {
 // by each entry. The map window installs it.
 extern std::function<void()> DisarmAutoLog;
 
-// Disarms the automatic log, fills CurrentFlight and appends it to the logbook. A missing logbook
-// is created; a damaged one is left unchanged, with a message. Other failures go to the caller,
-// which carries on without a message.
+// Fills CurrentFlight and appends it to the logbook, then disarms the automatic log. A missing
+// logbook is created; a damaged one is left unchanged, with a message, and the flight is not
+// logged. When the logbook cannot be written the flight is kept (UnloggedFlights), the automatic
+// log stays armed, and a message names the file and the reason; a landing while that message is
+// up is kept without another. A flight no entry can be made of goes to the caller.
 void WriteLogbookEntry(const FlightEndState& flight);
+
+// Flights AutoLog landed that the logbook could not take yet, oldest first. Every write of the
+// logbook puts them after its entries: the next automatic entry, the logbook window's save, and
+// nvx's end.
+const std::vector<LogbookEntry>& UnloggedFlights();
+// Writes entries followed by the unlogged flights, which are then no longer kept; failures raise
+// with the file's name and the reason, and keep them.
+void WriteLogbookWithUnlogged(const std::string& path, std::vector<LogbookEntry> entries);
+// Appends the unlogged flights to the logbook. "" when done (or none were kept), else the file's
+// name and why it could not be written; a damaged logbook is never written over.
+std::string WriteUnloggedFlights();
 
 } // namespace nvx

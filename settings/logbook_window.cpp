@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/loaded_windows.h"
 #include "core/name_tables.h"
+#include "core/settings.h"
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
 #include "core/units.h"
@@ -473,8 +474,8 @@ void frmLogbook::cmdPrintLogBook_Click() {
     }
 }
 
-bool frmLogbook::Form_Unload() {
-    if (!LogChanged) return true;
+std::string frmLogbook::WriteChanges() {
+    if (!LogChanged) return {};
     const std::string path = LogbookPath();
     std::vector<LogbookEntry> entries(LogEntries.begin(), LogEntries.begin() + LogCount);
     try {
@@ -487,13 +488,21 @@ bool frmLogbook::Form_Unload() {
     } catch (const std::exception&) {
     }
     try {
-        WriteLogbookFile(path, entries);
+        WriteLogbookWithUnlogged(path, std::move(entries));
     } catch (const std::exception& ex) {
-        gui::MsgBox(std::string("The logbook could not be written!\r") + ex.what(), gui::vbCritical, kTitle);
-        return false;
+        return ex.what();
     }
     LogChanged = false;
-    return true;
+    return {};
+}
+
+bool frmLogbook::Form_Unload() {
+    const std::string failure = WriteChanges();
+    if (failure.empty()) return true;
+    gui::MsgBox("The logbook could not be written!\r" + failure +
+                    "\rThe window stays open with your changes: close it again once the file can be written.",
+                gui::vbExclamation, kTitle);
+    return false;
 }
 
 void frmLogbook::cmdClose_Click() {
@@ -520,8 +529,22 @@ frmLogbook* LogbookWindowIfLoaded() {
 }
 
 void UnloadLogbookWindow() {
-    if (g_logbook) g_logbook->Form_Unload();
+    // A save that failed keeps the window and its changes for another try.
+    if (g_logbook && !g_logbook->Form_Unload()) return;
     DropWindow(g_logbook, "frmLogbook");
+}
+
+void WriteLogbookAtProgramEnd() {
+    for (;;) {
+        frmLogbook* w = g_logbook;
+        const bool changed = w && w->LogChanged;
+        std::string lost = changed ? "the deletions made in the logbook window" : "";
+        if (!UnloggedFlights().empty())
+            lost += (lost.empty() ? "" : " and ") + std::string("the flights AutoLog kept");
+        const std::string failure = changed ? w->WriteChanges() : WriteUnloggedFlights();
+        if (failure.empty()) return;
+        if (!RetrySaveAtProgramEnd("The logbook could not be written!\r" + failure, lost)) return;
+    }
 }
 
 } // namespace nvx

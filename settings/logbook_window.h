@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "platform/gui/controls.h"
@@ -46,7 +47,10 @@ class frmLogbook : public QWidget {
     void cmdDelete_Click();
     void cmdPrintLogBook_Click();
     void cmdClose_Click();
-    // Rewrites the logbook after a deletion; false (after a message) when it could not.
+    // Rewrites the logbook after a deletion, with the flights AutoLog kept; "" when done or
+    // nothing changed, else the file's name and the reason (the changes stay for another try).
+    std::string WriteChanges();
+    // WriteChanges; false, after a message naming the file and the reason, when it could not.
     bool Form_Unload();
 
   protected:
@@ -62,6 +66,10 @@ class frmLogbook : public QWidget {
 // "Logbook is still empty!" when the logbook is missing or empty, else shows the window.
 void ShowLogbookWindow();
 frmLogbook* LogbookWindowIfLoaded();
+// Closes the window; it stays open when its save fails.
 void UnloadLogbookWindow();
+// nvx's end: the open window's deletions, or else the flights AutoLog kept, go into the logbook;
+// while that fails the user may free space and retry, or end without them.
+void WriteLogbookAtProgramEnd();
 
 } // namespace nvx

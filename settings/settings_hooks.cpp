@@ -23,6 +23,10 @@ void InstallSettingsHooks() {
     h.frmUser = [] { ShowFrmUser(); };
     h.frmFind = [] { ShowFrmFind(); };
     h.About = [](const std::string& about2) { ShowAbout(about2); };
+    h.SaveAtProgramEnd = [] {
+        SaveUserWaypointsAtProgramEnd();
+        WriteLogbookAtProgramEnd();
+    };
 
     // A placed holding pattern switches the map's procedure display on.
     CheckMenuDisplayProc = [] {

@@ -1,5 +1,8 @@
 #include "settings/user_wp_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -10,10 +13,15 @@
 #include "core/state/user_wp_file_state.h"
 #include "core/table_generation.h"
 #include "platform/rt/binary.h"
+#include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 
 namespace nvx {
+
+namespace {
+constexpr const char* kUserWaypointRewritePath = "\\database\\UserWP.udb";
+} // namespace
 
 std::string UserWaypointFileBytes() {
     rt::ByteWriter w;
@@ -89,30 +97,59 @@ int TakeInUserWaypointsAddedElsewhere() {
     return taken;
 }
 
-bool SaveUserWaypointFile() {
+namespace {
+
+// A save that failed: the table in memory is newer than the file until a save succeeds.
+bool g_saveFailed = false;
+
+// Writes the bytes to the temporary file, then puts it in place of the target in one step, so
+// the target is either the old file or the whole new one and the temporary file never remains.
+// A failure raises with the target's name, which is the file the user knows, and the system's
+// reason.
+void ReplaceThroughTemporaryFile(const std::string& temp, const std::string& target, std::string_view bytes) {
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) rt::RaiseSystemError(errno, target, rt::kErrIo);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    int err = ok ? 0 : errno;
+    if (ok && ::fsync(fileno(f)) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        std::remove(temp.c_str());
+        rt::RaiseSystemError(err, target, rt::kErrIo);
+    }
+}
+
+} // namespace
+
+bool SaveUserWaypointFile(std::string* failure) {
     TakeInUserWaypointsAddedElsewhere();
-    const std::string temp = rt::AppFile("\\database\\TMPUserWP.udb");
-    const std::string target = rt::AppFile("\\database\\UserWP.udb");
     try {
         const std::string bytes = UserWaypointFileBytes();
-        {
-            rt::File f(temp, rt::OpenMode::Output);
-            f.WriteBytes(bytes);
-            f.Flush();
-        }
-        // Only a complete copy replaces the file.
-        if (rt::FileLen(temp) != static_cast<int64_t>(bytes.size())) {
-            std::remove(rt::ResolvePath(temp).c_str());
-            return false;
-        }
-        rt::WriteFileAtomic(target, bytes);
+        ReplaceThroughTemporaryFile(rt::ResolvePath(rt::AppFile("\\database\\TMPUserWP.udb")),
+                                    rt::ResolvePath(rt::AppFile(kUserWaypointRewritePath)), bytes);
         UserWaypointFileAsKnown() = bytes;
-        rt::Kill(temp);
+        g_saveFailed = false;
         return true;
-    } catch (const std::exception&) {
-        std::remove(rt::ResolvePath(temp).c_str());
+    } catch (const std::exception& e) {
+        g_saveFailed = true;
+        if (failure) *failure = e.what();
         return false;
     }
+}
+
+bool UserWaypointSaveFailed() {
+    return g_saveFailed;
 }
 
 } // namespace nvx

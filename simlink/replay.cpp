@@ -259,8 +259,8 @@ bool SaveRecord() {
     if (!rt::FolderExists(RecordingFolder())) rt::MkDir(RecordingFolder());
     rt::WriteFileAtomic(RecordingPath(name + ".rcd"),
                         SerializeRecording(RecordingDescription, RecordingCount, RecordingSamples, RecordingTimes));
-  } catch (const std::exception&) {
-    gui::MsgBox("The recording could not be saved as " + name + ".rcd!", gui::vbExclamation, "Norvane");
+  } catch (const std::exception& e) {
+    gui::MsgBox("The recording could not be saved as " + name + ".rcd!\r" + e.what(), gui::vbExclamation, "Norvane");
     return false;
   }
   return true;
@@ -275,8 +275,8 @@ bool LoadRecord(const std::string& fileName) {
       gui::MsgBox(fileName + ": " + error, gui::vbExclamation, "Norvane");
       return false;
     }
-  } catch (const std::exception&) {
-    gui::MsgBox(fileName + ": the recording could not be read.", gui::vbExclamation, "Norvane");
+  } catch (const std::exception& e) {
+    gui::MsgBox(fileName + ": the recording could not be read.\r" + e.what(), gui::vbExclamation, "Norvane");
     return false;
   }
   RecordingDescription = r.description;

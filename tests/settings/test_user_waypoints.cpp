@@ -215,7 +215,7 @@ TEST_F(UserWpTest, AddChangeDeleteAndSaveOnClose) {
     w.cmdEdit_Click();
     EXPECT_EQ(ShownBox(boxes, -1).text, "Please select item fromlist!");
     w.lstWP->SetListIndex(1);
-    EXPECT_EQ(rt::FromUnicode(w.txtICAO->text()), "BBB       ");
+    EXPECT_EQ(rt::FromUnicode(w.txtICAO->text()), "BBB");
     EXPECT_EQ(rt::FromUnicode(w.txtLatDeg->text()), "02");
     EXPECT_EQ(rt::FromUnicode(w.txtLonSec->text()), ".00");
     Type(w.txtName, "Bravo two");
@@ -237,6 +237,24 @@ TEST_F(UserWpTest, AddChangeDeleteAndSaveOnClose) {
     ASSERT_EQ(b.size(), 9u + 3 * 62);
     EXPECT_EQ(b.substr(9, 3), "BBB");
     EXPECT_EQ(b.substr(9 + 2 * 62, 4), "NEW1");
+}
+
+// A chosen waypoint shows its identifier and name without the file's padding, so a letter typed
+// after the name is kept; the stored record keeps its width.
+TEST_F(UserWpTest, AChosenWaypointShowsItsTextsUnpaddedAndKeepsWhatIsTyped) {
+    SetWaypoints({{"ABC1", "Old name", 1, 1}});
+    frmUser& w = Open();
+    QTest::mouseClick(w.lstWP->viewport(), Qt::LeftButton, {},
+                      w.lstWP->visualItemRect(w.lstWP->item(0)).center());
+    EXPECT_EQ(rt::FromUnicode(w.txtICAO->text()), "ABC1");
+    EXPECT_EQ(rt::FromUnicode(w.txtName->text()), "Old name");
+    QTest::keyClicks(w.txtName, "X");
+    QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+    EXPECT_EQ(ShownBox(boxes, -1).text, "ABC1       has been changed");
+    EXPECT_EQ(UserWaypointTable[0].Name.raw(), "Old nameX" + std::string(31, ' '));
+    UnloadFrmUser();
+    ASSERT_EQ(File().size(), 9u + 62);
+    EXPECT_EQ(File().substr(9, 50), "ABC1      Old nameX" + std::string(31, ' '));
 }
 
 TEST_F(UserWpTest, MapRightClickFillsTheOpenEditor) {

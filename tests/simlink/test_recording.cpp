@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include "core/settings.h"
@@ -13,6 +15,7 @@
 #include "core/state/sim_state.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 #include "render/map_target.h"
 #include "simlink/live_link.h"
@@ -22,6 +25,7 @@
 #include "tests/simlink/live_fixture.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/rcd_writer.h"
+#include "tests/support/save_blockers.h"
 #include "tests/support/scratch_folder.h"
 
 namespace simlink {
@@ -177,6 +181,36 @@ TEST_F(RecordingTest, SaveDialogSavesOrDiscardsAndEmptiesTheRecording) {
   EXPECT_EQ(RecordingCount, 3) << "and the recording";
   SaveRecordingDialog()->cmdCancel_Click();
   EXPECT_EQ(RecordingCount, 0) << "cancel discards";
+}
+
+// A save that fails (read-only folder, full disk, a folder at the name) names the file and the
+// reason and keeps the dialog, the recording and the old file; OK saves once the cause is gone.
+TEST_F(RecordingTest, AFailedSaveNamesTheFileAndTheReasonAndKeepsTheRecording) {
+  for (const testsupport::SaveBlockRow& r : testsupport::kSaveBlocks) {
+    SCOPED_TRACE(r.name);
+    const std::string old = WriteRcd("old", {kThree[0]});
+    home.Put("user/flight.rcd", old);
+    FillRecording(kThree);
+    ShowSaveRecordingDialog();
+    frmSaveRec* d = SaveRecordingDialog();
+    d->txtFilename->setText("flight");
+    boxes.shown.clear();
+    testsupport::SaveBlocker block(r.block, home.Path("user/flight.rcd"));
+    block.During([&] { QTest::mouseClick(d->cmdOK, Qt::LeftButton); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(LastMessage().find(home.Path("user/flight.rcd") + ": " + rt::SystemReason(r.err)), std::string::npos)
+        << LastMessage();
+    EXPECT_EQ(LastMessage().find(".tmp"), std::string::npos) << LastMessage();
+    EXPECT_EQ(SaveRecordingDialog(), d);
+    EXPECT_EQ(RecordingCount, 3);
+    block.Lift();
+    EXPECT_EQ(home.Get("user/flight.rcd"), old);
+
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(SaveRecordingDialog(), nullptr);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(home.Get("user/flight.rcd").size(), 191u);
+  }
 }
 
 TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {

@@ -347,15 +347,22 @@ TEST_F(SettingsTest, WriteRules) {
     EXPECT_EQ(line("\"ONLUSRCALLSIGN="), "\"ONLUSRCALLSIGN=A,B\"");
 }
 
+// The message names the file and the reason; Retry tries again, Cancel gives up.
 TEST_F(SettingsTest, WriteFailureShowsItsMessage) {
     MakeFolder("nvx.ini/blocked"); // a folder where the file should go
     gui::FakeMessageBoxes boxes;
     gui::ServiceOverride<gui::MessageBoxService> o(&gui::SetMessageBoxes, &boxes);
+    boxes.Script({gui::vbRetry, gui::vbCancel});
     WriteIni();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(ShownBox(boxes).text, "Error in writing ini-file");
-    EXPECT_EQ(ShownBox(boxes).style, gui::vbOKOnly | gui::vbExclamation);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(ShownBox(boxes).text.rfind(
+                  "Error in writing ini-file\r" + Root() + "/nvx.ini: Is a directory\r\r", 0),
+              0u)
+        << ShownBox(boxes).text;
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbRetryCancel | gui::vbExclamation);
     EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+    EXPECT_EQ(ShownBox(boxes, 1).text, ShownBox(boxes).text);
+    EXPECT_TRUE(Exists("nvx.ini/blocked"));
 }
 
 struct FolderRow {
