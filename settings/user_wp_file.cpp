@@ -102,42 +102,17 @@ namespace {
 // A save that failed: the table in memory is newer than the file until a save succeeds.
 bool g_saveFailed = false;
 
-// Writes the bytes to the temporary file, then puts it in place of the target in one step, so
-// the target is either the old file or the whole new one and the temporary file never remains.
-// A failure raises with the target's name, which is the file the user knows, and the system's
-// reason.
-void ReplaceThroughTemporaryFile(const std::string& temp, const std::string& target, std::string_view bytes) {
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) rt::RaiseSystemError(errno, target, rt::kErrIo);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    int err = ok ? 0 : errno;
-    if (ok && ::fsync(fileno(f)) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-        rt::RaiseSystemError(err, target, rt::kErrIo);
-    }
-}
-
 } // namespace
 
 bool SaveUserWaypointFile(std::string* failure) {
     TakeInUserWaypointsAddedElsewhere();
     try {
+        // A file that is there but cannot be read may hold waypoints nvx never saw (it could not
+        // read them at start-up either): it is not replaced, and the reason goes to the user.
+        const std::string path = rt::AppFile(kUserWaypointPath);
+        if (rt::FileExists(path)) rt::ReadWholeFile(path);
         const std::string bytes = UserWaypointFileBytes();
-        ReplaceThroughTemporaryFile(rt::ResolvePath(rt::AppFile("\\database\\TMPUserWP.udb")),
-                                    rt::ResolvePath(rt::AppFile(kUserWaypointRewritePath)), bytes);
+        rt::WriteFileAtomic(rt::AppFile(kUserWaypointRewritePath), bytes, rt::AppFile("\\database\\TMPUserWP.udb"));
         UserWaypointFileAsKnown() = bytes;
         g_saveFailed = false;
         return true;

@@ -390,13 +390,27 @@ void FileCopy(std::string_view from, std::string_view to) {
     if (ec) RaiseErrno(ec.value(), dst);
 }
 
-void WriteFileAtomic(std::string_view path, std::string_view bytes) {
+void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_view temporaryPath) {
     static std::atomic<unsigned> counter{0};
     const std::string target = ResolvePath(path);
-    const std::string tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    const std::string tmp = temporaryPath.empty() ? target + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                                        std::to_string(counter++)
+                                                  : ResolvePath(temporaryPath);
+    // Created anew: whatever stands at the temporary name (a leftover, a link) is removed first, and
+    // O_EXCL never follows a link to write elsewhere.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     // The temporary name means nothing to the user: a failure names the file being saved.
-    if (!f) RaiseErrno(errno, target, kErrIo);
+    if (!f) {
+        const int err = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+        }
+        RaiseErrno(err, target, kErrIo);
+    }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
     int err = ok ? 0 : errno;

@@ -97,7 +97,9 @@ void Name(std::string_view from, std::string_view to); // rename; error 58 when 
 void MkDir(std::string_view path);                     // one level; error 75 when it exists or fails
 void FileCopy(std::string_view from, std::string_view to);
 // Writes the whole file through a temporary file renamed over the target, so a failure keeps the old one.
-void WriteFileAtomic(std::string_view path, std::string_view bytes);
+// temporaryPath: the temporary file's name where the caller fixes one (else beside the target with
+// a unique suffix); it never remains. A failure names the target, not the temporary file.
+void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_view temporaryPath = {});
 std::string ReadWholeFile(std::string_view path); // error 53 when missing
 // The values of a whole text as "Input #" reads them one by one to the end, except that a quoted
 // value ends at the end of its line when its closing quote is missing: one stray quote in a

@@ -3,6 +3,9 @@
 // an AutoLog landing, nvx.ini at nvx's end and the logbook window. Each says so once, naming the
 // file (never a temporary one) and the system's reason; the old file stays whole; the work stays
 // in nvx and is written on a retry once the cause is gone.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -251,6 +254,37 @@ TEST_F(FailingSaves, UserWaypointsAFailedSaveLeftAreWrittenAtNvxsEnd) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(Get("database/userwp.udb").substr(9 + 62, 10), "END1      ");
     EXPECT_FALSE(UserWaypointSaveFailed());
+}
+
+// A file nvx could not read at start-up may hold waypoints it never saw: the window's save leaves
+// it as it is and says why, and once it can be read its waypoints and the new one are both kept.
+TEST_F(FailingSaves, UserWaypointFileUnreadableAtStartIsNotReplaced) {
+    const std::string file = Host("database/userwp.udb");
+    const std::string old = Get("database/userwp.udb");
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    // Root reads any file: nvx runs as an ordinary user who may write the folder.
+    ::chmod(folder->Root().c_str(), 0755);
+    ::chmod(Host("database").c_str(), 0777);
+    if (root) ASSERT_EQ(::seteuid(65534), 0);
+    LoadUserWaypoints();
+    ASSERT_TRUE(UserWaypointFileUnreadable());
+    frmUser* w = OpenUserWindow();
+    AddWaypoint(w, "NEW1", "New point");
+    boxes.shown.clear();
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    if (root) ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ExpectTold(ShownBox(boxes).text, file, EACCES);
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(Get("database/userwp.udb"), old);
+    EXPECT_TRUE(UserWaypointSaveFailed());
+
+    // Readable again: nvx's end keeps the file's waypoint beside the new one.
+    EXPECT_THROW(UnloadNvxMap(), gui::ProgramEnded);
+    const std::string saved = Get("database/userwp.udb");
+    ASSERT_EQ(saved.size(), 9u + 2 * 62);
+    EXPECT_EQ(saved.substr(9, 10) + saved.substr(9 + 62, 10), "NEW1      OLD1      ");
 }
 
 TEST_F(FailingSaves, AutoLogKeepsTheLandedFlightArmedAndLogsItWithTheNext) {
