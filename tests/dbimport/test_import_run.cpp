@@ -645,6 +645,15 @@ TEST(ImportCommand, ExitCodes) {
     EXPECT_EQ(out, "nvx-import: the program folder " + nowhere.string() + " (NVX_HOME) does not exist\n");
     EXPECT_FALSE(fs::exists(nowhere));
 
+    // Stopped before its log (the import lock cannot be taken): no word of a log.
+    fs::remove(w.program / std::string(dbm::kImportLockName));
+    fs::create_directories(w.program / std::string(dbm::kImportLockName));
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 1) << out;
+    EXPECT_EQ(out.rfind("nvx-import: import failed: cannot lock the program folder for the import: ", 0), 0u)
+        << out;
+    EXPECT_EQ(out.find("log"), std::string::npos) << out;
+    fs::remove_all(w.program / std::string(dbm::kImportLockName));
+
     // A log that cannot be written is not named as the log.
     fs::remove(w.program / "NVXDBMGR_Airport.LOG");
     fs::create_directory(w.program / "NVXDBMGR_Airport.LOG");
