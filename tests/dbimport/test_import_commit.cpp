@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "import_test_util.h"
 #include "platform/rt/file_lock.h"
 #include "platform/rt/text.h"
+#include "tests/support/bgl_writer.h"
 #include "tests/support/le_bytes.h"
 
 using namespace importtest;
@@ -120,6 +122,10 @@ class CommitWorld : public ::testing::Test {
         ASSERT_TRUE(fs::is_regular_file(sim_ / "Scenery/Ap01/scenery/ap01_002.bgl"));
         fs::create_directories(aside_);
         fs::create_directories(streams_);
+        // A harness that started the tests in the background has them ignore SIGINT, and the import
+        // keeps a signal ignored at its start: the tests and their imports take the signals.
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(sig, SIG_DFL);
         ts::WriteFile(program_ / "nvx.ini", "DIRCON=1\r\n"); // no complaint about a missing one
     }
 
@@ -670,6 +676,19 @@ TEST_F(CommitWorld, LinksWhereTheImportWritesReachNothingOutside) {
 TEST_F(CommitWorld, AFullDiskWhileWritingNamesTheFileAndKeepsTheDatabase) {
     Scenery("");
     ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    // An add-on airport with one large apron: its polygon file passes the file-size limit while
+    // the scenery is still being read.
+    ts::BglFile big;
+    big.nameList = ts::MakeNameList({{"ZZAP", "Europe", "Germany", "Hessen", "Apron City", "Big Apron"}});
+    ts::BglAirport airport;
+    airport.ident = "ZZAP";
+    airport.position = {50.5, 8.5};
+    ts::BglApron apron;
+    for (int i = 0; i < 6000; ++i)
+        apron.vertices.push_back({50.5 + i * 1e-5, 8.5 + (i % 2) * 1e-4});
+    airport.aprons = {apron};
+    big.airports = {airport};
+    ts::WriteFile(sim_ / "Addon Scenery/scenery/big_apron.bgl", ts::BuildBgl(big));
     const Files before = Fingerprints(Snapshot());
     const fs::path err = streams_ / "full.err";
     const pid_t pid = ::fork();
@@ -679,7 +698,7 @@ TEST_F(CommitWorld, AFullDiskWhileWritingNamesTheFileAndKeepsTheDatabase) {
         ::dup2(fd, 2);
         ::dup2(fd, 1);
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{4096, 4096}; // less than the new Airport.nvx of the tiny world
+        const rlimit small{16384, 16384};
         ::setrlimit(RLIMIT_FSIZE, &small);
         ::setenv("NVX_HOME", program_.c_str(), 1);
         const std::string exe = (bin_ / "nvx-import").string();
@@ -691,8 +710,8 @@ TEST_F(CommitWorld, AFullDiskWhileWritingNamesTheFileAndKeepsTheDatabase) {
     const std::string text = FileText(err);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << text;
     EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
-    EXPECT_NE(text.find("nvx-import: import failed: cannot write " + (db_ / "Airportnvx.new").string() +
-                        " (the new Airport.nvx): File too large\n"),
+    EXPECT_NE(text.find("nvx-import: import failed: cannot write " + (db_ / "Polynvx.new").string() +
+                        " (the new Poly.nvx): File too large\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(Fingerprints(Snapshot()), before);

@@ -250,6 +250,7 @@ TEST_F(ImportRunTest, StopSignalDuringTheCommitUndoesOrCompletesIt) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        ::signal(SIGTERM, SIG_DFL); // taken, however the tests were started
         dbm::ImportRun::StopOnSignals();
         w.Import().BeforeCommitStep = [](const std::string& step) {
             if (step == "rename Airport.nvx to Airportnvx.old") ::raise(SIGTERM);
@@ -268,6 +269,7 @@ TEST_F(ImportRunTest, StopSignalDuringTheCommitUndoesOrCompletesIt) {
     const int stops[3] = {SIGINT, SIGTERM, SIGHUP};
     for (int i = 0; i < 3; ++i)
         ::sigaction(stops[i], nullptr, &defaults[i]);
+    ::signal(SIGTERM, SIG_DFL);
     dbm::ImportRun::StopOnSignals();
     w.Import().BeforeCommitStep = [](const std::string& step) {
         if (step == "remove the journal") ::raise(SIGTERM);
