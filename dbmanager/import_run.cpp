@@ -359,7 +359,7 @@ std::unique_ptr<rt::FileLock> ImportRun::LockDatabase() {
     }
 }
 
-bool ImportRun::RepairCutOffCommit(std::string* repaired) {
+bool ImportRun::RepairCutOffCommit() {
     const std::string dbFolder = folders_.ProgramFolder + folders_.DatabaseFolder;
     if (!rt::FolderExists(dbFolder)) return true;
     rt::FileSwap swap(dbFolder, std::string(kCommitJournalName), CommitFiles());
@@ -372,23 +372,24 @@ bool ImportRun::RepairCutOffCommit(std::string* repaired) {
         case rt::SwapRepair::Nothing:
             break; // a reader repaired it meanwhile
         case rt::SwapRepair::PutBack:
-            *repaired = "an import cut off while its new files moved in was undone: the previous "
+            repaired_ = "an import cut off while its new files moved in was undone: the previous "
                         "database files are back in place";
             break;
         case rt::SwapRepair::TakenAway:
-            *repaired = "an import cut off while its new files moved in was undone: there was no "
+            repaired_ = "an import cut off while its new files moved in was undone: there was no "
                         "database before it, and its files were taken away";
             break;
         case rt::SwapRepair::Completed:
-            *repaired = "an import cut off after its new files had moved in was completed";
+            repaired_ = "an import cut off after its new files had moved in was completed";
             break;
         }
     } catch (const rt::DamagedJournal& e) {
         // Nothing can be told from it: the files stay as they stand, readers keep away while the
         // journal does, and this run's commit sets it aside once the new files are complete.
         damagedJournal_ = e.what();
-        *repaired = damagedJournal_ + "; this import builds a whole new database, keeping the database files "
-                                      "and backups that stand";
+        repaired_ = damagedJournal_ +
+                    "; an import that completes builds a whole new database over the files as they stand and "
+                    "sets the journal aside";
     } catch (const std::exception& e) {
         failure_ = "an import cut off while its new files moved in left " + rt::ResolvePath(dbFolder) +
                    " half changed, and it cannot be repaired";
@@ -480,9 +481,10 @@ ImportResult ImportRun::Fail(std::string reason) {
     WriteLog("Import failed: " + reason + " - " + outcome);
     CloseLog();
     if (ui_) ui_->SetProgressVisible(false);
+    // What was done first about a commit cut off (or why a damaged journal still stands) is told too.
     Explain("Import failed!\r" + reason + "\r" + static_cast<char>(std::toupper(outcome[0])) +
-            outcome.substr(1) + ".");
-    return {ImportOutcome::Failed, kept ? reason : reason + "; " + outcome};
+            outcome.substr(1) + "." + (repaired_.empty() ? "" : "\r" + repaired_));
+    return {ImportOutcome::Failed, kept ? reason : reason + "; " + outcome, 0, repaired_};
 }
 
 bool ImportRun::Cancel() {
@@ -504,6 +506,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     folders_ = folders;
     dbFolder_.clear();
     importLogPath_.clear();
+    repaired_.clear();
     damagedJournal_.clear();
     keepStaging_ = false;
     stopSignal_ = 0;
@@ -527,11 +530,10 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
 
     // A commit that was cut off is repaired before anything else, so that the backups this run
     // makes are one whole database.
-    std::string repaired;
-    if (!RepairCutOffCommit(&repaired)) return Fail(failure_);
+    if (!RepairCutOffCommit()) return Fail(failure_);
 
     OpenLogFile(kImportLogName);
-    if (!repaired.empty()) WriteLog("Before this import: " + repaired);
+    if (!repaired_.empty()) WriteLog("Before this import: " + repaired_);
     // Every way out of the run, an exception too, leaves the gathered lines in the log.
     struct LogFlush {
         ImportRun& self;
@@ -603,17 +605,13 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     step("FillStateTable", [&] { FillStateTable(run_, Sink(kStateFile), ui_); });
     step("FillCityTable", [&] { FillCityTable(run_, Sink(kCityFile), ui_); });
 
-    if (!CommitOutputs()) {
-        ImportResult failed = Fail(failure_);
-        failed.Repaired = repaired;
-        return failed;
-    }
+    if (!CommitOutputs()) return Fail(failure_);
     if (!damagedJournal_.empty()) {
-        repaired = damagedJournal_;
-        WriteLog(repaired);
+        repaired_ = damagedJournal_;
+        WriteLog(repaired_);
     }
     std::string finished = "Finished!";
-    if (!repaired.empty()) finished += "\r" + repaired;
+    if (!repaired_.empty()) finished += "\r" + repaired_;
     if (stopSignal_ != 0) {
         const std::string late = SignalName(stopSignal_) +
                                  " came after the new database files were in place: the import was completed";
@@ -622,7 +620,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     }
     CloseLog();
     Explain(finished);
-    ImportResult done{ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired};
+    ImportResult done{ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired_};
     done.StopSignal = stopSignal_;
     return done;
 }

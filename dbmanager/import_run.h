@@ -150,7 +150,7 @@ class ImportRun {
     bool BackupAndCreateOutputs();
     bool DatabaseHasAirports() const;
     std::unique_ptr<rt::FileLock> LockDatabase();
-    bool RepairCutOffCommit(std::string* repaired);
+    bool RepairCutOffCommit();
     bool CommitOutputs();
     void RestoreBackups();
     void FlushLog();
@@ -171,6 +171,7 @@ class ImportRun {
     std::string importLogPath_;
     std::string failure_;
     std::string notPutBack_;     // what a failed commit could not undo; empty when it undid all
+    std::string repaired_;       // what the run did about a commit cut off: the result's Repaired
     std::string damagedJournal_; // a damaged journal this run's commit sets aside; then what it did
     bool hadDatabase_ = false;   // a database file stood when the run started
     bool keepStaging_ = false;   // a failed commit left its journal: its repair needs the staging files
