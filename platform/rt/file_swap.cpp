@@ -211,7 +211,9 @@ class Folder {
             }
             done += static_cast<size_t>(n);
         }
-        if (::fsync(fd) != 0 || ::close(fd) != 0) RaiseSystemError(errno, journal);
+        err = ::fsync(fd) != 0 ? errno : 0;
+        if (::close(fd) != 0 && err == 0) err = errno;
+        if (err != 0) RaiseSystemError(err, journal);
         if (beforeRename) beforeRename(renameStep);
         if (std::rename(tmp.c_str(), Path(journalName).c_str()) != 0) RaiseSystemError(errno, journal);
         Sync();
