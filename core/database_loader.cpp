@@ -39,6 +39,16 @@ std::string InfoLogPath;
 int16_t FileNo = 0;
 double DatabaseWaitSeconds = 60;
 
+std::vector<rt::SwapFile> CommitFiles() {
+    std::vector<rt::SwapFile> files;
+    for (const char* name :
+         {"Taxi", "Poly", "Marker", "Ils", "Airport", "Region", "State", "Country", "City"}) {
+        const std::string base(name);
+        files.push_back({base + ".nvx", base + "nvx.old", base + "nvx.new", base + "nvx.older"});
+    }
+    return files;
+}
+
 int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra) {
     return rt::CLng(static_cast<double>(lengthBytes) / divisor + extra);
 }
@@ -89,24 +99,37 @@ void ReleaseDatabase() {
 void LockDatabase(LoadProgress& progress, LoadFailure& failure) {
     const std::string lockPath = rt::AppFile(kDatabaseLockName);
     const std::string dbFolder = rt::ResolvePath(rt::AppFile(DatabaseFolder));
+    rt::FileSwap swap(dbFolder, kCommitJournalName, CommitFiles());
     const auto start = std::chrono::steady_clock::now();
     bool told = false;
     for (;;) {
+        std::unique_ptr<rt::FileLock> shared;
         try {
-            auto shared = std::make_unique<rt::FileLock>(lockPath, rt::LockMode::Shared);
-            if (shared->Held()) {
-                if (!rt::FileSwap::Pending(dbFolder, kCommitJournalName)) {
-                    g_databaseLock = std::move(shared);
-                    return;
-                }
-                shared.reset();
+            shared = std::make_unique<rt::FileLock>(lockPath, rt::LockMode::Shared);
+        } catch (const std::exception& e) {
+            FailNotReady(failure, std::string("The airport database cannot be read!\r") + e.what(),
+                         "the airport database in " + dbFolder +
+                             " cannot be locked for reading: " + e.what());
+        }
+        if (shared->Held()) {
+            if (!swap.Pending()) {
+                g_databaseLock = std::move(shared);
+                return;
+            }
+            shared.reset();
+            try {
                 const rt::FileLock alone(lockPath, rt::LockMode::Exclusive);
                 if (alone.Held()) {
-                    switch (rt::FileSwap::Repair(dbFolder, kCommitJournalName)) {
+                    switch (swap.Repair()) {
                     case rt::SwapRepair::PutBack:
                         progress.repairedDatabase(
                             "an import cut off while its new files moved in was undone: "
                             "the previous airport database is back in place");
+                        break;
+                    case rt::SwapRepair::TakenAway:
+                        progress.repairedDatabase(
+                            "an import cut off while its new files moved in was undone: "
+                            "there was no airport database before it");
                         break;
                     case rt::SwapRepair::Completed:
                         progress.repairedDatabase(
@@ -117,18 +140,27 @@ void LockDatabase(LoadProgress& progress, LoadFailure& failure) {
                     }
                     continue;
                 }
+            } catch (const rt::DamagedJournal& e) {
+                // Nothing is moved by it: an import builds a whole new database and sets it aside.
+                FailNotReady(failure,
+                             std::string("The airport database cannot be read: ") + e.what() +
+                                 "!\rAn import (the Database Manager's Update Airports, or nvx-import) will "
+                                 "build a whole new database.",
+                             std::string(e.what()) +
+                                 "; an import (the database manager or nvx-import) will build a whole new "
+                                 "database; nothing was loaded");
+            } catch (const std::exception& e) {
+                FailNotReady(failure,
+                             std::string("The airport database cannot be read!\r") + e.what() +
+                                 "\rRun the Database Manager again.",
+                             "the airport database in " + dbFolder + " cannot be read: " + e.what());
             }
-        } catch (const std::exception& e) {
-            FailNotReady(failure,
-                         std::string("The airport database cannot be read!\r") + e.what() +
-                             "\rRun the Database Manager again.",
-                         "the airport database in " + dbFolder + " cannot be read: " + e.what());
         }
         const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
         if (waited.count() >= DatabaseWaitSeconds)
             FailNotReady(failure,
-                         "The Database Manager is putting a new airport database in place!\r"
-                         "Start NVX again when it has finished.",
+                         "Another program (the Database Manager or nvx-import) is putting a new airport "
+                         "database in place!\rStart NVX again when it has finished.",
                          "an import is still putting a new airport database in place in " + dbFolder +
                              " after " + std::to_string(static_cast<long>(DatabaseWaitSeconds)) +
                              " seconds; nothing was loaded");
@@ -207,6 +239,12 @@ void GuiLoadFailure::missingFile(const std::string& message) {
     if (unloadWindows) unloadWindows();
     rt::CloseAll();
     gui::System().EndProgram();
+}
+
+void GuiLoadFailure::databaseNotReady(const std::string& message) {
+    // Not the original's end: the program did not start, and a script that ran it must see so.
+    gui::SetExitStatus(1);
+    missingFile(message);
 }
 
 namespace {

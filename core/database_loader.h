@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rt/file_swap.h"
 #include "platform/rt/table.h"
 #include "platform/rt/text.h"
 
@@ -39,8 +40,9 @@ struct LoadProgress {
     virtual void idle() {}
     // What the load did first about an import that was cut off while its files moved in.
     virtual void repairedDatabase(const std::string& what) { (void)what; }
+    // An import may be the Database Manager's or nvx-import's: the lock does not tell which.
     static constexpr const char* kWaitingForImportCaption =
-        "...waiting for the Database Manager to finish its import";
+        "...waiting for another program to finish its import of the airport database";
 };
 
 struct SilentProgress : LoadProgress {
@@ -53,16 +55,19 @@ struct LoadFailure {
     virtual ~LoadFailure() = default;
     virtual void missingFile(const std::string& message) = 0;
     // The airport database cannot be read now: an import still puts its files in place after the
-    // wait, or a commit that was cut off cannot be repaired. Nothing was loaded and no log written.
+    // wait, a commit that was cut off cannot be repaired or left a damaged journal, or the lock
+    // cannot be taken. Nothing was loaded and no log written.
     // It should not return; when it does, LoadDatabase throws DatabaseNotReady.
     virtual void databaseNotReady(const std::string& message) { missingFile(message); }
 };
 
 // The program's own path: the message box titled "Norvane", then the windows are unloaded (the
-// hook, when set), every file is closed and the toolkit's end service ends the program.
+// hook, when set), every file is closed and the toolkit's end service ends the program; with the
+// exit status 1 when the database was not ready (the original's End, 0, for a missing file).
 struct GuiLoadFailure : LoadFailure {
     void (*unloadWindows)() = nullptr;
     void missingFile(const std::string& message) override;
+    void databaseNotReady(const std::string& message) override;
 };
 
 class DatabaseLoadFailed : public std::runtime_error {
@@ -82,6 +87,9 @@ extern double DatabaseWaitSeconds;
 // names the database manager's import run uses.
 inline constexpr const char* kDatabaseLockName = "\\NVX_Database.lock";
 inline constexpr const char* kCommitJournalName = "NVXDBMGR_Commit.jnl";
+// The files a commit swaps in the database folder (live, backup, staging, and the backup of the
+// commit before), as the import run names them: a journal that names any other is damaged.
+std::vector<rt::SwapFile> CommitFiles();
 
 // "       You have to run the Database Manager first!!        " CR "File missing or zero bytes! ..."
 extern const char* const kDatabaseMissingMessage;
@@ -137,8 +145,7 @@ class SkippedRecords {
 };
 
 // ReDim t(0 To upper): every entry fresh, built in place rather than copied from a blank one.
-template <class T>
-void RedimFresh(rt::Table<T>& t, long long upper) {
+template <class T> void RedimFresh(rt::Table<T>& t, long long upper) {
     t.vec().clear();
     t.vec().resize(static_cast<size_t>(upper + 1));
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "dbmanager/dbm_settings.h"
@@ -276,6 +277,17 @@ void frmMain::cmdWorld_Click() {
         gui::MsgBox("Another import into " + rt::FromHostBytes(rt::ResolvePath(folders.ProgramFolder)) +
                         " is running!\rNothing was changed. Update the airports when it has finished.",
                     gui::vbOKOnly + gui::vbExclamation, dbm::kProgramTitle);
+    if (result.Outcome == dbm::ImportOutcome::Completed && result.StopSignal != 0) {
+        // The signal asked the program to end; it came when the new files were in place for good,
+        // so the import was completed first. It ends now, as the signal would have (no settings).
+        std::fprintf(
+            stderr,
+            "nvxdbmanager: %s came after the new database files were in place: the import was completed\n",
+            dbm::SignalName(result.StopSignal).c_str());
+        std::fflush(stderr);
+        gui::System().EndProgram();
+        return;
+    }
     if (closeAfterRun_) close();
 }
 

@@ -180,20 +180,23 @@ void frmUserWP::cmdOK_Click() {
     std::string backup;
     if (dbDamaged_) {
         backup = BackupName();
-        const bool kept =
-            rt::SkipOnError([&] { rt::FileCopy(DatabaseFile("userwp.udb"), DatabaseFile(backup)); });
-        if (!kept) {
+        try {
+            rt::FileCopy(DatabaseFile("userwp.udb"), DatabaseFile(backup));
+        } catch (const std::exception& e) {
             gui::MsgBox("The corrupted User Waypoint Database could not be kept as " + backup +
-                            "! The database was not changed.",
+                            "! The database was not changed.\r" + std::string(e.what()),
                         gui::vbOKOnly, kDbTitle);
             return;
         }
     }
     // Written whole and renamed over the database: a failure leaves the old database in place.
-    const bool written = rt::SkipOnError([&] { rt::WriteFileAtomic(DatabaseFile("UserWP.udb"), merged); });
-    if (!written) {
-        gui::MsgBox("The User Waypoint Database could not be written! It was not changed.", gui::vbOKOnly,
-                    kDbTitle);
+    try {
+        rt::WriteFileAtomic(DatabaseFile("UserWP.udb"), merged);
+    } catch (const std::exception& e) {
+        // The file and the system's reason (a read-only folder, a full disk): what to free or fix.
+        gui::MsgBox("The User Waypoint Database could not be written! It was not changed.\r" +
+                        std::string(e.what()),
+                    gui::vbOKOnly, kDbTitle);
         return;
     }
     std::string message = "File successfully merged!";

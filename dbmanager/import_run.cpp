@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -48,7 +50,7 @@ const std::string kExclamations(43, '!');
 
 // What a stop signal (StopOnSignals) finds: the staging files of the run, as host paths in fixed
 // room, since the handler may only unlink; and whether the run is changing the database's names,
-// when the signal waits for the run to put them back.
+// when the signal waits for the run to put them back, or to complete.
 constexpr size_t kPathRoom = 4096;
 char g_stagingPaths[kDbFileCount][kPathRoom];
 volatile std::sig_atomic_t g_stagingCount = 0;
@@ -81,40 +83,87 @@ void ForgetStaging() {
     g_stagingCount = 0;
 }
 
-// While the database's names change: a stop signal is held until they are whole again, then
-// acted on.
-struct SignalsHeld {
+// While the database's names change: a stop signal is held until they are whole again. Unless the
+// run takes it over (Absorb, once its new files are in place for good), it is then acted on: the
+// staging files deleted and the program ended as the signal would.
+class SignalsHeld {
+  public:
     SignalsHeld() { g_holdSignals = 1; }
     ~SignalsHeld() {
+        if (absorbed_) return;
         g_holdSignals = 0;
         if (const int sig = g_heldSignal) {
             g_heldSignal = 0;
             OnStopSignal(sig);
         }
     }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    // The signal held, if any (0: none), for the run to tell; later ones act at once.
+    int Absorb() {
+        absorbed_ = true;
+        g_holdSignals = 0;
+        const int sig = g_heldSignal;
+        g_heldSignal = 0;
+        return sig;
+    }
     static bool Stopped() { return g_heldSignal != 0; }
+
+  private:
+    bool absorbed_ = false;
 };
 
+std::vector<rt::SwapFile> CommitFiles() {
+    std::vector<rt::SwapFile> files;
+    for (const DbFileNames& f : kDbFiles)
+        files.push_back(
+            {std::string(f.File), std::string(f.Backup), std::string(f.Staging), std::string(f.Older)});
+    return files;
+}
+
 } // namespace
+
+std::string SignalName(int sig) {
+    switch (sig) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal " + std::to_string(sig);
+    }
+}
 
 void ImportRun::StopOnSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM})
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored when the program started (nohup) stays ignored.
+        struct sigaction was {};
+        if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
         ::sigaction(sig, &sa, nullptr);
+    }
 }
 
-// One new database file under its staging name. A write that fails is remembered, not thrown,
-// so that the readers and writers run on and the run fails as a whole before anything is placed.
+// One new database file under its staging name, created anew (never through a link). A write that
+// fails is remembered, not thrown, so that the readers and writers run on and the run fails as a
+// whole before anything is placed.
 class ImportRun::Output {
   public:
-    Output(std::string stagingPath, std::unique_ptr<rt::File> file)
-        : stagingPath_(std::move(stagingPath)), file_(std::move(file)) {}
+    Output(std::string_view fileName, std::string stagingPath, int fd)
+        : fileName_(fileName), stagingPath_(std::move(stagingPath)), fd_(fd) {}
+    ~Output() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
     // The readers hand over one small record at a time: gathered here, written in pieces.
     void Write(std::string_view bytes) {
-        if (!file_ || !error_.empty()) return;
+        if (fd_ < 0 || !error_.empty()) return;
         if (pending_.empty() && bytes.size() >= kPiece) {
             WriteNow(bytes);
             return;
@@ -122,41 +171,48 @@ class ImportRun::Output {
         pending_.append(bytes);
         if (pending_.size() >= kPiece) WritePending();
     }
-    // Flushes and closes; false (with error()) when the file did not reach the disk whole.
+    // Writes what is gathered and closes; false (with error()) when the file did not reach the
+    // disk whole.
     bool Close() {
-        if (!file_) return error_.empty();
+        if (fd_ < 0) return error_.empty();
         WritePending();
-        try {
-            file_->Flush();
-        } catch (const std::exception& e) {
-            if (error_.empty()) error_ = "cannot write " + stagingPath_ + ": " + Why(e);
-        }
-        file_.reset();
+        if (::close(fd_) != 0) Failed(errno);
+        fd_ = -1;
         return error_.empty();
     }
     // Closes and deletes the staging file.
     void Discard() {
-        file_.reset();
-        rt::SkipOnError([&] { rt::Kill(stagingPath_); });
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        ::unlink(stagingPath_.c_str());
     }
     const std::string& error() const { return error_; }
-    const std::string& stagingPath() const { return stagingPath_; }
 
   private:
     static constexpr size_t kPiece = 1 << 16;
+    void Failed(int err) {
+        if (error_.empty())
+            error_ =
+                "cannot write " + stagingPath_ + " (the new " + fileName_ + "): " + rt::SystemReason(err);
+    }
     void WriteNow(std::string_view bytes) {
-        try {
-            file_->WriteBytes(bytes);
-        } catch (const std::exception& e) {
-            error_ = "cannot write " + stagingPath_ + ": " + Why(e);
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                Failed(n < 0 ? errno : EIO);
+                return;
+            }
+            bytes.remove_prefix(static_cast<size_t>(n));
         }
     }
     void WritePending() {
         if (!pending_.empty() && error_.empty()) WriteNow(pending_);
         pending_.clear();
     }
+    std::string fileName_;
     std::string stagingPath_;
-    std::unique_ptr<rt::File> file_;
+    int fd_ = -1;
     std::string pending_;
     std::string error_;
 };
@@ -246,15 +302,12 @@ bool ImportRun::BackupAndCreateOutputs() {
         stagingPaths[f] = DbPath(kDbFiles[f].Staging);
     PublishStaging(stagingPaths);
     for (int f = 0; f < kDbFileCount; ++f) {
-        const std::string staging = DbPath(kDbFiles[f].Staging);
+        // Whatever stands at the name (a staging file left by a run that was killed, a link) goes.
         try {
-            // A staging file left by a run that was killed is stale.
-            if (rt::FileExists(staging)) rt::Kill(staging);
-            auto file = std::make_unique<rt::File>(staging, rt::OpenMode::Binary);
-            if (file->Lof() != 0) rt::Raise(rt::kErrPathFileAccess, "not empty");
-            outputs_[f] = std::make_unique<Output>(staging, std::move(file));
+            const int fd = rt::CreateFileAnew(stagingPaths[f]);
+            outputs_[f] = std::make_unique<Output>(kDbFiles[f].File, stagingPaths[f], fd);
         } catch (const std::exception& e) {
-            failure_ = "cannot create " + DbPath(kDbFiles[f].File) + ": " + Why(e);
+            failure_ = "cannot create the new " + std::string(kDbFiles[f].File) + ": " + Why(e);
             return false;
         }
     }
@@ -268,10 +321,8 @@ void ImportRun::RestoreBackups() {
     run_.TaxiOut = nullptr;
     run_.PolyOut = nullptr;
     run_.MarkerOut = nullptr;
-    // While a journal stands, the staging files tell its repair which files were not placed.
-    const bool journal = !dbFolder_.empty() && rt::FileSwap::Pending(dbFolder_, kCommitJournalName);
     for (auto& o : outputs_) {
-        if (o && !journal) o->Discard();
+        if (o && !keepStaging_) o->Discard();
         o.reset();
     }
     ForgetStaging();
@@ -300,30 +351,45 @@ std::unique_ptr<rt::FileLock> ImportRun::LockDatabase() {
         }
         if (!told) {
             told = true;
-            if (ui_) ui_->Waiting("Waiting for NVX to finish reading the airport database!");
+            if (ui_)
+                ui_->Waiting("Waiting for another program (NVX or nvx-dbinfo) to finish reading the airport "
+                             "database!");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 
-bool ImportRun::RepairCutOffCommit(std::string* repaired) {
+bool ImportRun::RepairCutOffCommit() {
     const std::string dbFolder = folders_.ProgramFolder + folders_.DatabaseFolder;
-    if (!rt::FolderExists(dbFolder) || !rt::FileSwap::Pending(dbFolder, kCommitJournalName)) return true;
+    if (!rt::FolderExists(dbFolder)) return true;
+    rt::FileSwap swap(dbFolder, std::string(kCommitJournalName), CommitFiles());
+    if (!swap.Pending()) return true;
     const auto lock = LockDatabase();
     if (!lock) return false;
     const SignalsHeld held;
     try {
-        switch (rt::FileSwap::Repair(dbFolder, kCommitJournalName)) {
+        switch (swap.Repair()) {
         case rt::SwapRepair::Nothing:
             break; // a reader repaired it meanwhile
         case rt::SwapRepair::PutBack:
-            *repaired = "an import cut off while its new files moved in was undone: the previous "
+            repaired_ = "an import cut off while its new files moved in was undone: the previous "
                         "database files are back in place";
             break;
+        case rt::SwapRepair::TakenAway:
+            repaired_ = "an import cut off while its new files moved in was undone: there was no "
+                        "database before it, and its files were taken away";
+            break;
         case rt::SwapRepair::Completed:
-            *repaired = "an import cut off after its new files had moved in was completed";
+            repaired_ = "an import cut off after its new files had moved in was completed";
             break;
         }
+    } catch (const rt::DamagedJournal& e) {
+        // Nothing can be told from it: the files stay as they stand, readers keep away while the
+        // journal does, and this run's commit sets it aside once the new files are complete.
+        damagedJournal_ = e.what();
+        repaired_ = damagedJournal_ +
+                    "; an import that completes builds a whole new database over the files as they stand and "
+                    "sets the journal aside";
     } catch (const std::exception& e) {
         failure_ = "an import cut off while its new files moved in left " + rt::ResolvePath(dbFolder) +
                    " half changed, and it cannot be repaired";
@@ -349,21 +415,39 @@ bool ImportRun::CommitOutputs() {
     // is noted: the run must not then claim the old files are kept.
     const auto lock = LockDatabase();
     if (!lock) return false;
-    std::vector<rt::SwapFile> files;
-    for (const DbFileNames& f : kDbFiles)
-        files.push_back(
-            {std::string(f.File), std::string(f.Backup), std::string(f.Staging), std::string(f.Older)});
-    rt::FileSwap swap(dbFolder_, std::string(kCommitJournalName), std::move(files));
+    rt::FileSwap swap(dbFolder_, std::string(kCommitJournalName), CommitFiles());
     swap.BeforeStep = BeforeCommitStep;
     swap.StopRequested = &SignalsHeld::Stopped;
     rt::SwapResult result;
     {
-        const SignalsHeld held;
+        // From the journal's forward mark on, the new files are in place for good: a stop signal
+        // that came meanwhile ends nothing, and the run completes and says so.
+        SignalsHeld held;
+        // A damaged journal goes aside only now, when a whole new database stands ready, and
+        // comes back when the commit fails: until then readers keep away from the files.
+        std::string aside;
+        if (!damagedJournal_.empty() && swap.Pending()) try {
+                aside = swap.SetAsideJournal();
+            } catch (const std::exception& e) {
+                failure_ = "cannot set the damaged journal aside: " + Why(e);
+                return false;
+            }
         result = swap.Commit();
         if (result.Done) {
             ForgetStaging();
             for (auto& o : outputs_)
                 o.reset();
+            stopSignal_ = held.Absorb();
+            if (!aside.empty())
+                damagedJournal_ = "the damaged journal " + swap.JournalPath() + " was set aside as " + aside +
+                                  "; a whole new database was built and put in place";
+        } else if (swap.Pending()) {
+            // Not undone whole: the commit's own journal stands for the repair, and the staging
+            // files tell it which files were not placed; a stop signal must not take them.
+            keepStaging_ = true;
+            ForgetStaging();
+        } else if (!aside.empty()) {
+            rt::SkipOnError([&] { swap.RestoreJournal(aside); });
         }
     }
     if (!result.Done) {
@@ -387,18 +471,20 @@ bool ImportRun::DatabaseHasAirports() const {
     return has;
 }
 
-ImportResult ImportRun::Fail(const std::string& reason) {
+ImportResult ImportRun::Fail(std::string reason) {
+    // reason is a copy: it may come from an output that RestoreBackups frees.
     RestoreBackups();
     const bool kept = notPutBack_.empty();
-    const std::string outcome = kept ? "the old database files are kept"
-                                     : "the old database files could not all be put back: " + notPutBack_;
+    const std::string outcome = !kept ? "the old database files could not all be put back: " + notPutBack_
+                                : hadDatabase_ ? "the old database files are kept"
+                                               : "there was no database before, and none was made";
     WriteLog("Import failed: " + reason + " - " + outcome);
     CloseLog();
     if (ui_) ui_->SetProgressVisible(false);
-    Explain("Import failed!\r" + reason + "\r" +
-            (kept ? "The old database files are kept."
-                  : "The old database files could not all be put back: " + notPutBack_ + "."));
-    return {ImportOutcome::Failed, kept ? reason : reason + "; " + outcome};
+    // What was done first about a commit cut off (or why a damaged journal still stands) is told too.
+    Explain("Import failed!\r" + reason + "\r" + static_cast<char>(std::toupper(outcome[0])) +
+            outcome.substr(1) + "." + (repaired_.empty() ? "" : "\r" + repaired_));
+    return {ImportOutcome::Failed, kept ? reason : reason + "; " + outcome, 0, repaired_};
 }
 
 bool ImportRun::Cancel() {
@@ -419,6 +505,15 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     notPutBack_.clear();
     folders_ = folders;
     dbFolder_.clear();
+    importLogPath_.clear();
+    repaired_.clear();
+    damagedJournal_.clear();
+    keepStaging_ = false;
+    stopSignal_ = 0;
+    hadDatabase_ = false;
+    for (const DbFileNames& f : kDbFiles)
+        hadDatabase_ = hadDatabase_ ||
+                       rt::FileExists(folders_.ProgramFolder + folders_.DatabaseFolder + std::string(f.File));
 
     // A second run into the same program folder would write the same staging files, backups and
     // log as this one and rename the other's files: it is refused before it touches any. The lock
@@ -435,11 +530,10 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
 
     // A commit that was cut off is repaired before anything else, so that the backups this run
     // makes are one whole database.
-    std::string repaired;
-    if (!RepairCutOffCommit(&repaired)) return Fail(failure_);
+    if (!RepairCutOffCommit()) return Fail(failure_);
 
     OpenLogFile(kImportLogName);
-    if (!repaired.empty()) WriteLog("Before this import: " + repaired);
+    if (!repaired_.empty()) WriteLog("Before this import: " + repaired_);
     // Every way out of the run, an exception too, leaves the gathered lines in the log.
     struct LogFlush {
         ImportRun& self;
@@ -511,14 +605,24 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     step("FillStateTable", [&] { FillStateTable(run_, Sink(kStateFile), ui_); });
     step("FillCityTable", [&] { FillCityTable(run_, Sink(kCityFile), ui_); });
 
-    if (!CommitOutputs()) {
-        ImportResult failed = Fail(failure_);
-        failed.Repaired = repaired;
-        return failed;
+    if (!CommitOutputs()) return Fail(failure_);
+    if (!damagedJournal_.empty()) {
+        repaired_ = damagedJournal_;
+        WriteLog(repaired_);
+    }
+    std::string finished = "Finished!";
+    if (!repaired_.empty()) finished += "\r" + repaired_;
+    if (stopSignal_ != 0) {
+        const std::string late = SignalName(stopSignal_) +
+                                 " came after the new database files were in place: the import was completed";
+        WriteLog(late);
+        finished += "\r" + late;
     }
     CloseLog();
-    Explain("Finished!");
-    return {ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired};
+    Explain(finished);
+    ImportResult done{ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired_};
+    done.StopSignal = stopSignal_;
+    return done;
 }
 
 } // namespace dbm

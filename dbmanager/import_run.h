@@ -10,7 +10,9 @@
 // process): a run that finds another one running there touches nothing and says so.
 // The new files take their place under the database lock, which NVX's loader and nvx-dbinfo hold
 // shared while they read, and through a journal: a commit cut off by a kill or a power cut is put
-// back whole, or completed, by the next reader or run before it does anything else.
+// back whole, or completed, by the next reader or run before it does anything else. A damaged
+// journal (readers refuse the database while it stands) is set aside by the next run's commit,
+// which builds a whole new database over the files as they stand.
 #pragma once
 
 #include <array>
@@ -87,8 +89,14 @@ struct ImportResult {
     ImportOutcome Outcome = ImportOutcome::Failed;
     std::string Reason;         // why a run failed or was refused; empty otherwise
     int32_t AbandonedFiles = 0; // damaged scenery files a completed run gave up on (named in the log)
-    std::string Repaired = {};  // what the run did first about a commit that was cut off; empty: none
+    std::string Repaired = {};  // what the run did about a commit that was cut off; empty: none
+    // A stop signal (StopOnSignals) that came once the new files were in place for good: the run
+    // completed all the same. 0: none.
+    int StopSignal = 0;
 };
+
+// "SIGINT", "SIGTERM", "SIGHUP".
+std::string SignalName(int sig);
 
 class ImportRun {
   public:
@@ -125,9 +133,11 @@ class ImportRun {
     // do: where tests stop a run to see what a kill leaves.
     std::function<void(const std::string& step)> BeforeCommitStep;
 
-    // For both programs: SIGINT and SIGTERM delete the staging files of the run in progress and end
-    // the program as the signal would; while the new files move in, the run first puts the old
-    // ones back. Without it the signals keep their default actions.
+    // For both programs: SIGINT, SIGTERM and SIGHUP delete the staging files of the run in
+    // progress and end the program as the signal would. One that comes while the new files move
+    // in is held: before the commit's point of no return (the journal's forward mark) the run puts
+    // the old files back first; from there on the run completes and tells it (StopSignal). Without
+    // it the signals keep their default actions; a signal ignored at the start stays ignored.
     static void StopOnSignals();
 
     // Creates the log in the program folder (replacing an old one) and writes its header line.
@@ -140,14 +150,14 @@ class ImportRun {
     bool BackupAndCreateOutputs();
     bool DatabaseHasAirports() const;
     std::unique_ptr<rt::FileLock> LockDatabase();
-    bool RepairCutOffCommit(std::string* repaired);
+    bool RepairCutOffCommit();
     bool CommitOutputs();
     void RestoreBackups();
     void FlushLog();
     void CloseLog();
     void Explain(std::string_view text);
     ByteSink Sink(DbFile f);
-    ImportResult Fail(const std::string& reason);
+    ImportResult Fail(std::string reason);
     std::string DbPath(std::string_view name) const;
 
     ImportUi* ui_;
@@ -160,7 +170,12 @@ class ImportRun {
     static constexpr size_t kLogPiece = 1 << 16;
     std::string importLogPath_;
     std::string failure_;
-    std::string notPutBack_; // what a failed commit could not undo; empty when it undid all
+    std::string notPutBack_;     // what a failed commit could not undo; empty when it undid all
+    std::string repaired_;       // what the run did about a commit cut off: the result's Repaired
+    std::string damagedJournal_; // a damaged journal this run's commit sets aside; then what it did
+    bool hadDatabase_ = false;   // a database file stood when the run started
+    bool keepStaging_ = false;   // a failed commit left its journal: its repair needs the staging files
+    int stopSignal_ = 0;         // see ImportResult::StopSignal
     bool inProgress_ = false;
     bool importRunning_ = false;
     bool cancelRequested_ = false;

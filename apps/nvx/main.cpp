@@ -13,6 +13,7 @@
 #include "mapwindow/nvxmap.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/forms.h"
+#include "platform/gui/services.h"
 
 namespace {
 
@@ -71,5 +72,7 @@ int main(int argc, char** argv) {
     InstallProgramHooks();
     Intro();
     g_startupDone = true;
-    return QApplication::exec();
+    // A start-up that was refused ends inside Intro with its own status (gui::ExitStatus).
+    const int status = QApplication::exec();
+    return status != 0 ? status : gui::ExitStatus();
 }

@@ -197,7 +197,7 @@ class QtSystem : public SystemService {
     void DoEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
     void EndProgram() override {
         // The original's End stops at once; windows were closed by the caller where it mattered.
-        std::exit(0);
+        std::exit(ExitStatus());
     }
 };
 
@@ -262,6 +262,16 @@ SystemService& System() {
 }
 SystemService* SetSystem(SystemService* r) {
     return Swap(g_system, r);
+}
+
+namespace {
+int g_exitStatus = 0;
+}
+void SetExitStatus(int status) {
+    g_exitStatus = status;
+}
+int ExitStatus() {
+    return g_exitStatus;
 }
 
 WaitCursor::WaitCursor(BusyShape shape) {

@@ -157,6 +157,11 @@ class SystemService {
 SystemService& System();
 SystemService* SetSystem(SystemService* replacement);
 
+// The status the program ends with, by EndProgram or at the end of its event loop: 0 unless a
+// failure set it (a start-up that was refused).
+void SetExitStatus(int status);
+int ExitStatus();
+
 // The busy pointer while in scope (nests; the outermost one's shape shows).
 class WaitCursor {
   public:

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
@@ -14,37 +13,58 @@ namespace rt {
 
 namespace {
 
-[[noreturn]] void RaiseLockError(int err, const std::string& path) {
-    const std::string detail = path + ": " + std::strerror(err);
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        Raise(kErrPathNotFound, detail);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        Raise(kErrPermissionDenied, detail);
-    default:
-        Raise(kErrPathFileAccess, detail);
-    }
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What the user can act on: a folder that cannot be written, or a link where the lock file should
+// be; else the path and the system's reason.
+[[noreturn]] void RaiseLockError(int err, const std::string& path, bool creating) {
+    if (err == ELOOP)
+        throw Error(kErrPathFileAccess,
+                    path + " is a link, and a lock file is never reached through one; remove the link");
+    if (creating && (err == EACCES || err == EPERM || err == EROFS))
+        throw Error(kErrPermissionDenied, "the lock file " + path + " cannot be created: the folder " +
+                                              FolderOf(path) + " is read-only (" + SystemReason(err) + ")");
+    RaiseSystemError(err, path);
+}
+
+int Open(const std::string& path, int flags) {
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 } // namespace
 
 FileLock::FileLock(std::string_view path, LockMode mode) : path_(ResolvePath(path)) {
     // flock, not fcntl: its lock belongs to this open file, so two holders in one process exclude
-    // each other too, and a child started meanwhile does not inherit it (O_CLOEXEC).
-    int fd;
-    do
-        fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    // each other too, and a child started meanwhile does not inherit it (O_CLOEXEC). A link at the
+    // name is never followed: the lock would land on, or make, a file elsewhere.
+    int fd = Open(path_, O_RDWR | O_CREAT);
+    int err = fd < 0 ? errno : 0;
+    bool creating = false;
     // A reader may lock a file it cannot write.
-    if (fd < 0 && mode == LockMode::Shared && (errno == EACCES || errno == EROFS)) {
-        do
-            fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
+    if (fd < 0 && mode == LockMode::Shared && (err == EACCES || err == EROFS)) {
+        fd = Open(path_, O_RDONLY);
+        // Not there, and the folder takes no new file: the first reason is the one to tell.
+        if (fd < 0 && errno == ENOENT)
+            creating = true;
+        else if (fd < 0)
+            err = errno;
+    } else if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS)) {
+        // Whether the file was there to be opened, or had to be made in a folder that takes none.
+        const int probe = Open(path_, O_RDONLY);
+        if (probe >= 0)
+            ::close(probe);
+        else
+            creating = errno == ENOENT;
     }
-    if (fd < 0) RaiseLockError(errno, path_);
+    if (fd < 0) RaiseLockError(err, path_, creating);
     int rc;
     do
         rc = ::flock(fd, (mode == LockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
@@ -53,9 +73,9 @@ FileLock::FileLock(std::string_view path, LockMode mode) : path_(ResolvePath(pat
         fd_ = fd;
         return;
     }
-    const int err = errno;
+    err = errno;
     ::close(fd);
-    if (err != EWOULDBLOCK) RaiseLockError(err, path_);
+    if (err != EWOULDBLOCK) RaiseLockError(err, path_, false);
 }
 
 FileLock::~FileLock() {

@@ -16,8 +16,9 @@ enum class LockMode { Exclusive, Shared };
 class FileLock {
   public:
     // Tries once, without waiting, to lock the file at path (a Windows or host path; created
-    // empty when missing, never deleted). Held() tells whether it was taken; a file that cannot
-    // be opened raises rt::Error (70 permission denied, 76 path not found, 75 otherwise).
+    // empty when missing, never deleted, never reached through a link). Held() tells whether it
+    // was taken; a file that cannot be opened raises rt::Error naming it and why: a link at its
+    // name, a read-only folder where it must be made (70), or the system's reason.
     explicit FileLock(std::string_view path, LockMode mode = LockMode::Exclusive);
     ~FileLock();
     FileLock(const FileLock&) = delete;

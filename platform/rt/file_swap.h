@@ -4,7 +4,10 @@
 // set is whole. A journal, written before the first rename and removed after the last, tells the
 // next caller of Repair which way to finish: the previous files put back, or the new set completed.
 // The journal itself is written under another name and renamed into place, so a cut-off write
-// leaves no journal.
+// leaves no journal. A journal is taken only when it names the swap's own files and nothing else:
+// any other (empty, cut, junk, a foreign name) is damaged, and nothing is done by it.
+// The swap touches names of its folder only: it never expands wildcards, never follows a link at
+// a name it writes, and creates its journal's temporary file anew.
 // The caller holds a lock that keeps readers of the folder and other swaps away while Commit or
 // Repair runs: both change the names that readers open.
 // Callers: the database manager's import run (the commit of its nine files) and the database
@@ -15,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/rt/error.h"
 
 namespace rt {
 
@@ -35,35 +40,63 @@ struct SwapResult {
 enum class SwapRepair {
     Nothing,   // no swap was cut off
     PutBack,   // the files before the swap were put back (the staging files are deleted)
+    TakenAway, // as PutBack, but there were no files before the swap: its new files are gone
     Completed, // the new files were all in place already; the swap was finished
+};
+
+// Raised by Repair when the journal is not one a commit of its files wrote: nothing was changed.
+// what() names the journal.
+class DamagedJournal : public Error {
+  public:
+    using Error::Error;
 };
 
 class FileSwap {
   public:
-    // folder: a Windows or host path; journalName: the journal's file name in it.
+    // folder: a Windows or host path; journalName: the journal's file name in it; files: the
+    // swap's own files, the only ones a journal may name.
     FileSwap(std::string_view folder, std::string journalName, std::vector<SwapFile> files);
 
     // Called before each change Commit makes to the folder, with what it is about to do ("rename
     // Taxi.nvx to Taxinvx.old"): where tests stop a swap to see what a kill leaves.
     std::function<void(const std::string& step)> BeforeStep;
-    // Asked before each step up to the point where every new file is in place: true stops the
-    // swap there and undoes it, as a failure "stopped".
+    // Asked after BeforeStep for each step until the journal's forward mark is in place: true
+    // stops the swap there and undoes it, as a failure "stopped". From the forward mark on, the
+    // swap completes.
     std::function<bool()> StopRequested;
 
     // Every staging file must exist and no cut-off swap may wait for its repair. On a failure the
-    // renames made so far are undone (the staging files go back to their names).
+    // renames made so far are undone (the staging files go back to their names). A backup is set
+    // aside only for a file that has a live one to take its place: a lone backup stays the backup.
     SwapResult Commit();
 
-    // True when a swap of the folder was cut off: Repair must run before anyone reads it.
-    static bool Pending(std::string_view folder, std::string_view journalName);
+    // True when a swap of the folder was cut off (a journal, or a file or link at its name):
+    // Repair must run before anyone reads it.
+    bool Pending() const;
     // Finishes a cut-off swap one way or the other; a repair that is cut off itself is finished by
-    // the next one. Raises rt::Error naming what it could not do; the journal then stays.
-    static SwapRepair Repair(std::string_view folder, std::string_view journalName);
+    // the next one; the journal's temporary file goes with the journal. Raises DamagedJournal for
+    // a journal it does not take (nothing changed), rt::Error naming what it could not do
+    // otherwise; the journal then stays.
+    SwapRepair Repair();
+    // Renames the journal that stands (a damaged one) aside as <journal>.damaged, or .damaged2 and
+    // on, never over an earlier one; returns the name given. Raises rt::Error when it cannot.
+    std::string SetAsideJournal();
+    // Renames a journal set aside by SetAsideJournal back to the journal's name.
+    void RestoreJournal(const std::string& asideName);
+
+    const std::string& JournalPath() const { return journalPath_; }
 
   private:
     std::string folder_;
     std::string journalName_;
+    std::string journalPath_;
     std::vector<SwapFile> files_;
 };
+
+// Creates the file at path (a Windows or host path) anew and opens it for writing: whatever stands
+// at its name, in any case (a stale file, a link), is removed first and the file is created
+// exclusively, so that no write reaches through a link. Returns the descriptor (close-on-exec);
+// raises rt::Error naming the file and the system's reason.
+int CreateFileAnew(std::string_view path);
 
 } // namespace rt

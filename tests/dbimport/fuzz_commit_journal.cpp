@@ -55,6 +55,7 @@ std::vector<std::string> NvxFuzzSeeds() {
         "NVX file swap journal\nstate back\n" + taxi + airport + "end\n",
         "NVX file swap journal\nstate forward\n" + taxi + airport + "end\n",
         "NVX file swap journal\nstate back\n..\\Outside.nvx\tx\ty\tz\t1\t1\nend\n",
+        "NVX file swap journal\nstate back\n*\tTaxinvx.old\tTaxinvx.new\tTaxinvx.older\t1\t1\nend\n",
         "NVX file swap journal\nstate back\n" + taxi,
     };
 }
@@ -66,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testsupport::PutFuzzFile(db.string(), kJournal,
                              std::string_view(reinterpret_cast<const char*>(data), size));
     try {
-        rt::FileSwap::Repair(db.string(), kJournal);
+        rt::FileSwap(db.string(), kJournal,
+                     {{"Taxi.nvx", "Taxinvx.old", "Taxinvx.new", "Taxinvx.older"},
+                      {"Airport.nvx", "Airportnvx.old", "Airportnvx.new", "Airportnvx.older"}})
+            .Repair();
     } catch (const std::exception&) {
         // Refused: the journal stays for its owner to look at.
     }

@@ -67,7 +67,7 @@ class ToolCommands : public ::testing::Test {
         const fs::path out = root_ / "streams" / "out", err = root_ / "streams" / "err";
         const std::string env = home ? "env NVX_HOME='" + home->string() + "'" : "env -u NVX_HOME";
         const std::string cmd = "cd '" + (cwd.empty() ? root_ / "elsewhere" : cwd).string() + "' && " + env +
-                                " '" + exe.string() + "' " + args + " >" +
+                                runAs_ + " '" + exe.string() + "' " + args + " >" +
                                 (outputToFull ? std::string("/dev/full") : "'" + out.string() + "'") +
                                 " 2>'" + err.string() + "'";
         fs::remove(out);
@@ -81,6 +81,7 @@ class ToolCommands : public ::testing::Test {
     fs::path Tool(const char* name) const { return bin_ / name; }
 
     fs::path bin_, root_;
+    std::string runAs_; // a command that runs the tool as another user, when set
 };
 
 // -h and --help anywhere print the usage on standard output and exit 0; bad usage says what was
@@ -259,6 +260,31 @@ TEST_F(ToolCommands, DbInfoFailuresExitOneAndNameOnlyAWrittenLog) {
         }
         fs::remove_all(program);
     }
+}
+
+// A read-only program folder where the database lock must be made: the message says the folder
+// is read-only (root writes any folder, so the tool runs as an ordinary user there).
+TEST_F(ToolCommands, DbInfoInAReadOnlyProgramFolderSaysSo) {
+    const fs::path program = root_ / "program";
+    for (const char* name : {"region.nvx", "country.nvx", "state.nvx", "city.nvx"})
+        WriteAll(program / "database/FS09" / name, "\xff");
+    WriteAll(program / "database/FS09/airport.nvx", std::string(4, '\xff'));
+    WriteAll(program / "nvx.ini", "DIRCON=1\r\n");
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
+        runAs_ = " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const Outcome o = Run(Tool("nvx-dbinfo"), "", program);
+    fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_NE(o.err.find("cannot be locked for reading: the lock file " +
+                         (program / "NVX_Database.lock").string() + " cannot be created: the folder " +
+                         program.string() + " is read-only (Permission denied)\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(o.err.find("Path not found"), std::string::npos) << o.err;
 }
 
 // On the sample worlds, fresh from the generator: the report of a whole load (no record skipped),

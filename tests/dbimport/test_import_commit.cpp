@@ -1,13 +1,16 @@
 // The moment an import's new files move in, on the tiny sample world: a reader (nvx-dbinfo) that
 // meets it waits or refuses and then loads one whole database; an import killed at any step of it
 // is repaired by the next reader or import; a stop signal takes the new files away.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include "import_test_util.h"
 #include "platform/rt/file_lock.h"
 #include "platform/rt/text.h"
+#include "tests/support/bgl_writer.h"
 #include "tests/support/le_bytes.h"
 
 using namespace importtest;
@@ -118,6 +122,10 @@ class CommitWorld : public ::testing::Test {
         ASSERT_TRUE(fs::is_regular_file(sim_ / "Scenery/Ap01/scenery/ap01_002.bgl"));
         fs::create_directories(aside_);
         fs::create_directories(streams_);
+        // A harness that started the tests in the background has them ignore SIGINT, and the import
+        // keeps a signal ignored at its start: the tests and their imports take the signals.
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(sig, SIG_DFL);
         ts::WriteFile(program_ / "nvx.ini", "DIRCON=1\r\n"); // no complaint about a missing one
     }
 
@@ -184,6 +192,59 @@ class CommitWorld : public ::testing::Test {
         return out.substr(value, out.find('\n', value) - value);
     }
 
+    // Three databases: P, then A (P its backup), which the folder holds as base_, and N, which
+    // the next import (with the scenery as left here) brings.
+    void ThreeDatabases() {
+        Scenery("");
+        ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+        p_ = Set(&dbm::DbFileNames::File);
+        Scenery("ap01_002.bgl");
+        ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+        a_ = Set(&dbm::DbFileNames::File);
+        base_ = Snapshot();
+        Scenery("addon_airports.bgl");
+        ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+        n_ = Set(&dbm::DbFileNames::File);
+        ASSERT_NE(p_, a_);
+        ASSERT_NE(a_, n_);
+        Restore(base_);
+    }
+    // The steps of the commit in order, each with the database that a kill before it leaves: A
+    // until the journal's forward mark is in place, N after.
+    std::vector<std::pair<std::string, const Files*>> CommitSteps() const {
+        std::vector<std::pair<std::string, const Files*>> rows = {{"write the journal", &a_},
+                                                                  {"put the journal in place", &a_}};
+        for (const auto& f : dbm::kDbFiles)
+            rows.push_back({"rename " + std::string(f.Backup) + " to " + std::string(f.Older), &a_});
+        for (const auto& f : dbm::kDbFiles)
+            rows.push_back({"rename " + std::string(f.File) + " to " + std::string(f.Backup), &a_});
+        for (const auto& f : dbm::kDbFiles)
+            rows.push_back({"rename " + std::string(f.Staging) + " to " + std::string(f.File), &a_});
+        rows.push_back({"mark the journal forward", &a_});
+        rows.push_back({"put the forward mark in place", &a_});
+        for (const auto& f : dbm::kDbFiles)
+            rows.push_back({"delete " + std::string(f.Older), &n_});
+        rows.push_back({"remove the journal", &n_});
+        return rows;
+    }
+    // Every entry below root: a file's fingerprint, a link's target, a folder.
+    static Files Tree(const fs::path& root) {
+        Files entries;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            const std::string name = fs::relative(e.path(), root).string();
+            if (e.is_symlink())
+                entries[name] = "link to " + fs::read_symlink(e.path()).string();
+            else if (e.is_directory())
+                entries[name] = "folder";
+            else
+                entries[name] = Fingerprint(ts::ReadFile(e.path()));
+        }
+        return entries;
+    }
+    std::string Bin(const char* tool) const { return "'" + (bin_ / tool).string() + "'"; }
+    std::string ImportCommand() const { return Bin("nvx-import") + " --sim '" + sim_.string() + "'"; }
+
+    Files p_, a_, n_, base_;
     const std::vector<std::pair<std::string, std::string>> kMovable = {
         {"addon_airports.bgl", "Addon Scenery/scenery"}, {"ap01_002.bgl", "Scenery/Ap01/scenery"}};
     ScratchDir dir_;
@@ -252,38 +313,15 @@ TEST_F(CommitWorld, ReaderWaitsForTheCommitThenLoadsOneWholeDatabase) {
 // whole database (the previous one, or the new one when all of it was in place) and makes no file;
 // after the next import its backups are, byte for byte, that database.
 TEST_F(CommitWorld, ImportKilledAtAnyStepOfItsCommitIsRepaired) {
-    // Three databases: P, then A (P its backup), and N, which the killed import brings.
-    Scenery("");
-    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
-    const Files p = Set(&dbm::DbFileNames::File);
-    Scenery("ap01_002.bgl");
-    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
-    const Files a = Set(&dbm::DbFileNames::File);
-    const Files base = Snapshot();
-    Scenery("addon_airports.bgl");
-    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
-    const Files n = Set(&dbm::DbFileNames::File);
-    ASSERT_NE(p, a);
-    ASSERT_NE(a, n);
-
-    // The steps of the commit; a kill before the forward mark leaves A, after it N.
-    std::vector<std::pair<std::string, const Files*>> rows = {{"write the journal", &a},
-                                                              {"put the journal in place", &a}};
-    for (const auto& f : dbm::kDbFiles)
-        rows.push_back({"rename " + std::string(f.Backup) + " to " + std::string(f.Older), &a});
-    for (const auto& f : dbm::kDbFiles)
-        rows.push_back({"rename " + std::string(f.File) + " to " + std::string(f.Backup), &a});
-    for (const auto& f : dbm::kDbFiles)
-        rows.push_back({"rename " + std::string(f.Staging) + " to " + std::string(f.File), &a});
-    rows.push_back({"mark the journal forward", &a});
-    for (const auto& f : dbm::kDbFiles)
-        rows.push_back({"delete " + std::string(f.Older), &n});
-    rows.push_back({"remove the journal", &n});
+    ASSERT_NO_FATAL_FAILURE(ThreeDatabases());
+    const Files &p = p_, &a = a_, &n = n_, &base = base_;
+    const auto rows = CommitSteps();
 
     std::set<std::string> leftovers = Whole(); // and what a kill may leave that no reader touches
     for (const auto& f : dbm::kDbFiles)
         leftovers.emplace(f.Staging);
     leftovers.insert(std::string(dbm::kCommitJournalName) + ".tmp");
+    const std::string journalTmp = std::string(dbm::kCommitJournalName) + ".tmp";
 
     const fs::path stepFile = dir_.path() / "step";
     for (size_t k = 0; k <= rows.size(); ++k) {
@@ -323,6 +361,9 @@ TEST_F(CommitWorld, ImportKilledAtAnyStepOfItsCommitIsRepaired) {
                 EXPECT_TRUE(leftovers.count(name)) << "the reader made " << name;
                 EXPECT_TRUE(Whole().count(name) || before.count(name)) << "the reader made " << name;
             }
+            if (before.count(std::string(dbm::kCommitJournalName))) {
+                EXPECT_FALSE(Names().count(journalTmp)) << "a repair takes the journal's temporary file";
+            }
             return AirportCount(r.Out());
         };
         std::string loaded;
@@ -342,24 +383,26 @@ TEST_F(CommitWorld, ImportKilledAtAnyStepOfItsCommitIsRepaired) {
     }
 }
 
-// SIGINT or SIGTERM to nvx-import after it wrote its new files (it waits for a reader that holds
-// the database) deletes them and leaves the database as it was; one held back while the new files
-// move in ends the run once it has put the old ones back.
+// SIGINT, SIGTERM or SIGHUP to nvx-import after it wrote its new files (it waits for a reader that
+// holds the database) deletes them and leaves the database as it was; one held back while the new
+// files move in ends the run once it has put the old ones back.
 TEST_F(CommitWorld, StopSignalsDeleteTheNewFilesAndKeepTheDatabase) {
     Scenery("ap01_002.bgl");
     ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
     ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
     Scenery("");
     const Files before = Fingerprints(Snapshot());
-    for (int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(dbm::SignalName(sig));
         auto reading = std::make_unique<rt::FileLock>(
             (program_ / std::string(dbm::kDatabaseLockName)).string(), rt::LockMode::Shared);
         ASSERT_TRUE(reading->Held());
         Tool import(streams_, "'" + (bin_ / "nvx-import").string() + "' --sim '" + sim_.string() + "'",
                     program_);
         ASSERT_TRUE(WaitUntil([&] { return !import.Err().empty() || !import.Running(); }));
-        EXPECT_EQ(import.Err(), "nvx-import: Waiting for NVX to finish reading the airport database!\n");
+        EXPECT_EQ(import.Err(),
+                  "nvx-import: Waiting for another program (NVX or nvx-dbinfo) to finish reading the airport "
+                  "database!\n");
         for (const auto& f : dbm::kDbFiles)
             EXPECT_TRUE(fs::exists(db_ / std::string(f.Staging))) << f.Staging;
         ASSERT_EQ(::kill(import.pid(), sig), 0);
@@ -383,6 +426,295 @@ TEST_F(CommitWorld, StopSignalsDeleteTheNewFilesAndKeepTheDatabase) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(Fingerprints(Snapshot()), before) << "SIGTERM while the new files moved in";
+}
+
+// SIGINT, SIGTERM or SIGHUP before any step of the commit (the test hook raises it): until the
+// journal's forward mark is in place the commit is undone and the import ends by the signal, the
+// database as it was; from there on the import completes, tells the signal, and ends as it would
+// without it. The exit status and the database agree on every row.
+TEST_F(CommitWorld, StopSignalAtAnyStepOfItsCommitUndoesOrCompletesIt) {
+    ASSERT_NO_FATAL_FAILURE(ThreeDatabases());
+    const auto rows = CommitSteps();
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const auto& [step, whole] = rows[k];
+            SCOPED_TRACE(dbm::SignalName(sig) + " before: " + step);
+            Restore(base_);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                dbm::ImportRun::StopOnSignals();
+                dbm::ImportRun run;
+                size_t at = 0;
+                run.BeforeCommitStep = [&](const std::string&) {
+                    if (at++ == k) ::raise(sig);
+                };
+                const dbm::ImportResult r = run.Run(Folders());
+                // As nvx-import ends: 0 when completed; 2 when the signal it took over went untold.
+                ::_exit(r.Outcome != dbm::ImportOutcome::Completed ? 1 : r.StopSignal == sig ? 0 : 2);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            if (whole == &a_) {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+                EXPECT_EQ(Set(&dbm::DbFileNames::Backup), p_);
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                EXPECT_EQ(Set(&dbm::DbFileNames::Backup), a_);
+            }
+            EXPECT_EQ(Set(&dbm::DbFileNames::File), *whole);
+            EXPECT_EQ(Names(), Whole()) << "no staging file, no journal left";
+        }
+}
+
+// The first import into a folder, killed while its files moved in: the reader takes them away and
+// says there was no database before it, never that a previous one is back in place.
+TEST_F(CommitWorld, FirstImportCutOffIsTakenAwayWithoutClaimingAPreviousDatabase) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dbm::ImportRun run;
+        run.BeforeCommitStep = [](const std::string& step) {
+            if (step == "rename Airportnvx.new to Airport.nvx") ::raise(SIGKILL);
+        };
+        run.Run(Folders());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_TRUE(fs::exists(db_ / "Taxi.nvx")) << "some new files were placed";
+    Tool reader(streams_, DbInfo(), program_);
+    EXPECT_EQ(reader.ExitCode(), 1) << "no database to load";
+    const std::string err = reader.Err();
+    EXPECT_EQ(err.rfind("nvx-dbinfo: an import cut off while its new files moved in was undone: there was no "
+                        "airport database before it\n",
+                        0),
+              0u)
+        << err;
+    EXPECT_EQ(err.find("back in place"), std::string::npos) << err;
+    for (const auto& f : dbm::kDbFiles)
+        EXPECT_EQ(FileText(db_ / std::string(f.File)), "") << f.File << ": none of the import's files stays";
+}
+
+// A journal that is not the import's own (junk, empty, cut, hand-made with wildcards, a live name
+// as the staging name, a name outside the nine, ..): nvx-dbinfo names it, says that an import will
+// build a whole new database, and changes nothing anywhere; the next import sets it aside under a
+// name that says so (never over an earlier one), keeps the files that stand as the backups, puts a
+// whole new database in place and says what it did.
+TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
+    ASSERT_NO_FATAL_FAILURE(ThreeDatabases());
+    const std::string journal = std::string(dbm::kCommitJournalName);
+    const std::string journalPath = (db_ / journal).string();
+    auto entry = [](std::string_view live, std::string_view backup, std::string_view staging,
+                    std::string_view older) {
+        return std::string(live) + "\t" + std::string(backup) + "\t" + std::string(staging) + "\t" +
+               std::string(older) + "\t1\t1\n";
+    };
+    auto back = [](const std::string& entries) {
+        return "NVX file swap journal\nstate back\n" + entries + "end\n";
+    };
+    const std::string taxi = entry("Taxi.nvx", "Taxinvx.old", "Taxinvx.new", "Taxinvx.older");
+    const struct Row {
+        const char* name;
+        std::string journal;
+        const char* why;
+    } rows[] = {
+        {"junk", "hello\r\n", "not a journal"},
+        {"empty", "", "empty"},
+        {"a cut line", "NVX file swap journal\nstate back\n" + taxi + "Airport.nvx\tAirpo", "cut short"},
+        {"* as the staging name", back(entry("Taxi.nvx", "Taxinvx.old", "*", "Taxinvx.older")),
+         "line 3 names files that are not its own"},
+        {"*.old as the staging name", back(entry("Taxi.nvx", "Taxinvx.old", "*.old", "Taxinvx.older")),
+         "line 3 names files that are not its own"},
+        {"Air?ort.nvx as the staging name",
+         back(taxi + entry("Poly.nvx", "Polynvx.old", "Air?ort.nvx", "Polynvx.older")),
+         "line 4 names files that are not its own"},
+        {"a live name as the staging name",
+         back(entry("Taxi.nvx", "Taxinvx.old", "Airport.nvx", "Taxinvx.older")),
+         "line 3 names files that are not its own"},
+        {"a name outside the nine", back(taxi + entry("Victim.nvx", "x.old", "x.new", "x.older")),
+         "line 4 names files that are not its own"},
+        {"..", back(entry("Taxi.nvx", "Taxinvx.old", "../Victim.nvx", "Taxinvx.older")),
+         "line 3 names files that are not its own"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Restore(base_);
+        ts::WriteFile(db_ / (journal + ".damaged"), "an earlier one");
+        ts::WriteFile(db_ / journal, r.journal);
+        ts::WriteFile(program_ / "database" / "Victim.nvx", "the user's");
+        ts::WriteFile(db_ / "Victim.nvx", "the user's too");
+        fs::remove(program_ / "NVX_Info.LOG");
+        const Files world = Tree(world_);
+
+        Tool reader(streams_, DbInfo(), program_);
+        EXPECT_EQ(reader.ExitCode(), 1);
+        EXPECT_EQ(reader.Err(),
+                  "nvx-dbinfo: the journal " + journalPath + " is damaged (" + r.why +
+                      "); an import (the database manager or nvx-import) will build a whole new "
+                      "database; nothing was loaded\n");
+        EXPECT_EQ(Tree(world_), world) << "nvx-dbinfo changed nothing";
+
+        const dbm::ImportResult next = Import();
+        ASSERT_EQ(next.Outcome, dbm::ImportOutcome::Completed) << next.Reason;
+        EXPECT_EQ(next.Repaired, "the damaged journal " + journalPath + " was set aside as " + journal +
+                                     ".damaged2; a whole new database was built and put in place");
+        EXPECT_EQ(Set(&dbm::DbFileNames::File), n_);
+        EXPECT_EQ(Set(&dbm::DbFileNames::Backup), a_) << "the files that stood are the backups";
+        std::set<std::string> names = Whole();
+        names.insert({journal + ".damaged", journal + ".damaged2", "Victim.nvx"});
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(ts::ReadFile(db_ / (journal + ".damaged")), "an earlier one");
+        EXPECT_EQ(ts::ReadFile(db_ / (journal + ".damaged2")), r.journal);
+        EXPECT_EQ(ts::ReadFile(program_ / "database" / "Victim.nvx"), "the user's");
+        EXPECT_EQ(ts::ReadFile(db_ / "Victim.nvx"), "the user's too");
+        fs::remove(db_ / "Victim.nvx");
+    }
+
+    // A commit cut off half-way (every previous file kept as its backup, no new one placed) whose
+    // journal is then cut short: the files stand as backups, the earlier backups set aside. An
+    // import builds the whole new database over them; the previous database stays the backup.
+    Restore(base_);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dbm::ImportRun run;
+        run.BeforeCommitStep = [](const std::string& step) {
+            if (step == "rename Taxinvx.new to Taxi.nvx") ::raise(SIGKILL);
+        };
+        run.Run(Folders());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    const std::string whole = ts::ReadFile(db_ / journal);
+    ts::WriteFile(db_ / journal, whole.substr(0, whole.size() / 2));
+    Tool reader(streams_, DbInfo(), program_);
+    EXPECT_EQ(reader.ExitCode(), 1);
+    EXPECT_EQ(Set(&dbm::DbFileNames::Backup), a_) << "nothing moved by the reader";
+    const dbm::ImportResult next = Import();
+    ASSERT_EQ(next.Outcome, dbm::ImportOutcome::Completed) << next.Reason;
+    EXPECT_EQ(Set(&dbm::DbFileNames::File), n_);
+    EXPECT_EQ(Set(&dbm::DbFileNames::Backup), a_);
+    std::set<std::string> names = Whole();
+    names.insert(journal + ".damaged");
+    EXPECT_EQ(Names(), names);
+    Tool after(streams_, DbInfo(), program_);
+    EXPECT_EQ(after.ExitCode(), 0) << after.Err();
+}
+
+// Links where an import or a reader writes (a staging name, the journal's temporary name, the lock
+// files), dangling or at a file of the user's: nothing outside the program folder is written or
+// made. An import puts its own file in place of a link at a staging name; a link at a lock's name
+// is refused with a message that says so, the database as it was.
+TEST_F(CommitWorld, LinksWhereTheImportWritesReachNothingOutside) {
+    Scenery("");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    const fs::path outside = dir_.path() / "outside";
+    fs::create_directories(outside);
+    ts::WriteFile(outside / "mine.txt", "the user's");
+    const struct Row {
+        const char* name;
+        fs::path link;
+        const char* target;
+        bool refused; // a lock: the import and the reader refuse
+    } rows[] = {
+        {"a dangling link at a staging name", db_ / "Taxinvx.new", "taxi", false},
+        {"a staging name linked to a file of the user's", db_ / "Airportnvx.new", "mine.txt", false},
+        {"a dangling link at the journal's temporary name",
+         db_ / (std::string(dbm::kCommitJournalName) + ".tmp"), "journal", false},
+        {"a dangling link at the import lock", program_ / std::string(dbm::kImportLockName), "import.lock",
+         true},
+        {"a dangling link at the database lock", program_ / std::string(dbm::kDatabaseLockName),
+         "database.lock", true},
+        {"the database lock linked to a file of the user's", program_ / std::string(dbm::kDatabaseLockName),
+         "mine.txt", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(r.link);
+        fs::create_symlink(outside / r.target, r.link);
+        const Files outsideBefore = Tree(outside);
+        const Files databaseBefore = Set(&dbm::DbFileNames::File);
+
+        Tool import(streams_, ImportCommand(), program_);
+        const int code = import.ExitCode();
+        const std::string err = import.Err();
+        EXPECT_EQ(Tree(outside), outsideBefore) << "nothing written or made outside";
+        if (r.refused) {
+            EXPECT_EQ(code, 1) << err;
+            EXPECT_NE(err.find(r.link.string() +
+                               " is a link, and a lock file is never reached through one; remove the link"),
+                      std::string::npos)
+                << err;
+            EXPECT_EQ(Set(&dbm::DbFileNames::File), databaseBefore);
+            if (r.link.filename() == dbm::kDatabaseLockName) {
+                Tool reader(streams_, DbInfo(), program_);
+                EXPECT_EQ(reader.ExitCode(), 1);
+                EXPECT_NE(reader.Err().find(r.link.string() + " is a link"), std::string::npos)
+                    << reader.Err();
+                EXPECT_EQ(Tree(outside), outsideBefore);
+            }
+            fs::remove(r.link);
+        } else {
+            EXPECT_EQ(code, 0) << err;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(r.link))) << "the link is gone";
+        }
+        for (const auto& f : dbm::kDbFiles) {
+            const fs::path live = db_ / std::string(f.File);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(live))) << live;
+        }
+        EXPECT_EQ(Names(), Whole());
+    }
+}
+
+// A disk that takes no more while the new files are written (a file-size limit with SIGXFSZ
+// ignored, as a full disk answers): nvx-import names the file it could not write and the system's
+// reason, with no sanitizer report, exits 1, and the database stays as it was.
+TEST_F(CommitWorld, AFullDiskWhileWritingNamesTheFileAndKeepsTheDatabase) {
+    Scenery("");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    // An add-on airport with one large apron: its polygon file passes the file-size limit while
+    // the scenery is still being read.
+    ts::BglFile big;
+    big.nameList = ts::MakeNameList({{"ZZAP", "Europe", "Germany", "Hessen", "Apron City", "Big Apron"}});
+    ts::BglAirport airport;
+    airport.ident = "ZZAP";
+    airport.position = {50.5, 8.5};
+    ts::BglApron apron;
+    for (int i = 0; i < 6000; ++i)
+        apron.vertices.push_back({50.5 + i * 1e-5, 8.5 + (i % 2) * 1e-4});
+    airport.aprons = {apron};
+    big.airports = {airport};
+    ts::WriteFile(sim_ / "Addon Scenery/scenery/big_apron.bgl", ts::BuildBgl(big));
+    const Files before = Fingerprints(Snapshot());
+    const fs::path err = streams_ / "full.err";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        ::dup2(fd, 1);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16384, 16384};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::setenv("NVX_HOME", program_.c_str(), 1);
+        const std::string exe = (bin_ / "nvx-import").string();
+        ::execl(exe.c_str(), exe.c_str(), "--sim", sim_.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string text = FileText(err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << text;
+    EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
+    EXPECT_NE(text.find("nvx-import: import failed: cannot write " + (db_ / "Polynvx.new").string() +
+                        " (the new Poly.nvx): File too large\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Fingerprints(Snapshot()), before);
 }
 
 } // namespace

@@ -465,6 +465,30 @@ TEST(ImportRun, OutputsThatCannotBeCreatedOrPlacedLeaveThePreviousDatabase) {
     }
 }
 
+// An import over a damaged journal that cannot put its new files in place: the journal is back at
+// its name (readers still keep away), the folder as it was, and the result says why it stands.
+TEST(ImportRun, AFailedImportLeavesADamagedJournalInPlace) {
+    World w;
+    w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}});
+    w.OldDatabase();
+    w.OlderBackups();
+    ts::WriteFile(w.db / std::string(dbm::kCommitJournalName), "junk");
+    fs::remove(w.db / "Ils.nvx");
+    fs::create_directories(w.db / "Ils.nvx" / "busy");
+    const auto before = w.DbFolder();
+    RecordingUi ui;
+    dbm::ImportRun run(&ui);
+    const dbm::ImportResult result = run.Run(w.Folders());
+    EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Failed);
+    EXPECT_NE(result.Reason.find("cannot place the new "), std::string::npos) << result.Reason;
+    EXPECT_EQ(w.DbFolder(), before);
+    const std::string journal = (w.db / std::string(dbm::kCommitJournalName)).string();
+    EXPECT_EQ(result.Repaired, "the journal " + journal +
+                                   " is damaged (not a journal); an import that completes builds a whole new "
+                                   "database over the files as they stand and sets the journal aside");
+    EXPECT_NE(ui.texts.back().find("\r" + result.Repaired), std::string::npos) << ui.texts.back();
+}
+
 // One add-on layer defining an airport twice: one merged entry, the block of the log between the
 // post-processing lines and the writer lines.
 TEST(ImportRun, AirportDefinedTwiceInOneLayerIsMergedAndLogged) {
@@ -644,6 +668,15 @@ TEST(ImportCommand, ExitCodes) {
     EXPECT_EQ(run("--sim '" + w.sim.string() + "'", nowhere, &out), 1) << out;
     EXPECT_EQ(out, "nvx-import: the program folder " + nowhere.string() + " (NVX_HOME) does not exist\n");
     EXPECT_FALSE(fs::exists(nowhere));
+
+    // Stopped before its log (the import lock cannot be taken): no word of a log.
+    fs::remove(w.program / std::string(dbm::kImportLockName));
+    fs::create_directories(w.program / std::string(dbm::kImportLockName));
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 1) << out;
+    EXPECT_EQ(out.rfind("nvx-import: import failed: cannot lock the program folder for the import: ", 0), 0u)
+        << out;
+    EXPECT_EQ(out.find("log"), std::string::npos) << out;
+    fs::remove_all(w.program / std::string(dbm::kImportLockName));
 
     // A log that cannot be written is not named as the log.
     fs::remove(w.program / "NVXDBMGR_Airport.LOG");

@@ -4,6 +4,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -218,6 +221,68 @@ TEST_F(ImportRunTest, UpdateWhileAnotherImportRunsIsRefused) {
     QTest::mouseClick(w.cmdWorld, Qt::LeftButton);
     EXPECT_EQ(w.lblExplain->text().toStdString(), "Finished!");
     EXPECT_EQ(msg.shown.size(), 1u);
+}
+
+// A journal of an import cut off that is damaged: Update Airports builds a whole new database,
+// sets the journal aside and says what it did.
+TEST_F(ImportRunTest, UpdateRecoversADamagedJournal) {
+    const std::string sim = MakeWorld("fs9", false);
+    frmMain& w = ReadyForASecondRun(sim);
+    Put("program/database/FS09/NVXDBMGR_Commit.jnl", "NVX file swap journal\nstate back\nTaxi.nvx\tTa");
+    QTest::mouseClick(w.cmdWorld, Qt::LeftButton);
+    EXPECT_EQ(
+        w.lblExplain->text().toStdString(),
+        "Finished!\nthe damaged journal " + Path("program/database/FS09/NVXDBMGR_Commit.jnl") +
+            " was set aside as NVXDBMGR_Commit.jnl.damaged; a whole new database was built and put in place");
+    EXPECT_FALSE(Exists("program/database/FS09/NVXDBMGR_Commit.jnl"));
+    EXPECT_EQ(Get("program/database/FS09/NVXDBMGR_Commit.jnl.damaged"),
+              "NVX file swap journal\nstate back\nTaxi.nvx\tTa");
+    EXPECT_EQ(Get("program/database/FS09/Airportnvx.old"), "previous airports");
+    EXPECT_TRUE(msg.shown.empty());
+}
+
+// SIGTERM to the window while its import puts the new files in place: before the journal's
+// forward mark the old files are put back and the program ends by the signal; after it the import
+// completes, says so, and the program ends (exit 0), the new files in place.
+TEST_F(ImportRunTest, StopSignalDuringTheCommitUndoesOrCompletesIt) {
+    const std::string sim = MakeWorld("fs9", false);
+    frmMain& w = ReadyForASecondRun(sim);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGTERM, SIG_DFL); // taken, however the tests were started
+        dbm::ImportRun::StopOnSignals();
+        w.Import().BeforeCommitStep = [](const std::string& step) {
+            if (step == "rename Airport.nvx to Airportnvx.old") ::raise(SIGTERM);
+        };
+        w.cmdWorld_Click();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Get("program/database/FS09/Airport.nvx"), "previous airports");
+    EXPECT_FALSE(Exists("program/database/FS09/Airportnvx.new"));
+    EXPECT_FALSE(Exists("program/database/FS09/NVXDBMGR_Commit.jnl"));
+
+    struct sigaction defaults[3] = {};
+    const int stops[3] = {SIGINT, SIGTERM, SIGHUP};
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(stops[i], nullptr, &defaults[i]);
+    ::signal(SIGTERM, SIG_DFL);
+    dbm::ImportRun::StopOnSignals();
+    w.Import().BeforeCommitStep = [](const std::string& step) {
+        if (step == "remove the journal") ::raise(SIGTERM);
+    };
+    EXPECT_THROW(w.cmdWorld_Click(), gui::ProgramEnded);
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(stops[i], &defaults[i], nullptr);
+    EXPECT_EQ(sys.ended, 1);
+    EXPECT_EQ(w.lblExplain->text().toStdString(),
+              "Finished!\nSIGTERM came after the new database files were in place: the import was completed");
+    EXPECT_EQ(Get("program/database/FS09/Airportnvx.old"), "previous airports");
+    EXPECT_NE(Get("program/database/FS09/Airport.nvx"), "previous airports");
+    EXPECT_FALSE(Exists("program/database/FS09/NVXDBMGR_Commit.jnl"));
 }
 
 // Closing the window while a run waits cancels the run first; the window closes when it returned.

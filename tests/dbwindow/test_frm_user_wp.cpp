@@ -2,6 +2,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "dbmanager/frm_user_wp.h"
 #include "dbwindow_fixture.h"
@@ -126,6 +130,51 @@ TEST_F(UserWpMerge, InvalidSourceChangesNothing) {
     EXPECT_EQ(ShownBox(msg).text, "The file bad.udb is not a valid user waypoint file!");
     EXPECT_EQ(ShownBox(msg).title, dbm::kProgramTitle);
     EXPECT_EQ(Get("program/database/userwp.udb"), db);
+}
+
+// A merge that cannot be written (a folder at the database's name, a full disk: here a file-size
+// limit) says so with the file and the system's reason; the database stays as it was.
+TEST_F(UserWpMerge, AFailedWriteNamesTheFileAndTheReason) {
+    const struct Row {
+        const char* name;
+        bool folderAtTheName;
+        const char* reason;
+    } rows[] = {{"a folder at the database's name", true, "Is a directory"},
+                {"a full disk", false, "File too large"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        msg.shown.clear();
+        std::filesystem::remove_all(Path("program/database/userwp.udb"));
+        const std::string db = UserWaypointFile({kHome});
+        if (r.folderAtTheName)
+            MakeFolder("program/database/userwp.udb");
+        else
+            Put("program/database/userwp.udb", db);
+        Put("program/database/friends.udb", UserWaypointFile(std::vector<UserWaypointFileRecord>(50, kLake)));
+        frmUserWP d;
+        d.Form_Load();
+        Pick(d, "friends.udb");
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (!r.folderAtTheName) {
+            rlimit small = saved;
+            small.rlim_cur = 100;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        d.cmdOK_Click();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        ASSERT_FALSE(msg.shown.empty());
+        EXPECT_EQ(ShownBox(msg, -1).text,
+                  "The User Waypoint Database could not be written! It was not changed.\r" +
+                      Path("program/database/userwp.udb") + ": " + r.reason);
+        if (!r.folderAtTheName) {
+            EXPECT_EQ(Get("program/database/userwp.udb"), db);
+        }
+        EXPECT_EQ(rt::DirList(Path("program/database/*")).size(), r.folderAtTheName ? 1u : 2u)
+            << "no temporary file left";
+    }
 }
 
 // A database with a damaged header is kept beside the database before the merge rewrites it.

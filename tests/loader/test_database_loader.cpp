@@ -11,8 +11,11 @@
 #include "core/magvar.h"
 #include "core/name_tables.h"
 #include "core/startup_log.h"
+#include "dbmanager/import_run.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/file_lock.h"
 #include "platform/rt/files.h"
+#include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/message_boxes.h"
@@ -129,6 +132,47 @@ TEST_F(DatabaseLoad, LoadsEveryFileInOrder) {
     EXPECT_EQ(ComTypeNames[1], "ATIS") << "the name tables are filled at the end";
     EXPECT_EQ(MagVarFileNo, 0) << "the grid is closed after the NDBs";
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The database lock is held, shared, while the airport files are read, so that no import puts
+// its new files in place meanwhile; it is let go once they are read, so that an import may go on
+// while the installed files load.
+TEST_F(DatabaseLoad, NoImportCommitsWhileTheAirportFilesAreRead) {
+    PutMinimalWorld();
+    struct Watching : RecordingProgress {
+        std::vector<std::string> seen;
+        void show(const std::string& caption) override {
+            RecordingProgress::show(caption);
+            const rt::FileLock import(rt::AppFile(kDatabaseLockName), rt::LockMode::Exclusive);
+            seen.push_back(caption + (import.Held() ? ": an import may commit" : ": no import commits"));
+        }
+    } progress;
+    ASSERT_FALSE(RunLoad(progress));
+    ASSERT_GE(progress.seen.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(progress.seen.begin(), progress.seen.begin() + 5),
+              (std::vector<std::string>{"...loading airports for FS2004: no import commits",
+                                        "...loading taxiways for FS2004: no import commits",
+                                        "...loading polygons for FS2004: no import commits",
+                                        "...loading markers for FS2004: no import commits",
+                                        "...loading intersections: an import may commit"}));
+}
+
+// The loader takes a journal only when it names the files the import run swaps.
+TEST(LoaderRules, CommitFilesAreTheImportsOwn) {
+    std::vector<rt::SwapFile> imports;
+    for (const dbm::DbFileNames& f : dbm::kDbFiles)
+        imports.push_back(
+            {std::string(f.File), std::string(f.Backup), std::string(f.Staging), std::string(f.Older)});
+    const std::vector<rt::SwapFile> loaders = CommitFiles();
+    ASSERT_EQ(loaders.size(), imports.size());
+    for (size_t i = 0; i < imports.size(); ++i) {
+        EXPECT_EQ(loaders[i].Live, imports[i].Live);
+        EXPECT_EQ(loaders[i].Backup, imports[i].Backup);
+        EXPECT_EQ(loaders[i].Staging, imports[i].Staging);
+        EXPECT_EQ(loaders[i].Older, imports[i].Older);
+    }
+    EXPECT_EQ(std::string(kCommitJournalName), dbm::kCommitJournalName);
+    EXPECT_EQ(std::string(kDatabaseLockName), "\\" + std::string(dbm::kDatabaseLockName));
 }
 
 TEST_F(DatabaseLoad, OptionalFilesMayBeMissing) {

@@ -247,7 +247,7 @@ TEST_F(StartupRunTest, StartUpWaitsForAnImportPuttingItsFilesInPlace) {
         }
     } sys;
     gui::ServiceOverride<gui::SystemService> events(&gui::SetSystem, &sys);
-    const std::string waiting = "...waiting for the Database Manager to finish its import";
+    const std::string waiting = "...waiting for another program to finish its import of the airport database";
     for (bool giveUp : {true, false}) {
         SCOPED_TRACE(giveUp ? "the wait runs out" : "the import finishes");
         const size_t boxes = messages_.shown.size();
@@ -268,12 +268,15 @@ TEST_F(StartupRunTest, StartUpWaitsForAnImportPuttingItsFilesInPlace) {
         sys.onEvents = nullptr;
         if (giveUp) {
             EXPECT_TRUE(ended);
-            EXPECT_EQ(ShownBox(messages_).text,
-                      "The Database Manager is putting a new airport database in place!\r"
-                      "Start NVX again when it has finished.");
+            EXPECT_EQ(
+                ShownBox(messages_).text,
+                "Another program (the Database Manager or nvx-import) is putting a new airport database "
+                "in place!\rStart NVX again when it has finished.");
             EXPECT_EQ(ShownBox(messages_).title, "Norvane");
             EXPECT_EQ(Read(Program("NVX_Info.LOG")), "<missing>") << "nothing loaded";
             EXPECT_EQ(IntroIfLoaded(), nullptr);
+            EXPECT_EQ(gui::ExitStatus(), 1) << "a start-up that was refused is a failure";
+            gui::SetExitStatus(0);
             continue;
         }
         ASSERT_FALSE(ended);
@@ -284,6 +287,28 @@ TEST_F(StartupRunTest, StartUpWaitsForAnImportPuttingItsFilesInPlace) {
         ASSERT_NE(finder, nullptr);
         EXPECT_THROW(finder->cmdClose_Click(), gui::ProgramEnded);
     }
+}
+
+// A damaged journal of an import: the start-up names it, says that an import builds a whole new
+// database, moves nothing, and ends as a failure.
+TEST_F(StartupRunTest, DamagedJournalIsNamedAndTheStartUpRefused) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"), "DIRCON=0\r\n");
+    const std::string journal = Program("database/FS09/NVXDBMGR_Commit.jnl");
+    Write(journal,
+          "NVX file swap journal\nstate back\n*\tTaxinvx.old\tTaxinvx.new\tTaxinvx.older\t1\t1\nend\n");
+    const std::string airports = Read(Program("database/FS09/Airport.nvx"));
+    EXPECT_TRUE(Start());
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(messages_).text,
+              "The airport database cannot be read: the journal " + journal +
+                  " is damaged (line 3 names files that are not its own)!\rAn import (the Database Manager's "
+                  "Update Airports, or nvx-import) will build a whole new database.");
+    EXPECT_EQ(gui::ExitStatus(), 1);
+    gui::SetExitStatus(0);
+    EXPECT_EQ(Read(Program("database/FS09/Airport.nvx")), airports);
+    EXPECT_NE(Read(journal), "<missing>") << "the journal stays for the import";
+    EXPECT_EQ(IntroIfLoaded(), nullptr);
 }
 
 TEST_F(StartupRunTest, FinderExitWithTheMapLoadedEndsThroughTheMapUnloadAndWritesTheSettings) {

@@ -42,12 +42,20 @@ constexpr const char* kHelp =
     "    Marker.nvx, Region.nvx, Country.nvx, State.nvx and City.nvx; the previous files are kept\n"
     "    as Airportnvx.old and the like\n"
     "  NVXDBMGR_Airport.LOG  the import log, rewritten by every run\n"
-    "  NVXDBMGR_Import.lock and NVX_Database.lock  its locks\n"
-    "The new files are written as Airportnvx.new and the like, and move in all together once no\n"
+    "  NVXDBMGR_Import.lock and NVX_Database.lock  its locks (never reached through a link)\n"
+    "The new files are written anew as Airportnvx.new and the like (whatever stands at those\n"
+    "names, a link included, is removed first), and move in all together once no\n"
     "nvx or nvx-dbinfo is reading the database: the run waits for them up to 120 seconds, saying\n"
     "so on standard error. An import cut off while its files moved in (killed, a power cut) is\n"
     "put back whole, or completed, by the next import, nvx or nvx-dbinfo before anything else.\n"
-    "SIGINT and SIGTERM delete the new files; the database stays as it was.\n"
+    "A damaged journal of such an import (database/FS09/NVXDBMGR_Commit.jnl) is set aside as\n"
+    "NVXDBMGR_Commit.jnl.damaged once this import has built a whole new database, which then\n"
+    "takes the place of the files as they stand.\n"
+    "SIGINT, SIGTERM and SIGHUP delete the new files and end the import with the signal: the\n"
+    "database stays as it was. Once the new files are all in place (the journal's forward\n"
+    "mark), a signal no longer stops it: the import completes, says so on standard error and\n"
+    "exits as it would without the signal. A signal ignored when it started (nohup) stays\n"
+    "ignored.\n"
     "On standard output: the import log's path, then \"Finished! N airports into FOLDER\".\n"
     "Messages go to standard error.\n"
     "\n"
@@ -59,7 +67,9 @@ constexpr const char* kHelp =
     "     changed), the program folder or SIMFOLDER is missing, or the output could not be\n"
     "     written (the messages say which)\n"
     "  2  bad usage\n"
-    "  3  completed, but damaged scenery files were abandoned (named in the import log)\n";
+    "  3  completed, but damaged scenery files were abandoned (named in the import log)\n"
+    "Ended by SIGINT, SIGTERM or SIGHUP before its new files were all in place, it has no exit\n"
+    "code of its own: the shell reports the signal (130, 143, 129) and the database is as it was.\n";
 
 // Only the wait is told: the run's other status texts are for the window.
 struct TerminalUi : dbm::ImportUi {
@@ -119,12 +129,13 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     if (!result.Repaired.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, result.Repaired.c_str());
-    // The log is named only when this run wrote it.
-    const std::string log = rt::ResolvePath(run.ImportLogPath());
-    const bool logWritten = logBefore.WrittenAs(log);
+    // The log is named only when this run wrote it; a run that stopped before it says nothing of it.
+    const std::string log =
+        run.ImportLogPath().empty() ? std::string() : rt::ResolvePath(run.ImportLogPath());
+    const bool logWritten = !log.empty() && logBefore.WrittenAs(log);
     if (logWritten)
         std::printf("%s\n", log.c_str());
-    else
+    else if (!log.empty())
         std::fprintf(stderr, "%s: the import log could not be written: %s\n", kProgram, log.c_str());
     if (result.Outcome != dbm::ImportOutcome::Completed) {
         std::fprintf(stderr, "%s: import failed: %s\n", kProgram,
@@ -138,6 +149,10 @@ int main(int argc, char** argv) {
     });
     std::printf("Finished! %ld airports into %s\n", written,
                 rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
+    if (result.StopSignal != 0)
+        std::fprintf(stderr,
+                     "%s: %s came after the new database files were in place: the import was completed\n",
+                     kProgram, dbm::SignalName(result.StopSignal).c_str());
     if (!nvx::cli::OutputWritten(kProgram)) return nvx::cli::kExitOutputLost;
     if (result.AbandonedFiles > 0) {
         std::fprintf(stderr, "%s: %d damaged scenery file%s abandoned; see the log%s%s\n", kProgram,
