@@ -1,13 +1,23 @@
 #include "platform/gui/printer_surface.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/gui/services.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 
@@ -34,6 +44,38 @@ std::string DefaultPdfPath() {
 
 Surface* g_printerReplacement = nullptr;
 
+// The whole PDF through a temporary file beside it, renamed over the target only once every byte
+// is on disk. The target is the exact host path the user chose: no case-insensitive lookup that
+// could land on another file. A failure names the PDF, never the temporary file.
+void WritePdfFile(const std::string& target, const QByteArray& bytes) {
+    static std::atomic<unsigned> counter{0};
+    const std::string shown = rt::FromHostBytes(target);
+    const std::string tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // Exclusive: whatever stands at the temporary name (a link included) is never written through.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) rt::RaiseSystemError(errno, shown, rt::kErrIo);
+    int err = 0;
+    const char* at = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && std::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        rt::RaiseSystemError(err, shown, rt::kErrIo);
+    }
+}
+
 } // namespace
 
 PrinterSurface::PrinterSurface() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -49,6 +91,7 @@ PrinterSurface::PrinterSurface() : printer_(std::make_unique<QPrinter>(QPrinter:
 }
 
 PrinterSurface::~PrinterSurface() {
+    // A document never ended is dropped: no message from a destructor.
     if (painter_ && painter_->isActive()) painter_->end();
 }
 
@@ -82,31 +125,74 @@ double PrinterSurface::TwipsPerPixelY() const {
     return 1440.0 / printer_->resolution();
 }
 
+bool PrinterSurface::ToPdfFile() const {
+    return printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty();
+}
+
+QPagedPaintDevice& PrinterSurface::Device() const {
+    if (pdf_) return *pdf_;
+    return *printer_;
+}
+
+void PrinterSurface::StartPdf() {
+    // QPrinter writes its PDF straight into the target and drops write errors: the document is
+    // made here instead, with the printer's page set-up, and written out whole at its end.
+    pdfBytes_ = std::make_unique<QBuffer>();
+    pdfBytes_->open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(pdfBytes_.get());
+    pdf_->setResolution(printer_->resolution());
+    pdf_->setPageLayout(printer_->pageLayout());
+    pdf_->setPdfVersion(printer_->pdfVersion());
+    if (!printer_->docName().isEmpty()) pdf_->setTitle(printer_->docName());
+    if (!printer_->creator().isEmpty()) pdf_->setCreator(printer_->creator());
+}
+
+void PrinterSurface::FinishPdf(bool ended) {
+    pdf_.reset();
+    const std::unique_ptr<QBuffer> bytes = std::move(pdfBytes_);
+    const std::string target = PdfOutput();
+    try {
+        if (!ended || bytes->buffer().isEmpty())
+            throw rt::Error(rt::kErrIo,
+                            rt::FromHostBytes(target) + ": the PDF document could not be completed");
+        WritePdfFile(target, bytes->buffer());
+    } catch (const std::exception& e) {
+        ShowPrintoutNotWritten(e);
+    }
+}
+
 QPainter* PrinterSurface::Painter() {
     if (!DocumentOpen()) {
         if (!painter_) painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(printer_.get()))
+        if (ToPdfFile()) StartPdf();
+        if (!painter_->begin(&Device())) {
+            pdf_.reset();
+            pdfBytes_.reset();
             rt::Raise(rt::kErrPrinter, "the printer cannot start a document");
+        }
         page_ = 1;
     }
     return painter_.get();
 }
 
 QPaintDevice* PrinterSurface::MetricsDevice() {
-    return printer_.get();
+    return &Device();
 }
 
 void PrinterSurface::NewPage() {
     OnCall("NewPage", {});
     Painter();
-    if (!printer_->newPage()) rt::Raise(rt::kErrPrinter, "the printer cannot start a page");
+    if (!Device().newPage()) rt::Raise(rt::kErrPrinter, "the printer cannot start a page");
     ++page_;
     st_.currentX = st_.currentY = 0;
 }
 
 void PrinterSurface::EndDoc() {
     OnCall("EndDoc", {});
-    if (DocumentOpen()) painter_->end();
+    if (DocumentOpen()) {
+        const bool ended = painter_->end();
+        if (pdf_) FinishPdf(ended);
+    }
     page_ = 1;
     st_.currentX = st_.currentY = 0;
 }
@@ -119,7 +205,9 @@ void PrinterSurface::SetOrientation(int16_t o) {
     OnCall("Orientation", {double(o)});
     if (o != kPortrait && o != kLandscape) rt::Raise(rt::kErrInvalidPropertyValue, "Orientation");
     // Takes effect from the next page when a document is open.
-    printer_->setPageOrientation(o == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const auto orientation = o == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer_->setPageOrientation(orientation);
+    if (pdf_) pdf_->setPageOrientation(orientation);
 }
 
 int PrinterSurface::PaperSize() const {
@@ -134,6 +222,7 @@ void PrinterSurface::SetPaperSize(int code) {
     for (const PaperCode& p : kPapers) {
         if (p.code == code) {
             printer_->setPageSize(QPageSize(p.id));
+            if (pdf_) pdf_->setPageSize(QPageSize(p.id));
             return;
         }
     }

@@ -1,7 +1,10 @@
 // PrinterSurface: the printer as a Surface (the original's Printer object). The first output
 // starts a document and page 1; NewPage and EndDoc as the original's; Page counts the pages of the
 // open document. Coordinates start at the top left corner of the printable area. With no real
-// printer on the machine (or after SetPdfOutput) the document goes to a PDF file.
+// printer on the machine (or after SetPdfOutput) the document goes to a PDF file: it is made in
+// memory and written at EndDoc through a temporary file beside the target, so a printout that
+// cannot be written leaves an earlier file of that name whole; EndDoc then says so (the file and
+// the system's reason) instead of passing an error to the print command.
 // Printer() is the one printer every print command draws on; tests may put a RecordingSurface
 // in its place with SetPrinter.
 #pragma once
@@ -11,6 +14,9 @@
 
 #include "platform/gui/surface.h"
 
+class QBuffer;
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 namespace gui {
@@ -48,8 +54,16 @@ class PrinterSurface : public Surface {
     bool IsPrinter() const override { return true; }
 
   private:
+    bool ToPdfFile() const;
+    QPagedPaintDevice& Device() const; // the one the open document is drawn on
+    void StartPdf();
+    void FinishPdf(bool ended);
+
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    // While a PDF document is open: the writer and the bytes it has made so far.
+    std::unique_ptr<QBuffer> pdfBytes_;
+    std::unique_ptr<QPdfWriter> pdf_;
 };
 
 // The printer print commands draw on, and its replacement for tests (nullptr restores the real

@@ -224,6 +224,11 @@ int DefaultAnswer(int style) {
     return kAnswers[set <= 5 ? set : 0][def <= 2 ? def : 0];
 }
 
+void ShowPrintoutNotWritten(const std::exception& why) {
+    MsgBox(std::string("The printout could not be written!\r") + why.what(), vbExclamation | vbOKOnly,
+           "Norvane");
+}
+
 bool IsWebAddress(std::string_view url) {
     return rt::StartsWithNoCase(url, "http://") || rt::StartsWithNoCase(url, "https://");
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,10 @@ MessageBoxService* SetMessageBoxes(MessageBoxService* replacement); // nullptr: 
 inline int MsgBox(std::string_view text, int style, std::string_view title) {
     return MessageBoxes().Show(text, style, title);
 }
+
+// A printout that could not be written to its PDF file: one box naming the file and the system's
+// reason (why.what(), as rt's file errors give it). The printer's end calls it.
+void ShowPrintoutNotWritten(const std::exception& why);
 
 // --- modal dialogs --------------------------------------------------------------------------
 struct FileDialogRequest {

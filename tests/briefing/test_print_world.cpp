@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include "platform/rt/text.h"
 #include "render/control_zones.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/printout_faults.h"
 #include "tests/support/sample_world_plan.h"
 
 namespace {
@@ -247,6 +251,88 @@ TEST_F(PrintedPlanOverTheSampleWorld, EveryBlockCarriesThePlansValues) {
                          " crossing:"),
                   zones);
         EXPECT_EQ(pageOf(Trimmed(z.Text3) + " (" + Trimmed(z.Text12) + " to " + Trimmed(z.Text11) + ")"), zones);
+    }
+}
+
+// The printing window's OK over a PDF that cannot be written: one message naming the PDF and the
+// system's reason (not "Printer not ready!!"), the earlier printout whole, nothing else left in
+// the folder; printed again once the fault is gone, the plan is there in full.
+TEST_F(PrintedPlanOverTheSampleWorld, APrintoutThatCannotBeWrittenSaysWhichFileAndWhy) {
+    if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
+        GTEST_SKIP() << "the sample world tools are not built";
+    QTemporaryDir worldDir;
+    ASSERT_TRUE(testsupport::LoadSampleWorld("tiny", worldDir.path()));
+    LoadAircraftList();
+    nvx::TestPlanView planView;
+    planView.grid.SetCols(11);
+    planView.grid.SetRows(4);
+    testsupport::SampleWorldPlan plan;
+    ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    const std::string routeLine = Trimmed(nvx::AirportTable[plan.departure].Name.view()) + "(" +
+                                  Trimmed(nvx::AirportTable[plan.departure].Ident.view()) + ") to ";
+
+    using testsupport::PrintoutFault;
+    struct Row {
+        const char* name;
+        PrintoutFault fault;
+        bool earlier;
+    };
+    for (const Row& r :
+         {Row{"a folder at the PDF's name", PrintoutFault::FolderAtName, false},
+          Row{"over an earlier printout on a full file system", PrintoutFault::FullFileSystem, true},
+          Row{"over an earlier printout in a read-only folder", PrintoutFault::ReadOnlyFolder, true}}) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        QFile::setPermissions(scratch.path(), QFile::permissions(scratch.path()) | QFile::ReadOther |
+                                                  QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        const std::string folder = scratch.filePath("out").toStdString();
+        ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+        const QString pdf = QString::fromStdString(folder) + "/Norvane.pdf";
+        gui::PrinterSurface printer;
+        printer.SetPdfOutput(pdf.toStdString());
+        gui::SetPrinter(&printer);
+        const auto printPlan = [&] {
+            ShowPrintFP();
+            PrintFP* w = PrintFPIfLoaded();
+            ASSERT_NE(w, nullptr);
+            dialogs.printerAnswers = {true};
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        };
+        // The first printout, whole, where the row wants an earlier one.
+        if (r.earlier) printPlan();
+        const std::string earlier = [&] {
+            QFile f(pdf);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+        }();
+        ASSERT_EQ(!earlier.empty(), r.earlier);
+        boxes.shown.clear();
+
+        testsupport::WithPrintoutFault(r.fault, folder, pdf.toStdString(), printPlan);
+        ASSERT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+        EXPECT_EQ(ShownBox(boxes).text, "The printout could not be written!\r" + pdf.toStdString() + ": " +
+                                            testsupport::PrintoutFaultReason(r.fault));
+        EXPECT_EQ(PrintFPIfLoaded(), nullptr) << "the run ended as a printed one does";
+        if (r.earlier) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().toStdString() == earlier) << "the earlier printout stays whole";
+        } else {
+            EXPECT_TRUE(QFileInfo(pdf).isDir() && QDir(pdf).isEmpty());
+        }
+        EXPECT_EQ(testsupport::FolderEntries(folder), QStringList{"Norvane.pdf"}) << "no temporary file left";
+
+        if (r.fault == PrintoutFault::FolderAtName) {
+            ASSERT_TRUE(QDir(pdf).removeRecursively());
+        }
+        boxes.shown.clear();
+        printPlan();
+        gui::SetPrinter(nullptr);
+        EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+        const std::vector<std::string> pages = PdfPages(pdf);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_NE(pages[0].find(Squeezed("1 Norvane Flight Plan " + routeLine)), std::string::npos)
+            << pages[0];
     }
 }
 

@@ -19,8 +19,10 @@
 #include "core/db_tables.h"
 #include "core/state/plan_table.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/image_surface.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/error.h"
 #include "render/navaid.h"
 #include "tests/briefing_window/briefing_plan.h"
 #include "tests/support/message_boxes.h"
@@ -281,30 +283,51 @@ TEST_F(BriefingWindow, PrintsBothBriefingsAndNothingWhenCancelled) {
     EXPECT_EQ(w.ArrivalBriefText, "leave VOR ABC heading 348\xB0; after 9nm  turn left to final fix ");
 }
 
-// A printer that cannot start its document (here a PDF into a folder that does not exist) gets
-// the plan print's message, once, and no page.
-TEST_F(BriefingWindow, PrinterThatCannotStartSaysSo) {
-    gui::FakeDialogs dialogs;
-    gui::ServiceOverride<gui::DialogService> dialogOverride{&gui::SetDialogs, &dialogs};
-    gui::FakeMessageBoxes boxes;
-    gui::ServiceOverride<gui::MessageBoxService> boxOverride{&gui::SetMessageBoxes, &boxes};
+// A printer that cannot start its document refuses the first thing drawn, as a real one does.
+class PrinterThatCannotStart : public gui::RecordingSurface {
+  protected:
+    void OnCall(const char* op, std::initializer_list<double> args, std::string_view text) override {
+        RecordingSurface::OnCall(op, args, text);
+        const std::string_view o(op);
+        if (o == "Print" || o == "Line") rt::Raise(rt::kErrPrinter, "the printer cannot start a document");
+    }
+};
+
+// A printer that cannot start gets the plan print's message, once; a PDF that cannot be written
+// (into a folder that does not exist) says which file and why instead. The window stays.
+TEST_F(BriefingWindow, PrinterThatCannotStartOrAPdfThatCannotBeWrittenSaysSo) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string pdf = QDir(dir.path()).filePath("no such folder/brief.pdf").toStdString();
+    PrinterThatCannotStart refusing;
     gui::PrinterSurface paper;
     paper.SetPdfOutput(pdf);
-    gui::SetPrinter(&paper);
-    dialogs.printerAnswers = {true};
-    w.cmdPrint_Click();
-    Nav.objTarget = nullptr;
-    gui::SetPrinter(nullptr);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(ShownBox(boxes).text, "Printer not ready!!");
-    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
-    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+    struct Row {
+        const char* name;
+        gui::Surface* printer;
+        std::string message;
+    };
+    for (const Row& r : {Row{"a printer that cannot start", &refusing, "Printer not ready!!"},
+                         Row{"a PDF into a missing folder", &paper,
+                             "The printout could not be written!\r" + pdf + ": No such file or directory"}}) {
+        SCOPED_TRACE(r.name);
+        gui::FakeDialogs dialogs;
+        gui::ServiceOverride<gui::DialogService> dialogOverride{&gui::SetDialogs, &dialogs};
+        gui::FakeMessageBoxes boxes;
+        gui::ServiceOverride<gui::MessageBoxService> boxOverride{&gui::SetMessageBoxes, &boxes};
+        gui::SetPrinter(r.printer);
+        dialogs.printerAnswers = {true};
+        w.cmdPrint_Click();
+        Nav.objTarget = nullptr;
+        gui::SetPrinter(nullptr);
+        ASSERT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+        EXPECT_EQ(ShownBox(boxes).text, r.message);
+        EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+        EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+        EXPECT_FALSE(w.isHidden()) << "the window stays";
+    }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
     EXPECT_FALSE(paper.DocumentOpen());
-    EXPECT_FALSE(w.isHidden()) << "the window stays";
 }
 
 } // namespace

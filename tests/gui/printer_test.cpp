@@ -1,6 +1,8 @@
 #include "platform/gui/printer_surface.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
@@ -12,8 +14,13 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 #include "platform/gui/image_surface.h"
+#include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/printout_faults.h"
 
 namespace {
 
@@ -115,6 +122,102 @@ TEST(PrinterSurface, PdfPageWithTextAtUserScalePositions) {
         const double y = area.top() + r.y / 10620 * area.height();
         EXPECT_NEAR(w->xMin, x, 1.5) << r.text << ": left edge in points";
         EXPECT_NEAR(w->yMin, y, 2.5) << r.text << ": top edge in points";
+    }
+}
+
+QString PdfPlainText(const QString& pdf) {
+    QProcess proc;
+    proc.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(proc.waitForFinished(30000));
+    return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+std::string ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+}
+
+// A printout goes to its PDF only whole: one that cannot be written says which file and why, leaves
+// an earlier file of that name as it was and no temporary file beside it.
+TEST(PrinterSurface, PdfPrintoutIsWrittenWholeOrNotAtAllAndAFailureSaysWhy) {
+    using testsupport::PrintoutFault;
+    struct Row {
+        const char* name;
+        PrintoutFault fault;
+        bool earlier; // an earlier printout stands at the name
+    };
+    const Row rows[] = {
+        {"new file", PrintoutFault::None, false},
+        {"over an earlier printout", PrintoutFault::None, true},
+        {"new file in a read-only folder", PrintoutFault::ReadOnlyFolder, false},
+        {"over an earlier printout in a read-only folder", PrintoutFault::ReadOnlyFolder, true},
+        {"new file on a full file system", PrintoutFault::FullFileSystem, false},
+        {"over an earlier printout on a full file system", PrintoutFault::FullFileSystem, true},
+        {"a folder at the PDF's name", PrintoutFault::FolderAtName, false},
+    };
+    // Fonts are loaded before any row runs as another user.
+    PrinterSurface warmUp;
+    warmUp.SetFontName("Arial");
+    (void)warmUp.TextWidth("x");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        ::chmod(scratch.path().toLocal8Bit().constData(), 0755);
+        const std::string folder = scratch.filePath("out").toStdString();
+        ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+        const QString pdf = QString::fromStdString(folder) + "/Norvane.pdf";
+        // An earlier printout of the usual size: a cut or empty file in its place is the fault.
+        const std::string earlier =
+            "%PDF-1.4\n% the earlier printout\n" + std::string(8192, 'e') + "\n%%EOF\n";
+        if (r.earlier) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier.data(), qint64(earlier.size()));
+        }
+
+        FakeMessageBoxes boxes;
+        ServiceOverride<MessageBoxService> boxesOverride(&SetMessageBoxes, &boxes);
+        PrinterSurface p;
+        p.SetPdfOutput(pdf.toStdString());
+        testsupport::WithPrintoutFault(r.fault, folder, pdf.toStdString(), [&] {
+            p.SetFontName("Arial");
+            p.SetFontSize(12);
+            p.Print("Alpha Bravo");
+            p.NewPage();
+            p.Print("Charlie Delta");
+            EXPECT_NO_THROW(p.EndDoc()) << "the printer says it; the print command goes on";
+        });
+        EXPECT_FALSE(p.DocumentOpen());
+
+        if (r.fault == PrintoutFault::None) {
+            EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+            EXPECT_EQ(testsupport::FolderEntries(folder), QStringList{"Norvane.pdf"});
+            const QString text = PdfPlainText(pdf);
+            EXPECT_TRUE(text.contains("Alpha Bravo")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Charlie Delta")) << text.toStdString();
+            EXPECT_EQ(text.count('\f'), 2) << "two pages";
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(ShownBox(boxes).text, "The printout could not be written!\r" + pdf.toStdString() + ": " +
+                                            testsupport::PrintoutFaultReason(r.fault));
+        EXPECT_EQ(ShownBox(boxes).style, vbExclamation | vbOKOnly);
+        EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+        if (r.fault == PrintoutFault::FolderAtName) {
+            EXPECT_TRUE(QFileInfo(pdf).isDir());
+            EXPECT_TRUE(QDir(pdf).isEmpty()) << "nothing written into the folder";
+            EXPECT_EQ(testsupport::FolderEntries(folder), QStringList{"Norvane.pdf"})
+                << "no temporary file left";
+        } else if (r.earlier) {
+            EXPECT_EQ(ReadBytes(pdf), earlier) << "the earlier printout stays whole";
+            EXPECT_EQ(testsupport::FolderEntries(folder), QStringList{"Norvane.pdf"})
+                << "no temporary file left";
+        } else {
+            EXPECT_TRUE(testsupport::FolderEntries(folder).isEmpty())
+                << "no empty or cut PDF, no temporary file";
+        }
     }
 }
 
