@@ -91,7 +91,7 @@ import_output() {
   esac
   case "$path" in
     */*) return 1 ;;
-    nvxdbmgr_commit.jnl | nvxdbmgr_commit.jnl.tmp) return 0 ;;
+    nvxdbmgr_commit.jnl | nvxdbmgr_commit.jnl.tmp | nvxdbmgr_commit.jnl.damaged*) return 0 ;;
   esac
   for base in taxi poly marker ils airport region state country city; do
     case "$path" in
