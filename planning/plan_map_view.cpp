@@ -483,6 +483,7 @@ void InstallPlanMapHooks() {
         BindPlanViewToMapWindow();
         SetupWaypointTable();
     };
+    h.ShowFuelHeader = ShowFuelHeader;
     h.UpdatePlanMenus = UpdatePlanMenus;
     h.MenuNewFP_Click = MenuNewFP_Click;
     h.MenuDeleteEnrouteWPs_Click = MenuDeleteEnrouteWPs_Click;
