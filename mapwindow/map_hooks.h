@@ -17,6 +17,8 @@ struct MapHooks {
     std::function<void()> NewPlan;
     std::function<void()> RecalcPlan;
     std::function<void()> SetupWaypointTable;
+    // The plan table's fuel header in the unit chosen now (the options dialog changes it).
+    std::function<void()> ShowFuelHeader;
     std::function<void()> UpdatePlanMenus;
     std::function<void()> SavePlanFile;
     std::function<void()> MenuCreateNavaid_Click;

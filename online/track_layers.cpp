@@ -128,7 +128,18 @@ LayerSwitch PacotSwitch() {
     return {PacotTracksShown, OnlineMenuItem::menuPacotRoutes, PacotTracksUpdated, ReadPacotTracks};
 }
 
-void RequestPage(const char* pageName, const std::string& url) {
+// The browser could not be asked for the page: say so, with what the user can do by hand.
+void TellPageNotOpened(const char* pageName, const std::string& url, const char* savedAs) {
+    const std::string why = gui::IsWebAddress(url) ? "no program on this computer opens web pages"
+                                                   : "only http and https addresses are opened";
+    gui::MsgBox(std::string("The ") + pageName + " page " + url + " could not be opened: " + why +
+                    ".\rOpen it in a web browser and save it as " + rt::ResolvePath(rt::AppFile(savedAs)) +
+                    ".",
+                gui::vbExclamation, kTitle);
+}
+
+// savedAs: the program folder's file the track reader takes the page from.
+void RequestPage(const char* pageName, const std::string& url, const char* savedAs) {
     const int answer = gui::MsgBox(std::string("Make sure that you are connected with the Internet!\r  Are you sure "
                                                "you want to call the ") +
                                        pageName + " page?",
@@ -139,7 +150,8 @@ void RequestPage(const char* pageName, const std::string& url) {
     }
     RotateTrackPages();
     // The browser service never serves a cached copy, so nothing needs removing first.
-    ShellOpen(url);
+    // As the shell call it stands for, ShellOpen answers 32 or less when nothing took the address.
+    if (ShellOpen(url) <= 32) TellPageNotOpened(pageName, url, savedAs);
     SetMenuEnabled(OnlineMenuItem::menuNatrackRoutes, true);
     SetMenuEnabled(OnlineMenuItem::menuPacotRoutes, true);
     Redraw();
@@ -185,11 +197,11 @@ void menuPacotRoutes_Click() {
 }
 
 void menuDownloadNATrack_Click() {
-    RequestPage("NATrack", NatTrackUrl);
+    RequestPage("NATrack", NatTrackUrl, "\\database\\North Atlantic Tracks.htm");
 }
 
 void menuDownloadPacot_Click() {
-    RequestPage("Pacot", PacotUrl);
+    RequestPage("Pacot", PacotUrl, "\\database\\United States NOTAM Office.htm");
 }
 
 void RotateTrackPages() {

@@ -67,12 +67,21 @@ std::string NetworkFolder(std::string& setting, const char* fallback) {
 }
 
 // The text is built inside the guard: a bad plan index fails the export, not the program.
-void Write(const std::string& path, const std::function<std::string()>& text, const char* failure) {
+std::string Write(const std::string& path, const std::function<std::string()>& text, const char* failure) {
+    const std::string target = rt::ResolvePath(path);
+    std::string bytes;
     try {
-        rt::WriteFileAtomic(path, text());
-    } catch (const rt::Error&) {
-        gui::MsgBox(failure, gui::vbCritical, "Norvane");
+        bytes = text();
+    } catch (const std::exception& e) {
+        return std::string(failure) + "\r" + target + ": " + e.what();
     }
+    try {
+        rt::WriteFileAtomic(target, bytes);
+    } catch (const std::exception& e) {
+        // The error names the file and says why.
+        return std::string(failure) + "\r" + e.what();
+    }
+    return {};
 }
 
 std::string ShortNumber(float v) { return rt::CStrSingle(v); }
@@ -300,41 +309,41 @@ std::string Pmdg747Text(bool withProcedures) {
     return out;
 }
 
-void ExportSquawkBoxOld() {
+std::string ExportSquawkBoxOld() {
     const std::string folder = NetworkFolder(SquawkBoxFolder, "\\DAdadu\\SquawkBox");
-    Write(folder + "\\" + ExportFileNames[0], SquawkBoxOldText, "Error in writing SquawkBoxOld plan!");
+    return Write(folder + "\\" + ExportFileNames[0], SquawkBoxOldText, "Error in writing SquawkBoxOld plan!");
 }
 
-void ExportSquawkBox() {
+std::string ExportSquawkBox() {
     const std::string folder = NetworkFolder(SquawkBoxFolder, "\\DAdadu\\SquawkBox");
-    Write(folder + "\\" + ExportFileNames[1], SquawkBoxText, "Error in writing SquawkBoxNew plan!");
+    return Write(folder + "\\" + ExportFileNames[1], SquawkBoxText, "Error in writing SquawkBoxNew plan!");
 }
 
-void ExportIvao() {
+std::string ExportIvao() {
     const std::string folder = NetworkFolder(IvaoFolder, "\\DAdadu\\Ivao");
-    Write(folder + "\\" + ExportFileNames[2], IvaoText, "Error in writing IVAO plan!");
+    return Write(folder + "\\" + ExportFileNames[2], IvaoText, "Error in writing IVAO plan!");
 }
 
-void ExportLevelD() {
+std::string ExportLevelD() {
     const std::string folder =
         AddOnFolder({"Level-D Simulations\\", "Level-D Simulations\\navdata\\", "Level-D Simulations\\navdata\\Flightplans\\"},
                     "Cannot find Flight Simulator path! LevelD file is written into: ");
     const bool procedures = AskProcedures();
-    Write(folder + ExportFileNames[3], [procedures] { return LevelDText(procedures); }, "Error in writing Level-D plan!");
+    return Write(folder + ExportFileNames[3], [procedures] { return LevelDText(procedures); }, "Error in writing Level-D plan!");
 }
 
-void ExportPmdg737() {
+std::string ExportPmdg737() {
     const std::string folder = AddOnFolder({"PMDG\\", "PMDG\\FLIGHTPLANS\\"},
                                            "Cannot find Flight Simulator path! PMDG file is written into: ");
     const bool procedures = AskProcedures();
-    Write(folder + ExportFileNames[4], [procedures] { return Pmdg737Text(procedures); }, "Error in writing PMDG 737 plan!");
+    return Write(folder + ExportFileNames[4], [procedures] { return Pmdg737Text(procedures); }, "Error in writing PMDG 737 plan!");
 }
 
-void ExportPmdg747() {
+std::string ExportPmdg747() {
     const std::string folder = AddOnFolder({"PMDG\\", "PMDG\\FLIGHTPLANS\\"},
                                            "Cannot find Flight Simulator path! PMDG file is written into: ");
     const bool procedures = AskProcedures();
-    Write(folder + ExportFileNames[5], [procedures] { return Pmdg747Text(procedures); }, "Error in writing PMDG 747 plan!");
+    return Write(folder + ExportFileNames[5], [procedures] { return Pmdg747Text(procedures); }, "Error in writing PMDG 747 plan!");
 }
 
 } // namespace nvx

@@ -1,6 +1,8 @@
 // The plan as files for the online networks' pilot clients and for add-on aircraft route
-// pages. Each writer replaces its file whole (a failed write keeps the old one) and reports a
-// failure in a message box; none changes the plan.
+// pages. Each writer replaces its file whole (a failed write keeps the old one) and returns its
+// failure: the format's "Error in writing ... plan!", CR, the file and the system's reason; empty
+// when written. The plan file window shows the failures of one save together. None changes the
+// plan.
 #pragma once
 
 #include <string>
@@ -8,13 +10,13 @@
 namespace nvx {
 
 // Online networks: ExportFileNames 0 (.sbp), 1 (.sfp), 2 (.fpl).
-void ExportSquawkBoxOld();
-void ExportSquawkBox();
-void ExportIvao();
+std::string ExportSquawkBoxOld();
+std::string ExportSquawkBox();
+std::string ExportIvao();
 // Add-on aircraft: ExportFileNames 3 (Level-D .rte), 4 (PMDG 737 .rte), 5 (PMDG 747 .rt2).
-void ExportLevelD();
-void ExportPmdg737();
-void ExportPmdg747();
+std::string ExportLevelD();
+std::string ExportPmdg737();
+std::string ExportPmdg747();
 
 // The file contents, for the writers above and their tests.
 std::string SquawkBoxOldText();

@@ -1,6 +1,8 @@
 #include "planning/plan_file.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "core/coord_text.h"
 #include "core/db_tables.h"
@@ -10,15 +12,18 @@
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
+#include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 
 namespace nvx {
 
 bool PlanRadarContact = false;
+std::string PlanOwnFile;
 
 namespace {
 
 constexpr const char* kEol = "\r\n";
+constexpr const char* kWriteFailure = "Error in writing NVX plan!";
 
 std::string Position(float lat, float lon) { return FormatPlnLatitude(lat) + FormatPlnLongitude(lon); }
 
@@ -131,14 +136,37 @@ std::string PlanFileText() {
     return out;
 }
 
-bool SavePlanFile() {
+bool IsPlanOwnFile(const std::string& path) {
+    if (PlanOwnFile.empty()) return false;
+    const std::string target = rt::ResolvePath(path);
+    std::error_code ec;
+    // The same file reached by another spelling of its folder is still the plan's own.
+    return target == PlanOwnFile || std::filesystem::equivalent(target, PlanOwnFile, ec);
+}
+
+std::string WritePlanFile() {
+    const std::string target = rt::ResolvePath(PlanFolder + PlanFileName);
+    std::string text;
     try {
-        rt::WriteFileAtomic(PlanFolder + PlanFileName, PlanFileText());
-        return true;
-    } catch (const rt::Error&) {
-        gui::MsgBox("Error in writing NVX plan!", gui::vbCritical, "Norvane");
-        return false;
+        text = PlanFileText();
+    } catch (const std::exception& e) {
+        return std::string(kWriteFailure) + "\r" + target + ": " + e.what();
     }
+    try {
+        rt::WriteFileAtomic(target, text);
+    } catch (const std::exception& e) {
+        // The error names the file and says why.
+        return std::string(kWriteFailure) + "\r" + e.what();
+    }
+    PlanOwnFile = target;
+    return {};
+}
+
+bool SavePlanFile() {
+    const std::string failure = WritePlanFile();
+    if (failure.empty()) return true;
+    gui::MsgBox(failure, gui::vbCritical, "Norvane");
+    return false;
 }
 
 } // namespace nvx

@@ -13,8 +13,17 @@ extern bool PlanRadarContact;
 // two-point plan and a blank DepartureType to "Rwy".
 std::string PlanFileText();
 
+// The file the plan in the table was opened from or last saved to (a host path); empty for a plan
+// that has neither, as NewPlan leaves it. Save as replaces any other plan file only when asked.
+extern std::string PlanOwnFile;
+// True when path (a plan path as the windows build it) names PlanOwnFile.
+bool IsPlanOwnFile(const std::string& path);
+
 // Writes PlanFolder & PlanFileName through a temporary file, so a failed write keeps the old
-// file; shows "Error in writing NVX plan!" and returns false on failure.
+// file. Returns "Error in writing NVX plan!", CR, the file and the system's reason on failure;
+// empty when written (the file then becomes PlanOwnFile).
+std::string WritePlanFile();
+// WritePlanFile with its failure shown in a message box; false on failure.
 bool SavePlanFile();
 
 // An item for the comma-separated [NVX] lines: quoted when it holds a comma or a double quote

@@ -299,6 +299,8 @@ class MapPlanView : public PlanWindowView {
 };
 
 std::unique_ptr<MapPlanView> g_view;
+// The window g_view shows the plan in.
+const NvxMap* g_viewWindow = nullptr;
 
 // The plan panel and the profile picture are dragged over the map by hand: the grabbed point stays
 // under the mouse. A press on the plan panel also switches the table's layout.
@@ -459,8 +461,12 @@ void BindPlanViewToMapWindow() {
     SetPlanView(nullptr);
     g_view = std::make_unique<MapPlanView>(*w);
     SetPlanView(g_view.get());
-    // Once the window is gone the plan code goes back to the headless controls.
-    QObject::connect(w, &QObject::destroyed, [] {
+    // Once the window is gone the plan code goes back to the headless controls, unless a newer
+    // window has its own view by then (a window closed is deleted later).
+    g_viewWindow = w;
+    QObject::connect(w, &QObject::destroyed, [w] {
+        if (g_viewWindow != w) return;
+        g_viewWindow = nullptr;
         SetPlanView(nullptr);
         g_view.reset();
     });
@@ -477,6 +483,7 @@ void InstallPlanMapHooks() {
         BindPlanViewToMapWindow();
         SetupWaypointTable();
     };
+    h.ShowFuelHeader = ShowFuelHeader;
     h.UpdatePlanMenus = UpdatePlanMenus;
     h.MenuNewFP_Click = MenuNewFP_Click;
     h.MenuDeleteEnrouteWPs_Click = MenuDeleteEnrouteWPs_Click;

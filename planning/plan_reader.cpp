@@ -9,6 +9,7 @@
 #include "core/name_tables.h"
 #include "core/text_utils.h"
 #include "planning/departure.h"
+#include "planning/plan_file.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
 #include "planning/plan_state.h"
@@ -17,6 +18,7 @@
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/numbers.h"
+#include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 #include "render/redraw_map.h"
 
@@ -386,6 +388,7 @@ static bool LoadPlanFileChecked() {
         RouteType = routeTypeBefore;
         throw;
     }
+    PlanOwnFile = rt::ResolvePath(path);
     return true;
 }
 

@@ -68,9 +68,16 @@ void SetupWaypointTable() {
     static const char* const kHeaders[] = {"Sym", "Code", "Name", "Freq", "Course", "Distance",
                                            "ETA", "ATA", "GS", "Altitude"};
     for (int c = 0; c < kCols - 1; ++c) g.SetTextMatrix(0, c, kHeaders[c]);
-    const std::string unit = FuelUnitNames.inRange(FuelUnit) ? FuelUnitNames[FuelUnit] : std::string("gal");
-    g.SetTextMatrix(0, kCols - 1, "Fuel (" + unit + ")");
+    ShowFuelHeader();
     g.SetWidth(kPlanTableEditWidth);
+}
+
+void ShowFuelHeader() {
+    PlanGrid& g = Grid();
+    if (g.Cols() < kCols || g.Rows() < 1) return;
+    const std::string unit = FuelUnitNames.inRange(FuelUnit) ? FuelUnitNames[FuelUnit] : std::string("gal");
+    const std::string header = "Fuel (" + unit + ")";
+    if (g.TextMatrix(0, kCols - 1) != header) g.SetTextMatrix(0, kCols - 1, header);
 }
 
 void ShowExtendedTable() {
@@ -222,6 +229,7 @@ void UpdateLivePlanRow(int32_t row, int32_t altitude, int32_t groundSpeed, float
         fuelText += "/" + std::to_string(used) + "%";
     }
     put(10, fuelText);
+    ShowFuelHeader();
     g.SetRowSel(0);
 }
 

@@ -23,6 +23,9 @@ inline constexpr int kPlanTableExtendedWidth = 9100;
 inline constexpr int kPlanPanelHeight = 2183;
 
 void SetupWaypointTable();
+// The last header, "Fuel (" & unit & ")", in the unit chosen now: the options dialog calls it when
+// the unit changes, so the header always names the unit the fuel figures are written in.
+void ShowFuelHeader();
 void ShowExtendedTable();
 void ShowEditTable();
 // Writes waypoint into row (rows below it go); magVar turns the leg course magnetic.

@@ -7,6 +7,7 @@
 #include "core/state/plan_table.h"
 #include "core/state/sim_state.h"
 #include "core/table_generation.h"
+#include "planning/plan_file.h"
 #include "planning/plan_map_view.h"
 #include "planning/plan_model.h"
 #include "planning/plan_rows.h"
@@ -92,6 +93,7 @@ void NewPlan() {
     if (LiveLinks().ClearPlanTimesReady) LiveLinks().ClearPlanTimesReady();
     if (LiveLinks().ResetFlightProgress) LiveLinks().ResetFlightProgress();
     FlightPlanFiled = false;
+    PlanOwnFile.clear();
     PlanRoutable = false;
     DepartureSet = false;
     DestinationSet = false;

@@ -301,6 +301,11 @@ void SaveRoute::RouteOKButton_Click() {
         gui::MsgBox("Please specify file name!", gui::vbExclamation, kTitle);
         return;
     }
+    auto ticked = [this](int i) { return chckFormat[static_cast<size_t>(i)]->Value() == 1; };
+    const std::string base = name.substr(0, name.find('.'));
+    // The name up to its first dot may be another plan's file: "alpha.v2" saves as alpha.pln.
+    if (saveMode_ && ticked(kPlanFile) && !MayReplacePlanFile(dirFplan->Path() + "\\" + base + ".pln"))
+        return;
     if (saveMode_) SimFolder = dirFS->Path();
     PlanFolder = dirFplan->Path() + "\\";
     if (!saveMode_) {
@@ -312,7 +317,6 @@ void SaveRoute::RouteOKButton_Click() {
         UnloadSaveRoute();
         PlanView().SetVisible(PlanControl::pnlFlightplan, true);
     } else {
-        const std::string base = name.substr(0, name.find('.'));
         PlanFileName = base + ".pln";
         ExportFileNames[0] = base + ".sbp";
         ExportFileNames[1] = base + ".sfp";
@@ -322,18 +326,35 @@ void SaveRoute::RouteOKButton_Click() {
         ExportFileNames[5] = base + ".rt2";
         // Saved while the lists show the simulator's plan folder: that folder becomes its setting.
         if (!ProgramFolderShown) (SimIsFsx ? PlanFolderX : PlanFolder2004) = PlanFolder;
-        auto ticked = [this](int i) { return chckFormat[static_cast<size_t>(i)]->Value() == 1; };
-        if (ticked(kPlanFile)) SavePlanFile();
-        if (ticked(kSquawkBoxOld)) ExportSquawkBoxOld();
-        if (ticked(kSquawkBoxNew)) ExportSquawkBox();
-        if (ticked(kPmdg737) && SimFolderValid()) ExportPmdg737();
-        if (ticked(kPmdg747) && SimFolderValid()) ExportPmdg747();
-        if (ticked(kIvao)) ExportIvao();
-        if (ticked(kLevelD) && SimFolderValid()) ExportLevelD();
+        std::string failures;
+        auto run = [&failures](const std::string& failure) {
+            if (!failure.empty()) failures += (failures.empty() ? "" : "\r") + failure;
+        };
+        if (ticked(kPlanFile)) run(WritePlanFile());
+        if (ticked(kSquawkBoxOld)) run(ExportSquawkBoxOld());
+        if (ticked(kSquawkBoxNew)) run(ExportSquawkBox());
+        if (ticked(kPmdg737) && SimFolderValid()) run(ExportPmdg737());
+        if (ticked(kPmdg747) && SimFolderValid()) run(ExportPmdg747());
+        if (ticked(kIvao)) run(ExportIvao());
+        if (ticked(kLevelD) && SimFolderValid()) run(ExportLevelD());
         flFplan->Refresh();
+        if (!failures.empty()) {
+            // One message for the whole save; the window stays open so that the user can free
+            // the space or choose another folder and save again.
+            gui::MsgBox(failures, gui::vbCritical, kTitle);
+            return;
+        }
         UnloadSaveRoute();
     }
     FocusMapOrSkip();
+}
+
+bool SaveRoute::MayReplacePlanFile(const std::string& path) {
+    if (!rt::FileExists(path) || IsPlanOwnFile(path)) return true;
+    const std::string file = rt::ResolvePath(path);
+    const std::string shown = file.substr(file.find_last_of('/') + 1);
+    return gui::MsgBox(shown + " already exists. Replace it?",
+                       gui::vbYesNo | gui::vbExclamation | gui::vbDefaultButton2, kTitle) == gui::vbYes;
 }
 
 void SaveRoute::RouteCancelButton_Click() {

@@ -2,6 +2,8 @@
 // it writes the plan file and the ticked export formats, the add-on aircraft ones below the
 // simulator folder chosen in its lists. Modeless and topmost; the map window's Open and Save-as
 // commands open it (through the SaveRoute hook), and every close gives the focus back to the map.
+// Saving asks before it replaces another plan's file; a save that fails keeps the window open
+// with one message listing what could not be written and why.
 #pragma once
 
 #include <QWidget>
@@ -56,6 +58,8 @@ class SaveRoute : public QWidget {
     bool SimFolderValid();
     void cmdDirChange_Click();
     void RouteOKButton_Click();
+    // Save as onto a plan file other than the plan's own asks first; true when it may be written.
+    bool MayReplacePlanFile(const std::string& path);
     void RouteCancelButton_Click();
     void cmdClose_Click();
     void Form_Unload();

@@ -20,6 +20,7 @@
 #include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/startup_state.h"
+#include "mapwindow/map_hooks.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -521,6 +522,7 @@ void NvxPrefnew::chckGC_Click() {
 
 void NvxPrefnew::optFuelType_Click(int index) {
     FuelUnit = static_cast<uint8_t>(index);
+    RunHook(Hooks().ShowFuelHeader);
 }
 
 void NvxPrefnew::txtOnlUserCallsign_Change() {

@@ -222,4 +222,55 @@ TEST_F(OnlineWindow, VatsimDownloadFromDrippingServersEndsWithin90Seconds) {
     EXPECT_FALSE(map->lblDownLoad->isVisible());
 }
 
+// With no program on the computer to open web pages, both track page commands say so: the page's
+// address, and the file to save the page as by hand.
+TEST_F(OnlineWindow, TrackPageThatNoBrowserOpensSaysWhereToSaveIt) {
+    struct NoBrowser : gui::FakeSystem {
+        bool OpenUrl(std::string_view url) override {
+            openedUrls.emplace_back(url);
+            return false;
+        }
+    } noBrowser;
+    gui::ServiceOverride<gui::SystemService> noBrowserOverride{&gui::SetSystem, &noBrowser};
+    struct Restore {
+        std::string nat = NatTrackUrl, pacot = PacotUrl;
+        ~Restore() {
+            NatTrackUrl = nat;
+            PacotUrl = pacot;
+        }
+    } restore;
+    folder.MakeFolder("database");
+    const struct {
+        const char* page;
+        QAction* item;
+        std::string& setting;
+        const char* url;
+        const char* why;
+        const char* file;
+    } rows[] = {
+        {"NATrack", map->menuDownloadNATrack, NatTrackUrl, "https://tracks.example/nat/current.html",
+         "no program on this computer opens web pages", "database/North Atlantic Tracks.htm"},
+        {"Pacot", map->menuDownloadPacot, PacotUrl, "http://notams.example/pacific?tracks=1",
+         "no program on this computer opens web pages", "database/United States NOTAM Office.htm"},
+        {"Pacot", map->menuDownloadPacot, PacotUrl, "ftp://notams.example/pacific",
+         "only http and https addresses are opened", "database/United States NOTAM Office.htm"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.url);
+        r.setting = r.url;
+        boxes.shown.clear();
+        noBrowser.openedUrls.clear();
+        boxes.Script({gui::vbYes});
+        ASSERT_TRUE(r.item->isEnabled());
+        r.item->trigger();
+        ASSERT_EQ(boxes.shown.size(), 2u) << "the question, then why the page did not open";
+        EXPECT_EQ(ShownBox(boxes, 1).text,
+                  std::string("The ") + r.page + " page " + r.url + " could not be opened: " + r.why +
+                      ".\rOpen it in a web browser and save it as " + folder.Path(r.file) + ".");
+        EXPECT_EQ(ShownBox(boxes, 1).style & 0x70, gui::vbExclamation);
+        // Only web addresses reach the system.
+        EXPECT_EQ(noBrowser.openedUrls.size(), gui::IsWebAddress(r.url) ? 1u : 0u);
+    }
+}
+
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(ExportTest, FoldersAndFailedWrites) {
         SquawkBoxFolder = folder.Path("gone/away");
         ExportFileNames[0] = "trip.sbp";
         msg.shown.clear();
-        ExportSquawkBoxOld();
+        EXPECT_EQ(ExportSquawkBoxOld(), "") << r.name;
         EXPECT_TRUE(msg.shown.empty()) << r.name;
         EXPECT_EQ(program.Get(std::string(r.landsIn) + "/trip.sbp").substr(0, 13), "EDDF:LOWW:450") << r.name;
         EXPECT_EQ(SquawkBoxFolder, program.Path(r.landsIn)) << r.name << ": kept for nvx.ini, one separator style";
@@ -171,9 +171,8 @@ TEST_F(ExportTest, FoldersAndFailedWrites) {
     IvaoFolder = folder.Root();
     ExportFileNames[2] = "busy.fpl";
     folder.Put("busy.fpl/keep", "old");
-    ExportIvao();
-    ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(ShownBox(msg).text, "Error in writing IVAO plan!");
+    EXPECT_EQ(ExportIvao(), "Error in writing IVAO plan!\r" + folder.Path("busy.fpl") + ": Is a directory");
+    EXPECT_TRUE(msg.shown.empty()) << "the plan file window shows the failures of a save together";
     EXPECT_EQ(folder.Get("busy.fpl/keep"), "old");
 }
 

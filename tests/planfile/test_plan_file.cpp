@@ -268,6 +268,7 @@ TEST_F(PlanFileTest, ProcedureCommandsFollowTheProcedureFiles) {
     rt::SetAppPathForTesting("");
 }
 
+// The map window's Save: a failed write keeps the old file and says which file and why.
 TEST_F(PlanFileTest, FailedWriteKeepsTheOldFile) {
     ThreePointPlan();
     folder.Put("trip.pln", "old");
@@ -275,7 +276,19 @@ TEST_F(PlanFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(SavePlanFile());
     EXPECT_EQ(folder.Get("trip.pln"), "old");
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(ShownBox(msg).text, "Error in writing NVX plan!");
+    const std::string badIndex =
+        "Error in writing NVX plan!\r" + folder.Path("trip.pln") + ": " + rt::ErrorText(rt::kErrSubscript);
+    EXPECT_EQ(ShownBox(msg).text.substr(0, badIndex.size()), badIndex);
+
+    DestinationAirportIndex = 1;
+    PlanFileName = "busy.pln";
+    folder.Put("busy.pln/keep", "old");
+    msg.shown.clear();
+    EXPECT_FALSE(SavePlanFile());
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(msg).text,
+              "Error in writing NVX plan!\r" + folder.Path("busy.pln") + ": Is a directory");
+    EXPECT_EQ(folder.Get("busy.pln/keep"), "old");
 }
 
 } // namespace

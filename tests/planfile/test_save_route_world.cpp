@@ -23,6 +23,7 @@
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
 #include "mapwindow/nvxmap.h"
+#include "planning/departure.h"
 #include "planning/plan_state.h"
 #include "planning/save_route.h"
 #include "platform/gui/controls.h"
@@ -197,6 +198,54 @@ TEST_F(SaveRouteWorld, ADamagedPlanOpenedAfterAGoodOneLeavesTheMapAndTheTableEmp
     const QImage emptyPlan = MapPicture();
     EXPECT_GT(DifferentPixels(route, emptyPlan), 0) << "the good plan's route is on the map";
     EXPECT_EQ(DifferentPixels(afterFailure, emptyPlan), 0) << "the map shows the empty plan";
+}
+
+// Save as under a name whose part before its first dot names another plan's file asks before it
+// replaces that file: No keeps the file byte for byte and the window open, Yes replaces it. Saving
+// onto the plan's own file, the one it was saved to or opened from, asks nothing.
+TEST_F(SaveRouteWorld, SaveAsAsksBeforeItReplacesAnotherPlan) {
+    TypeAndPress(map->MenuSaveFPAs, "alpha");
+    ASSERT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+    const std::string alpha = Read("dadadu/alpha.pln");
+
+    // Another plan: the same airports the other way round.
+    map->MenuNewFP->trigger();
+    nvx::DepartureAirportIndex = plan.destination;
+    nvx::SetDeparture();
+    nvx::DestinationAirportIndex = plan.departure;
+    nvx::SetDestination();
+    const std::string title = "title=" + rt::Trim(nvx::AirportTable[plan.destination].Ident.str()) + " to " +
+                              rt::Trim(nvx::AirportTable[plan.departure].Ident.str()) + "\r\n";
+    ASSERT_EQ(alpha.find(title), std::string::npos);
+    nvx::SaveRoute* w = FromMenu(map->MenuSaveFPAs);
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(w->txtFplan, "alpha.v2");
+    boxes.Script({gui::vbNo});
+    QTest::mouseClick(w->RouteOKButton, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, "alpha.pln already exists. Replace it?");
+    EXPECT_EQ(ShownBox(boxes).style & 0x0F, gui::vbYesNo);
+    EXPECT_EQ(ShownBox(boxes).style & 0x300, gui::vbDefaultButton2) << "Enter keeps the file";
+    EXPECT_EQ(Read("dadadu/alpha.pln"), alpha) << "No keeps the file";
+    EXPECT_EQ(nvx::SaveRouteIfLoaded(), w) << "No keeps the window";
+    EXPECT_TRUE(w->isVisible());
+
+    boxes.Script({gui::vbYes});
+    QTest::mouseClick(w->RouteOKButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(nvx::SaveRouteIfLoaded(), nullptr);
+    EXPECT_NE(Read("dadadu/alpha.pln").find(title), std::string::npos) << "Yes replaces it";
+
+    // The plan's own file: saved to, and after a new plan, opened from (in any letter case).
+    boxes.shown.clear();
+    TypeAndPress(map->MenuSaveFPAs, "alpha");
+    map->MenuNewFP->trigger();
+    TypeAndPress(map->MenuOpenFP, "alpha");
+    ASSERT_EQ(nvx::PlanLastIndex, 1);
+    TypeAndPress(map->MenuSaveFPAs, "ALPHA.v3");
+    EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+    EXPECT_NE(Read("dadadu/alpha.pln").find(title), std::string::npos);
+    EXPECT_EQ(Read("dadadu/ALPHA.pln"), "<missing>") << "the file keeps its name";
 }
 
 } // namespace

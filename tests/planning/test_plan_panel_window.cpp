@@ -10,7 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +42,7 @@
 #include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
+#include "settings/nvxprefnew.h"
 #include "simlink/recording_dialogs.h"
 #include "tests/support/sample_world_plan.h"
 #include "tests/support/settle.h"
@@ -257,6 +262,49 @@ TEST_F(PlanPanelWindow, WaypointBoxTakesFifteenCharacters) {
     map->txtManWP->setFocus();
     QTest::keyClicks(map->txtManWP, "abcdefghij0123456789");
     EXPECT_EQ(map->txtManWP->text().toStdString(), "ABCDEFGHIJ01234");
+}
+
+// The fuel unit chosen in the options window: the plan table's last header names it at once, as
+// the fuel figures are written in it from then on.
+TEST_F(PlanPanelWindow, FuelHeaderFollowsTheUnitChosenInTheOptions) {
+    struct Restore {
+        uint8_t unit = nvx::FuelUnit;
+        ~Restore() {
+            nvx::CloseNvxPrefnew();
+            nvx::FuelUnit = unit;
+        }
+    } restore;
+    const auto header = [this] {
+        return Table().model()->headerData(10, Qt::Horizontal).toString().toStdString();
+    };
+    nvx::ShowNvxPrefnew();
+    nvx::NvxPrefnew& options = nvx::OptionsWindow();
+    QTabBar* tabs = options.SSTab1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); // "Flight"
+    ASSERT_TRUE(options.optFuelType[0]->isVisible());
+    const struct {
+        int option;
+        const char* header;
+    } rows[] = {{1, "Fuel (lbs)"}, {3, "Fuel (lit)"}, {0, "Fuel (gal)"}, {2, "Fuel (kg)"}};
+    // A click on the option's round box.
+    const auto choose = [&options](int option) {
+        QRadioButton* o = options.optFuelType[static_cast<size_t>(option)];
+        QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
+    };
+    for (const auto& r : rows) {
+        choose(r.option);
+        ASSERT_EQ(nvx::FuelUnit, r.option);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return header() == r.header; }, 10000))
+            << header() << ", not " << r.header;
+    }
+    choose(1);
+    QTest::mouseClick(options.ButtonExit, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header() == "Fuel (lbs)"; }, 10000)) << header();
+    int32_t fuel = 100; // gallons
+    nvx::UpdateLivePlanRow(2, 5000, 200, 600.0f, fuel);
+    Settle();
+    EXPECT_EQ(Table().TextMatrix(2, 10), "00666") << "the figure in the header's unit";
+    EXPECT_EQ(header(), "Fuel (lbs)");
 }
 
 // The region sample with its shipped settings and aircraft, where the route commands find
