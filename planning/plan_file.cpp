@@ -144,6 +144,14 @@ bool IsPlanOwnFile(const std::string& path) {
     return target == PlanOwnFile || std::filesystem::equivalent(target, PlanOwnFile, ec);
 }
 
+bool MayReplacePlanFile(const std::string& path) {
+    if (!rt::FileExists(path) || IsPlanOwnFile(path)) return true;
+    const std::string file = rt::ResolvePath(path);
+    const std::string shown = file.substr(file.find_last_of('/') + 1);
+    return gui::MsgBox(shown + " already exists. Replace it?",
+                       gui::vbYesNo | gui::vbExclamation | gui::vbDefaultButton2, "Norvane") == gui::vbYes;
+}
+
 std::string WritePlanFile() {
     const std::string target = rt::ResolvePath(PlanFolder + PlanFileName);
     std::string text;

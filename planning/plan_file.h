@@ -18,6 +18,9 @@ std::string PlanFileText();
 extern std::string PlanOwnFile;
 // True when path (a plan path as the windows build it) names PlanOwnFile.
 bool IsPlanOwnFile(const std::string& path);
+// True when path may be written: no file is there, it is PlanOwnFile, or the user answered Yes to
+// "<name> already exists. Replace it?" (Yes and No, No the default).
+bool MayReplacePlanFile(const std::string& path);
 
 // Writes PlanFolder & PlanFileName through a temporary file, so a failed write keeps the old
 // file. Returns "Error in writing NVX plan!", CR, the file and the system's reason on failure;

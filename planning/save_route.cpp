@@ -349,14 +349,6 @@ void SaveRoute::RouteOKButton_Click() {
     FocusMapOrSkip();
 }
 
-bool SaveRoute::MayReplacePlanFile(const std::string& path) {
-    if (!rt::FileExists(path) || IsPlanOwnFile(path)) return true;
-    const std::string file = rt::ResolvePath(path);
-    const std::string shown = file.substr(file.find_last_of('/') + 1);
-    return gui::MsgBox(shown + " already exists. Replace it?",
-                       gui::vbYesNo | gui::vbExclamation | gui::vbDefaultButton2, kTitle) == gui::vbYes;
-}
-
 void SaveRoute::RouteCancelButton_Click() {
     UnloadSaveRoute();
     FocusMapOrSkip();

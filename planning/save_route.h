@@ -59,7 +59,6 @@ class SaveRoute : public QWidget {
     void cmdDirChange_Click();
     void RouteOKButton_Click();
     // Save as onto a plan file other than the plan's own asks first; true when it may be written.
-    bool MayReplacePlanFile(const std::string& path);
     void RouteCancelButton_Click();
     void cmdClose_Click();
     void Form_Unload();

@@ -246,6 +246,28 @@ TEST_F(SaveRouteWorld, SaveAsAsksBeforeItReplacesAnotherPlan) {
     EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
     EXPECT_NE(Read("dadadu/alpha.pln").find(title), std::string::npos);
     EXPECT_EQ(Read("dadadu/ALPHA.pln"), "<missing>") << "the file keeps its name";
+
+    // Save after New: the plan still carries alpha's name but is another plan, so Save asks too.
+    const std::string reversed = Read("dadadu/alpha.pln");
+    map->MenuNewFP->trigger();
+    nvx::DepartureAirportIndex = plan.departure;
+    nvx::SetDeparture();
+    nvx::DestinationAirportIndex = plan.destination;
+    nvx::SetDestination();
+    ASSERT_TRUE(nvx::FlightPlanFiled);
+    boxes.shown.clear();
+    boxes.Script({gui::vbNo});
+    map->MenuSaveFP->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, "alpha.pln already exists. Replace it?");
+    EXPECT_EQ(Read("dadadu/alpha.pln"), reversed) << "No keeps the file";
+    boxes.Script({gui::vbYes});
+    map->MenuSaveFP->trigger();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(Read("dadadu/alpha.pln").find(title), std::string::npos) << "Yes replaces it";
+    boxes.shown.clear();
+    map->MenuSaveFP->trigger();
+    EXPECT_TRUE(boxes.shown.empty()) << "its own file now: saved without a question";
 }
 
 } // namespace
