@@ -261,7 +261,8 @@ void NvxMap::menuShowLogbook_Click() {
     } catch (const std::exception&) {
         length = 0;
     }
-    if (length != 0)
+    // The logbook window tells an empty logbook itself, with what AutoLog still keeps.
+    if (length != 0 || nvx::Hooks().frmLogbook)
         ShowWindow(nvx::Hooks().frmLogbook, "frmLogbook");
     else
         Tell("Logbook is still empty!");

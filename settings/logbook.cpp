@@ -190,7 +190,7 @@ void WriteLogbookEntry(const FlightEndState& flight) {
     }
 
     // A missing logbook starts empty rather than losing the flight; a damaged one is kept as it
-    // is, and the user hears why the flight is not in it.
+    // is, and so is the flight, until the file is mended or moved away.
     const std::string path = LogbookPath();
     std::vector<LogbookEntry> entries;
     std::string failure;
@@ -200,11 +200,7 @@ void WriteLogbookEntry(const FlightEndState& flight) {
             try {
                 entries = ReadLogbook(bytes);
             } catch (const rt::Error&) {
-                Disarm();
-                gui::MsgBox(kLogbookDamaged +
-                                std::string("\rThis flight is not logged; the file stays as it is."),
-                            gui::vbExclamation, "Norvane");
-                return;
+                failure = rt::ResolvePath(path) + ": " + kLogbookDamaged;
             }
         }
     } catch (const std::exception& ex) {

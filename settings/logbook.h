@@ -76,10 +76,10 @@ struct FlightEndState {
 extern std::function<void()> DisarmAutoLog;
 
 // Fills CurrentFlight and appends it to the logbook, then disarms the automatic log. A missing
-// logbook is created; a damaged one is left unchanged, with a message, and the flight is not
-// logged. When the logbook cannot be written the flight is kept (UnloggedFlights), the automatic
-// log stays armed, and a message names the file and the reason; a landing while that message is
-// up is kept without another. A flight no entry can be made of goes to the caller.
+// logbook is created; a damaged one is left unchanged. When the logbook is damaged or cannot be
+// written the flight is kept (UnloggedFlights), the automatic log stays armed, and a message
+// names the file and the reason; a landing while that message is up is kept without another. A
+// flight no entry can be made of goes to the caller.
 void WriteLogbookEntry(const FlightEndState& flight);
 
 // Flights AutoLog landed that the logbook could not take yet, oldest first. Every write of the

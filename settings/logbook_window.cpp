@@ -517,7 +517,14 @@ void frmLogbook::closeEvent(QCloseEvent* e) {
 void ShowLogbookWindow() {
     const std::string path = LogbookPath();
     if (!rt::FileExists(path) || rt::FileLen(path) == 0) {
-        gui::MsgBox("Logbook is still empty!", gui::vbOKOnly, kTitle);
+        std::string text = "Logbook is still empty!";
+        // Flights AutoLog could not write yet are not lost: the user hears where they are.
+        if (const size_t n = UnloggedFlights().size(); n > 0)
+            text += "\rAutoLog keeps " +
+                    (n == 1 ? std::string("a flight it could not write yet; it goes")
+                            : std::to_string(n) + " flights it could not write yet; they go") +
+                    " into the logbook with its next entry or when Norvane ends.";
+        gui::MsgBox(text, gui::vbOKOnly, kTitle);
         return;
     }
     LoadWindowOnce(g_logbook, "frmLogbook", [] { UnloadLogbookWindow(); });

@@ -333,6 +333,26 @@ TEST_F(FailingSaves, AutoLogKeepsTheLandedFlightArmedAndLogsItWithTheNext) {
     }
 }
 
+// No logbook yet and none can be made: the logbook menu says the flight is kept, not only that
+// the logbook is empty.
+TEST_F(FailingSaves, AnEmptyLogbookSaysWhatAutoLogKeeps) {
+    FilePlan();
+    QTest::mouseClick(map->cmdLogBook, Qt::LeftButton);
+    TakeOff(600);
+    {
+        SaveBlocker block(testsupport::SaveBlock::kFolderAtName, Host("user/Logbook.nvx"));
+        block.During([] { Tick(); });
+        ASSERT_EQ(UnloggedFlights().size(), 1u);
+        boxes.shown.clear();
+        map->menuShowLogbook->trigger();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(ShownBox(boxes).text, "Logbook is still empty!\rAutoLog keeps a flight it could not write "
+                                        "yet; it goes into the logbook with its next entry or when Norvane ends.");
+    }
+    EXPECT_THROW(UnloadNvxMap(), gui::ProgramEnded);
+    EXPECT_EQ(ReadLogbook(Get("user/Logbook.nvx")).size(), 1u) << "written at nvx's end";
+}
+
 TEST_F(FailingSaves, NvxIniAtTheEndLetsTheUserFreeSpaceAndRetry) {
     for (const SaveBlockRow& r : kSaveBlocks) {
         SCOPED_TRACE(r.name);

@@ -244,8 +244,9 @@ TEST_F(LogbookWindowTest, DamagedLogbookIsKeptByTheEntryAndTheWindow) {
         boxes.shown.clear();
         WriteLogbookEntry(Flight());
         EXPECT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(ShownBox(boxes).text,
-                  std::string(kLogbookDamaged) + "\rThis flight is not logged; the file stays as it is.");
+        const std::string& told = ShownBox(boxes).text;
+        EXPECT_NE(told.find(dir.Path("user/Logbook.nvx") + ": " + kLogbookDamaged), std::string::npos) << told;
+        EXPECT_NE(told.find("AutoLog stays on and keeps"), std::string::npos) << told;
         EXPECT_EQ(Log(), r.bytes);
 
         ShowLogbookWindow();
@@ -261,6 +262,11 @@ TEST_F(LogbookWindowTest, DamagedLogbookIsKeptByTheEntryAndTheWindow) {
         EXPECT_EQ(LogbookWindowIfLoaded(), nullptr);
         EXPECT_EQ(Log(), r.bytes);
     }
+    // The flights waited for the file: once it is sound again they are written after its own.
+    ASSERT_EQ(UnloggedFlights().size(), std::size(rows));
+    dir.Put("user/Logbook.nvx", sound);
+    EXPECT_EQ(WriteUnloggedFlights(), "");
+    EXPECT_EQ(ReadLogbook(Log()).size(), 2 + std::size(rows));
 }
 
 // A count of 0 before whole flights is what a logbook rewritten in place holds once its last
