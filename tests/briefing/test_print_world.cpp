@@ -28,11 +28,12 @@
 #include "planning/plan_view.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/error.h"
 #include "platform/rt/numbers.h"
 #include "platform/rt/text.h"
 #include "render/control_zones.h"
 #include "tests/support/message_boxes.h"
-#include "tests/support/printout_faults.h"
+#include "tests/support/save_blockers.h"
 #include "tests/support/sample_world_plan.h"
 
 namespace {
@@ -271,16 +272,16 @@ TEST_F(PrintedPlanOverTheSampleWorld, APrintoutThatCannotBeWrittenSaysWhichFileA
     const std::string routeLine = Trimmed(nvx::AirportTable[plan.departure].Name.view()) + "(" +
                                   Trimmed(nvx::AirportTable[plan.departure].Ident.view()) + ") to ";
 
-    using testsupport::PrintoutFault;
+    using testsupport::SaveBlock;
     struct Row {
         const char* name;
-        PrintoutFault fault;
+        SaveBlock block;
         bool earlier;
     };
     for (const Row& r :
-         {Row{"a folder at the PDF's name", PrintoutFault::FolderAtName, false},
-          Row{"over an earlier printout on a full file system", PrintoutFault::FullFileSystem, true},
-          Row{"over an earlier printout in a read-only folder", PrintoutFault::ReadOnlyFolder, true}}) {
+         {Row{"a folder at the PDF's name", SaveBlock::kFolderAtName, false},
+          Row{"over an earlier printout on a full file system", SaveBlock::kFullDisk, true},
+          Row{"over an earlier printout in a read-only folder", SaveBlock::kReadOnlyFolder, true}}) {
         SCOPED_TRACE(r.name);
         QTemporaryDir scratch;
         ASSERT_TRUE(scratch.isValid());
@@ -308,10 +309,11 @@ TEST_F(PrintedPlanOverTheSampleWorld, APrintoutThatCannotBeWrittenSaysWhichFileA
         ASSERT_EQ(!earlier.empty(), r.earlier);
         boxes.shown.clear();
 
-        testsupport::WithPrintoutFault(r.fault, folder, pdf.toStdString(), printPlan);
+        testsupport::SaveBlocker block(r.block, pdf.toStdString(), {.fileSizeLimit = 1024, .emptyFolder = true});
+        block.During(printPlan);
         ASSERT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
         EXPECT_EQ(ShownBox(boxes).text, "The printout could not be written!\r" + pdf.toStdString() + ": " +
-                                            testsupport::PrintoutFaultReason(r.fault));
+                                            rt::SystemReason(testsupport::SaveBlockErrno(r.block)));
         EXPECT_EQ(PrintFPIfLoaded(), nullptr) << "the run ended as a printed one does";
         if (r.earlier) {
             QFile f(pdf);
@@ -322,9 +324,7 @@ TEST_F(PrintedPlanOverTheSampleWorld, APrintoutThatCannotBeWrittenSaysWhichFileA
         }
         EXPECT_EQ(testsupport::FolderEntries(folder), QStringList{"Norvane.pdf"}) << "no temporary file left";
 
-        if (r.fault == PrintoutFault::FolderAtName) {
-            ASSERT_TRUE(QDir(pdf).removeRecursively());
-        }
+        block.Lift();
         boxes.shown.clear();
         printPlan();
         gui::SetPrinter(nullptr);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
 #include "tests/support/le_bytes.h"
+#include "tests/support/save_blockers.h"
 
 using namespace importtest;
 namespace fs = std::filesystem;
@@ -697,9 +697,7 @@ TEST_F(CommitWorld, AFullDiskWhileWritingNamesTheFileAndKeepsTheDatabase) {
         const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 2);
         ::dup2(fd, 1);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{16384, 16384};
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        const ts::FileSizeLimit full(16384);
         ::setenv("NVX_HOME", program_.c_str(), 1);
         const std::string exe = (bin_ / "nvx-import").string();
         ::execl(exe.c_str(), exe.c_str(), "--sim", sim_.c_str(), static_cast<char*>(nullptr));

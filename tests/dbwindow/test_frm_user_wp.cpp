@@ -2,9 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "dbmanager/frm_user_wp.h"
@@ -12,6 +10,7 @@
 #include "platform/gui/controls.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/nav_writers.h"
+#include "tests/support/save_blockers.h"
 
 namespace {
 
@@ -135,44 +134,35 @@ TEST_F(UserWpMerge, InvalidSourceChangesNothing) {
 // A merge that cannot be written (a folder at the database's name, a full disk: here a file-size
 // limit) says so with the file and the system's reason; the database stays as it was.
 TEST_F(UserWpMerge, AFailedWriteNamesTheFileAndTheReason) {
+    using testsupport::SaveBlock;
     const struct Row {
         const char* name;
-        bool folderAtTheName;
+        SaveBlock block;
         const char* reason;
-    } rows[] = {{"a folder at the database's name", true, "Is a directory"},
-                {"a full disk", false, "File too large"}};
+    } rows[] = {{"a folder at the database's name", SaveBlock::kFolderAtName, "Is a directory"},
+                {"a full disk", SaveBlock::kFullDisk, "File too large"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         msg.shown.clear();
         std::filesystem::remove_all(Path("program/database/userwp.udb"));
         const std::string db = UserWaypointFile({kHome});
-        if (r.folderAtTheName)
-            MakeFolder("program/database/userwp.udb");
-        else
-            Put("program/database/userwp.udb", db);
+        const bool folderAtTheName = r.block == SaveBlock::kFolderAtName;
+        if (!folderAtTheName) Put("program/database/userwp.udb", db);
+        testsupport::SaveBlocker block(r.block, Path("program/database/userwp.udb"),
+                                       {.fileSizeLimit = 100, .emptyFolder = true});
         Put("program/database/friends.udb", UserWaypointFile(std::vector<UserWaypointFileRecord>(50, kLake)));
         frmUserWP d;
         d.Form_Load();
         Pick(d, "friends.udb");
-        rlimit saved{};
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        if (!r.folderAtTheName) {
-            rlimit small = saved;
-            small.rlim_cur = 100;
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
-        d.cmdOK_Click();
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        block.During([&] { d.cmdOK_Click(); });
         ASSERT_FALSE(msg.shown.empty());
         EXPECT_EQ(ShownBox(msg, -1).text,
                   "The User Waypoint Database could not be written! It was not changed.\r" +
                       Path("program/database/userwp.udb") + ": " + r.reason);
-        if (!r.folderAtTheName) {
+        if (!folderAtTheName) {
             EXPECT_EQ(Get("program/database/userwp.udb"), db);
         }
-        EXPECT_EQ(rt::DirList(Path("program/database/*")).size(), r.folderAtTheName ? 1u : 2u)
+        EXPECT_EQ(rt::DirList(Path("program/database/*")).size(), folderAtTheName ? 1u : 2u)
             << "no temporary file left";
     }
 }

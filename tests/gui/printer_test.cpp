@@ -20,7 +20,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
 #include "tests/support/message_boxes.h"
-#include "tests/support/printout_faults.h"
+#include "tests/support/save_blockers.h"
 
 namespace {
 
@@ -141,20 +141,20 @@ std::string ReadBytes(const QString& path) {
 // A printout goes to its PDF only whole: one that cannot be written says which file and why, leaves
 // an earlier file of that name as it was and no temporary file beside it.
 TEST(PrinterSurface, PdfPrintoutIsWrittenWholeOrNotAtAllAndAFailureSaysWhy) {
-    using testsupport::PrintoutFault;
+    using testsupport::SaveBlock;
     struct Row {
         const char* name;
-        PrintoutFault fault;
+        SaveBlock block;
         bool earlier; // an earlier printout stands at the name
     };
     const Row rows[] = {
-        {"new file", PrintoutFault::None, false},
-        {"over an earlier printout", PrintoutFault::None, true},
-        {"new file in a read-only folder", PrintoutFault::ReadOnlyFolder, false},
-        {"over an earlier printout in a read-only folder", PrintoutFault::ReadOnlyFolder, true},
-        {"new file on a full file system", PrintoutFault::FullFileSystem, false},
-        {"over an earlier printout on a full file system", PrintoutFault::FullFileSystem, true},
-        {"a folder at the PDF's name", PrintoutFault::FolderAtName, false},
+        {"new file", SaveBlock::kNone, false},
+        {"over an earlier printout", SaveBlock::kNone, true},
+        {"new file in a read-only folder", SaveBlock::kReadOnlyFolder, false},
+        {"over an earlier printout in a read-only folder", SaveBlock::kReadOnlyFolder, true},
+        {"new file on a full file system", SaveBlock::kFullDisk, false},
+        {"over an earlier printout on a full file system", SaveBlock::kFullDisk, true},
+        {"a folder at the PDF's name", SaveBlock::kFolderAtName, false},
     };
     // Fonts are loaded before any row runs as another user.
     PrinterSurface warmUp;
@@ -181,7 +181,8 @@ TEST(PrinterSurface, PdfPrintoutIsWrittenWholeOrNotAtAllAndAFailureSaysWhy) {
         ServiceOverride<MessageBoxService> boxesOverride(&SetMessageBoxes, &boxes);
         PrinterSurface p;
         p.SetPdfOutput(pdf.toStdString());
-        testsupport::WithPrintoutFault(r.fault, folder, pdf.toStdString(), [&] {
+        testsupport::SaveBlocker block(r.block, pdf.toStdString(), {.fileSizeLimit = 1024, .emptyFolder = true});
+        block.During([&] {
             p.SetFontName("Arial");
             p.SetFontSize(12);
             p.Print("Alpha Bravo");
@@ -191,7 +192,7 @@ TEST(PrinterSurface, PdfPrintoutIsWrittenWholeOrNotAtAllAndAFailureSaysWhy) {
         });
         EXPECT_FALSE(p.DocumentOpen());
 
-        if (r.fault == PrintoutFault::None) {
+        if (r.block == SaveBlock::kNone) {
             EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
             EXPECT_EQ(testsupport::FolderEntries(folder), QStringList{"Norvane.pdf"});
             const QString text = PdfPlainText(pdf);
@@ -202,10 +203,10 @@ TEST(PrinterSurface, PdfPrintoutIsWrittenWholeOrNotAtAllAndAFailureSaysWhy) {
         }
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(ShownBox(boxes).text, "The printout could not be written!\r" + pdf.toStdString() + ": " +
-                                            testsupport::PrintoutFaultReason(r.fault));
+                                            rt::SystemReason(testsupport::SaveBlockErrno(r.block)));
         EXPECT_EQ(ShownBox(boxes).style, vbExclamation | vbOKOnly);
         EXPECT_EQ(ShownBox(boxes).title, "Norvane");
-        if (r.fault == PrintoutFault::FolderAtName) {
+        if (r.block == SaveBlock::kFolderAtName) {
             EXPECT_TRUE(QFileInfo(pdf).isDir());
             EXPECT_TRUE(QDir(pdf).isEmpty()) << "nothing written into the folder";
             EXPECT_EQ(testsupport::FolderEntries(folder), QStringList{"Norvane.pdf"})

@@ -17,6 +17,7 @@
 #include "core/load_navaids.h"
 #include "core/startup_log.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/save_blockers.h"
 
 using namespace nvx;
 using namespace loadertest;
@@ -144,17 +145,15 @@ TEST_F(DamagedRecords, UnreadableUserWaypointFileIsNeverReplaced) {
     Put("database/userwp.udb", content);
     const std::string file = Path("database/userwp.udb").string();
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-    const bool root = ::geteuid() == 0;
-    if (root) {
+    if (::geteuid() == 0) {
         // Root reads any file: look at it as an ordinary user who may write the folder, as the
         // owner of an installation may.
         ::chmod(Path("").string().c_str(), 0755);
         ::chmod(Path("database").string().c_str(), 0777);
-        ASSERT_EQ(::seteuid(65534), 0);
     }
-    LoadUserWaypoints();
-    if (root) {
-        ASSERT_EQ(::seteuid(0), 0);
+    {
+        const testsupport::OrdinaryUser user;
+        LoadUserWaypoints();
     }
     ::chmod(file.c_str(), 0644);
 

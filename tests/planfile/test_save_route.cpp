@@ -9,13 +9,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/settings.h"
@@ -26,6 +22,7 @@
 #include "platform/rt/paths.h"
 #include "tests/planfile/plan_file_fixture.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/save_blockers.h"
 
 namespace nvx::test {
 namespace {
@@ -288,79 +285,36 @@ TEST_F(SaveRouteTest, EmptyNameKeepsTheWindowOpen) {
     EXPECT_TRUE(msg.shown.empty());
 }
 
-// Writes that pass `bytes` in a file fail with EFBIG while in scope, as on a full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*signal_)(int);
-};
-
-// An ordinary user while in scope, for whom a folder's permissions hold (root writes anywhere).
-class OrdinaryUser {
-  public:
-    OrdinaryUser() : root_(::geteuid() == 0) {
-        if (root_) {
-            EXPECT_EQ(::seteuid(65534), 0);
-        }
-    }
-    ~OrdinaryUser() {
-        if (root_) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-
-  private:
-    bool root_;
-};
-
 // A save that fails leaves the window open with one message that names each file that could not
 // be written and why; the files keep what they held, and once the cause is gone the same Save
 // writes them.
 TEST_F(SaveRouteTest, FailedSaveNamesTheFilesAndKeepsTheWindowForARetry) {
     ThreePointPlan();
-    enum class Cause { ReadOnlyFolders, FullDisk, FolderAtTheName };
+    using testsupport::SaveBlock;
+    using testsupport::SaveBlocker;
     const struct {
         const char* name;
-        Cause cause;
+        SaveBlock block;
         const char* base;
         int error;
         bool exportFails;
     } rows[] = {
-        {"read-only folders", Cause::ReadOnlyFolders, "ro", EACCES, true},
-        {"a full disk", Cause::FullDisk, "full", EFBIG, true},
-        {"a folder at the plan file's name", Cause::FolderAtTheName, "dir", EISDIR, false},
+        {"read-only folders", SaveBlock::kReadOnlyFolder, "ro", EACCES, true},
+        {"a full disk", SaveBlock::kFullDisk, "full", EFBIG, true},
+        {"a folder at the plan file's name", SaveBlock::kFolderAtName, "dir", EISDIR, false},
     };
-    // The ordinary user must reach the folders.
-    ::chmod(folder.Root().c_str(), 0755);
     const std::string planFolder = folder.Path("app/dadadu"), ivaoFolder = folder.Path("ivao");
-    auto save = [this](const char* base, Cause cause, bool causeInPlace) {
+    auto save = [this](const char* base, SaveBlocker* block) {
         SaveRoute& w = Show(true);
         QTest::mouseClick(w.chckFormat[6], Qt::LeftButton, {},
                           QPoint(6, w.chckFormat[6]->height() / 2)); // IVAO
         EXPECT_EQ(w.chckFormat[6]->Value(), 1);
         w.txtFplan->clear();
         QTest::keyClicks(w.txtFplan, base);
-        if (causeInPlace && cause == Cause::FullDisk) {
-            FileSizeLimit full(16);
+        if (block)
+            block->During([&] { QTest::mouseClick(w.RouteOKButton, Qt::LeftButton); });
+        else
             QTest::mouseClick(w.RouteOKButton, Qt::LeftButton);
-        } else if (causeInPlace && cause == Cause::ReadOnlyFolders) {
-            OrdinaryUser user;
-            QTest::mouseClick(w.RouteOKButton, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(w.RouteOKButton, Qt::LeftButton);
-        }
         return &w;
     };
     for (const auto& r : rows) {
@@ -369,29 +323,21 @@ TEST_F(SaveRouteTest, FailedSaveNamesTheFilesAndKeepsTheWindowForARetry) {
         const std::string ivao = std::string("ivao/") + r.base + ".fpl";
         CruiseFlightLevel = 300;
         msg.shown.clear();
-        save(r.base, r.cause, /*causeInPlace=*/false);
+        save(r.base, nullptr);
         ASSERT_TRUE(msg.shown.empty()) << ShownBox(msg).text;
         ASSERT_EQ(SaveRouteIfLoaded(), nullptr);
         const std::string oldIvao = folder.Get(ivao);
         std::string oldPlan = folder.Get(plan);
         ASSERT_NE(oldPlan.find("cruising_altitude=30000\r\n"), std::string::npos);
 
-        switch (r.cause) {
-        case Cause::ReadOnlyFolders:
-            ::chmod(folder.Path("app/dadadu").c_str(), 0555);
-            ::chmod(folder.Path("ivao").c_str(), 0555);
-            break;
-        case Cause::FullDisk:
-            break;
-        case Cause::FolderAtTheName:
-            std::filesystem::remove(folder.Path(plan));
-            folder.Put(plan + "/kept", "kept");
-            oldPlan = "<missing>";
-            break;
-        }
+        // Read-only folders: the export's folder as well as the plan's.
+        SaveBlocker block(r.block, folder.Path(plan), {.fileSizeLimit = 16});
+        std::optional<SaveBlocker> exportBlock;
+        if (r.block == SaveBlock::kReadOnlyFolder) exportBlock.emplace(r.block, folder.Path(ivao));
+        if (r.block == SaveBlock::kFolderAtName) oldPlan = "<missing>";
         CruiseFlightLevel = 350; // the plan as changed since
         msg.shown.clear();
-        SaveRoute* w = save(r.base, r.cause, /*causeInPlace=*/true);
+        SaveRoute* w = save(r.base, &block);
         std::string expected =
             "Error in writing NVX plan!\r" + planFolder + "/" + r.base + ".pln: " + rt::SystemReason(r.error);
         if (r.exportFails)
@@ -403,7 +349,7 @@ TEST_F(SaveRouteTest, FailedSaveNamesTheFilesAndKeepsTheWindowForARetry) {
         EXPECT_EQ(SaveRouteIfLoaded(), w) << "the window stays open";
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(folder.Get(plan), oldPlan) << "the old file is whole";
-        if (r.cause == Cause::FolderAtTheName) {
+        if (r.block == SaveBlock::kFolderAtName) {
             EXPECT_EQ(folder.Get(plan + "/kept"), "kept");
         }
         EXPECT_EQ(folder.Get(ivao), oldIvao);
@@ -412,17 +358,8 @@ TEST_F(SaveRouteTest, FailedSaveNamesTheFilesAndKeepsTheWindowForARetry) {
                 EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
         // The cause taken away, Save in the same window writes the plan as it is now.
-        switch (r.cause) {
-        case Cause::ReadOnlyFolders:
-            ::chmod(folder.Path("app/dadadu").c_str(), 0755);
-            ::chmod(folder.Path("ivao").c_str(), 0755);
-            break;
-        case Cause::FullDisk:
-            break;
-        case Cause::FolderAtTheName:
-            std::filesystem::remove_all(folder.Path(plan));
-            break;
-        }
+        block.Lift();
+        if (exportBlock) exportBlock->Lift();
         msg.shown.clear();
         QTest::mouseClick(w->RouteOKButton, Qt::LeftButton);
         EXPECT_TRUE(msg.shown.empty()) << ShownBox(msg).text;

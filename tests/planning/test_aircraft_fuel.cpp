@@ -9,9 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "core/aircraft_list.h"
 #include "planning/aircraft_file.h"
 #include "planning/aircraft_window.h"
@@ -21,6 +18,7 @@
 #include "platform/rt/paths.h"
 #include "tests/planning/plan_fixture.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/save_blockers.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_writers.h"
 #include "tests/support/user_input.h"
@@ -75,15 +73,10 @@ TEST_F(AircraftFile, FailedWriteKeepsTheOldFileAndSaysSo) {
     for (int i = 0; i < 20; ++i) AircraftTable.push_back(AircraftTable[0]);
     AircraftLastIndex = 20;
     // The file size limit makes the write fail part way, as a full disk would.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = WriteAircraftFile();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const bool written = [] {
+        const testsupport::FileSizeLimit full(100);
+        return WriteAircraftFile();
+    }();
     EXPECT_FALSE(written);
     EXPECT_EQ(folder.Get("user/aircraft.nvx"), old);
     ASSERT_EQ(msg.shown.size(), 1u);

@@ -2,13 +2,9 @@
 // the swap's own, links where the swap or a lock writes, a full disk at the journal, a read-only
 // folder at the lock. Nothing outside the swap's folder is touched or made.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +14,7 @@
 #include "platform/rt/file_lock.h"
 #include "platform/rt/file_swap.h"
 #include "tests/rt/temp_dir.h"
+#include "tests/support/save_blockers.h"
 
 namespace fs = std::filesystem;
 
@@ -215,15 +212,10 @@ TEST_F(SwapFolder, AFullDiskAtTheJournalNamesTheJournalAndTheReason) {
         dir_.write("db/" + f.Staging, "new");
     }
     const auto before = Tree(dir_.path());
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 40; // less than the journal
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const rt::SwapResult r = Swap().Commit();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const rt::SwapResult r = [&] {
+        const testsupport::FileSizeLimit full(40); // less than the journal
+        return Swap().Commit();
+    }();
     EXPECT_FALSE(r.Done);
     EXPECT_EQ(r.Failure, "cannot write the journal: " + Db() + "/" + kJournal + ": File too large");
     EXPECT_EQ(Tree(dir_.path()), before);
@@ -258,24 +250,18 @@ TEST(FileLockEdges, LinksAndReadOnlyFolders) {
     fs::remove(lock);
 
     const std::string folder = dir / "program";
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    ::chmod(dir.path().c_str(), 0755);
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::seteuid(65534), 0); // root writes any folder: look as an ordinary user
-    }
     std::vector<std::string> errors;
-    for (rt::LockMode mode : {rt::LockMode::Shared, rt::LockMode::Exclusive})
-        try {
-            rt::FileLock l(lock, mode);
-            errors.push_back(l.Held() ? "held" : "not held");
-        } catch (const rt::Error& e) {
-            errors.push_back(std::to_string(e.number()) + " " + e.what());
-        }
-    if (root) {
-        ASSERT_EQ(::seteuid(0), 0);
-    }
-    ::chmod(folder.c_str(), 0755);
+    testsupport::SaveBlocker blocked(testsupport::SaveBlock::kReadOnlyFolder, lock);
+    blocked.During([&] {
+        for (rt::LockMode mode : {rt::LockMode::Shared, rt::LockMode::Exclusive})
+            try {
+                rt::FileLock l(lock, mode);
+                errors.push_back(l.Held() ? "held" : "not held");
+            } catch (const rt::Error& e) {
+                errors.push_back(std::to_string(e.number()) + " " + e.what());
+            }
+    });
+    blocked.Lift();
     const std::string readOnly = "70 the lock file " + lock + " cannot be created: the folder " + folder +
                                  " is read-only (Permission denied)";
     EXPECT_EQ(errors, (std::vector<std::string>{readOnly, readOnly}));

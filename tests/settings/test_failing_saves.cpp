@@ -262,18 +262,18 @@ TEST_F(FailingSaves, UserWaypointFileUnreadableAtStartIsNotReplaced) {
     const std::string file = Host("database/userwp.udb");
     const std::string old = Get("database/userwp.udb");
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-    const bool root = ::geteuid() == 0;
     // Root reads any file: nvx runs as an ordinary user who may write the folder.
     ::chmod(folder->Root().c_str(), 0755);
     ::chmod(Host("database").c_str(), 0777);
-    if (root) ASSERT_EQ(::seteuid(65534), 0);
-    LoadUserWaypoints();
-    ASSERT_TRUE(UserWaypointFileUnreadable());
-    frmUser* w = OpenUserWindow();
-    AddWaypoint(w, "NEW1", "New point");
-    boxes.shown.clear();
-    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
-    if (root) ASSERT_EQ(::seteuid(0), 0);
+    {
+        const testsupport::OrdinaryUser user;
+        LoadUserWaypoints();
+        ASSERT_TRUE(UserWaypointFileUnreadable());
+        frmUser* w = OpenUserWindow();
+        AddWaypoint(w, "NEW1", "New point");
+        boxes.shown.clear();
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    }
     ASSERT_EQ(boxes.shown.size(), 1u);
     ExpectTold(ShownBox(boxes).text, file, EACCES);
     ::chmod(file.c_str(), 0644);

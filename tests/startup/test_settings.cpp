@@ -12,6 +12,7 @@
 #include "core/state/plan_table.h"
 #include "platform/gui/test_doubles.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/save_blockers.h"
 
 namespace {
 
@@ -301,16 +302,12 @@ TEST_F(SettingsTest, UnreadableFileIsKeptBeforeItIsRewritten) {
     Put("nvx.ini", ini);
     const std::string file = Root() + "/nvx.ini";
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        // Root reads any file: read as an ordinary user who may write the program folder.
-        ::chmod(Root().c_str(), 0777);
-        ASSERT_EQ(::seteuid(65534), 0);
-    }
-    const std::vector<std::string> shown = ReadShowingMessages();
-    if (root) {
-        ASSERT_EQ(::seteuid(0), 0);
-    }
+    // Root reads any file: read as an ordinary user who may write the program folder.
+    if (::geteuid() == 0) ::chmod(Root().c_str(), 0777);
+    const std::vector<std::string> shown = [&] {
+        const testsupport::OrdinaryUser user;
+        return ReadShowingMessages();
+    }();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], kReadError);
     EXPECT_EQ(ColorMapBackground, 4194304);

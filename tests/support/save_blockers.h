@@ -1,7 +1,8 @@
 // The three ways a save of the user's file fails in the field, laid on one file for a test: its
 // folder read-only, a full file system (a file-size limit, so that a write fails part-way as on a
 // full disk), and a folder standing at the file's name. During() runs the save as the process
-// meets the cause; Lift() takes the cause away, so that the test can try again.
+// meets the cause; Lift() takes the cause away, so that the test can try again. FileSizeLimit and
+// OrdinaryUser are the scoped pieces of the causes, for a test that needs one alone.
 #pragma once
 
 #include <sys/resource.h>
@@ -9,16 +10,64 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <string>
 
 namespace testsupport {
 
-enum class SaveBlock { kReadOnlyFolder, kFullDisk, kFolderAtName };
+// While in scope a write that takes a file past `bytes` fails with EFBIG (SIGXFSZ ignored), as a
+// write stops part-way on a full disk. A child about to exec keeps both.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int);
+};
+
+// While in scope a test that runs as root runs as the ordinary user "nobody", for whom the
+// permissions of files and folders hold (root reads and writes any of them).
+class OrdinaryUser {
+  public:
+    OrdinaryUser() : switched_(::geteuid() == 0) {
+        if (switched_) {
+            switched_ = ::seteuid(65534) == 0;
+            EXPECT_TRUE(switched_) << "seteuid(65534): " << errno;
+        }
+    }
+    ~OrdinaryUser() {
+        if (switched_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+  private:
+    bool switched_;
+};
+
+// kNone lays nothing in the way: a table's row where the save goes through.
+enum class SaveBlock { kNone, kReadOnlyFolder, kFullDisk, kFolderAtName };
 
 struct SaveBlockRow {
     const char* name;
@@ -32,18 +81,38 @@ inline constexpr SaveBlockRow kSaveBlocks[] = {
     {"folder at the file's name", SaveBlock::kFolderAtName, EISDIR},
 };
 
+// The errno a save meets under the block; 0 for none.
+inline int SaveBlockErrno(SaveBlock block) {
+    for (const SaveBlockRow& r : kSaveBlocks)
+        if (r.block == block) return r.err;
+    return 0;
+}
+
+struct SaveBlockOptions {
+    rlim_t fileSizeLimit = 8; // kFullDisk: how far a file may grow
+    bool emptyFolder = false; // kFolderAtName: a bare folder, without the file "kept" in it
+};
+
 class SaveBlocker {
   public:
     // file: the host path of the file the save writes. For a folder at its name, a file there is
-    // moved aside first (Lift puts it back).
-    SaveBlocker(SaveBlock block, std::string file) : block_(block), file_(std::move(file)) {
+    // moved aside first (Lift puts it back); the folder holds a file "kept" (text "kept") of the
+    // user's unless options.emptyFolder.
+    SaveBlocker(SaveBlock block, std::string file, SaveBlockOptions options = {})
+        : block_(block), file_(std::move(file)), options_(options) {
         const QFileInfo info(QString::fromStdString(file_));
         folder_ = info.path().toStdString();
         if (block_ == SaveBlock::kReadOnlyFolder) {
             EXPECT_EQ(::chmod(folder_.c_str(), 0555), 0) << folder_;
         } else if (block_ == SaveBlock::kFolderAtName) {
-            if (info.exists()) EXPECT_EQ(::rename(file_.c_str(), (file_ + ".aside").c_str()), 0) << file_;
-            EXPECT_TRUE(QDir().mkpath(QString::fromStdString(file_ + "/kept")));
+            if (info.exists()) {
+                EXPECT_EQ(::rename(file_.c_str(), (file_ + ".aside").c_str()), 0) << file_;
+            }
+            EXPECT_TRUE(QDir().mkpath(QString::fromStdString(file_)));
+            if (!options_.emptyFolder) {
+                QFile kept(QString::fromStdString(file_ + "/kept"));
+                EXPECT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4) << file_;
+            }
         }
         lifted_ = false;
     }
@@ -77,29 +146,16 @@ class SaveBlocker {
 
   private:
     void Apply() {
-        if (block_ == SaveBlock::kReadOnlyFolder && ::geteuid() == 0) {
-            OpenPathToFolder();
-            ASSERT_EQ(::seteuid(65534), 0);
-            asUser_ = true;
+        if (block_ == SaveBlock::kReadOnlyFolder) {
+            if (::geteuid() == 0) OpenPathToFolder();
+            user_.emplace();
         } else if (block_ == SaveBlock::kFullDisk) {
-            ::getrlimit(RLIMIT_FSIZE, &savedLimit_);
-            previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = savedLimit_;
-            small.rlim_cur = 8;
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            limited_ = true;
+            limit_.emplace(options_.fileSizeLimit);
         }
     }
     void Restore() {
-        if (asUser_) {
-            EXPECT_EQ(::seteuid(0), 0);
-            asUser_ = false;
-        }
-        if (limited_) {
-            ::setrlimit(RLIMIT_FSIZE, &savedLimit_);
-            std::signal(SIGXFSZ, previousHandler_);
-            limited_ = false;
-        }
+        user_.reset();
+        limit_.reset();
     }
     // An ordinary user must reach the folder: every folder above it opened for passing through.
     void OpenPathToFolder() const {
@@ -113,10 +169,17 @@ class SaveBlocker {
 
     SaveBlock block_;
     std::string file_, folder_;
+    SaveBlockOptions options_;
     bool lifted_ = true;
-    bool asUser_ = false, limited_ = false;
-    rlimit savedLimit_{};
-    void (*previousHandler_)(int) = SIG_DFL;
+    std::optional<OrdinaryUser> user_;
+    std::optional<FileSizeLimit> limit_;
 };
+
+// The names in a folder, hidden ones included: a temporary file a failed save left behind shows
+// here.
+inline QStringList FolderEntries(const std::string& folder) {
+    return QDir(QString::fromStdString(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 } // namespace testsupport
