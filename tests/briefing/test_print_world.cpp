@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,25 +88,34 @@ class PrintedPlanOverTheSampleWorld : public ::testing::Test, protected testsupp
         nvx::FuelUnit = 0;
     }
     void TearDown() override {
+        planView.reset();
         gui::SetPrinter(nullptr);
         UnloadPrintFP();
         ForgetWindow("NvxMap");
         rt::SetAppPathForTesting("");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    static bool ToolsBuilt() {
+        return testsupport::ToolBuilt("nvx-sampleworld") && testsupport::ToolBuilt("nvx-import");
+    }
+    // The tiny sample world loaded, with a plan filed over it in the plan table.
+    void LoadWorldWithAPlan() {
+        ASSERT_TRUE(testsupport::LoadSampleWorld("tiny", worldDir.path()));
+        LoadAircraftList();
+        planView.emplace();
+        planView->grid.SetCols(11);
+        planView->grid.SetRows(4);
+        ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    }
+
+    QTemporaryDir worldDir;
+    std::optional<nvx::TestPlanView> planView;
+    testsupport::SampleWorldPlan plan;
 };
 
 TEST_F(PrintedPlanOverTheSampleWorld, EveryBlockCarriesThePlansValues) {
-    if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
-        GTEST_SKIP() << "the sample world tools are not built";
-    QTemporaryDir worldDir;
-    ASSERT_TRUE(testsupport::LoadSampleWorld("tiny", worldDir.path()));
-    LoadAircraftList();
-    nvx::TestPlanView planView;
-    planView.grid.SetCols(11);
-    planView.grid.SetRows(4);
-    testsupport::SampleWorldPlan plan;
-    ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    if (!ToolsBuilt()) GTEST_SKIP() << "the sample world tools are not built";
+    ASSERT_NO_FATAL_FAILURE(LoadWorldWithAPlan());
     // The map's "Check Control Zone", as a user ticks it before printing.
     nvx::CheckRouteControlZones();
 
@@ -231,10 +241,10 @@ TEST_F(PrintedPlanOverTheSampleWorld, EveryBlockCarriesThePlansValues) {
     // The waypoint list: the plan's three rows as the plan table shows them, after the routes.
     const int list = pageOf("Waypoints 1-3: Code Name Freq Course Distance Time");
     EXPECT_GT(list, routeFirst);
-    EXPECT_EQ(Squeezed(planView.grid.TextMatrix(2, 1)), vorIdent);
+    EXPECT_EQ(Squeezed(planView->grid.TextMatrix(2, 1)), vorIdent);
     for (int row = 1; row <= 3; ++row) {
         std::string line;
-        for (int c = 1; c <= 6; ++c) line += planView.grid.TextMatrix(row, c) + " ";
+        for (int c = 1; c <= 6; ++c) line += planView->grid.TextMatrix(row, c) + " ";
         EXPECT_EQ(pageOf(line), list) << Squeezed(line);
     }
 
@@ -259,16 +269,8 @@ TEST_F(PrintedPlanOverTheSampleWorld, EveryBlockCarriesThePlansValues) {
 // system's reason (not "Printer not ready!!"), the earlier printout whole, nothing else left in
 // the folder; printed again once the fault is gone, the plan is there in full.
 TEST_F(PrintedPlanOverTheSampleWorld, APrintoutThatCannotBeWrittenSaysWhichFileAndWhy) {
-    if (!testsupport::ToolBuilt("nvx-sampleworld") || !testsupport::ToolBuilt("nvx-import"))
-        GTEST_SKIP() << "the sample world tools are not built";
-    QTemporaryDir worldDir;
-    ASSERT_TRUE(testsupport::LoadSampleWorld("tiny", worldDir.path()));
-    LoadAircraftList();
-    nvx::TestPlanView planView;
-    planView.grid.SetCols(11);
-    planView.grid.SetRows(4);
-    testsupport::SampleWorldPlan plan;
-    ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    if (!ToolsBuilt()) GTEST_SKIP() << "the sample world tools are not built";
+    ASSERT_NO_FATAL_FAILURE(LoadWorldWithAPlan());
     const std::string routeLine = Trimmed(nvx::AirportTable[plan.departure].Name.view()) + "(" +
                                   Trimmed(nvx::AirportTable[plan.departure].Ident.view()) + ") to ";
 

@@ -25,6 +25,7 @@
 #include "platform/rt/file_lock.h"
 #include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/save_blockers.h"
 
@@ -229,17 +230,26 @@ class CommitWorld : public ::testing::Test {
     }
     // Every entry below root: a file's fingerprint, a link's target, a folder.
     static Files Tree(const fs::path& root) {
-        Files entries;
-        for (const auto& e : fs::recursive_directory_iterator(root)) {
-            const std::string name = fs::relative(e.path(), root).string();
-            if (e.is_symlink())
-                entries[name] = "link to " + fs::read_symlink(e.path()).string();
-            else if (e.is_directory())
-                entries[name] = "folder";
-            else
-                entries[name] = Fingerprint(ts::ReadFile(e.path()));
+        return ts::FolderTree(root, [](const fs::path& p) { return Fingerprint(ts::ReadFile(p)); });
+    }
+    // An import in a child process that raises sig as its commit is about to take the step named
+    // `at`; the child's wait status. With stopOnSignals the import takes the signal over as
+    // nvx-import does.
+    int ImportRaisingAt(const std::string& at, int sig, bool stopOnSignals = false) const {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (stopOnSignals) dbm::ImportRun::StopOnSignals();
+            dbm::ImportRun run;
+            run.BeforeCommitStep = [&](const std::string& step) {
+                if (step == at) ::raise(sig);
+            };
+            run.Run(Folders());
+            ::_exit(0);
         }
-        return entries;
+        EXPECT_GE(pid, 0);
+        int status = 0;
+        EXPECT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid);
+        return status;
     }
     std::string Bin(const char* tool) const { return "'" + (bin_ / tool).string() + "'"; }
     std::string ImportCommand() const { return Bin("nvx-import") + " --sim '" + sim_.string() + "'"; }
@@ -411,19 +421,7 @@ TEST_F(CommitWorld, StopSignalsDeleteTheNewFilesAndKeepTheDatabase) {
         EXPECT_EQ(Fingerprints(Snapshot()), before) << "no new file left, the database as it was";
     }
 
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dbm::ImportRun::StopOnSignals();
-        dbm::ImportRun run;
-        run.BeforeCommitStep = [](const std::string& step) {
-            if (step == "rename Citynvx.new to City.nvx") ::raise(SIGTERM);
-        };
-        run.Run(Folders());
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const int status = ImportRaisingAt("rename Citynvx.new to City.nvx", SIGTERM, /*stopOnSignals=*/true);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(Fingerprints(Snapshot()), before) << "SIGTERM while the new files moved in";
 }
@@ -470,18 +468,7 @@ TEST_F(CommitWorld, StopSignalAtAnyStepOfItsCommitUndoesOrCompletesIt) {
 // The first import into a folder, killed while its files moved in: the reader takes them away and
 // says there was no database before it, never that a previous one is back in place.
 TEST_F(CommitWorld, FirstImportCutOffIsTakenAwayWithoutClaimingAPreviousDatabase) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dbm::ImportRun run;
-        run.BeforeCommitStep = [](const std::string& step) {
-            if (step == "rename Airportnvx.new to Airport.nvx") ::raise(SIGKILL);
-        };
-        run.Run(Folders());
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const int status = ImportRaisingAt("rename Airportnvx.new to Airport.nvx", SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     ASSERT_TRUE(fs::exists(db_ / "Taxi.nvx")) << "some new files were placed";
     Tool reader(streams_, DbInfo(), program_);
@@ -576,18 +563,7 @@ TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
     // journal is then cut short: the files stand as backups, the earlier backups set aside. An
     // import builds the whole new database over them; the previous database stays the backup.
     Restore(base_);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dbm::ImportRun run;
-        run.BeforeCommitStep = [](const std::string& step) {
-            if (step == "rename Taxinvx.new to Taxi.nvx") ::raise(SIGKILL);
-        };
-        run.Run(Folders());
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const int status = ImportRaisingAt("rename Taxinvx.new to Taxi.nvx", SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     const std::string whole = ts::ReadFile(db_ / journal);
     ts::WriteFile(db_ / journal, whole.substr(0, whole.size() / 2));

@@ -14,6 +14,7 @@
 #include "platform/rt/file_lock.h"
 #include "platform/rt/file_swap.h"
 #include "tests/rt/temp_dir.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/save_blockers.h"
 
 namespace fs = std::filesystem;
@@ -34,17 +35,7 @@ std::string ReadFile(const std::string& path) {
 
 // Every entry below root: a file's bytes, a link's target, a folder.
 std::map<std::string, std::string> Tree(const std::string& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(e.path(), root).string();
-        if (e.is_symlink())
-            entries[name] = "link to " + fs::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            entries[name] = "folder";
-        else
-            entries[name] = ReadFile(e.path().string());
-    }
-    return entries;
+    return testsupport::FolderTree(root, [](const fs::path& p) { return ReadFile(p.string()); });
 }
 
 const std::string kTaxi = "Taxi.nvx\tTaxinvx.old\tTaxinvx.new\tTaxinvx.older\t1\t1\n";
