@@ -107,7 +107,9 @@ class FailingSaves : public ::testing::Test {
     void EndNvx() {
         if (!folder) return;
         boxes.answer = nullptr;
-        if (MapIfLoaded()) EXPECT_THROW(UnloadNvxMap(), gui::ProgramEnded);
+        if (MapIfLoaded()) {
+            EXPECT_THROW(UnloadNvxMap(), gui::ProgramEnded);
+        }
         // The last of them to go ends the program (nvx's end already ran).
         try {
             UnloadFrmUser();
