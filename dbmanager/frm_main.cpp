@@ -280,10 +280,7 @@ void frmMain::cmdWorld_Click() {
     if (result.Outcome == dbm::ImportOutcome::Completed && result.StopSignal != 0) {
         // The signal asked the program to end; it came when the new files were in place for good,
         // so the import was completed first. It ends now, as the signal would have (no settings).
-        std::fprintf(
-            stderr,
-            "nvxdbmanager: %s came after the new database files were in place: the import was completed\n",
-            dbm::SignalName(result.StopSignal).c_str());
+        std::fprintf(stderr, "nvxdbmanager: %s\n", dbm::LateSignalNote(result.StopSignal).c_str());
         std::fflush(stderr);
         gui::System().EndProgram();
         return;

@@ -136,6 +136,10 @@ std::string SignalName(int sig) {
     }
 }
 
+std::string LateSignalNote(int sig) {
+    return SignalName(sig) + " came after the new database files were in place: the import was completed";
+}
+
 void ImportRun::StopOnSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
@@ -196,15 +200,7 @@ class ImportRun::Output {
                 "cannot write " + stagingPath_ + " (the new " + fileName_ + "): " + rt::SystemReason(err);
     }
     void WriteNow(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                Failed(n < 0 ? errno : EIO);
-                return;
-            }
-            bytes.remove_prefix(static_cast<size_t>(n));
-        }
+        if (const int err = rt::WriteAll(fd_, bytes)) Failed(err);
     }
     void WritePending() {
         if (!pending_.empty() && error_.empty()) WriteNow(pending_);
@@ -613,8 +609,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     std::string finished = "Finished!";
     if (!repaired_.empty()) finished += "\r" + repaired_;
     if (stopSignal_ != 0) {
-        const std::string late = SignalName(stopSignal_) +
-                                 " came after the new database files were in place: the import was completed";
+        const std::string late = LateSignalNote(stopSignal_);
         WriteLog(late);
         finished += "\r" + late;
     }

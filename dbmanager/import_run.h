@@ -97,6 +97,8 @@ struct ImportResult {
 
 // "SIGINT", "SIGTERM", "SIGHUP".
 std::string SignalName(int sig);
+// What a run completed despite a stop signal (ImportResult::StopSignal) says of it.
+std::string LateSignalNote(int sig);
 
 class ImportRun {
   public:

@@ -11,6 +11,7 @@
 #include "core/startup_log.h"
 #include "core/state/plan_table.h"
 #include "core/text_utils.h"
+#include "planning/plan_file.h"
 #include "planning/plan_view.h"
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
@@ -64,24 +65,6 @@ std::string NetworkFolder(std::string& setting, const char* fallback) {
         if (end == std::string::npos) break;
     }
     return setting;
-}
-
-// The text is built inside the guard: a bad plan index fails the export, not the program.
-std::string Write(const std::string& path, const std::function<std::string()>& text, const char* failure) {
-    const std::string target = rt::ResolvePath(path);
-    std::string bytes;
-    try {
-        bytes = text();
-    } catch (const std::exception& e) {
-        return std::string(failure) + "\r" + target + ": " + e.what();
-    }
-    try {
-        rt::WriteFileAtomic(target, bytes);
-    } catch (const std::exception& e) {
-        // The error names the file and says why.
-        return std::string(failure) + "\r" + e.what();
-    }
-    return {};
 }
 
 std::string ShortNumber(float v) { return rt::CStrSingle(v); }
@@ -311,17 +294,17 @@ std::string Pmdg747Text(bool withProcedures) {
 
 std::string ExportSquawkBoxOld() {
     const std::string folder = NetworkFolder(SquawkBoxFolder, "\\DAdadu\\SquawkBox");
-    return Write(folder + "\\" + ExportFileNames[0], SquawkBoxOldText, "Error in writing SquawkBoxOld plan!");
+    return WritePlanText(folder + "\\" + ExportFileNames[0], SquawkBoxOldText, "Error in writing SquawkBoxOld plan!");
 }
 
 std::string ExportSquawkBox() {
     const std::string folder = NetworkFolder(SquawkBoxFolder, "\\DAdadu\\SquawkBox");
-    return Write(folder + "\\" + ExportFileNames[1], SquawkBoxText, "Error in writing SquawkBoxNew plan!");
+    return WritePlanText(folder + "\\" + ExportFileNames[1], SquawkBoxText, "Error in writing SquawkBoxNew plan!");
 }
 
 std::string ExportIvao() {
     const std::string folder = NetworkFolder(IvaoFolder, "\\DAdadu\\Ivao");
-    return Write(folder + "\\" + ExportFileNames[2], IvaoText, "Error in writing IVAO plan!");
+    return WritePlanText(folder + "\\" + ExportFileNames[2], IvaoText, "Error in writing IVAO plan!");
 }
 
 std::string ExportLevelD() {
@@ -329,21 +312,21 @@ std::string ExportLevelD() {
         AddOnFolder({"Level-D Simulations\\", "Level-D Simulations\\navdata\\", "Level-D Simulations\\navdata\\Flightplans\\"},
                     "Cannot find Flight Simulator path! LevelD file is written into: ");
     const bool procedures = AskProcedures();
-    return Write(folder + ExportFileNames[3], [procedures] { return LevelDText(procedures); }, "Error in writing Level-D plan!");
+    return WritePlanText(folder + ExportFileNames[3], [procedures] { return LevelDText(procedures); }, "Error in writing Level-D plan!");
 }
 
 std::string ExportPmdg737() {
     const std::string folder = AddOnFolder({"PMDG\\", "PMDG\\FLIGHTPLANS\\"},
                                            "Cannot find Flight Simulator path! PMDG file is written into: ");
     const bool procedures = AskProcedures();
-    return Write(folder + ExportFileNames[4], [procedures] { return Pmdg737Text(procedures); }, "Error in writing PMDG 737 plan!");
+    return WritePlanText(folder + ExportFileNames[4], [procedures] { return Pmdg737Text(procedures); }, "Error in writing PMDG 737 plan!");
 }
 
 std::string ExportPmdg747() {
     const std::string folder = AddOnFolder({"PMDG\\", "PMDG\\FLIGHTPLANS\\"},
                                            "Cannot find Flight Simulator path! PMDG file is written into: ");
     const bool procedures = AskProcedures();
-    return Write(folder + ExportFileNames[5], [procedures] { return Pmdg747Text(procedures); }, "Error in writing PMDG 747 plan!");
+    return WritePlanText(folder + ExportFileNames[5], [procedures] { return Pmdg747Text(procedures); }, "Error in writing PMDG 747 plan!");
 }
 
 } // namespace nvx

@@ -152,22 +152,28 @@ bool MayReplacePlanFile(const std::string& path) {
                        gui::vbYesNo | gui::vbExclamation | gui::vbDefaultButton2, "Norvane") == gui::vbYes;
 }
 
-std::string WritePlanFile() {
-    const std::string target = rt::ResolvePath(PlanFolder + PlanFileName);
-    std::string text;
+std::string WritePlanText(const std::string& path, const std::function<std::string()>& text, const char* failure) {
+    const std::string target = rt::ResolvePath(path);
+    std::string bytes;
     try {
-        text = PlanFileText();
+        bytes = text();
     } catch (const std::exception& e) {
-        return std::string(kWriteFailure) + "\r" + target + ": " + e.what();
+        return std::string(failure) + "\r" + target + ": " + e.what();
     }
     try {
-        rt::WriteFileAtomic(target, text);
+        rt::WriteFileAtomic(target, bytes);
     } catch (const std::exception& e) {
         // The error names the file and says why.
-        return std::string(kWriteFailure) + "\r" + e.what();
+        return std::string(failure) + "\r" + e.what();
     }
-    PlanOwnFile = target;
     return {};
+}
+
+std::string WritePlanFile() {
+    const std::string target = rt::ResolvePath(PlanFolder + PlanFileName);
+    std::string failure = WritePlanText(target, PlanFileText, kWriteFailure);
+    if (failure.empty()) PlanOwnFile = target;
+    return failure;
 }
 
 bool SavePlanFile() {

@@ -2,6 +2,7 @@
 // alone is read back (planning/plan_reader.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace nvx {
@@ -22,6 +23,11 @@ bool IsPlanOwnFile(const std::string& path);
 // "<name> already exists. Replace it?" (Yes and No, No the default).
 bool MayReplacePlanFile(const std::string& path);
 
+// Writes the text that text() builds to path through a temporary file, so a failed write keeps
+// the old file: "" when written, else failure, CR, the file and the system's reason. The text is
+// built inside the guard: a bad plan index fails the write, not the program.
+std::string WritePlanText(const std::string& path, const std::function<std::string()>& text,
+                          const char* failure);
 // Writes PlanFolder & PlanFileName through a temporary file, so a failed write keeps the old
 // file. Returns "Error in writing NVX plan!", CR, the file and the system's reason on failure;
 // empty when written (the file then becomes PlanOwnFile).

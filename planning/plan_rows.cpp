@@ -229,7 +229,6 @@ void UpdateLivePlanRow(int32_t row, int32_t altitude, int32_t groundSpeed, float
         fuelText += "/" + std::to_string(used) + "%";
     }
     put(10, fuelText);
-    ShowFuelHeader();
     g.SetRowSel(0);
 }
 

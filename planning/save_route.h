@@ -58,7 +58,6 @@ class SaveRoute : public QWidget {
     bool SimFolderValid();
     void cmdDirChange_Click();
     void RouteOKButton_Click();
-    // Save as onto a plan file other than the plan's own asks first; true when it may be written.
     void RouteCancelButton_Click();
     void cmdClose_Click();
     void Form_Unload();

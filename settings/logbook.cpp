@@ -183,38 +183,15 @@ void WriteLogbookEntry(const FlightEndState& flight) {
         throw;
     }
 
-    // A landing while the message about an earlier one is still up: kept with it, said once.
-    if (g_telling) {
-        g_unlogged.push_back(e);
-        return;
-    }
-
     // A missing logbook starts empty rather than losing the flight; a damaged one is kept as it
-    // is, and so is the flight, until the file is mended or moved away.
-    const std::string path = LogbookPath();
-    std::vector<LogbookEntry> entries;
-    std::string failure;
-    try {
-        if (rt::FileExists(path)) {
-            const std::string bytes = rt::ReadWholeFile(path);
-            try {
-                entries = ReadLogbook(bytes);
-            } catch (const rt::Error&) {
-                failure = rt::ResolvePath(path) + ": " + kLogbookDamaged;
-            }
-        }
-    } catch (const std::exception& ex) {
-        failure = ex.what();
-    }
+    // is, and so is the flight, until the file is mended or moved away. A landing while the
+    // message about an earlier one is still up is kept with it, said once.
     g_unlogged.push_back(e);
+    if (g_telling) return;
+    const std::string failure = WriteUnloggedFlights();
     if (failure.empty()) {
-        try {
-            WriteLogbookWithUnlogged(path, std::move(entries));
-            Disarm();
-            return;
-        } catch (const std::exception& ex) {
-            failure = ex.what();
-        }
+        Disarm();
+        return;
     }
     // AutoLog stays armed: the user wanted the flights logged, only the file failed.
     g_telling = true;

@@ -10,15 +10,11 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
+#include <string_view>
 
 #include "platform/gui/services.h"
 #include "platform/rt/error.h"
+#include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 
 namespace gui {
@@ -43,38 +39,6 @@ std::string DefaultPdfPath() {
 }
 
 Surface* g_printerReplacement = nullptr;
-
-// The whole PDF through a temporary file beside it, renamed over the target only once every byte
-// is on disk. The target is the exact host path the user chose: no case-insensitive lookup that
-// could land on another file. A failure names the PDF, never the temporary file.
-void WritePdfFile(const std::string& target, const QByteArray& bytes) {
-    static std::atomic<unsigned> counter{0};
-    const std::string shown = rt::FromHostBytes(target);
-    const std::string tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    // Exclusive: whatever stands at the temporary name (a link included) is never written through.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) rt::RaiseSystemError(errno, shown, rt::kErrIo);
-    int err = 0;
-    const char* at = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        at += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && std::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(tmp.c_str());
-        rt::RaiseSystemError(err, shown, rt::kErrIo);
-    }
-}
 
 } // namespace
 
@@ -155,7 +119,11 @@ void PrinterSurface::FinishPdf(bool ended) {
         if (!ended || bytes->buffer().isEmpty())
             throw rt::Error(rt::kErrIo,
                             rt::FromHostBytes(target) + ": the PDF document could not be completed");
-        WritePdfFile(target, bytes->buffer());
+        // The exact host path the user chose: no lookup without regard to case that could land on
+        // another file; a failure names the PDF, never the temporary file.
+        const QByteArray& pdf = bytes->buffer();
+        rt::WriteHostFileAtomic(target, std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+                                rt::FromHostBytes(target));
     } catch (const std::exception& e) {
         ShowPrintoutNotWritten(e);
     }

@@ -200,18 +200,8 @@ class Folder {
         int err = 0;
         const int fd = CreateAnew(tmp, &err);
         if (fd < 0) RaiseSystemError(err, journal);
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                err = n < 0 ? errno : EIO;
-                ::close(fd);
-                RaiseSystemError(err, journal);
-            }
-            done += static_cast<size_t>(n);
-        }
-        err = ::fsync(fd) != 0 ? errno : 0;
+        err = WriteAll(fd, text);
+        if (err == 0 && ::fsync(fd) != 0) err = errno;
         if (::close(fd) != 0 && err == 0) err = errno;
         if (err != 0) RaiseSystemError(err, journal);
         if (beforeRename) beforeRename(renameStep);

@@ -390,46 +390,42 @@ void FileCopy(std::string_view from, std::string_view to) {
     if (ec) RaiseErrno(ec.value(), dst);
 }
 
-void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_view temporaryPath) {
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+void WriteHostFileAtomic(const std::string& target, std::string_view bytes, const std::string& shown,
+                         const std::string& temporary) {
     static std::atomic<unsigned> counter{0};
-    const std::string target = ResolvePath(path);
-    const std::string tmp = temporaryPath.empty() ? target + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(counter++)
-                                                  : ResolvePath(temporaryPath);
+    const std::string tmp =
+        temporary.empty() ? target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)
+                          : temporary;
     // Created anew: whatever stands at the temporary name (a leftover, a link) is removed first, and
     // O_EXCL never follows a link to write elsewhere.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     // The temporary name means nothing to the user: a failure names the file being saved.
-    if (!f) {
-        const int err = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-        }
-        RaiseErrno(err, target, kErrIo);
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    int err = ok ? 0 : errno;
-    if (ok && ::fsync(fileno(f)) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
+    if (fd < 0) RaiseErrno(errno, shown, kErrIo);
+    int err = WriteAll(fd, bytes);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && std::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
         ::unlink(tmp.c_str());
-        RaiseErrno(err, target, kErrIo);
+        RaiseErrno(err, shown, kErrIo);
     }
+}
+
+void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_view temporaryPath) {
+    const std::string target = ResolvePath(path);
+    WriteHostFileAtomic(target, bytes, target, temporaryPath.empty() ? std::string() : ResolvePath(temporaryPath));
 }
 
 std::vector<std::string> InputValues(std::string_view text) {

@@ -100,6 +100,13 @@ void FileCopy(std::string_view from, std::string_view to);
 // temporaryPath: the temporary file's name where the caller fixes one (else beside the target with
 // a unique suffix); it never remains. A failure names the target, not the temporary file.
 void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_view temporaryPath = {});
+// WriteFileAtomic for a host path taken exactly as given (no lookup without regard to case); a
+// failure names `shown`. temporary: a host path, or empty for a unique name beside the target.
+void WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes, const std::string& shown,
+                         const std::string& temporary = {});
+// Writes all of bytes to the open descriptor, again after an interrupted or short write: 0, or the
+// errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes);
 std::string ReadWholeFile(std::string_view path); // error 53 when missing
 // The values of a whole text as "Input #" reads them one by one to the end, except that a quoted
 // value ends at the end of its line when its closing quote is missing: one stray quote in a

@@ -150,9 +150,7 @@ int main(int argc, char** argv) {
     std::printf("Finished! %ld airports into %s\n", written,
                 rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
     if (result.StopSignal != 0)
-        std::fprintf(stderr,
-                     "%s: %s came after the new database files were in place: the import was completed\n",
-                     kProgram, dbm::SignalName(result.StopSignal).c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, dbm::LateSignalNote(result.StopSignal).c_str());
     if (!nvx::cli::OutputWritten(kProgram)) return nvx::cli::kExitOutputLost;
     if (result.AbandonedFiles > 0) {
         std::fprintf(stderr, "%s: %d damaged scenery file%s abandoned; see the log%s%s\n", kProgram,
