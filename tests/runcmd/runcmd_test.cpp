@@ -94,7 +94,9 @@ struct RunOutcome {
 RunOutcome RunCommand(const fs::path& build, const fs::path& world, const std::string& env,
                       const std::string& limits = "") {
     const char* source = std::getenv("NVX_SOURCE_DIR");
-    const fs::path out = world.string() + ".out";
+    // Its own: two runs may be under way at once.
+    static std::atomic<int> runs{0};
+    const fs::path out = world.string() + "." + std::to_string(++runs) + ".out";
     const std::string command =
         limits +
         WithLsan("NVX_SKIP_BUILD=1 NVX_BUILD_DIR='" + build.string() + "' NVX_WORLD_DIR='" + world.string() +
@@ -206,6 +208,9 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
              return at == std::string::npos ? ini + "!" : ini.replace(at, 6, "SCALE=8\r\nOLDSCALE=");
          },
          "holds program/nvx.ini" + changed},
+        // At the same size: only its checksum tells it from the maker's.
+        {"program/nvx.ini", [](std::string ini) { return ini.replace(ini.find("SCALE=16"), 8, "SCALE=12"); },
+         "holds program/nvx.ini" + changed},
         {"program/flightlog.txt", [](std::string) { return std::string("mine"); },
          "holds program/flightlog.txt of yours"},
         {"fs9/Addon Scenery/scenery/mine.bgl", [](std::string) { return std::string("mine"); },
@@ -263,6 +268,10 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
             moved = (now->lat != first->lat || now->lon != first->lon) && now->exchanges > first->exchanges;
         }
     }
+    // A second run while nvx runs on the world made anew: the remake kept the lock file that the
+    // first run holds, so the second one stops at it.
+    std::optional<RunOutcome> second;
+    if (first) second = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1");
     std::ofstream{quit}.put('\n');
     run.join();
     fs::remove(quit);
@@ -271,6 +280,11 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
 
     EXPECT_TRUE(first.has_value()) << "nvx never connected to the stand-in\n" << output;
     EXPECT_TRUE(moved) << "the aircraft did not move while nvx was connected\n" << output;
+    if (second) {
+        EXPECT_EQ(second->exitCode, 1) << second->output;
+        EXPECT_NE(second->output.find("another run uses"), std::string::npos) << second->output;
+        EXPECT_EQ(CountOf(second->output, "\n"), 1u) << second->output;
+    }
 
     EXPECT_NE(output.find("Finished! "), std::string::npos) << "the import ran\n" << output;
     const std::string log = ReadText(program / "NVX_Info.LOG");
