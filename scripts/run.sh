@@ -6,11 +6,11 @@
 # as the user left it: the plans (program/dadadu), the logbook and recordings (program/user), the
 # options (program/nvx.ini) and the user waypoints (program/database/userwp.udb) stay. A world
 # whose airport database is missing or empty is imported again. A world whose making was cut
-# short is made anew on the next run only when it holds nothing but the files nvx-sampleworld
-# wrote, as it wrote them (its .sampleworld-manifest lists them with their checksums), and the
-# import's; otherwise the run names the first file of the user's and changes nothing. To start
-# over with a new world, remove the world folder (rm -r build/sample-world); nothing here ever
-# does it for you.
+# short is made anew on the next run only when it holds nothing but the files and folders
+# nvx-sampleworld wrote, as it wrote them (its .sampleworld-manifest lists them, the files with
+# their checksums), and the import's; otherwise the run names the first file or empty folder of
+# the user's and changes nothing. To start over with a new world, remove the world folder
+# (rm -r build/sample-world); nothing here ever does it for you.
 #
 # For unattended runs (the run-command test):
 #   NVX_BUILD_DIR=DIR    use this build folder (default: build)
@@ -51,7 +51,8 @@ mkdir -p "$(dirname "$world")"
 world=$(cd "$(dirname "$world")" && pwd)/$(basename "$world")
 # Set while the world is being made; a world without it is whole and is kept.
 unfinished="$world/.unfinished"
-# What nvx-sampleworld wrote, a line per file: "SHA256 SIZE PATH", then "end" once all are whole.
+# What nvx-sampleworld wrote, a line per file, "SHA256 SIZE PATH", or per folder it made on its
+# own, "folder - PATH"; then "end" once all are whole.
 manifest="$world/.sampleworld-manifest"
 # One run at a time on a world. Inside the world, so that no file of the user's beside it is
 # opened; for appending, so that it is never truncated.
@@ -101,11 +102,12 @@ import_output() {
   return 1
 }
 # The first entry of an unfinished world, in the order of their paths, that is neither one of
-# the maker's files as it wrote it nor one of the import's, as "PATH" and why; nothing when there
-# is none. A file the manifest lists must have its size and checksum, except the last one listed
-# while the manifest has no "end": the maker was cut short while it wrote that one.
+# the maker's files as it wrote it nor one of the import's, nor an empty folder of theirs, as
+# "PATH" and why; nothing when there is none. A file the manifest lists must have its size and
+# checksum, except the last one listed while the manifest has no "end": the maker was cut short
+# while it wrote that one. The maker's folders are those it lists and those of the files it lists.
 first_of_yours() {
-  local -A listed=() sums=()
+  local -A listed=() sums=() folders=()
   local complete=0 last="" sum size path kind rest line
   local -a candidates=()
   if [ -f "$manifest" ]; then
@@ -113,18 +115,27 @@ first_of_yours() {
       case "$sum" in
         '' | '#'*) ;;
         end) complete=1 ;;
+        folder) folders[$path]=1 ;;
         *) listed[$path]="$sum $size" last=$path ;;
       esac
     done <"$manifest"
   fi
+  for path in "${!listed[@]}" "${!folders[@]}"; do
+    while [[ $path == */* ]]; do
+      path=${path%/*}
+      folders[$path]=1
+    done
+  done
   local -a entries=()
+  # Kind "e" is an empty folder.
   while IFS= read -r -d '' line; do
     entries+=("$line")
     kind=${line%% *} rest=${line#* }
     size=${rest%% *} path=${rest#* }
     [ "$kind" = f ] && [ -n "${listed[$path]+set}" ] && [ "$size" = "${listed[$path]#* }" ] &&
       candidates+=("$path")
-  done < <(cd "$world" && find . -mindepth 1 -printf '%y %s %P\0' | LC_ALL=C sort -z -t ' ' -k 3)
+  done < <(cd "$world" && find . -mindepth 1 \( -type d -empty -printf 'e %s %P\0' \) -o -printf '%y %s %P\0' |
+    LC_ALL=C sort -z -t ' ' -k 3)
   wait $! || return 1
   if [ ${#candidates[@]} -gt 0 ]; then
     while IFS= read -r -d '' line; do
@@ -139,11 +150,17 @@ first_of_yours() {
       "s nvx-sim.sock" | "s simpeer.ctl") continue ;;
     esac
     # What cannot be read cannot be told from the user's.
-    if [ "$kind" != l ] && { [ ! -r "$world/$path" ] || { [ "$kind" = d ] && [ ! -x "$world/$path" ]; }; }; then
+    if [ "$kind" != l ] && { [ ! -r "$world/$path" ] || { [[ $kind == [de] ]] && [ ! -x "$world/$path" ]; }; }; then
       echo "$path, which cannot be read"
       return
     fi
+    # Of a folder with something in it, what it holds is looked at.
     [ "$kind" = d ] && continue
+    if [ "$kind" = e ]; then
+      [ -n "${folders[$path]+set}" ] && continue
+      # The database folders, which the import and nvx make before any file in them.
+      case "${path,,}" in program/database/fs09 | program/database/fs10) continue ;; esac
+    fi
     if [ "$kind" = f ] && [ -n "${listed[$path]+set}" ]; then
       [ "${sums[$path]:-}" = "${listed[$path]%% *}" ] && continue
       [ $complete = 0 ] && [ "$path" = "$last" ] && [ "$size" -le "${listed[$path]#* }" ] && continue
@@ -151,8 +168,10 @@ first_of_yours() {
       return
     fi
     [ "$kind" = f ] && import_output "$path" && continue
-    if [ ${#listed[@]} -eq 0 ] && [ $complete = 0 ]; then
+    if [ ${#listed[@]} -eq 0 ] && [ ${#folders[@]} -eq 0 ] && [ $complete = 0 ]; then
       echo "$path, and no list of what the making wrote tells it from yours"
+    elif [ "$kind" = e ]; then
+      echo "$path, an empty folder of yours"
     else
       echo "$path of yours"
     fi

@@ -179,13 +179,16 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
                                (world / "fs9").string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(WithLsan(import).c_str()), 0) << import;
     ASSERT_GT(fs::file_size(program / "database" / "FS09" / "Airport.nvx"), 0u);
+    // An import for the other simulator cut short after it made its database folder: that empty
+    // folder is the import's too.
+    fs::create_directory(program / "database" / "FS10");
 
-    // The unfinished world is not made anew while it holds a file the user put there or one that
-    // nvx changed; the first of them is named.
+    // The unfinished world is not made anew while it holds a file or an empty folder the user put
+    // there or a file that nvx changed; the first of them is named.
     const std::string changed = ", changed since the making wrote it";
     const struct {
         const char* path;
-        std::function<std::string(std::string)> change; // the file's bytes from those it had
+        std::function<std::string(std::string)> change; // the file's bytes from those it had; none: a folder
         std::string says;
     } mine[] = {
         {"program/dadadu/mine.pln", [](std::string) { return std::string("mine"); },
@@ -211,6 +214,8 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
         // At the same size: only its checksum tells it from the maker's.
         {"program/nvx.ini", [](std::string ini) { return ini.replace(ini.find("SCALE=16"), 8, "SCALE=12"); },
          "holds program/nvx.ini" + changed},
+        // After the maker's own empty folders there (Ivao, SquawkBox) in the order of the paths.
+        {"program/dadadu/Trips", nullptr, "holds program/dadadu/Trips, an empty folder of yours"},
         {"program/flightlog.txt", [](std::string) { return std::string("mine"); },
          "holds program/flightlog.txt of yours"},
         {"fs9/Addon Scenery/scenery/mine.bgl", [](std::string) { return std::string("mine"); },
@@ -222,7 +227,10 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
         const fs::path file = world / m.path;
         const bool existed = fs::exists(file);
         const std::string before = existed ? ReadText(file) : std::string();
-        Put(file, m.change(before));
+        if (m.change)
+            Put(file, m.change(before));
+        else
+            fs::create_directory(file);
         const auto unfinished = Snapshot(world);
         const RunOutcome held = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1");
         EXPECT_EQ(held.exitCode, 1) << m.path << "\n" << held.output;

@@ -26,7 +26,8 @@ WorldFiles::WorldFiles(fs::path root) : root_(std::move(root)) {
     const fs::path list = root_ / kManifestName;
     fd_ = ::open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) throw std::runtime_error("cannot create " + list.string() + ": " + std::strerror(errno));
-    Append("# the files nvx-sampleworld wrote: SHA-256, size in bytes, path; \"end\" once all are whole\n");
+    Append("# the files nvx-sampleworld wrote: SHA-256, size in bytes, path; the folders it made on their "
+           "own: \"folder - path\"; \"end\" once all are whole\n");
 }
 
 WorldFiles::~WorldFiles() {
@@ -45,12 +46,24 @@ void WorldFiles::Append(const std::string& line) {
     }
 }
 
-void WorldFiles::Write(const fs::path& path, std::string_view bytes) {
+std::string WorldFiles::Relative(const fs::path& path) const {
     const std::string relative = path.lexically_relative(root_).generic_string();
-    if (relative.empty() || relative.starts_with("..") || relative.find('\n') != std::string::npos)
-        throw std::logic_error(path.string() + " is not a file inside " + root_.string());
-    Append(Sha256Hex(bytes) + " " + std::to_string(bytes.size()) + " " + relative + "\n");
+    if (relative.empty() || relative == "." || relative.starts_with("..") ||
+        relative.find('\n') != std::string::npos)
+        throw std::logic_error(path.string() + " is not inside " + root_.string());
+    return relative;
+}
+
+void WorldFiles::Write(const fs::path& path, std::string_view bytes) {
+    Append(Sha256Hex(bytes) + " " + std::to_string(bytes.size()) + " " + Relative(path) + "\n");
     testsupport::WriteFile(path, bytes);
+}
+
+void WorldFiles::Folder(const fs::path& path) {
+    Append("folder - " + Relative(path) + "\n");
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) throw std::runtime_error("cannot create the folder " + path.string() + ": " + ec.message());
 }
 
 void WorldFiles::Copy(const fs::path& from, const fs::path& to) {

@@ -4,6 +4,9 @@
 // bytes, the path relative to the world with '/' between its parts), entered before the file is
 // written; the line "end" once every file is whole. Lines starting with '#' are remarks. So a cut
 // run leaves at most one listed file unfinished, the last one, and only while "end" is missing.
+// A folder made on its own, not by writing a file into it, is listed as "folder - PATH" before it
+// is made: with the folders of the listed files these are all the folders of the world, so an
+// empty folder that is neither is someone else's.
 #pragma once
 
 #include <filesystem>
@@ -31,11 +34,14 @@ class WorldFiles {
     void Write(const std::filesystem::path& path, std::string_view bytes);
     // A file of the source tree, copied as it is.
     void Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A folder under root that may stay empty, with its parents.
+    void Folder(const std::filesystem::path& path);
     // Marks the list whole: every listed file is written.
     void Finish();
 
   private:
     void Append(const std::string& line);
+    std::string Relative(const std::filesystem::path& path) const;
 
     std::filesystem::path root_;
     int fd_ = -1;

@@ -73,7 +73,7 @@ void WriteProgramFolder(const WorldModel& w, WorldFiles& files, const fs::path& 
         files.Copy(fs::path(NVX_PROGRAM_FILES_DIR) / name, program / name);
     // The plan folder, with the folders the online exports write into when their settings are empty.
     for (const char* folder : {"dadadu/SquawkBox", "dadadu/Ivao"})
-        fs::create_directories(program / folder);
+        files.Folder(program / folder);
     // The real-geography worlds are ready to run; the tiny one leaves the settings to its tests.
     if (w.options.size != WorldSize::Tiny) files.Write(program / "nvx.ini", SampleNvxIniText());
 }
@@ -85,7 +85,8 @@ void WriteSimFolder(const WorldModel& w, WorldFiles& files, const fs::path& sim,
     for (const auto& area : w.areas) {
         cfg.areas.push_back({number++, area.title, area.local, "", area.layer, area.active, area.isDefault});
         const fs::path folder = sim / hostRelative(area.local) / "scenery";
-        fs::create_directories(folder);
+        // Also for an area without files (the base area): it stays empty.
+        files.Folder(folder);
         bool first = true;
         for (const auto& file : area.files) {
             BglFile bgl;
