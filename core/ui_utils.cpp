@@ -58,8 +58,20 @@ void EndFailedPrintJob(gui::Surface& printer, const std::exception& why) {
         gui::MsgBox("Printer failure", gui::vbExclamation | gui::vbOKOnly, "Norvane");
 }
 
-bool SaveDownloadToFile(const std::string& address, const std::string& path) {
+namespace {
+
+std::string ServerFailure(const std::string& address, const gui::HttpResult& answer) {
+    if (answer.ok) return address + " answered with an empty file";
+    if (answer.status >= 400)
+        return address + " answered with an error page (HTTP status " + std::to_string(answer.status) + ")";
+    return address + ": " + (answer.error.empty() ? std::string("no answer") : answer.error);
+}
+
+} // namespace
+
+std::optional<std::string> FetchDownload(const std::string& address, std::string* why) {
     constexpr int kTimeoutMs = 15000;
+    std::string failure;
     try {
         // The panel follows the transfer; an answer that announces no length leaves it as it is.
         const gui::HttpProgress progress = [](int64_t received, int64_t total) {
@@ -67,19 +79,33 @@ bool SaveDownloadToFile(const std::string& address, const std::string& path) {
                 SetShowBarPercent(static_cast<float>(100.0 * static_cast<double>(received) / total));
         };
         gui::HttpResult answer = gui::Http().Get(address, kTimeoutMs, progress);
-        // An error page or an empty answer must not replace a good data file. The callers' message
-        // says only that the download failed; the log keeps why.
-        if (!answer.ok || answer.body.empty()) {
-            const std::string why = answer.ok ? "empty answer" : answer.error;
-            AppendInfoLog("Download of " + address + " failed: " + why);
-            return true;
-        }
-        rt::WriteFileAtomic(path, answer.body);
-        SetShowBarPercent(100);
-        return rt::FileLen(path) < 1;
-    } catch (const std::exception&) {
-        return true;
+        // An error page or an empty answer must not replace a good data file.
+        if (answer.ok && !answer.body.empty()) return std::move(answer.body);
+        AppendInfoLog("Download of " + address + " failed: " + (answer.ok ? "empty answer" : answer.error));
+        failure = ServerFailure(address, answer);
+    } catch (const std::exception& e) {
+        failure = address + ": " + e.what();
     }
+    if (why) *why = failure;
+    return std::nullopt;
+}
+
+bool StoreDownload(const std::string& path, std::string_view body, std::string* why) {
+    try {
+        rt::WriteFileAtomic(path, body);
+        SetShowBarPercent(100);
+        return true;
+    } catch (const std::exception& e) {
+        // The error names the file and the system's reason ("...: No space left on device").
+        AppendInfoLog(std::string("Download not stored: ") + e.what());
+        if (why) *why = e.what();
+        return false;
+    }
+}
+
+bool SaveDownloadToFile(const std::string& address, const std::string& path, std::string* why) {
+    const std::optional<std::string> body = FetchDownload(address, why);
+    return !body || !StoreDownload(path, *body, why);
 }
 
 } // namespace nvx

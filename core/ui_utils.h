@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,7 +58,18 @@ void EndFailedPrintJob(gui::Surface& printer, const std::exception& why);
 
 // Downloads the address into the file, the whole transfer within 15 s. True on failure: no
 // answer in time, a non-2xx answer, an empty answer or a file that cannot be written. The file is
-// replaced only on success.
-bool SaveDownloadToFile(const std::string& address, const std::string& path);
+// replaced only on success, by the whole answer. why (when given) receives what failed, for the
+// caller's message: FetchDownload's or StoreDownload's text.
+bool SaveDownloadToFile(const std::string& address, const std::string& path, std::string* why = nullptr);
+
+// The two halves of SaveDownloadToFile, for a caller that looks at an answer before it keeps it.
+// FetchDownload: the whole answer of the address (within 15 s, the progress panel following it),
+// or nullopt when there is none worth keeping, with why = the address and what it did ("<address>:
+// Connection refused", "<address> answered with an error page (HTTP status 404)").
+std::optional<std::string> FetchDownload(const std::string& address, std::string* why);
+// StoreDownload: the answer as the whole file, through a temporary file beside it, so the file is
+// either the whole answer or as it was. False when it cannot be written, with why = "<file>: <the
+// system's reason>".
+bool StoreDownload(const std::string& path, std::string_view body, std::string* why);
 
 } // namespace nvx

@@ -5,6 +5,7 @@
 
 #include "core/db_tables.h"
 #include "core/state/map_view.h"
+#include "online/kept_copies.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
 #include "platform/gui/services.h"
@@ -275,7 +276,7 @@ void ReadMetarData() {
             switchOff();
             return;
         }
-        rt::SkipOnError([] { rt::FileCopy(rt::AppFile(kMetarOld), rt::AppFile(kMetar)); });
+        CopyWholeIgnoringErrors(rt::AppFile(kMetarOld), rt::AppFile(kMetar));
     }
     bool ok = true;
     {
@@ -302,7 +303,7 @@ void ReadMetarData() {
     if (ok) return;
     switchOff();
     gui::MsgBox("Error reading in Weather File! Download the file again!", gui::vbOKOnly, kTitle);
-    rt::SkipOnError([] { rt::FileCopy(rt::AppFile(kMetarOld), rt::AppFile(kMetar)); });
+    CopyWholeIgnoringErrors(rt::AppFile(kMetarOld), rt::AppFile(kMetar));
 }
 
 } // namespace nvx

@@ -8,6 +8,7 @@
 #include "core/startup_log.h"
 #include "core/table_generation.h"
 #include "online/fir_matching.h"
+#include "online/kept_copies.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
 #include "platform/gui/services.h"
@@ -372,9 +373,7 @@ void ReadNetwork(const NetworkFiles& files) {
         return;
     }
     gui::MsgBox(files.message, gui::vbOKOnly, kTitle);
-    rt::SkipOnError([&] {
-        if (!rt::FileExists(rt::AppFile(files.dataFile))) rt::FileCopy(rt::AppFile(files.oldFile), rt::AppFile(files.dataFile));
-    });
+    RestoreMissingFromOld(rt::AppFile(files.dataFile), rt::AppFile(files.oldFile));
     if (ivao)
         SetMenuCaption(OnlineMenuItem::menuIvao, "&IVAO");
     else
@@ -405,7 +404,7 @@ void ConvertIvaoLineEnds() {
         if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) out.push_back('\r');
         out.push_back(raw[i]);
     }
-    rt::SkipOnError([] { rt::Kill(rt::AppFile("\\Database\\nvx_ivao.txt")); });
+    // Renamed over the data file, which stays as it was when the converted file cannot be written.
     rt::WriteFileAtomic(rt::AppFile("\\database\\nvx_ivao.txt"), out);
     rt::Kill(ori);
 }

@@ -15,8 +15,8 @@ void ReadVatsimData();
 // The same for \database\nvx_ivao.txt.
 void ReadIvaoData();
 // \database\nvx_ivao.ori (the raw download) into \database\nvx_ivao.txt with CR LF line ends, then
-// deletes the .ori. Missing .ori: nothing. Errors other than the delete of the old data file go
-// to the caller.
+// deletes the .ori. Missing .ori: nothing. The data file is replaced whole (renamed into place) or
+// not at all; errors go to the caller.
 void ConvertIvaoLineEnds();
 
 // The line rules shared by both readers, on lines already split. Fills the network's tables and

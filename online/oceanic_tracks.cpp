@@ -8,6 +8,7 @@
 #include "core/state/map_view.h"
 #include "core/table_generation.h"
 #include "core/text_utils.h"
+#include "online/kept_copies.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
 #include "platform/gui/services.h"
@@ -37,7 +38,7 @@ constexpr char kPacotPage[] = "\\database\\United States NOTAM Office.htm";
 constexpr char kPacotOld[] = "\\Database\\United States NOTAM Office.old";
 
 void CopyIgnoringErrors(const char* from, const char* to) {
-    rt::SkipOnError([&] { rt::FileCopy(rt::AppFile(from), rt::AppFile(to)); });
+    CopyWholeIgnoringErrors(rt::AppFile(from), rt::AppFile(to));
 }
 
 // Adds a slot for a new point; the caller gives it back when the point does not resolve.

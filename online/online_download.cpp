@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "core/server_list.h"
 #include "core/settings.h"
+#include "core/startup_log.h"
 #include "core/state/map_view.h"
 #include "core/text_utils.h"
 #include "core/ui_utils.h"
+#include "online/kept_copies.h"
 #include "online/network_reader.h"
 #include "online/online_menus.h"
 #include "online/text_lines.h"
@@ -98,10 +101,6 @@ double Day(double oleDate) {
     return std::floor(oleDate);
 }
 
-void CopyIgnoringErrors(const std::string& from, const std::string& to) {
-    rt::SkipOnError([&] { rt::FileCopy(from, to); });
-}
-
 // The daily status refresh of a download command; false when the command is to end.
 bool RefreshStatus(const NetworkFiles& f) {
     const std::string status = rt::AppFile(f.status);
@@ -109,9 +108,9 @@ bool RefreshStatus(const NetworkFiles& f) {
     rt::SkipOnError([&] { fileDay = Day(rt::FileDateTime(status)); });
     if (fileDay == Day(gui::System().Now())) return true;
     if (rt::FileExists(status))
-        CopyIgnoringErrors(status, rt::AppFile(f.statusOld));
+        CopyWholeIgnoringErrors(status, rt::AppFile(f.statusOld));
     else
-        CopyIgnoringErrors(rt::AppFile(f.statusOld), status);
+        CopyWholeIgnoringErrors(rt::AppFile(f.statusOld), status);
     if (SaveDownloadToFile(*f.statusUrl, status)) return true; // failed: the present list serves
     bool rewritten = true;
     rt::SkipOnError([&] { rewritten = ReadServerList(f.ivao); });
@@ -134,6 +133,7 @@ void DownloadOnlineDataSince(bool manual, Clock::time_point began) {
 
     const std::string caption = MapCaption();
     bool ok = false;
+    std::string why = "no data server is listed";
     {
         gui::WaitCursor wait;
         if (manual)
@@ -141,9 +141,9 @@ void DownloadOnlineDataSince(bool manual, Clock::time_point began) {
         else
             SetMapCaption("downloading online data...");
         if (rt::FileExists(txt))
-            CopyIgnoringErrors(txt, old);
+            CopyWholeIgnoringErrors(txt, old);
         else if (ivao)
-            CopyIgnoringErrors(old, txt);
+            CopyWholeIgnoringErrors(old, txt);
         const auto budget = std::chrono::milliseconds(OnlineDownloadBudgetMs);
         for (int attempt = 1; attempt <= kDownloadAttempts && count >= 1; ++attempt) {
             // Eight slow servers in a row would hold the window for minutes.
@@ -152,34 +152,48 @@ void DownloadOnlineDataSince(bool manual, Clock::time_point began) {
             if (manual) ShowDownloadProgress("Downloading file from Server: " + rt::Str(index));
             std::string url;
             rt::SkipOnError([&] { url = list[index]; });
-            const bool failed = SaveDownloadToFile(url, target);
-            int64_t size = 0;
-            rt::SkipOnError([&] { size = rt::FileLen(target); });
+            // The answer is looked at before it is kept: an error page never replaces the data.
+            const std::optional<std::string> answer = FetchDownload(url, &why);
+            if (!answer) continue;
             // An answer of 4096 bytes or less is an error page, never a data file.
-            if (!failed && size >= kSmallestDataFile) {
-                ok = true;
-                break;
+            if (static_cast<int64_t>(answer->size()) < kSmallestDataFile) {
+                why = url + " answered with " + std::to_string(answer->size()) +
+                      " bytes, an error page rather than a data file";
+                continue;
             }
+            // A disk that takes nothing more would fail the same way with any other server.
+            ok = StoreDownload(target, *answer, &why);
+            break;
         }
         HideDownloadProgress();
         SetMapCaption(caption);
     }
+    if (ok && ivao) {
+        // The line ends are changed into a file of its own, renamed over the data file.
+        try {
+            ConvertIvaoLineEnds();
+        } catch (const std::exception& e) {
+            ok = false;
+            why = e.what();
+        }
+    }
     if (!ok) {
         if (manual) {
-            gui::MsgBox("Error downloading file!", gui::vbOKOnly, kTitle);
+            gui::MsgBox("Error downloading file!\r" + why, gui::vbOKOnly, kTitle);
             FocusMapOrSkip();
+        } else {
+            AppendInfoLog("Online data not downloaded: " + why);
         }
-        CopyIgnoringErrors(old, txt);
+        // The data file is as it was; only a missing one comes back from its copy.
+        RestoreMissingFromOld(txt, old);
         if (ivao) rt::SkipOnError([&] { rt::Kill(target); });
         return;
     }
     FocusMapOrSkip();
-    if (ivao) {
-        rt::SkipOnError([] { ConvertIvaoLineEnds(); });
+    if (ivao)
         ReadIvaoData();
-    } else {
+    else
         ReadVatsimData();
-    }
     const OnlineMenuItem item = ivao ? OnlineMenuItem::menuIvaoAirspace : OnlineMenuItem::menuVatsimAirspace;
     SetMenuChecked(item, true);
     SetMenuEnabled(item, true);

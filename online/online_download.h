@@ -1,6 +1,6 @@
 // Download of the networks' data files: the two download commands with the daily status refresh,
-// the server lists taken from the status files, and DownloadOnlineData with its retries, the .old
-// copies and the undo after a failure.
+// the server lists taken from the status files, and DownloadOnlineData with its retries and the
+// .old copies. A failed download leaves the data file as it was.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,9 @@ extern const char* const kVatsimFallbackUrl;
 
 void menuDownloadIVAO_Click();
 void menuDownloadVatSim_Click();
-// Downloads the shown network's data file (up to 8 attempts), keeps the previous one as .old,
-// reads it and repaints; manual shows the progress and the failure message.
+// Downloads the shown network's data file (up to 8 attempts, none more once the file cannot be
+// written), keeps the previous one as .old, reads it and repaints; manual shows the progress and
+// the failure message with what failed (the server and its answer, or the file and the reason).
 void DownloadOnlineData(bool manual);
 
 // Answers of this size or smaller are error pages, not data files.

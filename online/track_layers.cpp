@@ -9,6 +9,7 @@
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
 #include "core/ui_utils.h"
+#include "online/kept_copies.h"
 #include "online/oceanic_tracks.h"
 #include "online/online_menus.h"
 #include "planning/plan_view.h"
@@ -205,13 +206,10 @@ void menuDownloadPacot_Click() {
 }
 
 void RotateTrackPages() {
-    rt::SkipOnError([] {
-        rt::FileCopy(rt::AppFile("\\Database\\North Atlantic Tracks.htm"), rt::AppFile("\\Database\\North Atlantic Tracks.old"));
-    });
-    rt::SkipOnError([] {
-        rt::FileCopy(rt::AppFile("\\Database\\United States NOTAM Office.htm"),
-                     rt::AppFile("\\Database\\United States NOTAM Office.old"));
-    });
+    CopyWholeIgnoringErrors(rt::AppFile("\\Database\\North Atlantic Tracks.htm"),
+                            rt::AppFile("\\Database\\North Atlantic Tracks.old"));
+    CopyWholeIgnoringErrors(rt::AppFile("\\Database\\United States NOTAM Office.htm"),
+                            rt::AppFile("\\Database\\United States NOTAM Office.old"));
 }
 
 } // namespace nvx

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/ui_utils.h"
+#include "online/kept_copies.h"
 #include "online/metar.h"
 #include "online/online_menus.h"
 #include "platform/gui/services.h"
@@ -234,20 +235,22 @@ void menuDownloadWx_Click() {
 }
 
 void DownloadWeather() {
+    const std::string metar = rt::AppFile(kMetar);
+    const std::string metarOld = rt::AppFile(kMetarOld);
     bool failed = false;
+    std::string why;
     {
         gui::WaitCursor wait;
         ShowDownloadProgress("Downloading file from Server");
-        rt::SkipOnError([] {
-            if (rt::FileExists(rt::AppFile(kMetar))) rt::FileCopy(rt::AppFile(kMetar), rt::AppFile(kMetarOld));
-        });
-        failed = SaveDownloadToFile(WeatherUrl, rt::AppFile(kMetar));
+        if (rt::FileExists(metar)) CopyWholeIgnoringErrors(metar, metarOld);
+        failed = SaveDownloadToFile(WeatherUrl, metar, &why);
         HideDownloadProgress();
     }
     if (failed) {
-        gui::MsgBox("Error downloading Weather file!", gui::vbOKOnly, kTitle);
+        gui::MsgBox("Error downloading Weather file!\r" + why, gui::vbOKOnly, kTitle);
         FocusMapOrSkip();
-        rt::SkipOnError([] { rt::FileCopy(rt::AppFile(kMetarOld), rt::AppFile(kMetar)); });
+        // A failed download left the file as it was; only a missing one is taken from the copy.
+        RestoreMissingFromOld(metar, metarOld);
         return;
     }
     FocusMapOrSkip();

@@ -23,8 +23,9 @@ WeatherIcon IconFor(const MetarReport& r);
 
 // The switch of menuShowWx: toggles WeatherShown, reads the reports when switched on, repaints.
 void menuShowWx_Click();
-// Asks, fetches WeatherUrl into \database\nvx_metar.txt (the old file kept as .old and put back
-// when the download fails), then switches the layer on again.
+// Asks, fetches WeatherUrl into \database\nvx_metar.txt (the previous file kept whole as .old;
+// a failed download leaves the file as it was and says what failed), then switches the layer on
+// again.
 void menuDownloadWx_Click();
 void DownloadWeather();
 

@@ -12,6 +12,7 @@
 #include "tests/online/online_fixture.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/online_writers.h"
+#include "tests/support/save_blockers.h"
 
 namespace nvx::test {
 namespace {
@@ -73,7 +74,8 @@ TEST_F(Download, SmallAnswersEveryTimeUndoTheDownload) {
     DownloadOnlineData(true);
     EXPECT_EQ(server.Hits("/a"), kDownloadAttempts);
     EXPECT_TRUE(picks.empty()); // one address: no draw
-    EXPECT_EQ(Message(), "Error downloading file!");
+    EXPECT_EQ(Message(), "Error downloading file!\r" + server.Url("/a") +
+                             " answered with 4096 bytes, an error page rather than a data file");
     EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous);
     EXPECT_EQ(OnlinePilotLast, -1); // nothing read
 }
@@ -84,10 +86,22 @@ TEST_F(Download, EndlessSlowOrMisdirectedAnswersKeepTheData) {
         const char* name;
         LocalHttpServer::Answer answer;
         gui::HttpLimits limits; // each row meets only its own bound
+        const char* why;        // what the message says after the server's address
     } rows[] = {
-        {"endless body", LocalHttpServer::Answer::Endless(), {1 << 20, gui::kHttpDeadlineMs}},
-        {"slow drip", LocalHttpServer::Answer::Drip(previous, 20), {gui::kHttpMaxBytes, 200}},
-        {"redirect to a file", LocalHttpServer::Answer::Redirect(302, "file:///etc/passwd"), {}},
+        {"endless body",
+         LocalHttpServer::Answer::Endless(),
+         {1 << 20, gui::kHttpDeadlineMs},
+         ": too large: more than 1048576 bytes"},
+        {"slow drip",
+         LocalHttpServer::Answer::Drip(previous, 20),
+         {gui::kHttpMaxBytes, 200},
+         ": time-out: not complete within 200 ms"},
+        {"redirect to a file",
+         LocalHttpServer::Answer::Redirect(302, "file:///etc/passwd"),
+         {},
+         ": redirect refused: file:///etc/passwd is not an http or https address"},
+        {"error page", {404, "<html>Not Found</html>"}, {}, " answered with an error page (HTTP status 404)"},
+        {"empty answer", {200, ""}, {}, " answered with an empty file"},
     };
     for (const auto& row : rows) {
         gui::HttpLimitsOverride limits(row.limits);
@@ -97,7 +111,7 @@ TEST_F(Download, EndlessSlowOrMisdirectedAnswersKeepTheData) {
         server.Script("/a", {row.answer});
         ShowVatsimAirspace = true;
         DownloadOnlineData(true);
-        EXPECT_EQ(Message(), "Error downloading file!") << row.name;
+        EXPECT_EQ(Message(), "Error downloading file!\r" + server.Url("/a") + row.why) << row.name;
         EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous) << row.name;
         EXPECT_EQ(OnlinePilotLast, -1) << row.name;
     }
@@ -117,7 +131,8 @@ TEST_F(Download, NoFurtherServerOnceTheTimeIsUp) {
     // Transfers of 300 ms each, begun at 0, 300 and 600 ms; none after 750 ms.
     EXPECT_GE(picks.size(), 2u);
     EXPECT_LE(picks.size(), 3u);
-    EXPECT_EQ(Message(), "Error downloading file!");
+    EXPECT_EQ(Message(),
+              "Error downloading file!\r" + server.Url("/c") + ": time-out: not complete within 300 ms");
     EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous);
     EXPECT_EQ(OnlinePilotLast, -1);
 }
@@ -134,6 +149,35 @@ TEST_F(Download, RetriesUntilADataFileThenReadsIt) {
     EXPECT_EQ(folder.Get("database/nvx_vatsim.old"), "previous");
     EXPECT_EQ(OnlinePilotLast, 59);
     EXPECT_TRUE(OnlineMenu(OnlineMenuItem::menuVatsimAirspace).checked);
+}
+
+// The clock's download onto a disk that takes nothing more: nothing shown, one request, every
+// file as it was.
+TEST_F(Download, AutomaticDownloadOntoAFullDiskKeepsTheFilesSilently) {
+    for (const bool ivao : {false, true}) {
+        SCOPED_TRACE(ivao ? "IVAO" : "VATSIM");
+        const std::string txt = ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt";
+        const std::string old = ivao ? "database/nvx_ivao.old" : "database/nvx_vatsim.old";
+        const std::string previous = DataFile(ivao, 100), older = DataFile(ivao, 90);
+        folder.Put(txt, previous);
+        folder.Put(old, older);
+        const std::string path = ivao ? "/i" : "/v";
+        Servers(ivao, {path, path, path});
+        server.Script(path, {{200, DataFile(ivao, 120)}});
+        (ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = true;
+        const QStringList entries = testsupport::FolderEntries(folder.Path("database"));
+        {
+            const testsupport::FileSizeLimit full(4096);
+            DownloadOnlineData(false);
+        }
+        (ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = false;
+        EXPECT_TRUE(boxes.shown.empty()) << Message();
+        EXPECT_EQ(server.Hits(path), 1);
+        EXPECT_TRUE(folder.Get(txt) == previous) << folder.Get(txt).size() << " bytes";
+        EXPECT_TRUE(folder.Get(old) == older) << folder.Get(old).size() << " bytes";
+        EXPECT_EQ(testsupport::FolderEntries(folder.Path("database")), entries) << "nothing left behind";
+        EXPECT_EQ(OnlinePilotLast, -1);
+    }
 }
 
 TEST_F(Download, IvaoFailureDeletesTheRawFileAndRestoresTheData) {

@@ -7,20 +7,24 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
+#include <map>
 
 #include "core/text_utils.h"
 #include "mapwindow/map_hooks.h"
 #include "online/metar.h"
-#include "online/online_menus.h"
 #include "online/online_download.h"
+#include "online/online_menus.h"
 #include "online/online_tables.h"
 #include "online/online_window.h"
+#include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 #include "tests/mapwindow/map_fixture.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/online_writers.h"
+#include "tests/support/save_blockers.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_writers.h"
 
@@ -157,10 +161,202 @@ TEST_F(OnlineWindow, WeatherDownloadShowsItsProgressThenReadsTheNewFile) {
     boxes.Script({gui::vbYes});
     map->menuDownloadWx->trigger();
     ASSERT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(ShownBox(boxes, 2).text, "Error downloading Weather file!");
+    EXPECT_EQ(ShownBox(boxes, 2).text, "Error downloading Weather file!\r" +
+                                           server.Url("/network/metar.asp") +
+                                           " answered with an error page (HTTP status 500)");
     EXPECT_EQ(folder.Get("database/nvx_metar.txt"), metar);
     EXPECT_TRUE(nvx::WeatherShown);
     EXPECT_EQ(nvx::MetarReportLast, 29);
+}
+
+// The ways a disk refuses a download, laid on the file the download writes: its folder read-only
+// (for the ordinary user the program folder above it too), no room for a single byte, and room for
+// 8192 bytes, where a file is cut part-way.
+struct RefusingDisk {
+    const char* name;
+    testsupport::SaveBlock block;
+    rlim_t roomBytes;
+    int err;
+};
+constexpr RefusingDisk kRefusingDisks[] = {
+    {"read-only folder", testsupport::SaveBlock::kReadOnlyFolder, 0, EACCES},
+    {"no room for a byte", testsupport::SaveBlock::kFullDisk, 0, EFBIG},
+    {"room for 8192 bytes", testsupport::SaveBlock::kFullDisk, 8192, EFBIG},
+};
+
+// Every file of the program folder and of its database folder with its bytes; the log, which a
+// failure may add a line to, left out.
+std::map<std::string, std::string> Files(const ScratchFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string sub : {"", "database/"}) {
+        for (const QString& name : testsupport::FolderEntries(folder.Path(sub))) {
+            const std::string relative = sub + name.toStdString();
+            if (relative != "NVX_Info.LOG" &&
+                QFileInfo(QString::fromStdString(folder.Path(relative))).isFile())
+                files[relative] = folder.Get(relative);
+        }
+    }
+    return files;
+}
+
+void ExpectSameFiles(const std::map<std::string, std::string>& before,
+                     const std::map<std::string, std::string>& after) {
+    for (const auto& [name, bytes] : before) {
+        const auto now = after.find(name);
+        if (now == after.end()) {
+            ADD_FAILURE() << name << " is gone";
+        } else {
+            EXPECT_TRUE(now->second == bytes)
+                << name << ": " << bytes.size() << " bytes before, " << now->second.size() << " after";
+        }
+    }
+    for (const auto& [name, bytes] : after) {
+        EXPECT_TRUE(before.count(name)) << name << " was left behind";
+    }
+}
+
+std::string MetarText(int stations, int day) {
+    std::string text;
+    for (int i = 0; i < stations; ++i)
+        text += "METAR KA" + std::string(1, char('A' + i / 26)) + char('A' + i % 26) + " 0" +
+                std::to_string(day) + "1450Z 27010KT 9999 FEW030 15/05 Q1013 RMK AO2 SLP132 T01500050\r\n";
+    return text;
+}
+
+// Weather > Download Weather > Yes onto a disk that refuses the file: the METAR file and its copy
+// stay byte for byte, one request is made, the message names the file and why, and the layer
+// shows the reports the user had.
+TEST_F(OnlineWindow, WeatherDownloadOntoARefusingDiskKeepsTheFileAndItsCopy) {
+    std::vector<testsupport::WxStation> stations;
+    for (int i = 0; i < 300; ++i)
+        stations.push_back(
+            {std::string("KA") + char('A' + i / 26) + char('A' + i % 26), 40 + i * 0.01, -100});
+    const std::string previous = MetarText(300, 4), older = MetarText(150, 3), fresh = MetarText(300, 5);
+    ASSERT_GT(older.size(), 8192u);
+    for (const RefusingDisk& disk : kRefusingDisks) {
+        SCOPED_TRACE(disk.name);
+        testsupport::LocalHttpServer server;
+        ASSERT_TRUE(server.Running());
+        server.Script("/network/metar.asp", {{200, fresh}});
+        WeatherUrl = server.Url("/network/metar.asp");
+        folder.Put("database/WxStation.txt", testsupport::WxStationText(stations));
+        folder.Put("database/nvx_metar.txt", previous);
+        folder.Put("database/nvx_metar.old", older);
+        nvx::WeatherStationLast = -1;
+        nvx::WeatherShown = false;
+        const auto before = Files(folder);
+        boxes.shown.clear();
+        boxes.Script({gui::vbYes});
+        testsupport::SaveBlocker block(disk.block, folder.Path("database/nvx_metar.txt"),
+                                       {.fileSizeLimit = disk.roomBytes, .emptyFolder = false});
+        block.During([&] { map->menuDownloadWx->trigger(); });
+        block.Lift();
+
+        ExpectSameFiles(before, Files(folder));
+        EXPECT_EQ(server.Hits("/network/metar.asp"), 1);
+        ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
+        EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading Weather file!\r" +
+                                               folder.Path("database/nvx_metar.txt") + ": " +
+                                               rt::SystemReason(disk.err));
+        EXPECT_TRUE(nvx::WeatherShown);
+        EXPECT_EQ(nvx::MetarReportLast, 299);
+        EXPECT_EQ(nvx::MetarReports[0].Day, 4) << "the reports the user had";
+    }
+}
+
+// Online > IVAO or VATSIM > Download current data onto a disk that refuses the files: the data
+// file, its copy, the status file, its copy and the server list stay byte for byte, the disk is
+// not tried again with the other servers, and the message names the file and why. The IVAO raw
+// download may fit where its converted file (a CR more on each line) does not.
+TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
+    struct Restore {
+        std::string ivao = IvaoStatusUrl, vatsim = VatsimStatusUrl;
+        ~Restore() {
+            IvaoStatusUrl = ivao;
+            VatsimStatusUrl = vatsim;
+        }
+    } restore;
+    auto data = [](bool ivao, int pilots, const std::string& update, const std::string& eol) {
+        testsupport::NetFile f;
+        f.ivao = ivao;
+        f.update = update;
+        f.eol = eol;
+        testsupport::NetClient c;
+        c.groundSpeed = 300;
+        c.departure = "EDDF";
+        c.destination = "EGLL";
+        for (int i = 0; i < pilots; ++i) {
+            c.callsign = "DLH" + std::to_string(100 + i);
+            f.clients.push_back(c);
+        }
+        return testsupport::NetDataFileText(f);
+    };
+    for (const bool ivao : {false, true}) {
+        const std::string txt = ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt";
+        const std::string old = ivao ? "database/nvx_ivao.old" : "database/nvx_vatsim.old";
+        const std::string status = ivao ? "Ivao_Status.txt" : "VatSim_Status.txt";
+        const std::string statusOld = ivao ? "ivao_Status.old" : "VatSim_Status.old";
+        const std::string previous = data(ivao, 160, "20080305143210", "\r\n");
+        const std::string fresh = data(ivao, 200, "20080306143210", ivao ? "\n" : "\r\n");
+        // A raw IVAO file that fits under the limit, converted into one that does not.
+        const std::string freshSmall = data(true, 100, "20080306143210", "\n");
+        struct Row {
+            RefusingDisk disk;
+            const std::string& answer;
+            std::string named; // the file the message names
+        };
+        std::vector<Row> rows;
+        for (const RefusingDisk& disk : kRefusingDisks)
+            rows.push_back({disk, fresh, ivao ? "database/nvx_ivao.ori" : txt});
+        ASSERT_GT(previous.size(), 8192u);
+        if (ivao) {
+            const rlim_t room = freshSmall.size() + 8;
+            rows.push_back({{"room for the raw file only", testsupport::SaveBlock::kFullDisk, room, EFBIG},
+                            freshSmall,
+                            txt});
+            ASSERT_GT(previous.size(), room);
+        }
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(ivao ? "IVAO, " : "VATSIM, ") + row.disk.name);
+            testsupport::LocalHttpServer server;
+            ASSERT_TRUE(server.Running());
+            std::string list, statusText = ivao ? "" : "; status\n";
+            for (const char* path : {"/a", "/b", "/c"}) {
+                server.Script(path, {{200, row.answer}});
+                list += server.Url(path) + "\r\n";
+                statusText += "url0=" + server.Url(path) + "\n";
+            }
+            while (statusText.size() < 16384)
+                statusText +=
+                    ivao ? "msg0=all servers are running normally today\n" : "; the servers run normally\n";
+            server.Script("/status", {{200, statusText}});
+            (ivao ? IvaoStatusUrl : VatsimStatusUrl) = server.Url("/status");
+            folder.Put(txt, previous);
+            folder.Put(old, data(ivao, 150, "20080304143210", "\r\n"));
+            folder.Put(status, statusText.substr(0, 14000) + "\n");
+            folder.Put(statusOld, statusText.substr(0, 12000) + "\n");
+            folder.Put(ivao ? "URLIVAO.INI" : "URLVATSIM.INI", list);
+            nvx::VatsimUrlCount = 0;
+            map->menuIvaoAirspace->setChecked(false);
+            map->menuVatsimAirspace->setChecked(false);
+            const auto before = Files(folder);
+            boxes.shown.clear();
+            boxes.Script({gui::vbYes});
+            testsupport::SaveBlocker block(row.disk.block, folder.Path(txt),
+                                           {.fileSizeLimit = row.disk.roomBytes, .emptyFolder = false});
+            block.During([&] { (ivao ? map->menuDownloadIVAO : map->menuDownloadVatSim)->trigger(); });
+            block.Lift();
+
+            ExpectSameFiles(before, Files(folder));
+            EXPECT_EQ(server.Hits("/status"), 1);
+            EXPECT_EQ(server.Hits("/a") + server.Hits("/b") + server.Hits("/c"), 1)
+                << "a disk that takes nothing more is not tried with the other servers";
+            ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
+            EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading file!\r" + folder.Path(row.named) + ": " +
+                                                   rt::SystemReason(row.disk.err));
+            EXPECT_FALSE((ivao ? map->menuIvaoAirspace : map->menuVatsimAirspace)->isChecked());
+        }
+    }
 }
 
 // The real time bounds: the status address and every server in URLVATSIM.INI send a byte every
@@ -202,7 +398,13 @@ TEST_F(OnlineWindow, VatsimDownloadFromDrippingServersEndsWithin90Seconds) {
 
     EXPECT_LT(took, std::chrono::seconds(90));
     ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
-    EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading file!");
+    // The message names the last server tried and why it failed.
+    const std::string message = ShownBox(boxes, 1).text;
+    bool named = false;
+    for (const char* path : {"/a", "/b", "/c"})
+        named |= message ==
+                 "Error downloading file!\r" + server.Url(path) + ": time-out: not complete within 15000 ms";
+    EXPECT_TRUE(named) << message;
     EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), previous);
     EXPECT_EQ(server.Hits("/status"), 1);
     const int tried = server.Hits("/a") + server.Hits("/b") + server.Hits("/c");
