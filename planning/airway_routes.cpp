@@ -119,7 +119,10 @@ void AirwayCommand(const std::string& airwayClass) {
     ShowCruiseSpeed();
     if (made) {
         RouteType = routeType;
+        // The rows are rewritten from the records, which hold each leg's own time; the
+        // recomputation after them puts back the elapsed times and the arrival leg's row.
         RefreshPlanRows(0);
+        RecalcAndRedraw();
     } else {
         before.Restore(); // the rows were not rewritten on the way to the failure
     }

@@ -137,9 +137,11 @@ void RefreshPlanRows(int32_t from) {
     MergeDuplicateWaypoints();
     if (from < 0) from = 0;
     PlanGridRow = from + 1;
+    // A leg's magnetic course takes the variation where the leg starts, as the arrival leg's row
+    // and an opened plan's rows do: a plan shows the same courses before and after it is saved.
     for (int32_t i = from; i <= PlanLastIndex; ++i) {
         const PlanWaypoint& w = PlanWaypoints[i];
-        WritePlanRow(PlanGridRow, w, i == 0 ? 0.0f : w.MagVar);
+        WritePlanRow(PlanGridRow, w, i == 0 ? 0.0f : PlanWaypoints[i - 1].MagVar);
         ++PlanGridRow;
     }
 }

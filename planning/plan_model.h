@@ -20,7 +20,8 @@ bool InsertWaypoint(int32_t& position, const PlanWaypoint& waypoint, bool update
 void DeleteWaypoint(int32_t position, bool update);
 // Removes a waypoint that repeats the next one within 1 NM (the pair keeps the first one's airway).
 void MergeDuplicateWaypoints();
-// Merges duplicates, then rewrites the table rows from waypoint from to the last.
+// Merges duplicates, then rewrites the table rows from waypoint from to the last (a leg's magnetic
+// course with the variation where the leg starts).
 void RefreshPlanRows(int32_t from);
 // Arrival leg, destination row, elapsed times, totals, focus to Map, repaint.
 void RecalcAndRedraw();

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include "core/state/plan_table.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/departure.h"
+#include "planning/fuel_window.h"
 #include "planning/plan_state.h"
 #include "planning/save_route.h"
 #include "platform/gui/controls.h"
@@ -34,8 +37,15 @@
 #include "render/redraw_map.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_plan.h"
+#include "tests/support/settle.h"
 
 namespace {
+
+int32_t AirportIndex(const std::string& ident) {
+    for (int32_t i = 0; i <= nvx::AirportCount; ++i)
+        if (rt::Trim(nvx::AirportTable[i].Ident.str()) == ident) return i;
+    return -1;
+}
 
 class SaveRouteWorld : public ::testing::Test, protected testsupport::FakeGuiServices {
   protected:
@@ -268,6 +278,99 @@ TEST_F(SaveRouteWorld, SaveAsAsksBeforeItReplacesAnotherPlan) {
     boxes.shown.clear();
     map->MenuSaveFP->trigger();
     EXPECT_TRUE(boxes.shown.empty()) << "its own file now: saved without a question";
+}
+
+// What the user reads of a plan: every cell of the plan table (text, colours, symbol), the totals,
+// flight level and cruise speed under it, the Fuel window's figures, and the map over the departure.
+struct PlanShown {
+    std::string table;
+    std::string totals;
+    std::string fuel;
+    QImage map;
+};
+
+// High Alt Plan, Low Alt Plan and Navaid Plan, from the menu and from the command bar, show the
+// plan they made as it shows once saved and opened again: the ETA column the time elapsed from
+// the departure, the destination's row its course, distance and ETA, the same totals, fuel and map.
+TEST_F(SaveRouteWorld, ARouteCommandShowsThePlanAsItShowsOnceSavedAndOpened) {
+    const auto shown = [this] {
+        PlanShown s;
+        EXPECT_TRUE(testsupport::Settle()) << "the plan table catches up";
+        const gui::Grid* t = map->WPTable;
+        for (int r = 0; r < t->Rows(); ++r)
+            for (int c = 0; c < t->Cols(); ++c) {
+                const QImage symbol = t->CellPicture(r, c);
+                const size_t symbolKey = symbol.isNull() ? 0 : qHashBits(symbol.constBits(), symbol.sizeInBytes());
+                s.table += "row " + std::to_string(r) + " col " + std::to_string(c) + ": \"" + t->TextMatrix(r, c) +
+                           "\" back " + std::to_string(t->CellBackColor(r, c)) + " fore " +
+                           std::to_string(t->CellForeColor(r, c)) + " symbol " + std::to_string(symbolKey) + "\n";
+            }
+        for (const QLabel* l : {map->TotDistanceBox, map->TotTimeBox, map->FLBox, map->CrSpeedBox})
+            s.totals += l->objectName().toStdString() + ": " + l->text().toStdString() + "\n";
+        QTest::mouseClick(map->cmdFuel, Qt::LeftButton);
+        const Fuel* fuel = FuelWindowIfLoaded();
+        EXPECT_NE(fuel, nullptr) << "the Fuel window opens";
+        if (fuel) {
+            s.fuel = fuel->FuelCalcFrame->title().toStdString() + "\n";
+            for (const QLabel* l : fuel->findChildren<QLabel*>())
+                if (l->isVisibleTo(fuel)) s.fuel += l->text().toStdString() + "\n";
+            UnloadFuelWindow();
+        }
+        nvx::MapCenterLat = nvx::DepartureLat;
+        nvx::MapCenterLon = nvx::DepartureLon;
+        map->SetZoom(8, /*manual=*/true);
+        nvx::RedrawMap();
+        s.map = MapPicture();
+        return s;
+    };
+    const auto file = [this](const char* from, const char* to) {
+        map->MenuNewFP->trigger();
+        nvx::DepartureAirportIndex = AirportIndex(from);
+        nvx::DestinationAirportIndex = AirportIndex(to);
+        ASSERT_GE(nvx::DepartureAirportIndex, 0) << from;
+        ASSERT_GE(nvx::DestinationAirportIndex, 0) << to;
+        nvx::SetDeparture();
+        nvx::SetDestination();
+        ASSERT_EQ(nvx::PlanLastIndex, 1);
+    };
+    const struct {
+        const char* name;
+        QAction* item;
+        QPushButton* button;
+    } commands[] = {{"high", map->MenuCreateHiAlt, map->cmdHiAlt},
+                    {"low", map->MenuCreateLoAlt, map->cmdLoAlt},
+                    {"navaid", map->MenuCreateNavaid, map->cmdCreateFP}};
+    const struct {
+        const char* from;
+        const char* to;
+    } pairs[] = {{"EDDF", "LOWW"}, {"EDDM", "LOWS"}, {"EDDF", "LSZH"}};
+    for (const auto& p : pairs)
+        for (const auto& c : commands) {
+            const std::string name = std::string(p.from) + p.to + c.name;
+            SCOPED_TRACE(name);
+            boxes.shown.clear();
+            ASSERT_NO_FATAL_FAILURE(file(p.from, p.to));
+            c.item->trigger();
+            ASSERT_GT(nvx::PlanLastIndex, 1) << "no route made";
+            const PlanShown fromMenu = shown();
+            ASSERT_NO_FATAL_FAILURE(file(p.from, p.to));
+            QTest::mouseClick(c.button, Qt::LeftButton);
+            const PlanShown fromButton = shown();
+
+            TypeAndPress(map->MenuSaveFPAs, name.c_str());
+            map->MenuNewFP->trigger();
+            TypeAndPress(map->MenuOpenFP, name.c_str());
+            const PlanShown opened = shown();
+            for (const auto& b : boxes.shown) // the cruise level warning at most
+                EXPECT_EQ(b.text.rfind("\rILLEGAL FLIGHT PLAN FOR CURRENT AIRCRAFT!", 0), 0u) << b.text;
+            for (const PlanShown* made : {&fromMenu, &fromButton}) {
+                const char* via = made == &fromMenu ? "menu" : "command bar";
+                EXPECT_EQ(made->table, opened.table) << via;
+                EXPECT_EQ(made->totals, opened.totals) << via;
+                EXPECT_EQ(made->fuel, opened.fuel) << via;
+                EXPECT_EQ(DifferentPixels(made->map, opened.map), 0) << via;
+            }
+        }
 }
 
 } // namespace

@@ -98,6 +98,22 @@ TEST_F(PlanRows, CoordinatesToggleRewritesTheNameColumn) {
     EXPECT_EQ(panel.grid.TextMatrix(2, 2), "A");
 }
 
+// Every leg's magnetic course, the arrival leg's too, takes the variation where the leg starts, as
+// the rows of an opened plan do.
+TEST_F(PlanRows, ALegsMagneticCourseUsesTheVariationWhereTheLegStarts) {
+    auto varied = [](PlanWaypoint w, float magVar) {
+        w.MagVar = magVar;
+        return w;
+    };
+    SetPlan({varied(Wpt("", "D", 0, 10), -1), varied(Wpt("VOR", "A", 0, 11), -3), varied(Wpt("VOR", "B", 0, 12), 2),
+             varied(Wpt("", "T", 0, 13), 5)});
+    RefreshPlanRows(0);
+    RecalcAndRedraw();
+    EXPECT_EQ(panel.grid.TextMatrix(2, 4), "090\xB0/091\xB0");
+    EXPECT_EQ(panel.grid.TextMatrix(3, 4), "090\xB0/093\xB0");
+    EXPECT_EQ(panel.grid.TextMatrix(4, 4), "090\xB0/088\xB0");
+}
+
 TEST_F(PlanRows, RouteTextNamesProceduresAirwaysAndTheirExits) {
     AirportTable[1].Ident = "T";
     DestinationSet = true;
