@@ -1,13 +1,19 @@
 #include "platform/rt/file_swap.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <limits>
+#include <optional>
 
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
@@ -21,13 +27,32 @@ constexpr std::string_view kHeader = "NVX file swap journal";
 constexpr std::string_view kBack = "state back";
 constexpr std::string_view kForward = "state forward";
 constexpr std::string_view kEnd = "end";
+constexpr std::string_view kNone = "-";
 // Nine entries take well under a kilobyte: anything far larger is not a journal.
 constexpr size_t kLargestJournal = 1 << 16;
 
+// What tells a file from another across renames: its inode, size and time of last change, which
+// a rename keeps. A file copied in its place is another inode; one written since has another time;
+// and an inode freed and given again (a folder deleted and restored) comes with the time of the
+// file restored.
+struct FileId {
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    uint64_t modifiedNanoseconds = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId IdOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<uint64_t>(st.st_mtim.tv_nsec)};
+}
+
 struct Entry {
     SwapFile f;
-    bool hadLive = false;
-    bool hadBackup = false; // its backup was set aside as Older
+    FileId staged;                // the new file
+    std::optional<FileId> live;   // the live file it replaces, when there was one
+    std::optional<FileId> backup; // that file's backup, set aside as Older, when there was one
 };
 
 // Back: the renames may be part-way; the way out is to undo them. Forward: every new file is in
@@ -35,6 +60,14 @@ struct Entry {
 struct Journal {
     bool forward = false;
     std::vector<Entry> entries;
+};
+
+// Where one file of a swap stands, in the order the commit moves it (and a repair back).
+enum class Stage {
+    Untouched,    // as before the swap: its new file still at the staging name
+    BackupAside,  // its earlier backup renamed to Older
+    KeptAsBackup, // its live file renamed to Backup
+    Placed,       // its new file renamed to Live
 };
 
 std::string HostFolder(std::string_view folder) {
@@ -54,6 +87,17 @@ int OpenNoIntr(const std::string& path, int flags, mode_t mode = 0) {
         fd = ::open(path.c_str(), flags, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// As the path resolver matches names: without regard to case, by Unicode's rules beyond ASCII.
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+    const auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b)) return EqualsNoCase(a, b);
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) ==
+           0;
 }
 
 // CreateFileAnew without raising: the descriptor, or -1 with the reason in *err.
@@ -85,11 +129,18 @@ int CreateAnew(std::string_view path, int* err) {
     return fd;
 }
 
+// "inode:size:seconds.nanoseconds"
+std::string IdText(const std::optional<FileId>& id) {
+    if (!id) return std::string(kNone);
+    return std::to_string(id->inode) + ":" + std::to_string(id->size) + ":" +
+           std::to_string(id->modifiedSeconds) + "." + std::to_string(id->modifiedNanoseconds);
+}
+
 std::string Format(const Journal& j) {
     std::string text = std::string(kHeader) + "\n" + std::string(j.forward ? kForward : kBack) + "\n";
     for (const Entry& e : j.entries)
         text += e.f.Live + "\t" + e.f.Backup + "\t" + e.f.Staging + "\t" + e.f.Older + "\t" +
-                (e.hadLive ? "1" : "0") + "\t" + (e.hadBackup ? "1" : "0") + "\n";
+                IdText(e.staged) + "\t" + IdText(e.live) + "\t" + IdText(e.backup) + "\n";
     return text + std::string(kEnd) + "\n";
 }
 
@@ -102,13 +153,47 @@ std::vector<std::string> Split(std::string_view text, char sep) {
     return parts;
 }
 
+// Digits only, with no sign and no room for another reading.
+bool ParseNumber(std::string_view text, uint64_t* value) {
+    if (text.empty() || text.size() > 20 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// As IdText writes it, or "-" for a file there was not (when none is allowed).
+bool ParseId(std::string_view text, bool noneAllowed, std::optional<FileId>* id) {
+    if (text == kNone) {
+        id->reset();
+        return noneAllowed;
+    }
+    const std::vector<std::string> parts = Split(text, ':');
+    if (parts.size() != 3) return false;
+    const size_t dot = parts[2].find('.');
+    if (dot == std::string::npos) return false;
+    const std::string_view seconds = std::string_view(parts[2]).substr(0, dot);
+    const bool before1970 = !seconds.empty() && seconds[0] == '-';
+    FileId f;
+    uint64_t s = 0;
+    if (!ParseNumber(parts[0], &f.inode) || !ParseNumber(parts[1], &f.size) ||
+        !ParseNumber(seconds.substr(before1970 ? 1 : 0), &s) ||
+        s > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ||
+        !ParseNumber(std::string_view(parts[2]).substr(dot + 1), &f.modifiedNanoseconds) ||
+        f.modifiedNanoseconds >= 1000000000)
+        return false;
+    f.modifiedSeconds = before1970 ? -static_cast<int64_t>(s) : static_cast<int64_t>(s);
+    *id = f;
+    return true;
+}
+
 [[noreturn]] void Damaged(const std::string& path, const std::string& why) {
     throw DamagedJournal(kErrIo, "the journal " + path + " is damaged (" + why + ")");
 }
 
 // A journal is whole or not taken: it is only ever renamed into place after it was written. Its
-// entries must be the swap's own files, each once: a journal that names anything else, whatever
-// wrote it, moves and deletes nothing.
+// entries must be the swap's own files, each once and all of them, as a commit writes it: a
+// journal that names anything else, whatever wrote it, moves and deletes nothing.
 Journal Parse(std::string_view text, const std::string& path, const std::vector<SwapFile>& own) {
     if (text.empty()) Damaged(path, "empty");
     std::vector<std::string> lines = Split(text, '\n');
@@ -124,25 +209,34 @@ Journal Parse(std::string_view text, const std::string& path, const std::vector<
     std::vector<bool> named(own.size(), false);
     for (size_t i = 2; i + 1 < lines.size(); ++i) {
         const std::vector<std::string> f = Split(lines[i], '\t');
-        if (f.size() != 6 || (f[4] != "0" && f[4] != "1") || (f[5] != "0" && f[5] != "1"))
-            Damaged(path, "line " + std::to_string(i + 1) + " is not an entry");
+        const std::string line = "line " + std::to_string(i + 1);
+        if (f.size() < 4) Damaged(path, line + " is not an entry");
         const auto mine = std::find_if(own.begin(), own.end(), [&](const SwapFile& o) {
             return EqualsNoCase(f[0], o.Live) && EqualsNoCase(f[1], o.Backup) &&
                    EqualsNoCase(f[2], o.Staging) && EqualsNoCase(f[3], o.Older);
         });
-        if (mine == own.end())
-            Damaged(path, "line " + std::to_string(i + 1) + " names files that are not its own");
+        if (mine == own.end()) Damaged(path, line + " names files that are not its own");
+        // An entry without the files' identities (as earlier versions wrote them) is none either.
+        std::optional<FileId> staged, live, backup;
+        if (f.size() != 7 || !ParseId(f[4], false, &staged) || !ParseId(f[5], true, &live) ||
+            !ParseId(f[6], true, &backup) || (backup && !live))
+            Damaged(path, line + " is not an entry");
         const size_t k = static_cast<size_t>(mine - own.begin());
         if (named[k]) Damaged(path, mine->Live + " is named twice");
         named[k] = true;
-        j.entries.push_back({*mine, f[4] == "1", f[5] == "1"});
+        j.entries.push_back({*mine, *staged, live, backup});
     }
+    // A commit names every file it swaps: a journal without them tells nothing of the others, nor
+    // whether there was a database before it.
+    if (j.entries.empty()) Damaged(path, "no entries");
+    for (size_t k = 0; k < own.size(); ++k)
+        if (!named[k]) Damaged(path, own[k].Live + " is not named");
     return j;
 }
 
 // The folder's names reach the disk: a rename made before is not lost to a power cut after.
 void SyncFolder(const std::string& folder) {
-    const int fd = OpenNoIntr(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenNoIntr(folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -156,10 +250,18 @@ class Folder {
     std::string Given(std::string_view name) const { return host_ + "/" + std::string(name); }
     // The entry that answers to the name, in the case it lies there; the name as given when none.
     std::string Path(std::string_view name) const { return ResolvePath(Given(name)); }
-    // A file, or a link, at the name: a folder there is no file of the swap.
-    bool Has(std::string_view name) const {
+    // Anything at the name: a file, a link, a folder, a FIFO.
+    bool Exists(std::string_view name) const {
         struct stat st;
-        return ::lstat(Path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        return ::lstat(Path(name).c_str(), &st) == 0;
+    }
+    // A file, or a link, at the name: a folder there is no file of the swap.
+    bool Has(std::string_view name) const { return Id(name).has_value(); }
+    // What stands at the name, itself (a link is not followed); none for nothing or a folder.
+    std::optional<FileId> Id(std::string_view name) const {
+        struct stat st;
+        if (::lstat(Path(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+        return IdOf(st);
     }
     void Rename(std::string_view from, std::string_view to) const {
         const std::string src = Path(from);
@@ -178,20 +280,62 @@ class Folder {
     }
     void Sync() const { SyncFolder(host_); }
 
-    void SyncFile(std::string_view name) const {
+    // Puts a staging file on the disk and tells which file it is. Only a regular file is opened:
+    // a FIFO or a device at the name would hold the commit, a link would reach elsewhere.
+    FileId SyncFile(std::string_view name) const {
         const std::string p = Path(name);
-        const int fd = OpenNoIntr(p, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = OpenNoIntr(p, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) RaiseSystemError(errno, p);
-        if (::fsync(fd) != 0) {
-            const int err = errno;
+        struct stat st;
+        int err = ::fstat(fd, &st) != 0 ? errno : 0;
+        if (err == 0 && !S_ISREG(st.st_mode)) {
             ::close(fd);
-            RaiseSystemError(err, p);
+            throw Error(kErrPathFileAccess, p + ": not a regular file");
         }
+        if (err == 0 && ::fsync(fd) != 0) err = errno;
         ::close(fd);
+        if (err != 0) RaiseSystemError(err, p);
+        return IdOf(st);
+    }
+
+    // A file that stands is on the disk as the journal records it; a link or anything but a
+    // regular file is not opened, and a failure costs only a repair that calls the journal
+    // damaged after a power cut.
+    void SyncQuietly(std::string_view name) const {
+        struct stat st;
+        if (::lstat(Path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            SkipOnError([&] { SyncFile(name); });
+    }
+
+    // When more than one entry answers to any of names in different case (one file under two
+    // spellings, copied from a system that tells them apart), what to tell; empty when none does.
+    std::string TwoSpellings(const std::vector<std::string>& names) const {
+        std::vector<std::string> entries;
+        if (DIR* d = ::opendir(host_.c_str())) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string_view n(e->d_name);
+                if (n != "." && n != "..") entries.emplace_back(n);
+            }
+            ::closedir(d);
+        }
+        std::sort(entries.begin(), entries.end());
+        for (const std::string& name : names) {
+            std::string found;
+            int count = 0;
+            for (const std::string& e : entries)
+                if (SameNameNoCase(e, name)) {
+                    found += (count++ == 0 ? "" : " and ") + Given(e);
+                }
+            if (count > 1)
+                return "more than one file answers to the name " + name + " in different case: " + found +
+                       "; keep only one of them";
+        }
+        return {};
     }
 
     // Written under a temporary name, on the disk, then renamed over the journal: whoever reads
-    // the journal finds a whole one or the one before. A failure names the journal.
+    // the journal finds a whole one or the one before. A failure names the journal, or the
+    // temporary name when something there is in the way.
     void WriteJournal(std::string_view journalName, const Journal& j, const std::string& renameStep,
                       const std::function<void(const std::string&)>& beforeRename) const {
         const std::string journal = Given(journalName);
@@ -199,7 +343,7 @@ class Folder {
         const std::string text = Format(j);
         int err = 0;
         const int fd = CreateAnew(tmp, &err);
-        if (fd < 0) RaiseSystemError(err, journal);
+        if (fd < 0) RaiseSystemError(err, err == EISDIR ? Path(std::string(journalName) + ".tmp") : journal);
         err = WriteAll(fd, text);
         if (err == 0 && ::fsync(fd) != 0) err = errno;
         if (::close(fd) != 0 && err == 0) err = errno;
@@ -220,16 +364,20 @@ class Folder {
     std::string host_;
 };
 
-// Read without following a link: a link or anything but a file at the journal's name is no
-// journal.
+// Read without following a link and without opening anything but a regular file: a link, a
+// folder, a FIFO or a device at the journal's name is no journal, and holds no reader.
 Journal ReadJournal(const Folder& folder, std::string_view journalName, const std::vector<SwapFile>& own) {
     const std::string path = folder.Path(journalName);
-    const int fd = OpenNoIntr(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) RaiseSystemError(errno, path);
+    if (S_ISLNK(st.st_mode)) Damaged(path, "a link stands at its name");
+    if (S_ISDIR(st.st_mode)) Damaged(path, "a folder stands at its name");
+    if (!S_ISREG(st.st_mode)) Damaged(path, "not a regular file");
+    const int fd = OpenNoIntr(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP) Damaged(path, "a link stands at its name");
         RaiseSystemError(errno, path);
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kLargestJournal)) {
         ::close(fd);
         Damaged(path, "not a journal file");
@@ -251,48 +399,90 @@ Journal ReadJournal(const Folder& folder, std::string_view journalName, const st
     return Parse(text, path, own);
 }
 
-// Undoes the renames of a swap that did not reach its forward mark, each step only where the
-// names show it was made, so that a repair cut off itself is finished by the next one. A file that
-// cannot be put back is passed over and named; the journal stays until every file is back.
-void PutBack(const Folder& folder, std::string_view journalName, const Journal& j) {
+// Where each file of the journal stands, told by the files themselves: a name counts only when
+// the file at it is the one the journal records there. Empty, with the file named in *mismatch,
+// when the folder is in no state the journal's commit (or a repair of it) leaves: then nothing
+// may be done by it.
+std::vector<Stage> Stages(const Folder& folder, const Journal& j, std::string* mismatch) {
+    std::vector<Stage> stages;
+    for (const Entry& e : j.entries) {
+        const std::optional<FileId> live = folder.Id(e.f.Live), backup = folder.Id(e.f.Backup),
+                                    staging = folder.Id(e.f.Staging), older = folder.Id(e.f.Older);
+        const auto is = [](const std::optional<FileId>& seen, const std::optional<FileId>& id) {
+            return seen && id && *seen == *id;
+        };
+        // The earlier backup where the swap sets it aside (none to check when there was none).
+        const bool olderAside = !e.backup || is(older, e.backup);
+        std::optional<Stage> stage;
+        if (j.forward) {
+            // Finished but for the earlier backups, some of which may be deleted already.
+            if (is(live, e.staged) && !staging && (!e.live || is(backup, e.live)) && (!older || olderAside))
+                stage = Stage::Placed;
+        } else if (is(live, e.staged) && !staging) {
+            if (!e.live || (is(backup, e.live) && olderAside)) stage = Stage::Placed;
+        } else if (is(staging, e.staged)) {
+            if (!e.live) {
+                if (!live) stage = Stage::Untouched;
+            } else if (!live) {
+                if (is(backup, e.live) && olderAside) stage = Stage::KeptAsBackup;
+            } else if (is(live, e.live)) {
+                if (e.backup ? is(backup, e.backup) : !backup)
+                    stage = Stage::Untouched;
+                else if (!backup && olderAside && e.backup)
+                    stage = Stage::BackupAside;
+            }
+        }
+        if (!stage) {
+            *mismatch = "it does not match the files of " + e.f.Live;
+            return {};
+        }
+        stages.push_back(*stage);
+    }
+    return stages;
+}
+
+// Undoes the renames of a swap that did not reach its forward mark, each file from the stage its
+// names show, so that a repair cut off itself is finished by the next one. A file that cannot be
+// put back is passed over and named; the journal stays until every file is back.
+void PutBack(const Folder& folder, std::string_view journalName, const Journal& j,
+             const std::vector<Stage>& stages) {
     std::string notes;
     auto note = [&](const std::string& what, const std::exception& e) {
         notes += (notes.empty() ? "" : ", ") + what + " (" + Why(e) + ")";
     };
-    for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it) {
-        const SwapFile& f = it->f;
-        // Every staging file was there when the journal was written: one that is gone was placed,
-        // when the names around it say so too (a live file kept as its backup, an earlier backup
-        // set aside).
-        const bool placed =
-            !folder.Has(f.Staging) && folder.Has(f.Live) &&
-            (!it->hadLive || (folder.Has(f.Backup) && (!it->hadBackup || folder.Has(f.Older))));
-        if (placed) try {
+    for (size_t i = j.entries.size(); i-- > 0;) {
+        const Entry& e = j.entries[i];
+        const SwapFile& f = e.f;
+        Stage stage = stages[i];
+        if (stage == Stage::Placed) try {
                 folder.Rename(f.Live, f.Staging);
-            } catch (const std::exception& e) {
-                note("the new " + f.Live + " could not be removed", e);
+                stage = e.live ? Stage::KeptAsBackup : Stage::Untouched;
+            } catch (const std::exception& x) {
+                note("the new " + f.Live + " could not be removed", x);
                 continue;
             }
-        if (it->hadLive && !folder.Has(f.Live) && folder.Has(f.Backup)) try {
+        if (stage == Stage::KeptAsBackup) try {
                 folder.Rename(f.Backup, f.Live);
-            } catch (const std::exception& e) {
-                note("the previous " + f.Live + " is left as " + f.Backup, e);
+                stage = e.backup ? Stage::BackupAside : Stage::Untouched;
+            } catch (const std::exception& x) {
+                note("the previous " + f.Live + " is left as " + f.Backup, x);
                 continue;
             }
-        if (it->hadBackup && !folder.Has(f.Backup) && folder.Has(f.Older)) try {
+        if (stage == Stage::BackupAside) try {
                 folder.Rename(f.Older, f.Backup);
-            } catch (const std::exception& e) {
-                note("the backup " + f.Backup + " is left as " + f.Older, e);
+            } catch (const std::exception& x) {
+                note("the backup " + f.Backup + " is left as " + f.Older, x);
             }
     }
     if (!notes.empty()) throw Error(kErrPathFileAccess, notes);
     folder.Sync();
     folder.Delete(journalName);
     folder.Sync();
-    // Only now: while the journal stands, a staging file tells that its file was not placed.
+    // Only now: while the journal stands, a staging file tells that its file was not placed. Only
+    // the commit's own new files go.
     for (const Entry& e : j.entries)
         SkipOnError([&] {
-            if (folder.Has(e.f.Staging)) folder.Delete(e.f.Staging);
+            if (folder.Id(e.f.Staging) == e.staged) folder.Delete(e.f.Staging);
         });
 }
 
@@ -300,13 +490,23 @@ void Finish(const Folder& folder, std::string_view journalName, const Journal& j
             const std::function<void(const std::string&)>& beforeStep) {
     // An earlier backup that cannot be deleted costs only its room: the next swap clears it first.
     for (const Entry& e : j.entries)
-        if (e.hadBackup && folder.Has(e.f.Older)) {
+        if (e.backup && folder.Id(e.f.Older) == e.backup) {
             if (beforeStep) beforeStep("delete " + e.f.Older);
             SkipOnError([&] { folder.Delete(e.f.Older); });
         }
     if (beforeStep) beforeStep("remove the journal");
     folder.Delete(journalName);
     folder.Sync();
+}
+
+// Every name the swap reads or writes.
+std::vector<std::string> SwapNames(const std::vector<SwapFile>& files, const std::string& journalName) {
+    std::vector<std::string> names;
+    for (const SwapFile& f : files)
+        names.insert(names.end(), {f.Live, f.Backup, f.Staging, f.Older});
+    names.push_back(journalName);
+    names.push_back(journalName + ".tmp");
+    return names;
 }
 
 } // namespace
@@ -324,20 +524,26 @@ FileSwap::FileSwap(std::string_view folder, std::string journalName, std::vector
 }
 
 bool FileSwap::Pending() const {
-    return Folder(folder_).Has(journalName_);
+    return Folder(folder_).Exists(journalName_);
 }
 
 SwapRepair FileSwap::Repair() {
     const Folder folder(folder_);
-    if (!folder.Has(journalName_)) return SwapRepair::Nothing;
+    if (!folder.Exists(journalName_)) return SwapRepair::Nothing;
     const Journal j = ReadJournal(folder, journalName_, files_);
+    // Which of two spellings is the file the journal means cannot be told: nothing is moved.
+    if (const std::string two = folder.TwoSpellings(SwapNames(files_, journalName_)); !two.empty())
+        throw Error(kErrFileExists, two);
+    std::string mismatch;
+    const std::vector<Stage> stages = Stages(folder, j, &mismatch);
+    if (!mismatch.empty()) Damaged(folder.Path(journalName_), mismatch);
     SwapRepair done = SwapRepair::Completed;
     if (j.forward) {
         Finish(folder, journalName_, j, nullptr);
     } else {
-        PutBack(folder, journalName_, j);
-        const bool hadFiles =
-            std::any_of(j.entries.begin(), j.entries.end(), [](const Entry& e) { return e.hadLive; });
+        PutBack(folder, journalName_, j, stages);
+        const bool hadFiles = std::any_of(j.entries.begin(), j.entries.end(),
+                                          [](const Entry& e) { return e.live.has_value(); });
         done = hadFiles ? SwapRepair::PutBack : SwapRepair::TakenAway;
     }
     // A commit cut off while it wrote its forward mark leaves the mark's temporary file.
@@ -349,7 +555,8 @@ std::string FileSwap::SetAsideJournal() {
     const Folder folder(folder_);
     const std::string base = journalName_ + ".damaged";
     std::string name = base;
-    for (int n = 2; folder.Has(name); ++n) {
+    // Anything that stands at such a name (an earlier journal, a folder, a link) stays as it is.
+    for (int n = 2; folder.Exists(name); ++n) {
         if (n > 999) Raise(kErrFileExists, folder.Given(base) + " and 998 more");
         name = base + std::to_string(n);
     }
@@ -372,8 +579,14 @@ SwapResult FileSwap::Commit() {
         if (BeforeStep) BeforeStep(what);
         if (StopRequested && StopRequested()) throw Error(kErrCancel, "stopped");
     };
-    if (folder.Has(journalName_)) {
+    if (folder.Exists(journalName_)) {
         r.Failure = "a swap that was cut off is not repaired yet: " + folder.Path(journalName_);
+        return r;
+    }
+    // Before any change: with two entries at one name, a rename would reach one and leave the
+    // other, and the undoing could not tell them apart.
+    if (const std::string two = folder.TwoSpellings(SwapNames(files_, journalName_)); !two.empty()) {
+        r.Failure = two;
         return r;
     }
     // Leftovers of a swap cut off before its journal was in place, or of one whose last deletes
@@ -393,14 +606,17 @@ SwapResult FileSwap::Commit() {
     }
     Journal j;
     for (const SwapFile& f : files_) {
+        FileId staged;
         try {
-            folder.SyncFile(f.Staging);
+            staged = folder.SyncFile(f.Staging);
         } catch (const std::exception& e) {
             r.Failure = "cannot write " + Why(e);
             return r;
         }
-        const bool hadLive = folder.Has(f.Live);
-        j.entries.push_back({f, hadLive, hadLive && folder.Has(f.Backup)});
+        const std::optional<FileId> live = folder.Id(f.Live);
+        folder.SyncQuietly(f.Live);
+        if (live) folder.SyncQuietly(f.Backup);
+        j.entries.push_back({f, staged, live, live ? folder.Id(f.Backup) : std::nullopt});
     }
     try {
         step("write the journal");
@@ -414,13 +630,13 @@ SwapResult FileSwap::Commit() {
     std::string doing;
     try {
         for (const Entry& e : j.entries)
-            if (e.hadBackup) {
+            if (e.backup) {
                 doing = "cannot set the backup " + folder.Path(e.f.Backup) + " aside: ";
                 step("rename " + e.f.Backup + " to " + e.f.Older);
                 folder.Rename(e.f.Backup, e.f.Older);
             }
         for (const Entry& e : j.entries)
-            if (e.hadLive) {
+            if (e.live) {
                 doing = "cannot keep " + folder.Path(e.f.Live) + " as its backup: ";
                 step("rename " + e.f.Live + " to " + e.f.Backup);
                 folder.Rename(e.f.Live, e.f.Backup);
@@ -439,11 +655,19 @@ SwapResult FileSwap::Commit() {
     } catch (const std::exception& e) {
         r.Failure = doing + Why(e);
         j.forward = false;
-        try {
-            PutBack(folder, journalName_, j);
-        } catch (const std::exception& undo) {
-            r.NotPutBack = Why(undo);
-        }
+        std::string mismatch;
+        const std::vector<Stage> stages = Stages(folder, j, &mismatch);
+        if (!mismatch.empty())
+            // Something else changed the folder meanwhile: nothing is moved by guesswork, and the
+            // journal stays for a look.
+            r.NotPutBack = "the files are not as this commit left them (" + mismatch + "); " +
+                           folder.Path(journalName_) + " stays";
+        else
+            try {
+                PutBack(folder, journalName_, j, stages);
+            } catch (const std::exception& undo) {
+                r.NotPutBack = Why(undo);
+            }
         folder.RemoveJournalTemporary(journalName_);
         return r;
     }

@@ -4,10 +4,15 @@
 // set is whole. A journal, written before the first rename and removed after the last, tells the
 // next caller of Repair which way to finish: the previous files put back, or the new set completed.
 // The journal itself is written under another name and renamed into place, so a cut-off write
-// leaves no journal. A journal is taken only when it names the swap's own files and nothing else:
-// any other (empty, cut, junk, a foreign name) is damaged, and nothing is done by it.
+// leaves no journal. A journal is taken only when it names every one of the swap's own files and
+// nothing else, and the files at their names are the very files its commit moved (the journal
+// keeps the inode and size of each, which a rename keeps): any other journal (empty, cut, junk, a
+// foreign name, a folder restored from elsewhere, anything but a regular file) is damaged, and
+// nothing is done by it.
 // The swap touches names of its folder only: it never expands wildcards, never follows a link at
-// a name it writes, and creates its journal's temporary file anew.
+// a name it writes, never opens anything but a regular file (so a FIFO or a device at a name
+// cannot hold it), and creates its journal's temporary file anew. It refuses a folder where two
+// entries answer to one of its names in different case, before it changes anything.
 // The caller holds a lock that keeps readers of the folder and other swaps away while Commit or
 // Repair runs: both change the names that readers open.
 // Callers: the database manager's import run (the commit of its nine files) and the database
@@ -66,20 +71,23 @@ class FileSwap {
     std::function<bool()> StopRequested;
 
     // Every staging file must exist and no cut-off swap may wait for its repair. On a failure the
-    // renames made so far are undone (the staging files go back to their names). A backup is set
-    // aside only for a file that has a live one to take its place: a lone backup stays the backup.
+    // renames made so far are undone (the staging files go back to their names); what could not be
+    // put back is named in NotPutBack, and the journal then stays for the next repair. A backup is
+    // set aside only for a file that has a live one to take its place: a lone backup stays the
+    // backup.
     SwapResult Commit();
 
-    // True when a swap of the folder was cut off (a journal, or a file or link at its name):
-    // Repair must run before anyone reads it.
+    // True when a swap of the folder was cut off (anything at the journal's name: a file, a link,
+    // a folder): Repair must run before anyone reads it.
     bool Pending() const;
     // Finishes a cut-off swap one way or the other; a repair that is cut off itself is finished by
     // the next one; the journal's temporary file goes with the journal. Raises DamagedJournal for
     // a journal it does not take (nothing changed), rt::Error naming what it could not do
-    // otherwise; the journal then stays.
+    // otherwise; the journal then stays, and a later repair finishes the job.
     SwapRepair Repair();
     // Renames the journal that stands (a damaged one) aside as <journal>.damaged, or .damaged2 and
-    // on, never over an earlier one; returns the name given. Raises rt::Error when it cannot.
+    // on, never over anything that stands at such a name; returns the name given. Raises rt::Error
+    // when it cannot.
     std::string SetAsideJournal();
     // Renames a journal set aside by SetAsideJournal back to the journal's name.
     void RestoreJournal(const std::string& asideName);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,13 @@ class Tool {
     int ExitCode() {
         const int s = Wait();
         return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    }
+    // Waits for the end; false, the tool killed, when it never comes (it hangs).
+    bool Ends() {
+        if (WaitUntil([&] { return !Running(); })) return true;
+        ::kill(pid_, SIGKILL);
+        Wait();
+        return false;
     }
     pid_t pid() const { return pid_; }
     std::string Out() const { return FileText(out_); }
@@ -231,6 +239,10 @@ class CommitWorld : public ::testing::Test {
     // Every entry below root: a file's fingerprint, a link's target, a folder.
     static Files Tree(const fs::path& root) {
         return ts::FolderTree(root, [](const fs::path& p) { return Fingerprint(ts::ReadFile(p)); });
+    }
+    static std::string At(const Files& files, const std::string& name) {
+        const auto it = files.find(name);
+        return it == files.end() ? "<missing>" : it->second;
     }
     // An import in a child process that raises sig as its commit is about to take the step named
     // `at`; the child's wait status. With stopOnSignals the import takes the signal over as
@@ -496,7 +508,7 @@ TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
     auto entry = [](std::string_view live, std::string_view backup, std::string_view staging,
                     std::string_view older) {
         return std::string(live) + "\t" + std::string(backup) + "\t" + std::string(staging) + "\t" +
-               std::string(older) + "\t1\t1\n";
+               std::string(older) + "\t1:1:1.0\t2:2:2.0\t3:3:3.0\n";
     };
     auto back = [](const std::string& entries) {
         return "NVX file swap journal\nstate back\n" + entries + "end\n";
@@ -524,6 +536,11 @@ TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
          "line 4 names files that are not its own"},
         {"..", back(entry("Taxi.nvx", "Taxinvx.old", "../Victim.nvx", "Taxinvx.older")),
          "line 3 names files that are not its own"},
+        // Nothing can be told of a database from a journal that names none of its files: not that
+        // there was none before it.
+        {"no entries", back(""), "no entries"},
+        {"an entry without the identities of its files",
+         back("Taxi.nvx\tTaxinvx.old\tTaxinvx.new\tTaxinvx.older\t1\t1\n"), "line 3 is not an entry"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -579,6 +596,169 @@ TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
     EXPECT_EQ(Names(), names);
     Tool after(streams_, DbInfo(), program_);
     EXPECT_EQ(after.ExitCode(), 0) << after.Err();
+}
+
+// A well-formed journal that does not match the files it names (a program folder restored or
+// copied from elsewhere, here the journal of an import killed part-way beside a whole database
+// written since): nvx-dbinfo, a mere reader, calls it damaged and changes nothing, never putting
+// backups in place of the live files on the strength of their names; the next import sets it
+// aside and keeps the live files as the backups.
+TEST_F(CommitWorld, AJournalThatDoesNotMatchTheFilesChangesNothing) {
+    Scenery("");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed); // no backups yet
+    Scenery("ap01_002.bgl");
+    const int status = ImportRaisingAt("rename Taxinvx.new to Taxi.nvx", SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    const fs::path journalPath = db_ / std::string(dbm::kCommitJournalName);
+    const std::string journal = ts::ReadFile(journalPath);
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed); // repairs, then imports
+    const Files live = Set(&dbm::DbFileNames::File);
+    ASSERT_NE(live, Set(&dbm::DbFileNames::Backup));
+
+    Restore(Snapshot()); // the same bytes, other files
+    ts::WriteFile(journalPath, journal);
+    fs::remove(program_ / "NVX_Info.LOG");
+    const Files world = Tree(world_);
+    Tool reader(streams_, DbInfo(), program_);
+    ASSERT_TRUE(reader.Ends());
+    EXPECT_EQ(reader.ExitCode(), 1);
+    EXPECT_EQ(reader.Err(), "nvx-dbinfo: the journal " + journalPath.string() +
+                                " is damaged (it does not match the files of Taxi.nvx); an import (the "
+                                "database manager or nvx-import) will build a whole new database; nothing "
+                                "was loaded\n");
+    EXPECT_EQ(Tree(world_), world) << "the reader changed nothing";
+
+    Scenery("");
+    const dbm::ImportResult next = Import();
+    ASSERT_EQ(next.Outcome, dbm::ImportOutcome::Completed) << next.Reason;
+    EXPECT_EQ(next.Repaired, "the damaged journal " + journalPath.string() + " was set aside as " +
+                                 std::string(dbm::kCommitJournalName) +
+                                 ".damaged; a whole new database was built and put in place");
+    EXPECT_EQ(Set(&dbm::DbFileNames::Backup), live);
+}
+
+// One file of the database under two spellings (AIRPORT.NVX beside Airport.nvx, copied from a
+// system that tells them apart): nvx-import refuses before it changes anything, naming both, and
+// exits 1 with the database as it was; with one of them gone it goes through.
+TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
+    Scenery("ap01_002.bgl");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    Scenery("");
+    ts::WriteFile(db_ / "AIRPORT.NVX", "another system's");
+    const Files before = Tree(db_);
+    Tool import(streams_, ImportCommand(), program_);
+    ASSERT_TRUE(import.Ends());
+    EXPECT_EQ(import.ExitCode(), 1) << import.Err();
+    EXPECT_NE(
+        import.Err().find("nvx-import: import failed: more than one file answers to the name Airport.nvx in "
+                          "different case: " +
+                          (db_ / "AIRPORT.NVX").string() + " and " + (db_ / "Airport.nvx").string() +
+                          "; keep only one of them\n"),
+        std::string::npos)
+        << import.Err();
+    EXPECT_EQ(Tree(db_), before) << "the database as it was";
+
+    fs::remove(db_ / "AIRPORT.NVX");
+    Tool again(streams_, ImportCommand(), program_);
+    ASSERT_TRUE(again.Ends());
+    EXPECT_EQ(again.ExitCode(), 0) << again.Err();
+    EXPECT_EQ(Names(), Whole());
+}
+
+// What may stand at the names of the import's own journal (the journal, its temporary file, the
+// name a damaged one is set aside as): a FIFO, a folder, a link to a file of the user's, a
+// dangling link. Neither nvx-dbinfo nor nvx-import waits on any of them or reaches through one;
+// anything but a regular file at the journal's name is a damaged journal that the import sets
+// aside; the import replaces what stands at the temporary name, or names the folder there; and
+// nothing at a .damaged name is taken as free.
+TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
+    Scenery("");
+    ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
+    const Files base = Snapshot();
+    const fs::path outside = dir_.path() / "outside";
+    fs::create_directories(outside);
+    ts::WriteFile(outside / "mine.txt", "the user's");
+    const std::string journal(dbm::kCommitJournalName);
+    const struct Kind {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* why; // as a damaged journal
+    } kinds[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             ts::WriteFile(p / "kept.txt", "the user's");
+         },
+         "a folder stands at its name"},
+        {"a link to a file of the user's",
+         [&](const fs::path& p) { fs::create_symlink(outside / "mine.txt", p); },
+         "a link stands at its name"},
+        {"a dangling link", [&](const fs::path& p) { fs::create_symlink(outside / "gone", p); },
+         "a link stands at its name"},
+    };
+    const std::string damagedNote = "; an import (the database manager or nvx-import) will build a whole new "
+                                    "database; nothing was loaded\n";
+    for (const std::string& at : {journal, journal + ".tmp", journal + ".damaged"})
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + " at " + at);
+            Restore(base);
+            const fs::path standing = db_ / at;
+            k.make(standing);
+            if (at == journal + ".damaged") ts::WriteFile(db_ / journal, "hello\r\n");
+            const Files outsideBefore = Tree(outside);
+            const Files before = Tree(db_);
+            const Files database = Set(&dbm::DbFileNames::File);
+            const std::string standingAs = At(before, at);
+            const std::set<std::string> namesBefore = Names();
+
+            Tool reader(streams_, DbInfo(), program_);
+            ASSERT_TRUE(reader.Ends()) << "nvx-dbinfo hangs";
+            const std::string journalPath = (db_ / journal).string();
+            if (at == journal) {
+                EXPECT_EQ(reader.ExitCode(), 1);
+                EXPECT_EQ(reader.Err(), "nvx-dbinfo: the journal " + journalPath + " is damaged (" + k.why +
+                                            ")" + damagedNote);
+            } else if (at == journal + ".damaged") {
+                EXPECT_EQ(reader.ExitCode(), 1);
+                EXPECT_EQ(reader.Err(), "nvx-dbinfo: the journal " + journalPath +
+                                            " is damaged (not a journal)" + damagedNote);
+            } else {
+                EXPECT_EQ(reader.ExitCode(), 0) << reader.Err();
+            }
+            EXPECT_EQ(Tree(db_), before) << "the reader changed nothing";
+
+            Tool import(streams_, ImportCommand(), program_);
+            ASSERT_TRUE(import.Ends()) << "nvx-import hangs";
+            const std::string err = import.Err();
+            std::set<std::string> names = Whole();
+            if (at == journal + ".tmp" && std::string(k.name) == "a folder") {
+                EXPECT_EQ(import.ExitCode(), 1) << err;
+                EXPECT_NE(err.find("nvx-import: import failed: cannot write the journal: " +
+                                   standing.string() + ": Is a directory\n"),
+                          std::string::npos)
+                    << err;
+                EXPECT_EQ(Set(&dbm::DbFileNames::File), database) << "the database as it was";
+                names = namesBefore;
+            } else if (at == journal + ".tmp") {
+                EXPECT_EQ(import.ExitCode(), 0) << err;
+            } else {
+                EXPECT_EQ(import.ExitCode(), 0) << err;
+                const std::string aside = journal + (at == journal ? ".damaged" : ".damaged2");
+                EXPECT_NE(err.find("nvx-import: the damaged journal " + journalPath + " was set aside as " +
+                                   aside + "; a whole new database was built and put in place\n"),
+                          std::string::npos)
+                    << err;
+                names.insert({journal + ".damaged", aside});
+                const Files after = Tree(db_);
+                EXPECT_EQ(At(after, aside), at == journal ? standingAs : Fingerprint("hello\r\n"))
+                    << "set aside itself";
+                EXPECT_EQ(At(after, journal + ".damaged"), standingAs);
+            }
+            EXPECT_EQ(Names(), names);
+            EXPECT_EQ(Tree(outside), outsideBefore) << "nothing written or made outside";
+        }
 }
 
 // Links where an import or a reader writes (a staging name, the journal's temporary name, the lock

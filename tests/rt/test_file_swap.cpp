@@ -2,11 +2,14 @@
 // the swap's own, links where the swap or a lock writes, a full disk at the journal, a read-only
 // folder at the lock. Nothing outside the swap's folder is touched or made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,10 +41,25 @@ std::map<std::string, std::string> Tree(const std::string& root) {
     return testsupport::FolderTree(root, [](const fs::path& p) { return ReadFile(p.string()); });
 }
 
-const std::string kTaxi = "Taxi.nvx\tTaxinvx.old\tTaxinvx.new\tTaxinvx.older\t1\t1\n";
-const std::string kAirport = "Airport.nvx\tAirportnvx.old\tAirportnvx.new\tAirportnvx.older\t1\t1\n";
+// A journal entry: the four names, then what identifies the new file, the live file it replaces
+// and that file's backup ("-": none): inode:size:modified seconds.nanoseconds.
+std::string Entry(const std::string& names, const std::string& ids = "1:1:1.0\t2:2:2.0\t3:3:3.0") {
+    return names + "\t" + ids + "\n";
+}
+const std::string kTaxiNames = "Taxi.nvx\tTaxinvx.old\tTaxinvx.new\tTaxinvx.older";
+const std::string kAirportNames = "Airport.nvx\tAirportnvx.old\tAirportnvx.new\tAirportnvx.older";
+const std::string kTaxi = Entry(kTaxiNames);
+const std::string kAirport = Entry(kAirportNames);
 std::string Journal(const std::string& state, const std::string& entries) {
     return "NVX file swap journal\nstate " + state + "\n" + entries + "end\n";
+}
+
+// What a journal records of the file at path ("-" when there is none).
+std::string IdOf(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 // A swap folder db/ inside a folder that holds a file of the user's, and a subfolder of db/ with
@@ -58,6 +76,16 @@ class SwapFolder : public ::testing::Test {
     }
     std::string Db() const { return dir_ / "db"; }
     rt::FileSwap Swap() const { return rt::FileSwap(Db(), kJournal, Own()); }
+    // The journal of this swap cut off after its renames, as its commit wrote it: each new file
+    // at its live name, each previous one kept as its backup, each earlier backup set aside.
+    std::string CutOffJournal(const std::string& state = "back") const {
+        std::string entries;
+        for (const auto& f : Own())
+            entries += Entry(f.Live + "\t" + f.Backup + "\t" + f.Staging + "\t" + f.Older,
+                             IdOf(Db() + "/" + f.Live) + "\t" + IdOf(Db() + "/" + f.Backup) + "\t" +
+                                 IdOf(Db() + "/" + f.Older));
+        return Journal(state, entries);
+    }
 
     TempDir dir_;
 };
@@ -65,7 +93,7 @@ class SwapFolder : public ::testing::Test {
 // Only a journal that names the swap's own files, each once, is taken: every other one changes
 // nothing, in the folder or outside it, and is told as damaged, naming the journal.
 TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
-    const std::string outside = "Outside.nvx\tOutsidenvx.old\tOutsidenvx.new\tOutsidenvx.older\t1\t1\n";
+    const std::string outside = Entry("Outside.nvx\tOutsidenvx.old\tOutsidenvx.new\tOutsidenvx.older");
     const struct Row {
         const char* name;
         std::string journal;
@@ -74,19 +102,29 @@ TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
         {"junk", "hello\r\n"},
         {"a cut line", "NVX file swap journal\nstate back\n" + kTaxi + "Airport.nvx\tAirpor"},
         {"no end", "NVX file swap journal\nstate back\n" + kTaxi},
-        {"a wildcard as the staging name",
-         Journal("back", "Taxi.nvx\tTaxinvx.old\t*\tTaxinvx.older\t1\t1\n")},
-        {"*.old", Journal("back", "Taxi.nvx\tTaxinvx.old\t*.old\tTaxinvx.older\t1\t1\n")},
-        {"Air?ort.nvx", Journal("back", "Taxi.nvx\tTaxinvx.old\tAir?ort.nvx\tTaxinvx.older\t1\t1\n")},
+        {"a wildcard as the staging name", Journal("back", Entry("Taxi.nvx\tTaxinvx.old\t*\tTaxinvx.older"))},
+        {"*.old", Journal("back", Entry("Taxi.nvx\tTaxinvx.old\t*.old\tTaxinvx.older"))},
+        {"Air?ort.nvx", Journal("back", Entry("Taxi.nvx\tTaxinvx.old\tAir?ort.nvx\tTaxinvx.older"))},
         {"a live name as the staging name",
-         Journal("back", "Taxi.nvx\tTaxinvx.old\tAirport.nvx\tTaxinvx.older\t1\t1\n")},
-        {"a name outside the swap's files", Journal("back", kTaxi + outside)},
-        {"..", Journal("back", "Taxi.nvx\tTaxinvx.old\t../Victim.nvx\tTaxinvx.older\t1\t1\n")},
-        {"..\\", Journal("back", "Taxi.nvx\tTaxinvx.old\t..\\Victim.nvx\tTaxinvx.older\t1\t1\n")},
-        {"/", Journal("back", "Taxi.nvx\tTaxinvx.old\tsub/Victim.nvx\tTaxinvx.older\t1\t1\n")},
+         Journal("back", Entry("Taxi.nvx\tTaxinvx.old\tAirport.nvx\tTaxinvx.older"))},
+        {"a name outside the swap's files", Journal("back", kTaxi + kAirport + outside)},
+        {"..", Journal("back", Entry("Taxi.nvx\tTaxinvx.old\t../Victim.nvx\tTaxinvx.older"))},
+        {"..\\", Journal("back", Entry("Taxi.nvx\tTaxinvx.old\t..\\Victim.nvx\tTaxinvx.older"))},
+        {"/", Journal("back", Entry("Taxi.nvx\tTaxinvx.old\tsub/Victim.nvx\tTaxinvx.older"))},
         {"a forward journal reaching out",
-         Journal("forward", "Taxi.nvx\tTaxinvx.old\tTaxinvx.new\t../Victim.nvx\t1\t1\n")},
+         Journal("forward", Entry("Taxi.nvx\tTaxinvx.old\tTaxinvx.new\t../Victim.nvx") + kAirport)},
         {"a file named twice", Journal("back", kTaxi + kAirport + kTaxi)},
+        // A commit names every file it swaps, and what each one is.
+        {"no entries", Journal("back", "")},
+        {"a file not named", Journal("back", kTaxi)},
+        {"an entry of the earlier layout", Journal("back", kTaxiNames + "\t1\t1\n" + kAirport)},
+        {"a backup without a live file",
+         Journal("back", Entry(kTaxiNames, "1:1:1.0\t-\t3:3:3.0") + kAirport)},
+        {"no new file", Journal("back", Entry(kTaxiNames, "-\t2:2:2.0\t3:3:3.0") + kAirport)},
+        {"a signed number", Journal("back", Entry(kTaxiNames, "+1:1:1.0\t2:2:2.0\t3:3:3.0") + kAirport)},
+        {"no time", Journal("back", Entry(kTaxiNames, "1:1\t2:2:2.0\t3:3:3.0") + kAirport)},
+        {"nanoseconds past a second",
+         Journal("back", Entry(kTaxiNames, "1:1:1.1000000000\t-\t-") + kAirport)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -105,34 +143,218 @@ TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
         EXPECT_EQ(Tree(dir_.path()), before);
     }
 
-    // A link at the journal's name is no journal either, whatever it points to.
-    fs::remove(Db() + "/" + kJournal);
-    dir_.write("journal elsewhere", Journal("back", kTaxi));
-    fs::create_symlink(dir_ / "journal elsewhere", Db() + "/" + kJournal);
-    const auto before = Tree(dir_.path());
-    EXPECT_THROW(Swap().Repair(), rt::DamagedJournal);
-    EXPECT_EQ(Tree(dir_.path()), before);
+    // Nor is anything but a regular file at the journal's name: it is never opened (a FIFO would
+    // hold the repair for good) and never followed.
+    dir_.write("journal elsewhere", CutOffJournal());
+    const struct Standing {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    } standing[] = {
+        {"a link to a journal",
+         [&](const std::string& p) { fs::create_symlink(dir_ / "journal elsewhere", p); },
+         "a link stands at its name"},
+        {"a dangling link", [&](const std::string& p) { fs::create_symlink(dir_ / "gone", p); },
+         "a link stands at its name"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "a folder stands at its name"},
+    };
+    for (const Standing& r : standing) {
+        SCOPED_TRACE(r.name);
+        const std::string journal = Db() + "/" + kJournal;
+        fs::remove(journal);
+        r.make(journal);
+        const auto before = Tree(dir_.path());
+        rt::FileSwap swap = Swap();
+        EXPECT_TRUE(swap.Pending());
+        try {
+            swap.Repair();
+            ADD_FAILURE() << "the journal was taken";
+        } catch (const rt::DamagedJournal& e) {
+            EXPECT_EQ(std::string(e.what()), "the journal " + journal + " is damaged (" + r.why + ")");
+        }
+        EXPECT_EQ(Tree(dir_.path()), before);
+        const rt::SwapResult refused = swap.Commit();
+        EXPECT_EQ(refused.Failure, "a swap that was cut off is not repaired yet: " + journal);
+        // Set aside as a damaged journal, itself: a link is renamed, not followed.
+        EXPECT_EQ(swap.SetAsideJournal(), std::string(kJournal) + ".damaged");
+        EXPECT_FALSE(swap.Pending());
+        fs::remove_all(Db() + "/" + kJournal + ".damaged");
+    }
+}
+
+// A journal whose files are not the ones at its names (a folder restored or copied from
+// elsewhere, a file written since) is damaged: its names alone move and delete nothing.
+TEST_F(SwapFolder, AJournalThatDoesNotMatchTheFilesMovesNothing) {
+    const struct Row {
+        const char* name;
+        std::function<void(const TempDir&)> change; // after the journal was written
+        const char* file;                           // the first file found not to match
+    } rows[] = {
+        // With the times of the files it was copied from, as a copy that keeps them has: the
+        // inodes freed may well be given again, in the same order.
+        {"the folder restored from a copy",
+         [](const TempDir& d) {
+             for (const auto& e : fs::directory_iterator(d / "db"))
+                 if (e.is_regular_file() && e.path().filename() != kJournal) {
+                     const std::string bytes = ReadFile(e.path().string());
+                     const auto copied = fs::last_write_time(e.path()) - std::chrono::hours(24);
+                     fs::remove(e.path());
+                     d.write("db/" + e.path().filename().string(), bytes);
+                     fs::last_write_time(e.path(), copied);
+                 }
+         },
+         "Taxi.nvx"},
+        {"one live file copied over",
+         [](const TempDir& d) {
+             fs::copy_file(d / "db/Airport.nvx", d / "copy");
+             fs::rename(d / "copy", d / "db/Airport.nvx");
+         },
+         "Airport.nvx"},
+        {"a backup written since",
+         [](const TempDir& d) { std::ofstream(d / "db/Taxinvx.old", std::ios::app) << "+"; }, "Taxi.nvx"},
+        {"an earlier backup gone", [](const TempDir& d) { fs::remove(d / "db/Taxinvx.older"); }, "Taxi.nvx"},
+        {"a new file beside the placed one", [](const TempDir& d) { d.write("db/Airportnvx.new", "x"); },
+         "Airport.nvx"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(Db());
+        SetUp();
+        dir_.write("db/" + std::string(kJournal), CutOffJournal());
+        r.change(dir_);
+        const auto before = Tree(dir_.path());
+        try {
+            Swap().Repair();
+            ADD_FAILURE() << "the journal was taken";
+        } catch (const rt::DamagedJournal& e) {
+            EXPECT_EQ(std::string(e.what()), "the journal " + Db() + "/" + kJournal +
+                                                 " is damaged (it does not match the files of " + r.file +
+                                                 ")");
+        }
+        EXPECT_EQ(Tree(dir_.path()), before);
+    }
+}
+
+// One file of the swap under two spellings (copied from a system that tells them apart): a commit
+// refuses before it changes anything, naming both; a repair moves neither.
+TEST_F(SwapFolder, TwoSpellingsOfOneNameAreRefusedBeforeAnyChange) {
+    fs::remove_all(Db());
+    for (const auto& f : Own()) {
+        dir_.write("db/" + f.Live, "old " + f.Live);
+        dir_.write("db/" + f.Backup, "older " + f.Live);
+        dir_.write("db/" + f.Staging, "new " + f.Live);
+    }
+    const struct {
+        std::string name, first, second; // first: laid out above when empty
+    } rows[] = {
+        {"Airport.nvx", "", "AIRPORT.NVX"},
+        {"Airportnvx.old", "", "airportnvx.old"},
+        {"Taxinvx.new", "", "TAXINVX.NEW"},
+        {"Taxinvx.older", "Taxinvx.older", "TAXINVX.OLDER"},
+        {std::string(kJournal) + ".tmp", std::string(kJournal) + ".tmp", "nvxdbmgr_commit.jnl.TMP"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.second);
+        if (!r.first.empty()) dir_.write("db/" + r.first, "the first");
+        dir_.write("db/" + r.second, "another system's");
+        const auto before = Tree(dir_.path());
+        const rt::SwapResult refused = Swap().Commit();
+        EXPECT_FALSE(refused.Done);
+        const auto [low, high] = std::minmax(r.second, r.name); // in byte order
+        EXPECT_EQ(refused.Failure, "more than one file answers to the name " + r.name +
+                                       " in different case: " + Db() + "/" + low + " and " + Db() + "/" +
+                                       high + "; keep only one of them");
+        EXPECT_EQ(refused.NotPutBack, "");
+        EXPECT_EQ(Tree(dir_.path()), before);
+        fs::remove(Db() + "/" + r.second);
+        if (!r.first.empty()) fs::remove(Db() + "/" + r.first);
+    }
+    ASSERT_TRUE(Swap().Commit().Done);
+    // A repair cannot tell which of the two its journal means.
+    dir_.write("db/" + std::string(kJournal), CutOffJournal());
+    dir_.write("db/TAXI.NVX", "another system's");
+    const auto cutOff = Tree(dir_.path());
+    try {
+        Swap().Repair();
+        ADD_FAILURE() << "repaired";
+    } catch (const rt::DamagedJournal& e) {
+        ADD_FAILURE() << e.what();
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(Db() + "/TAXI.NVX and " + Db() + "/Taxi.nvx"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Tree(dir_.path()), cutOff);
+    fs::remove(Db() + "/TAXI.NVX");
+    EXPECT_EQ(Swap().Repair(), rt::SwapRepair::PutBack);
+    EXPECT_EQ(dir_.read("db/Taxi.nvx"), "old Taxi.nvx");
+    EXPECT_EQ(dir_.read("db/Airport.nvx"), "old Airport.nvx");
+}
+
+// A repair that cannot put a file back (a folder stands at its staging name) says which, and
+// keeps the journal and the backups, so that a later one, the obstacle gone, finishes the job.
+TEST_F(SwapFolder, ARepairThatCannotPutAFileBackKeepsItsJournal) {
+    const std::string journal = CutOffJournal();
+    dir_.write("db/" + std::string(kJournal), journal);
+    fs::create_directory(Db() + "/Taxinvx.new");
+    rt::FileSwap swap = Swap();
+    try {
+        swap.Repair();
+        ADD_FAILURE() << "repaired";
+    } catch (const rt::DamagedJournal& e) {
+        ADD_FAILURE() << e.what();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the new Taxi.nvx could not be removed (File already exists: " + Db() + "/Taxinvx.new)");
+    }
+    EXPECT_TRUE(swap.Pending());
+    EXPECT_EQ(dir_.read("db/" + std::string(kJournal)), journal);
+    EXPECT_EQ(dir_.read("db/Taxi.nvx"), "Taxi.nvx") << "the new file stays";
+    EXPECT_EQ(dir_.read("db/Taxinvx.old"), "Taxinvx.old") << "the backup untouched";
+    EXPECT_EQ(dir_.read("db/Taxinvx.older"), "Taxinvx.older");
+
+    fs::remove(Db() + "/Taxinvx.new");
+    EXPECT_EQ(swap.Repair(), rt::SwapRepair::PutBack);
+    EXPECT_FALSE(swap.Pending());
+    for (const auto& f : Own()) {
+        EXPECT_EQ(dir_.read("db/" + f.Live), f.Backup) << "the previous file back";
+        EXPECT_EQ(dir_.read("db/" + f.Backup), f.Older) << "its backup back";
+        EXPECT_FALSE(fs::exists(Db() + "/" + f.Staging));
+        EXPECT_FALSE(fs::exists(Db() + "/" + f.Older));
+    }
 }
 
 // The swap's own names in another case are its own; a first swap put back is told apart from one
 // that had files to put back; the journal's temporary file goes with the journal.
 TEST_F(SwapFolder, RepairTakesItsOwnNamesInAnyCaseAndRemovesTheTemporaryJournal) {
+    const std::string db = Db() + "/";
     const struct Row {
         const char* name;
-        std::string journal;
+        std::function<std::string()> journal; // of the files as they were laid out
         rt::SwapRepair done;
         std::vector<std::string> left; // the database folder after
     } rows[] = {
         {"cut off before its forward mark",
-         Journal("back", "TAXI.NVX\ttaxinvx.old\tTaxiNvx.New\tTAXINVX.OLDER\t1\t1\n" + kAirport),
+         [&] {
+             return Journal("back", Entry("TAXI.NVX\ttaxinvx.old\tTaxiNvx.New\tTAXINVX.OLDER",
+                                          IdOf(db + "Taxi.nvx") + "\t" + IdOf(db + "Taxinvx.old") + "\t" +
+                                              IdOf(db + "Taxinvx.older")) +
+                                        Entry(kAirportNames, IdOf(db + "Airport.nvx") + "\t" +
+                                                                 IdOf(db + "Airportnvx.old") + "\t" +
+                                                                 IdOf(db + "Airportnvx.older")));
+         },
          rt::SwapRepair::PutBack,
          {"Airport.nvx", "Airportnvx.old", "Taxi.nvx", "Taxinvx.old", "sub"}},
-        {"a first swap: nothing to put back",
-         Journal("back", "Taxi.nvx\tTaxinvx.old\tTaxinvx.new\tTaxinvx.older\t0\t0\n"),
+        {"a first swap: nothing to put back, a lone backup stays",
+         [&] {
+             return Journal("back", Entry(kTaxiNames, IdOf(db + "Taxi.nvx") + "\t-\t-") +
+                                        Entry(kAirportNames, IdOf(db + "Airport.nvx") + "\t-\t-"));
+         },
          rt::SwapRepair::TakenAway,
-         {"Airport.nvx", "Airportnvx.old", "Airportnvx.older", "Taxinvx.old", "Taxinvx.older", "sub"}},
+         {"Airportnvx.old", "Airportnvx.older", "Taxinvx.old", "Taxinvx.older", "sub"}},
         {"cut off after its forward mark",
-         Journal("forward", kTaxi + kAirport),
+         [&] { return CutOffJournal("forward"); },
          rt::SwapRepair::Completed,
          {"Airport.nvx", "Airportnvx.old", "Taxi.nvx", "Taxinvx.old", "sub"}},
     };
@@ -141,8 +363,8 @@ TEST_F(SwapFolder, RepairTakesItsOwnNamesInAnyCaseAndRemovesTheTemporaryJournal)
         fs::remove_all(Db());
         SetUp();
         // Cut off while the forward mark was written: the mark's temporary file stands.
-        dir_.write("db/" + std::string(kJournal), r.journal);
-        dir_.write("db/" + std::string(kJournal) + ".tmp", Journal("forward", kTaxi + kAirport));
+        dir_.write("db/" + std::string(kJournal), r.journal());
+        dir_.write("db/" + std::string(kJournal) + ".tmp", CutOffJournal("forward"));
         rt::FileSwap swap = Swap();
         EXPECT_EQ(swap.Repair(), r.done);
         std::vector<std::string> left;

@@ -8,7 +8,8 @@
 namespace testsupport {
 
 // Every entry below root by its relative path: a file as fileValue gives it (its bytes, or a
-// fingerprint of them), a link by its target, a folder as "folder".
+// fingerprint of them), a link by its target, a folder as "folder", a FIFO as "FIFO" (never
+// opened: that would wait for a writer).
 template <class FileValue>
 std::map<std::string, std::string> FolderTree(const std::filesystem::path& root, FileValue&& fileValue) {
     namespace fs = std::filesystem;
@@ -19,6 +20,8 @@ std::map<std::string, std::string> FolderTree(const std::filesystem::path& root,
             entries[name] = "link to " + fs::read_symlink(e.path()).string();
         else if (e.is_directory())
             entries[name] = "folder";
+        else if (e.is_fifo())
+            entries[name] = "FIFO";
         else
             entries[name] = fileValue(e.path());
     }
