@@ -306,6 +306,8 @@ void BuildPlan(const PlanFileContents& c, int32_t dep, int32_t dest, const std::
         ++PlanGridRow;
     }
     PlanLastIndex = static_cast<int16_t>(n + 1);
+    // The rows were written before the plan had its length: the route line is read again now.
+    ShowRouteString();
     PlanRoutable = true;
     RecalcPlan(n + 1);
     if (LiveLinks().ClearPlanTimesReady) LiveLinks().ClearPlanTimesReady();

@@ -305,7 +305,7 @@ TEST_F(SaveRouteWorld, ARouteCommandShowsThePlanAsItShowsOnceSavedAndOpened) {
                            "\" back " + std::to_string(t->CellBackColor(r, c)) + " fore " +
                            std::to_string(t->CellForeColor(r, c)) + " symbol " + std::to_string(symbolKey) + "\n";
             }
-        for (const QLabel* l : {map->TotDistanceBox, map->TotTimeBox, map->FLBox, map->CrSpeedBox})
+        for (const QLabel* l : {map->TotDistanceBox, map->TotTimeBox, map->FLBox, map->CrSpeedBox, map->lblRoute})
             s.totals += l->objectName().toStdString() + ": " + l->text().toStdString() + "\n";
         QTest::mouseClick(map->cmdFuel, Qt::LeftButton);
         const Fuel* fuel = FuelWindowIfLoaded();
