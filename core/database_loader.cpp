@@ -5,7 +5,9 @@
 #include <new>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include "core/airport_tables.h"
 #include "core/db_tables.h"
@@ -185,7 +187,10 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
     const int fileNo = rt::FreeFile();
     FileNo = static_cast<int16_t>(fileNo);
     try {
-        rt::File& f = rt::Open(fileNo, path, rt::OpenMode::BinaryRead, /*createIfMissing=*/true);
+        // Created empty when missing, by the opening rule: never through a link at the name (that
+        // would make a file wherever it points), and a FIFO there is refused, not waited on.
+        rt::File& f =
+            rt::Open(fileNo, rt::OpenOwnFile(path, O_RDONLY | O_CREAT), path, rt::OpenMode::BinaryRead);
         file.length = f.Lof();
         if (readContents && file.length > 0) {
             const auto n = static_cast<size_t>(file.length);
@@ -194,10 +199,12 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
             file.bytes = std::string_view(buffer, n);
         }
     } catch (const std::exception& e) {
-        // A file that cannot be opened or read is taken as an empty one; one that exists is
-        // named, so that its owner learns why its data is missing.
+        // A file that cannot be opened or read is taken as an empty one; whatever stands at the
+        // name (a file, a link, a FIFO, a folder) is named, so that its owner learns why its data
+        // is missing.
         file = DataFile{};
-        if (rt::FileExists(path)) {
+        struct stat standing;
+        if (::lstat(path.c_str(), &standing) == 0) {
             file.unreadable = true;
             ReportLoadProblem(path + " cannot be read: " + e.what());
         }
