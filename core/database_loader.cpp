@@ -1,11 +1,14 @@
 #include "core/database_loader.h"
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <new>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include "core/airport_tables.h"
 #include "core/db_tables.h"
@@ -93,6 +96,49 @@ void ReleaseDatabase() {
     throw DatabaseNotReady(reason);
 }
 
+// The import's own lock, the same name as the import run's: an import holds it alone for the whole
+// of its run, from before its first new file is made until the last is placed or deleted.
+constexpr const char* kImportLockName = "\\NVXDBMGR_Import.lock";
+
+// The new files of an import killed before its journal was in place belong to no commit: once the
+// import lock shows that no import runs (held shared here, which an import starting meanwhile
+// waits out), they are removed and the removal told; one that cannot be removed is named in the
+// log. While an import runs they are its own, and stay.
+void RemoveLeftStagingFiles(const std::string& dbFolder, LoadProgress& progress) {
+    std::string folder = dbFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::vector<std::string> left;
+    for (const rt::SwapFile& f : CommitFiles()) {
+        const std::string path = rt::ResolvePath(folder + "/" + f.Staging);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) left.push_back(path);
+    }
+    if (left.empty()) return;
+    std::unique_ptr<rt::FileLock> noImport;
+    try {
+        noImport = std::make_unique<rt::FileLock>(rt::AppFile(kImportLockName), rt::LockMode::Shared);
+    } catch (const std::exception& e) {
+        for (const std::string& path : left)
+            ReportLoadProblem(path +
+                              " (a new file of an import that was cut off) was not removed: " + e.what());
+        return;
+    }
+    if (!noImport->Held()) return;
+    std::string removed;
+    for (const std::string& path : left) {
+        if (::unlink(path.c_str()) == 0)
+            removed += (removed.empty() ? "" : ", ") + path.substr(path.rfind('/') + 1);
+        else if (errno != ENOENT)
+            ReportLoadProblem(path + " (a new file of an import that was cut off) was not removed: " +
+                              rt::SystemReason(errno));
+    }
+    if (!removed.empty())
+        progress.repairedDatabase(
+            "the new files of an import cut off before they moved in were removed from " + folder + ": " +
+            removed);
+}
+
 // Takes the database lock shared once no import is putting its files in place, after a commit
 // that was cut off has been repaired (which needs the lock alone): from then on the files are one
 // whole database until the lock is released. Waits a bounded time, and says why at once.
@@ -113,6 +159,7 @@ void LockDatabase(LoadProgress& progress, LoadFailure& failure) {
         }
         if (shared->Held()) {
             if (!swap.Pending()) {
+                RemoveLeftStagingFiles(dbFolder, progress);
                 g_databaseLock = std::move(shared);
                 return;
             }
@@ -185,7 +232,10 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
     const int fileNo = rt::FreeFile();
     FileNo = static_cast<int16_t>(fileNo);
     try {
-        rt::File& f = rt::Open(fileNo, path, rt::OpenMode::BinaryRead, /*createIfMissing=*/true);
+        // Created empty when missing, by the opening rule: never through a link at the name (that
+        // would make a file wherever it points), and a FIFO there is refused, not waited on.
+        rt::File& f =
+            rt::Open(fileNo, rt::OpenOwnFile(path, O_RDONLY | O_CREAT), path, rt::OpenMode::BinaryRead);
         file.length = f.Lof();
         if (readContents && file.length > 0) {
             const auto n = static_cast<size_t>(file.length);
@@ -194,10 +244,12 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
             file.bytes = std::string_view(buffer, n);
         }
     } catch (const std::exception& e) {
-        // A file that cannot be opened or read is taken as an empty one; one that exists is
-        // named, so that its owner learns why its data is missing.
+        // A file that cannot be opened or read is taken as an empty one; whatever stands at the
+        // name (a file, a link, a FIFO, a folder) is named, so that its owner learns why its data
+        // is missing.
         file = DataFile{};
-        if (rt::FileExists(path)) {
+        struct stat standing;
+        if (::lstat(path.c_str(), &standing) == 0) {
             file.unreadable = true;
             ReportLoadProblem(path + " cannot be read: " + e.what());
         }

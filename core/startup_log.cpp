@@ -1,5 +1,10 @@
 #include "core/startup_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "core/db_tables.h"
 #include "core/online_tables.h"
 #include "core/table_generation.h"
@@ -15,16 +20,16 @@ std::vector<std::string> InfoLogProblems;
 
 namespace {
 
-void WriteLogFile(rt::OpenMode mode, std::string_view bytes) {
-    const int fileNo = rt::FreeFile();
-    rt::File& log = rt::Open(fileNo, rt::AppFile("\\NVX_Info.LOG"), mode);
-    try {
-        log.PrintNoEol(bytes);
-    } catch (...) {
-        rt::Close(fileNo);
-        throw;
-    }
-    rt::Close(fileNo);
+// The log is the program's own file: made anew by each load, whatever stood at its name (a link
+// is replaced, never written through; a FIFO never waited on), and appended to only while it is
+// a file. A write or close that fails names the log.
+void WriteLogFile(bool append, std::string_view bytes) {
+    const std::string path = rt::AppFile("\\NVX_Info.LOG");
+    const int fd = append ? rt::OpenOwnFile(rt::ResolvePath(path), O_WRONLY | O_APPEND | O_CREAT)
+                          : rt::CreateOwnFileAnew(path);
+    int err = rt::WriteAll(fd, bytes);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) rt::RaiseSystemError(err, rt::ResolvePath(path), rt::kErrIo);
 }
 
 } // namespace
@@ -55,11 +60,11 @@ void WriteInfoLog(int16_t lastIndex) {
         bytes += line;
         bytes += "\r\n";
     }
-    WriteLogFile(rt::OpenMode::Output, bytes);
+    WriteLogFile(/*append=*/false, bytes);
 }
 
 void AppendInfoLog(std::string_view line) {
-    rt::SkipOnError([&] { WriteLogFile(rt::OpenMode::Append, std::string(line) + "\r\n"); });
+    rt::SkipOnError([&] { WriteLogFile(/*append=*/true, std::string(line) + "\r\n"); });
 }
 
 void ResetTables() {

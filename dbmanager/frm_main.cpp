@@ -277,14 +277,20 @@ void frmMain::cmdWorld_Click() {
         gui::MsgBox("Another import into " + rt::FromHostBytes(rt::ResolvePath(folders.ProgramFolder)) +
                         " is running!\rNothing was changed. Update the airports when it has finished.",
                     gui::vbOKOnly + gui::vbExclamation, dbm::kProgramTitle);
-    if (result.Outcome == dbm::ImportOutcome::Completed && result.StopSignal != 0) {
-        // The signal asked the program to end; it came when the new files were in place for good,
-        // so the import was completed first. It ends now, as the signal would have (no settings).
-        std::fprintf(stderr, "nvxdbmanager: %s\n", dbm::LateSignalNote(result.StopSignal).c_str());
-        std::fflush(stderr);
-        gui::System().EndProgram();
-        return;
+    if (result.Outcome == dbm::ImportOutcome::Completed) {
+        // A stop signal that came once the new files were in place for good, up to now, was held:
+        // the import was completed first. The program ends now, as the signal asked (no
+        // settings), with the status of a completed import.
+        const int late = result.StopSignal != 0 ? result.StopSignal : dbm::ImportRun::TakeLateStopSignal();
+        if (late != 0) {
+            std::fprintf(stderr, "nvxdbmanager: %s\n", dbm::LateSignalNote(late).c_str());
+            std::fflush(stderr);
+            gui::System().EndProgram();
+            return;
+        }
     }
+    // The result is shown: a signal from now on ends the program at once.
+    dbm::ImportRun::ReleaseStopSignals();
     if (closeAfterRun_) close();
 }
 

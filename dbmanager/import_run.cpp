@@ -1,6 +1,7 @@
 #include "dbmanager/import_run.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -49,8 +50,9 @@ std::string Why(const std::exception& e) {
 const std::string kExclamations(43, '!');
 
 // What a stop signal (StopOnSignals) finds: the staging files of the run, as host paths in fixed
-// room, since the handler may only unlink; and whether the run is changing the database's names,
-// when the signal waits for the run to put them back, or to complete.
+// room, since the handler may only unlink; and whether the signals are held (while the run changes
+// the database's names, and once its new files are in place for good), when the signal waits for
+// the run to put the names back, or to complete.
 constexpr size_t kPathRoom = 4096;
 char g_stagingPaths[kDbFileCount][kPathRoom];
 volatile std::sig_atomic_t g_stagingCount = 0;
@@ -59,7 +61,8 @@ volatile std::sig_atomic_t g_heldSignal = 0;
 
 extern "C" void OnStopSignal(int sig) {
     if (g_holdSignals) {
-        g_heldSignal = sig;
+        // The first one asked first; the program ends once either way.
+        if (!g_heldSignal) g_heldSignal = sig;
         return;
     }
     for (int i = 0; i < g_stagingCount; ++i)
@@ -83,34 +86,56 @@ void ForgetStaging() {
     g_stagingCount = 0;
 }
 
-// While the database's names change: a stop signal is held until they are whole again. Unless the
-// run takes it over (Absorb, once its new files are in place for good), it is then acted on: the
-// staging files deleted and the program ended as the signal would.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The held signal, taken (0: none); the signals are blocked meanwhile, so that none is lost.
+int TakeHeldSignal() {
+    sigset_t stops, was;
+    sigemptyset(&stops);
+    for (int sig : kStopSignals)
+        sigaddset(&stops, sig);
+    ::sigprocmask(SIG_BLOCK, &stops, &was);
+    const int sig = g_heldSignal;
+    g_heldSignal = 0;
+    ::sigprocmask(SIG_SETMASK, &was, nullptr);
+    return sig;
+}
+
+// Ends a hold: a signal that came meanwhile is acted on now (the staging files deleted, the
+// program ended as the signal would).
+void ReleaseHold() {
+    g_holdSignals = 0;
+    if (const int sig = TakeHeldSignal()) OnStopSignal(sig);
+}
+
+// While the database's names change: a stop signal is held until they are whole again, then
+// acted on. Held only across calls that cannot wait (renames, the reading of a file, fsync), so
+// that a signal always ends the program within moments. Begun when the first name is about to
+// change; kept (Keep) once the new files are in place for good: from then on the run completes,
+// and the hold lasts until the program ends (ImportRun::ReleaseStopSignals).
 class SignalsHeld {
   public:
-    SignalsHeld() { g_holdSignals = 1; }
+    explicit SignalsHeld(bool now = true) {
+        if (now) Begin();
+    }
     ~SignalsHeld() {
-        if (absorbed_) return;
-        g_holdSignals = 0;
-        if (const int sig = g_heldSignal) {
-            g_heldSignal = 0;
-            OnStopSignal(sig);
-        }
+        if (begun_ && !kept_) ReleaseHold();
     }
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
-    // The signal held, if any (0: none), for the run to tell; later ones act at once.
-    int Absorb() {
-        absorbed_ = true;
-        g_holdSignals = 0;
-        const int sig = g_heldSignal;
-        g_heldSignal = 0;
-        return sig;
+    void Begin() {
+        begun_ = true;
+        g_holdSignals = 1;
+    }
+    void Keep() {
+        Begin();
+        kept_ = true;
     }
     static bool Stopped() { return g_heldSignal != 0; }
 
   private:
-    bool absorbed_ = false;
+    bool begun_ = false;
+    bool kept_ = false;
 };
 
 std::vector<rt::SwapFile> CommitFiles() {
@@ -140,16 +165,30 @@ std::string LateSignalNote(int sig) {
     return SignalName(sig) + " came after the new database files were in place: the import was completed";
 }
 
+std::string LogNotWholeNote(const std::string& logPath, const std::string& reason) {
+    return "the import log " + logPath + " could not be written whole: " + reason;
+}
+
 void ImportRun::StopOnSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal held interrupts no write or close: it goes on, and the run tells the signal after.
+    sa.sa_flags = SA_RESTART;
+    for (int sig : kStopSignals) {
         // A signal ignored when the program started (nohup) stays ignored.
         struct sigaction was {};
         if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
         ::sigaction(sig, &sa, nullptr);
     }
+}
+
+int ImportRun::TakeLateStopSignal() {
+    return TakeHeldSignal();
+}
+
+void ImportRun::ReleaseStopSignals() {
+    if (g_holdSignals) ReleaseHold();
 }
 
 // One new database file under its staging name, created anew (never through a link). A write that
@@ -241,17 +280,16 @@ ByteSink ImportRun::Sink(DbFile f) {
 void ImportRun::OpenLogFile(std::string_view logName) {
     CloseLog();
     importLogPath_ = folders_.ProgramFolder + "\\" + std::string(logName);
-    rt::SkipOnError([&] {
-        if (rt::FileExists(importLogPath_)) rt::Kill(importLogPath_);
-    });
-    rt::SkipOnError([&] { log_ = std::make_unique<rt::File>(importLogPath_, rt::OpenMode::Output); });
+    logNotWhole_.clear();
+    // Made anew, as the staging files are: no line reaches through a link, none waits on a FIFO.
+    rt::SkipOnError([&] { logFd_ = rt::CreateOwnFileAnew(importLogPath_); });
     const double now = Now ? Now() : LocalNow();
     WriteLog("Database Manager" + std::string(kVersionText) + " " + rt::DateText(now) + " " +
              rt::TimeText(now));
 }
 
 void ImportRun::WriteLog(std::string_view line) {
-    if (!log_) return;
+    if (logFd_ < 0 || !logNotWhole_.empty()) return;
     // Gathered and written in pieces: the readers give a line per airport.
     logPending_.append(line);
     logPending_.append("\r\n");
@@ -259,17 +297,21 @@ void ImportRun::WriteLog(std::string_view line) {
 }
 
 void ImportRun::FlushLog() {
-    // A log that fails to take its lines loses them; the run does not depend on it.
-    if (log_ && !logPending_.empty()) rt::SkipOnError([&] { log_->PrintNoEol(logPending_); });
+    // A log that fails to take its lines loses them and says so; the run does not depend on it.
+    if (logFd_ >= 0 && !logPending_.empty() && logNotWhole_.empty())
+        if (const int err = rt::WriteAll(logFd_, logPending_)) logNotWhole_ = rt::SystemReason(err);
     logPending_.clear();
 }
 
 void ImportRun::CloseLog() {
     FlushLog();
-    rt::SkipOnError([&] {
-        if (log_) log_->Flush();
-    });
-    log_.reset();
+    if (logFd_ < 0) return;
+    if (::close(logFd_) != 0 && logNotWhole_.empty()) logNotWhole_ = rt::SystemReason(errno);
+    logFd_ = -1;
+}
+
+void ImportRun::LastStep(const std::string& step) {
+    if (BeforeLastStep) BeforeLastStep(step);
 }
 
 bool ImportRun::BackupAndCreateOutputs() {
@@ -325,6 +367,20 @@ void ImportRun::RestoreBackups() {
     importRunning_ = false;
 }
 
+std::unique_ptr<rt::FileLock> ImportRun::LockImport() {
+    const std::string path = folders_.ProgramFolder + "\\" + std::string(kImportLockName);
+    auto lock = std::make_unique<rt::FileLock>(path);
+    // NVX and nvx-dbinfo hold it shared for a moment, while they remove the new files of an import
+    // that was cut off; only another import holds it alone, and that one refuses this run.
+    const auto start = std::chrono::steady_clock::now();
+    while (!lock->Held() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        if (!rt::FileLock(path, rt::LockMode::Shared).Held()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lock = std::make_unique<rt::FileLock>(path);
+    }
+    return lock;
+}
+
 std::unique_ptr<rt::FileLock> ImportRun::LockDatabase() {
     // Readers hold the lock only while they load the airport files: seconds.
     const std::string path = folders_.ProgramFolder + "\\" + std::string(kDatabaseLockName);
@@ -362,7 +418,13 @@ bool ImportRun::RepairCutOffCommit() {
     if (!swap.Pending()) return true;
     const auto lock = LockDatabase();
     if (!lock) return false;
-    const SignalsHeld held;
+    // Held while the repair reads a journal file and renames, so that it leaves the folder whole;
+    // not over anything else at the journal's name (a FIFO), whose reading could wait: the repair
+    // refuses it as damaged.
+    struct stat journal;
+    const bool journalIsAFile =
+        ::lstat(rt::ResolvePath(swap.JournalPath()).c_str(), &journal) == 0 && S_ISREG(journal.st_mode);
+    const SignalsHeld held(/*now=*/journalIsAFile);
     try {
         switch (swap.Repair()) {
         case rt::SwapRepair::Nothing:
@@ -412,17 +474,23 @@ bool ImportRun::CommitOutputs() {
     const auto lock = LockDatabase();
     if (!lock) return false;
     rt::FileSwap swap(dbFolder_, std::string(kCommitJournalName), CommitFiles());
-    swap.BeforeStep = BeforeCommitStep;
-    swap.StopRequested = &SignalsHeld::Stopped;
     rt::SwapResult result;
     {
-        // From the journal's forward mark on, the new files are in place for good: a stop signal
-        // that came meanwhile ends nothing, and the run completes and says so.
-        SignalsHeld held;
+        // Held from the first change to the database's names (the journal, or a damaged one set
+        // aside); before it a signal deletes the staging files and ends the program at once, the
+        // database as it was. From the journal's forward mark on, the new files are in place for
+        // good: a stop signal that came meanwhile ends nothing, and the run completes and says so.
+        SignalsHeld held(/*now=*/false);
+        swap.BeforeStep = [&](const std::string& step) {
+            held.Begin();
+            if (BeforeCommitStep) BeforeCommitStep(step);
+        };
+        swap.StopRequested = &SignalsHeld::Stopped;
         // A damaged journal goes aside only now, when a whole new database stands ready, and
         // comes back when the commit fails: until then readers keep away from the files.
         std::string aside;
         if (!damagedJournal_.empty() && swap.Pending()) try {
+                held.Begin();
                 aside = swap.SetAsideJournal();
             } catch (const std::exception& e) {
                 failure_ = "cannot set the damaged journal aside: " + Why(e);
@@ -433,7 +501,7 @@ bool ImportRun::CommitOutputs() {
             ForgetStaging();
             for (auto& o : outputs_)
                 o.reset();
-            stopSignal_ = held.Absorb();
+            held.Keep();
             if (!aside.empty())
                 damagedJournal_ = "the damaged journal " + swap.JournalPath() + " was set aside as " + aside +
                                   "; a whole new database was built and put in place";
@@ -476,11 +544,15 @@ ImportResult ImportRun::Fail(std::string reason) {
                                                : "there was no database before, and none was made";
     WriteLog("Import failed: " + reason + " - " + outcome);
     CloseLog();
+    const std::string logNote =
+        logNotWhole_.empty() ? "" : "\r" + LogNotWholeNote(rt::ResolvePath(importLogPath_), logNotWhole_);
     if (ui_) ui_->SetProgressVisible(false);
     // What was done first about a commit cut off (or why a damaged journal still stands) is told too.
     Explain("Import failed!\r" + reason + "\r" + static_cast<char>(std::toupper(outcome[0])) +
-            outcome.substr(1) + "." + (repaired_.empty() ? "" : "\r" + repaired_));
-    return {ImportOutcome::Failed, kept ? reason : reason + "; " + outcome, 0, repaired_};
+            outcome.substr(1) + "." + (repaired_.empty() ? "" : "\r" + repaired_) + logNote);
+    ImportResult failed{ImportOutcome::Failed, kept ? reason : reason + "; " + outcome, 0, repaired_};
+    failed.LogNotWhole = logNotWhole_;
+    return failed;
 }
 
 bool ImportRun::Cancel() {
@@ -507,6 +579,9 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     keepStaging_ = false;
     stopSignal_ = 0;
     hadDatabase_ = false;
+    // A hold a completed run before left (the caller did not end it) ends now: this run holds
+    // the signals only while its own commit needs it.
+    ReleaseStopSignals();
     for (const DbFileNames& f : kDbFiles)
         hadDatabase_ = hadDatabase_ ||
                        rt::FileExists(folders_.ProgramFolder + folders_.DatabaseFolder + std::string(f.File));
@@ -516,7 +591,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     // covers both simulators' folders, which share the log and database\.
     std::unique_ptr<rt::FileLock> lock;
     try {
-        lock = std::make_unique<rt::FileLock>(folders_.ProgramFolder + "\\" + std::string(kImportLockName));
+        lock = LockImport();
     } catch (const std::exception& e) {
         return Fail("cannot lock the program folder for the import: " + Why(e));
     }
@@ -602,21 +677,29 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     step("FillCityTable", [&] { FillCityTable(run_, Sink(kCityFile), ui_); });
 
     if (!CommitOutputs()) return Fail(failure_);
+    // The new files are in place for good, and the stop signals held until the program ends: what
+    // is left (the log's last lines, the result) is done and told whatever comes.
     if (!damagedJournal_.empty()) {
         repaired_ = damagedJournal_;
         WriteLog(repaired_);
     }
     std::string finished = "Finished!";
     if (!repaired_.empty()) finished += "\r" + repaired_;
-    if (stopSignal_ != 0) {
-        const std::string late = LateSignalNote(stopSignal_);
-        WriteLog(late);
-        finished += "\r" + late;
-    }
+    LastStep("write the log's last lines");
+    stopSignal_ = TakeLateStopSignal();
+    if (stopSignal_ != 0) WriteLog(LateSignalNote(stopSignal_));
+    FlushLog();
+    LastStep("close the log");
     CloseLog();
+    if (!logNotWhole_.empty())
+        finished += "\r" + LogNotWholeNote(rt::ResolvePath(importLogPath_), logNotWhole_);
+    // One that came while the log was closed is told too.
+    if (stopSignal_ == 0) stopSignal_ = TakeLateStopSignal();
+    if (stopSignal_ != 0) finished += "\r" + LateSignalNote(stopSignal_);
     Explain(finished);
     ImportResult done{ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired_};
     done.StopSignal = stopSignal_;
+    done.LogNotWhole = logNotWhole_;
     return done;
 }
 

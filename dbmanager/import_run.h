@@ -26,7 +26,6 @@
 #include "dbmanager/run_state.h"
 
 namespace rt {
-class File;
 class FileLock;
 } // namespace rt
 
@@ -91,14 +90,20 @@ struct ImportResult {
     int32_t AbandonedFiles = 0; // damaged scenery files a completed run gave up on (named in the log)
     std::string Repaired = {};  // what the run did about a commit that was cut off; empty: none
     // A stop signal (StopOnSignals) that came once the new files were in place for good: the run
-    // completed all the same. 0: none.
+    // completed all the same. 0: none. One that comes after the run returned is taken by
+    // ImportRun::TakeLateStopSignal.
     int StopSignal = 0;
+    // Why the import log lacks lines the run gave it (a full disk), when it was made but could
+    // not be written whole; empty otherwise. LogNotWholeNote says it.
+    std::string LogNotWhole = {};
 };
 
 // "SIGINT", "SIGTERM", "SIGHUP".
 std::string SignalName(int sig);
 // What a run completed despite a stop signal (ImportResult::StopSignal) says of it.
 std::string LateSignalNote(int sig);
+// "the import log <log> could not be written whole: <reason>" (ImportResult::LogNotWhole).
+std::string LogNotWholeNote(const std::string& logPath, const std::string& reason);
 
 class ImportRun {
   public:
@@ -134,16 +139,29 @@ class ImportRun {
     // Called before each change the commit makes to the database folder, with what it is about to
     // do: where tests stop a run to see what a kill leaves.
     std::function<void(const std::string& step)> BeforeCommitStep;
+    // Called once the new files are in place, before the log's last write ("write the log's last
+    // lines") and before its close ("close the log"): where tests send a signal after the commit.
+    std::function<void(const std::string& step)> BeforeLastStep;
 
     // For both programs: SIGINT, SIGTERM and SIGHUP delete the staging files of the run in
     // progress and end the program as the signal would. One that comes while the new files move
     // in is held: before the commit's point of no return (the journal's forward mark) the run puts
-    // the old files back first; from there on the run completes and tells it (StopSignal). Without
-    // it the signals keep their default actions; a signal ignored at the start stays ignored.
+    // the old files back first and the program ends; from there on the run completes and tells it
+    // (StopSignal), and the signals stay held until the program ends, or until the caller has told
+    // the result (ReleaseStopSignals). No signal is held across a call that can wait: the waits
+    // for the locks end at once. Without it the signals keep their default actions; a signal
+    // ignored at the start stays ignored.
     static void StopOnSignals();
+    // A stop signal held since a completed run's result was made (0: none), taken: the caller
+    // tells it and ends the program as it would have without it. The hold goes on.
+    static int TakeLateStopSignal();
+    // Ends the hold a completed run left (the database manager's window once it has told the
+    // result): a signal held and not taken acts now, later ones at once. A new run starts with it.
+    static void ReleaseStopSignals();
 
-    // Creates the log in the program folder (replacing an old one) and writes its header line.
-    // A log that cannot be created drops its lines; the run goes on.
+    // Creates the log in the program folder anew (whatever stood at its name goes, a link or a
+    // FIFO too) and writes its header line. A log that cannot be created, or takes no more
+    // (LogNotWhole), drops its lines; the run goes on.
     void OpenLogFile(std::string_view logName);
     void WriteLog(std::string_view line);
 
@@ -155,8 +173,10 @@ class ImportRun {
     bool RepairCutOffCommit();
     bool CommitOutputs();
     void RestoreBackups();
+    std::unique_ptr<rt::FileLock> LockImport();
     void FlushLog();
     void CloseLog();
+    void LastStep(const std::string& step);
     void Explain(std::string_view text);
     ByteSink Sink(DbFile f);
     ImportResult Fail(std::string reason);
@@ -167,8 +187,9 @@ class ImportRun {
     ImportFolders folders_;
     std::string dbFolder_; // host path of program folder & DatabaseFolder, ending in '/'
     std::array<std::unique_ptr<Output>, kDbFileCount> outputs_;
-    std::unique_ptr<rt::File> log_;
-    std::string logPending_; // lines not yet handed to log_
+    int logFd_ = -1;
+    std::string logPending_;  // lines not yet written
+    std::string logNotWhole_; // see ImportResult::LogNotWhole
     static constexpr size_t kLogPiece = 1 << 16;
     std::string importLogPath_;
     std::string failure_;

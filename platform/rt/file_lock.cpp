@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/rt/error.h"
+#include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 
 namespace rt {
@@ -31,10 +32,11 @@ std::string FolderOf(const std::string& path) {
     RaiseSystemError(err, path);
 }
 
+// O_NONBLOCK: a FIFO at the name is refused once it is open, not waited on.
 int Open(const std::string& path, int flags) {
     int fd;
     do
-        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -65,6 +67,8 @@ FileLock::FileLock(std::string_view path, LockMode mode) : path_(ResolvePath(pat
             creating = errno == ENOENT;
     }
     if (fd < 0) RaiseLockError(err, path_, creating);
+    // A lock on a FIFO or a device would lock nothing the other programs look at.
+    KeepOnlyRegularFile(fd, path_);
     int rc;
     do
         rc = ::flock(fd, (mode == LockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB);

@@ -18,7 +18,8 @@ class FileLock {
     // Tries once, without waiting, to lock the file at path (a Windows or host path; created
     // empty when missing, never deleted, never reached through a link). Held() tells whether it
     // was taken; a file that cannot be opened raises rt::Error naming it and why: a link at its
-    // name, a read-only folder where it must be made (70), or the system's reason.
+    // name, a FIFO or anything else but a file there (never waited on), a read-only folder where
+    // it must be made (70), or the system's reason.
     explicit FileLock(std::string_view path, LockMode mode = LockMode::Exclusive);
     ~FileLock();
     FileLock(const FileLock&) = delete;

@@ -125,6 +125,32 @@ File::File(std::string_view path, OpenMode mode, bool createIfMissing)
     if (mode == OpenMode::Append) std::fseek(fp_, 0, SEEK_END);
 }
 
+File::File(int fd, std::string hostPath, OpenMode mode) : path_(std::move(hostPath)), mode_(mode) {
+    const char* how = "rb";
+    switch (mode) {
+    case OpenMode::Input:
+    case OpenMode::BinaryRead:
+        break;
+    case OpenMode::Output:
+        how = "wb";
+        break;
+    case OpenMode::Append:
+        how = "ab";
+        break;
+    case OpenMode::Binary:
+        how = "r+b";
+        break;
+    }
+    fp_ = ::fdopen(fd, how);
+    if (!fp_) {
+        const int err = errno;
+        ::close(fd);
+        RaiseErrno(err, path_);
+    }
+    std::setvbuf(fp_, nullptr, _IOFBF, 1 << 16);
+    if (mode == OpenMode::Append) std::fseek(fp_, 0, SEEK_END);
+}
+
 File::~File() {
     if (fp_) std::fclose(fp_);
 }
@@ -270,6 +296,17 @@ File& Open(int number, std::string_view path, OpenMode mode, bool createIfMissin
     if (number < 1 || number > kMaxHandle) Raise(kErrBadFileNumber, std::to_string(number));
     if (gPool[number]) Raise(kErrFileAlreadyOpen, std::to_string(number));
     gPool[number] = std::make_unique<File>(path, mode, createIfMissing);
+    return *gPool[number];
+}
+
+File& Open(int number, int fd, std::string hostPath, OpenMode mode) {
+    std::lock_guard lock(gPoolMutex);
+    if (number < 1 || number > kMaxHandle || gPool[number]) {
+        ::close(fd);
+        Raise(number < 1 || number > kMaxHandle ? kErrBadFileNumber : kErrFileAlreadyOpen,
+              std::to_string(number));
+    }
+    gPool[number] = std::make_unique<File>(fd, std::move(hostPath), mode);
     return *gPool[number];
 }
 
@@ -426,6 +463,82 @@ void WriteHostFileAtomic(const std::string& target, std::string_view bytes, cons
 void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_view temporaryPath) {
     const std::string target = ResolvePath(path);
     WriteHostFileAtomic(target, bytes, target, temporaryPath.empty() ? std::string() : ResolvePath(temporaryPath));
+}
+
+namespace {
+
+// What stands at a name that is not a file, for a message.
+[[noreturn]] void RaiseNotAFile(const std::string& path, mode_t mode) {
+    if (S_ISLNK(mode))
+        throw Error(
+            kErrPathFileAccess,
+            path + " is a link, and the program's own files are never reached through one; remove the link");
+    const char* what = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a FIFO"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                        : "something else";
+    throw Error(kErrPathFileAccess, path + " is " + what + ", not a file");
+}
+
+} // namespace
+
+void KeepOnlyRegularFile(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        RaiseErrno(err, path);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        RaiseNotAFile(path, st.st_mode);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1 && (flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+int OpenOwnFile(const std::string& hostPath, int flags) {
+    // O_NONBLOCK: opening a FIFO would wait for its other end, for good.
+    int fd;
+    do
+        fd = ::open(hostPath.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // ELOOP (a link), EISDIR, ENXIO (a FIFO nobody reads): what stands there says it best.
+        const int err = errno;
+        struct stat st;
+        if (::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) RaiseNotAFile(hostPath, st.st_mode);
+        RaiseErrno(err, hostPath);
+    }
+    KeepOnlyRegularFile(fd, hostPath);
+    return fd;
+}
+
+int CreateOwnFileAnew(std::string_view path) {
+    std::string given = ToHostBytes(path);
+    std::replace(given.begin(), given.end(), '\\', '/');
+    const size_t slash = given.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : ResolvePath(given.substr(0, slash));
+    const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
+    const std::string target = folder == "/" ? "/" + name : folder + "/" + name;
+    // Every entry that answers to the name, in any case; a few at most. A link goes itself, never
+    // what it points to.
+    for (int i = 0; i < 16; ++i) {
+        const std::string standing = ResolvePath(target);
+        struct stat st;
+        if (::lstat(standing.c_str(), &st) != 0) break;
+        if (S_ISDIR(st.st_mode)) RaiseNotAFile(standing, st.st_mode);
+        if (::unlink(standing.c_str()) != 0) RaiseErrno(errno, standing);
+    }
+    int fd;
+    do
+        fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) RaiseErrno(errno, target);
+    return fd;
 }
 
 std::vector<std::string> InputValues(std::string_view text) {

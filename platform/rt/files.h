@@ -28,6 +28,9 @@ class File {
     // createIfMissing: for BinaryRead, a missing file is created empty first (the original's
     // "Open ... For Binary" on a missing name).
     File(std::string_view path, OpenMode mode, bool createIfMissing = false);
+    // Takes over an open descriptor (one of OpenOwnFile's, say) of the file at hostPath; the
+    // descriptor is closed with the File, also when this raises.
+    File(int fd, std::string hostPath, OpenMode mode);
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -79,6 +82,8 @@ class File {
 // The free-number handle pool ("FreeFile", "Open ... As #n", "Close #n", "Close").
 int FreeFile();
 File& Open(int number, std::string_view path, OpenMode mode, bool createIfMissing = false);
+// "Open ... As #n" over a descriptor the caller opened (File's taking constructor).
+File& Open(int number, int fd, std::string hostPath, OpenMode mode);
 File& Handle(int number); // error 52 when not open
 bool IsOpen(int number);
 void Close(int number);
@@ -108,6 +113,24 @@ void WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes, co
 // errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);
 std::string ReadWholeFile(std::string_view path); // error 53 when missing
+
+// The programs' own files (their logs, lock files, the database files the loader makes when they
+// are missing), at a host path taken exactly as given: never opened through a link at the name,
+// never waited on (a FIFO, a device), and only ever a regular file. flags as open(2) takes them
+// (O_RDONLY, O_WRONLY or O_RDWR, with O_CREAT, O_APPEND, O_TRUNC); O_CREAT makes a missing file
+// there, never one a link points to. Returns a descriptor that blocks as usual, closed on exec.
+// Raises rt::Error naming the file: a link, a folder, a FIFO (or other) at the name, else the
+// system's reason.
+int OpenOwnFile(const std::string& hostPath, int flags);
+// What OpenOwnFile does after the open, for a caller that opens with O_NOFOLLOW | O_NONBLOCK
+// itself: anything but a regular file is closed and refused with rt::Error naming path; a file
+// keeps its descriptor, O_NONBLOCK cleared.
+void KeepOnlyRegularFile(int fd, const std::string& path);
+// One of the programs' own files made anew and opened for writing (a log rewritten by every run):
+// whatever stands at its name, in any case, but a folder (an old file, a link, a FIFO) is removed
+// first, and the file is created exclusively, so that no write reaches through a link. path: a
+// Windows or host path. Returns the descriptor (close-on-exec); raises rt::Error naming the file.
+int CreateOwnFileAnew(std::string_view path);
 // The values of a whole text as "Input #" reads them one by one to the end, except that a quoted
 // value ends at the end of its line when its closing quote is missing: one stray quote in a
 // settings file must not swallow every line after it.

@@ -1,16 +1,23 @@
 // The import run end to end: a simulator folder made by the fixture writers, the nine files and
 // the log it leaves, and what a cancel or a failure leaves of the previous database.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbmanager/import_run.h"
@@ -18,7 +25,9 @@
 #include "platform/rt/file_lock.h"
 #include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/le_bytes.h"
+#include "tests/support/save_blockers.h"
 
 using namespace importtest;
 namespace fs = std::filesystem;
@@ -750,3 +759,457 @@ TEST(ImportCommand, TwoImportsAtOnceKeepThePreviousDatabaseAsBackups) {
         }
     }
 }
+
+extern char** environ;
+
+namespace {
+
+// Long enough for a run on a busy machine under the sanitizers; a program that hangs fails the
+// test when it passes, rather than hanging ctest.
+constexpr auto kDeadline = std::chrono::seconds(90);
+
+// A built program run with NVX_HOME (and further variables), the stop signals at their default
+// actions however the tests were started; its streams pass through files.
+class Program {
+  public:
+    Program(const fs::path& exe, const std::vector<std::string>& args, const fs::path& home,
+            const fs::path& streams, const std::vector<std::string>& moreEnv = {})
+        : out_(streams / "out"), err_(streams / "err") {
+        std::vector<std::string> env = moreEnv;
+        env.push_back("NVX_HOME=" + home.string());
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("NVX_HOME=", 0) != 0 &&
+                std::string(*e).rfind("NVX_IMPORT_TEST_", 0) != 0)
+                env.emplace_back(*e);
+        std::vector<std::string> argv = {exe.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cArgv, cEnv;
+        for (std::string& a : argv)
+            cArgv.push_back(a.data());
+        cArgv.push_back(nullptr);
+        for (std::string& e : env)
+            cEnv.push_back(e.data());
+        cEnv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t stops, none;
+        sigemptyset(&stops);
+        sigemptyset(&none);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&stops, sig);
+        posix_spawnattr_setsigdefault(&attr, &stops);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        if (::posix_spawn(&pid_, cArgv[0], &files, &attr, cArgv.data(), cEnv.data()) != 0) pid_ = -1;
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Program() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Waits until the program has ended; false when it had not by the deadline (it is killed then).
+    bool Ended() { return WaitFor(/*untilStopped=*/false) && ended_; }
+    // Waits until it stopped itself (NVX_IMPORT_TEST_STOP_AT) or ended; true when it stopped.
+    bool Stopped() { return WaitFor(/*untilStopped=*/true) && !ended_; }
+    // Waits until `condition` holds or the program ended; true when the condition held first.
+    bool Until(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + kDeadline;
+        while (!Reap(0)) {
+            if (condition()) return true;
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    void Signal(int sig) const { ::kill(pid_, sig); }
+    pid_t pid() const { return pid_; }
+    // The exit code, or 128 + the signal that ended it, as a shell reports it; -1 while it runs.
+    int Code() const {
+        if (!ended_) return -1;
+        return WIFEXITED(status_)     ? WEXITSTATUS(status_)
+               : WIFSIGNALED(status_) ? 128 + WTERMSIG(status_)
+                                      : -1;
+    }
+    std::string Out() const { return FileOrMissing(out_); }
+    std::string Err() const { return FileOrMissing(err_); }
+
+  private:
+    bool Reap(int flags) {
+        if (ended_ || pid_ <= 0) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG | flags) != pid_) return false;
+        if (WIFSTOPPED(status)) return true;
+        status_ = status;
+        ended_ = true;
+        return true;
+    }
+    bool WaitFor(bool untilStopped) {
+        const auto giveUp = std::chrono::steady_clock::now() + kDeadline;
+        while (!Reap(untilStopped ? WUNTRACED : 0)) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status_, 0);
+                ended_ = true;
+                status_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    fs::path out_, err_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
+
+// The tiny sample world with its program folder and FS2004 simulator, imported once, and the
+// built tools that run on it.
+class SampleWorld : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("NVX_BIN_DIR");
+        if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+        bin_ = bin;
+        ASSERT_EQ(std::system(("'" + (bin_ / "nvx-sampleworld").string() + "' --size tiny --out '" +
+                               world_.string() + "' >/dev/null")
+                                  .c_str()),
+                  0);
+        fs::create_directories(streams_);
+        fs::create_directories(outside_);
+        ts::WriteFile(program_ / "nvx.ini", "DIRCON=1\r\n"); // no complaint about a missing one
+        ts::WriteFile(outside_ / "mine.txt", "the user's");
+        Program first = Import();
+        ASSERT_TRUE(first.Ended());
+        ASSERT_EQ(first.Code(), 0) << first.Err();
+    }
+    Program Import(const std::vector<std::string>& env = {}) {
+        return Program(bin_ / "nvx-import", {"--sim", sim_.string()}, program_, streams_, env);
+    }
+    Program DbInfo() { return Program(bin_ / "nvx-dbinfo", {}, program_, streams_); }
+    // The nine files of one role (File, Backup) by the name of the file they stand for.
+    std::map<std::string, std::string> Set(std::string_view dbm::DbFileNames::*role) const {
+        std::map<std::string, std::string> set;
+        for (const auto& f : dbm::kDbFiles)
+            set[std::string(f.File)] = FileOrMissing(db_ / std::string(f.*role));
+        return set;
+    }
+    // Every entry below the folder outside the program folder, links and folders too.
+    std::map<std::string, std::string> Outside() const {
+        return ts::FolderTree(outside_, [](const fs::path& p) { return ts::ReadFile(p); });
+    }
+
+    ScratchDir dir_;
+    fs::path bin_;
+    fs::path world_ = dir_.path() / "world", program_ = world_ / "program", sim_ = world_ / "fs9",
+             db_ = program_ / "database" / "FS09", streams_ = dir_.path() / "streams",
+             outside_ = dir_.path() / "outside";
+};
+
+using OwnFiles = SampleWorld;
+
+// What stands at one of the programs' own names: a FIFO, a folder, a link to a file of the user's
+// outside the program folder, a dangling link pointing out of it; for the logs, the locks and a
+// database file the loader makes when it is missing, with the programs that open them. Nothing
+// waits on what stands there, nothing is written or made outside, and what each program says is
+// true: a log is made anew in its place; a lock, or a database file the loader would make, is
+// refused and named.
+TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
+    const fs::path importLog = program_ / std::string(dbm::kImportLogName);
+    const fs::path importLock = program_ / std::string(dbm::kImportLockName);
+    const fs::path databaseLock = program_ / std::string(dbm::kDatabaseLockName);
+    const fs::path infoLog = program_ / "NVX_Info.LOG";
+    const fs::path taxi = db_ / "Taxi.nvx";
+    const std::string taxiBytes = ts::ReadFile(taxi);
+    const std::string dbFolder = fs::canonical(db_).string() + "/";
+
+    enum Kind { kFifo, kFolder, kLink, kDanglingLink };
+    const char* const kKinds[] = {"a FIFO", "a folder", "a link to a file of the user's", "a dangling link"};
+    // What a program does with one kind at the name: its exit code, a line of its standard error
+    // ({} stands for the name's path), and whether a regular file stands at the name after it.
+    struct Outcome {
+        int code;
+        std::string err;
+        bool madeAnew;
+    };
+    struct Row {
+        fs::path name;
+        const char* program;
+        Outcome at[4]; // by Kind
+    };
+    const std::string fifo = "{} is a FIFO, not a file", folder = "{} is a folder, not a file",
+                      notADirectory = "{}: Is a directory",
+                      lockLink =
+                          "{} is a link, and a lock file is never reached through one; remove the link",
+                      ownLink =
+                          "{} is a link, and the program's own files are never reached through one; remove "
+                          "the link";
+    const std::string importLockFailed =
+        "nvx-import: import failed: cannot lock the program folder for the import: ";
+    const std::string databaseLockFailed = "nvx-import: import failed: cannot lock the airport database: ";
+    const std::string readerLockFailed =
+        "nvx-dbinfo: the airport database in " + dbFolder + " cannot be locked for reading: ";
+    const std::string unreadable = "  {} cannot be read: ";
+    const Row table[] = {
+        {importLog,
+         "nvx-import",
+         {{0, "", true},
+          {0, "nvx-import: the import log could not be written: {}", false},
+          {0, "", true},
+          {0, "", true}}},
+        {importLock,
+         "nvx-import",
+         {{1, importLockFailed + fifo, false},
+          {1, importLockFailed + notADirectory, false},
+          {1, importLockFailed + lockLink, false},
+          {1, importLockFailed + lockLink, false}}},
+        {databaseLock,
+         "nvx-import",
+         {{1, databaseLockFailed + fifo, false},
+          {1, databaseLockFailed + notADirectory, false},
+          {1, databaseLockFailed + lockLink, false},
+          {1, databaseLockFailed + lockLink, false}}},
+        {databaseLock,
+         "nvx-dbinfo",
+         {{1, readerLockFailed + fifo, false},
+          {1, readerLockFailed + notADirectory, false},
+          {1, readerLockFailed + lockLink, false},
+          {1, readerLockFailed + lockLink, false}}},
+        {infoLog,
+         "nvx-dbinfo",
+         {{0, "", true}, {1, "nvx-dbinfo: the load failed: " + folder, false}, {0, "", true}, {0, "", true}}},
+        {taxi,
+         "nvx-dbinfo",
+         {{3, unreadable + fifo, false},
+          {3, unreadable + folder, false},
+          {3, unreadable + ownLink, false},
+          {3, unreadable + ownLink, false}}},
+    };
+
+    for (const Row& row : table)
+        for (const Kind kind : {kFifo, kFolder, kLink, kDanglingLink}) {
+            const Outcome& want = row.at[kind];
+            SCOPED_TRACE(std::string(row.program) + ", " + kKinds[kind] + " at " +
+                         row.name.filename().string());
+            fs::remove_all(row.name);
+            switch (kind) {
+            case kFifo:
+                ASSERT_EQ(::mkfifo(row.name.c_str(), 0644), 0);
+                break;
+            case kFolder:
+                fs::create_directories(row.name / "inside");
+                break;
+            case kLink:
+                fs::create_symlink(outside_ / "mine.txt", row.name);
+                break;
+            case kDanglingLink:
+                fs::create_symlink(outside_ / "made.txt", row.name);
+                break;
+            }
+            const auto outside = Outside();
+            const auto database = Set(&dbm::DbFileNames::File);
+            Program run(bin_ / row.program,
+                        std::string(row.program) == "nvx-import"
+                            ? std::vector<std::string>{"--sim", sim_.string()}
+                            : std::vector<std::string>{},
+                        program_, streams_);
+            ASSERT_TRUE(run.Ended()) << "it hangs";
+            EXPECT_EQ(run.Code(), want.code) << run.Err();
+            std::string err = want.err;
+            for (size_t at; (at = err.find("{}")) != std::string::npos;)
+                err.replace(at, 2, row.name.string());
+            if (!err.empty()) {
+                EXPECT_NE(("\n" + run.Err()).find("\n" + err + "\n"), std::string::npos) << run.Err();
+            }
+            EXPECT_EQ(run.Err().find("Sanitizer"), std::string::npos) << run.Err();
+            EXPECT_EQ(Outside(), outside) << "nothing written or made outside the program folder";
+            EXPECT_EQ(fs::is_regular_file(fs::symlink_status(row.name)), want.madeAnew)
+                << "what stands at the name afterwards";
+            if (want.madeAnew && row.name == importLog) {
+                EXPECT_EQ(run.Out().rfind(row.name.string() + "\n", 0), 0u)
+                    << "the log is named: " << run.Out();
+            }
+            if (want.code == 1) {
+                EXPECT_EQ(Set(&dbm::DbFileNames::File), database) << "the database as it was";
+            }
+            fs::remove_all(row.name);
+            if (row.name == taxi) ts::WriteFile(taxi, taxiBytes);
+        }
+}
+
+// SIGINT, SIGTERM or SIGHUP from outside while nvx-import stands at a step of its commit or after
+// it (it stops itself there, the signal comes, it goes on): before the journal's forward mark the
+// commit is undone and the import ends by the signal, the previous database in place; from the
+// mark to its very end (the log's last lines and close, the result) it completes, says so, and
+// exits 0. The exit and the database agree on every row.
+TEST_F(SampleWorld, StopSignalFromTheCommitToTheEndUndoesOrCompletesAndSaysSo) {
+    const struct Row {
+        const char* step;
+        bool completes;
+        bool logTellsIt; // the log's last line tells the signal
+    } rows[] = {
+        {"write the journal", false, false},
+        {"rename Airport.nvx to Airportnvx.old", false, false},
+        {"put the forward mark in place", false, false},
+        {"delete Taxinvx.older", true, true},
+        {"remove the journal", true, true},
+        {"write the log's last lines", true, true},
+        {"close the log", true, false},
+        {"print the result", true, false},
+        {"end", true, false},
+    };
+    const fs::path log = program_ / std::string(dbm::kImportLogName);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(dbm::SignalName(sig) + " before: " + r.step);
+            for (const auto& f : dbm::kDbFiles) {
+                ts::WriteFile(db_ / std::string(f.File), "previous " + std::string(f.File));
+                ts::WriteFile(db_ / std::string(f.Backup), "older " + std::string(f.File));
+            }
+            const auto previous = Set(&dbm::DbFileNames::File);
+            const auto older = Set(&dbm::DbFileNames::Backup);
+            Program run = Import({std::string("NVX_IMPORT_TEST_STOP_AT=") + r.step});
+            ASSERT_TRUE(run.Stopped()) << "it never came to the step: " << run.Err();
+            run.Signal(sig);
+            run.Signal(SIGCONT);
+            ASSERT_TRUE(run.Ended()) << "it hangs";
+            EXPECT_EQ(run.Err().find("Sanitizer"), std::string::npos) << run.Err();
+            for (const auto& f : dbm::kDbFiles) {
+                EXPECT_FALSE(fs::exists(db_ / std::string(f.Staging))) << f.Staging;
+                EXPECT_FALSE(fs::exists(db_ / std::string(f.Older))) << f.Older;
+            }
+            EXPECT_FALSE(fs::exists(db_ / std::string(dbm::kCommitJournalName)));
+            if (!r.completes) {
+                EXPECT_EQ(run.Code(), 128 + sig) << run.Err();
+                EXPECT_EQ(Set(&dbm::DbFileNames::File), previous);
+                EXPECT_EQ(Set(&dbm::DbFileNames::Backup), older);
+                continue;
+            }
+            const std::string late = dbm::LateSignalNote(sig);
+            EXPECT_EQ(run.Code(), 0) << run.Err();
+            EXPECT_EQ(run.Out().rfind(log.string() + "\nFinished! ", 0), 0u) << run.Out();
+            EXPECT_EQ(run.Err(), "nvx-import: " + late + "\n");
+            EXPECT_EQ(Set(&dbm::DbFileNames::Backup), previous);
+            EXPECT_NE(Set(&dbm::DbFileNames::File), previous);
+            const std::string text = ts::ReadFile(log);
+            EXPECT_EQ(EndsWith(text, late + "\r\n"), r.logTellsIt) << text.substr(text.size() - 200);
+            EXPECT_TRUE(EndsWith(text, "\r\n")) << "the log is whole";
+        }
+}
+
+// A journal that is a FIFO: an import that meets it never waits on it with the stop signals held.
+// It ends on SIGTERM at once, the database as it was, or treats the FIFO as a damaged journal.
+TEST_F(SampleWorld, StopSignalEndsAnImportThatMeetsAFifoAtTheJournal) {
+    const fs::path journal = db_ / std::string(dbm::kCommitJournalName);
+    ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0);
+    const auto database = Set(&dbm::DbFileNames::File);
+    Program run = Import();
+    // Blocked opening the FIFO (the kernel's wait for the other end), or ended without it.
+    auto waitsOnTheFifo = [&] {
+        return FileOrMissing("/proc/" + std::to_string(run.pid()) + "/wchan") == "wait_for_partner";
+    };
+    if (run.Until(waitsOnTheFifo)) {
+        run.Signal(SIGTERM);
+        ASSERT_TRUE(run.Ended()) << "SIGTERM did not end it";
+        EXPECT_EQ(run.Code(), 128 + SIGTERM) << run.Err();
+        EXPECT_EQ(Set(&dbm::DbFileNames::File), database);
+    } else {
+        ASSERT_TRUE(run.Ended()) << "it hangs";
+        EXPECT_EQ(run.Code(), 0) << run.Err();
+    }
+    for (const auto& f : dbm::kDbFiles)
+        EXPECT_FALSE(fs::exists(db_ / std::string(f.Staging))) << f.Staging;
+}
+
+// A disk that takes no more of the import log (a file-size limit, as a full disk answers): the
+// import completes and exits 0, and says that the log could not be written whole and why,
+// rather than naming it as the log.
+TEST(ImportCommand, ALogCutShortIsSaidAndNotNamedAsTheLog) {
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+    World w;
+    // Scenery files that hold no airport: each one makes a log line and nothing in the database.
+    std::map<std::string, ts::Bytes> files;
+    for (int i = 0; i < 100; ++i)
+        files["empty_scenery_file_with_a_name_long_enough_to_fill_the_log_" + std::to_string(1000 + i) +
+              ".bgl"] = ts::BuildBgl(ts::BglFile{});
+    w.Area(1, files);
+    const fs::path log = w.program / std::string(dbm::kImportLogName);
+    const fs::path streams = w.dir.path() / "streams";
+    fs::create_directories(streams);
+    int code = -1;
+    {
+        const ts::FileSizeLimit full(4096);
+        Program run(fs::path(bin) / "nvx-import", {"--sim", w.sim.string()}, w.program, streams);
+        ASSERT_TRUE(run.Ended());
+        code = run.Code();
+        EXPECT_EQ(run.Err(), "nvx-import: the import log " + log.string() +
+                                 " could not be written whole: File too large\n");
+        EXPECT_EQ(run.Out().rfind("Finished! 0 airports into ", 0), 0u)
+            << "the log is not named: " << run.Out();
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fs::file_size(log), 4096u);
+    for (const auto& f : dbm::kDbFiles)
+        EXPECT_TRUE(fs::is_regular_file(w.db / std::string(f.File))) << f.File;
+}
+
+// New files an import left when it was killed before they moved in (no journal): the next
+// nvx-dbinfo removes them and says so, once the import lock shows that no import runs; while an
+// import holds it they are its own and stay. An import never takes the reader for another import.
+TEST_F(SampleWorld, NewFilesLeftByAKilledImportAreRemovedByTheNextReader) {
+    const std::string folder = fs::canonical(db_).string();
+    const auto database = Set(&dbm::DbFileNames::File);
+    for (bool importRuns : {true, false}) {
+        SCOPED_TRACE(importRuns ? "an import runs" : "no import runs");
+        for (const auto& f : dbm::kDbFiles)
+            ts::WriteFile(db_ / std::string(f.Staging), "new " + std::string(f.File));
+        std::unique_ptr<rt::FileLock> import;
+        if (importRuns) {
+            import = std::make_unique<rt::FileLock>((program_ / std::string(dbm::kImportLockName)).string());
+            ASSERT_TRUE(import->Held());
+        }
+        Program reader = DbInfo();
+        ASSERT_TRUE(reader.Ended());
+        EXPECT_EQ(reader.Code(), 0) << reader.Err();
+        std::string names;
+        for (const auto& f : dbm::kDbFiles) {
+            names += (names.empty() ? "" : ", ") + std::string(f.Staging);
+            EXPECT_EQ(fs::exists(db_ / std::string(f.Staging)), importRuns) << f.Staging;
+        }
+        EXPECT_EQ(reader.Err(), importRuns
+                                    ? ""
+                                    : "nvx-dbinfo: the new files of an import cut off before they moved "
+                                      "in were removed from " +
+                                          folder + ": " + names + "\n");
+        EXPECT_EQ(Set(&dbm::DbFileNames::File), database);
+    }
+
+    // A reader holds the import lock (shared) while it removes them: an import that starts then
+    // waits it out rather than say that another import runs.
+    auto reader = std::make_unique<rt::FileLock>((program_ / std::string(dbm::kImportLockName)).string(),
+                                                 rt::LockMode::Shared);
+    ASSERT_TRUE(reader->Held());
+    Program import = Import();
+    EXPECT_TRUE(import.Until([&] {
+        return FileOrMissing("/proc/" + std::to_string(import.pid()) + "/wchan") == "hrtimer_nanosleep";
+    })) << "it did not wait: "
+        << import.Err();
+    reader.reset();
+    ASSERT_TRUE(import.Ended());
+    EXPECT_EQ(import.Code(), 0) << import.Err();
+    EXPECT_EQ(import.Err(), "");
+}
+
+} // namespace

@@ -241,48 +241,69 @@ TEST_F(ImportRunTest, UpdateRecoversADamagedJournal) {
     EXPECT_TRUE(msg.shown.empty());
 }
 
-// SIGTERM to the window while its import puts the new files in place: before the journal's
-// forward mark the old files are put back and the program ends by the signal; after it the import
-// completes, says so, and the program ends (exit 0), the new files in place.
+// A stop signal to the window while its import puts the new files in place: before the journal's
+// forward mark the old files are put back and the program ends by the signal; from the mark until
+// the window has shown the result (the log's last lines and close included) the import completes,
+// says so, and the program ends (exit 0), the new files in place. Once the result is shown, a
+// signal ends the program at once.
 TEST_F(ImportRunTest, StopSignalDuringTheCommitUndoesOrCompletesIt) {
     const std::string sim = MakeWorld("fs9", false);
     frmMain& w = ReadyForASecondRun(sim);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGTERM, SIG_DFL); // taken, however the tests were started
-        dbm::ImportRun::StopOnSignals();
-        w.Import().BeforeCommitStep = [](const std::string& step) {
-            if (step == "rename Airport.nvx to Airportnvx.old") ::raise(SIGTERM);
-        };
-        w.cmdWorld_Click();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    // In a child: the window's import, with sig raised before `step` (none: after the run).
+    auto child = [&](const char* step, int sig) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(sig, SIG_DFL); // taken, however the tests were started
+            dbm::ImportRun::StopOnSignals();
+            w.Import().BeforeCommitStep = [=](const std::string& at) {
+                if (step && at == step) ::raise(sig);
+            };
+            w.cmdWorld_Click();
+            if (!step) ::raise(sig);
+            ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid);
+        return status;
+    };
+    int status = child("rename Airport.nvx to Airportnvx.old", SIGTERM);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(Get("program/database/FS09/Airport.nvx"), "previous airports");
     EXPECT_FALSE(Exists("program/database/FS09/Airportnvx.new"));
     EXPECT_FALSE(Exists("program/database/FS09/NVXDBMGR_Commit.jnl"));
 
+    status = child(nullptr, SIGHUP);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP)
+        << "the result shown, a signal acts at once";
+    EXPECT_NE(Get("program/database/FS09/Airport.nvx"), "previous airports");
+
     struct sigaction defaults[3] = {};
     const int stops[3] = {SIGINT, SIGTERM, SIGHUP};
     for (int i = 0; i < 3; ++i)
         ::sigaction(stops[i], nullptr, &defaults[i]);
-    ::signal(SIGTERM, SIG_DFL);
-    dbm::ImportRun::StopOnSignals();
-    w.Import().BeforeCommitStep = [](const std::string& step) {
-        if (step == "remove the journal") ::raise(SIGTERM);
-    };
-    EXPECT_THROW(w.cmdWorld_Click(), gui::ProgramEnded);
-    for (int i = 0; i < 3; ++i)
-        ::sigaction(stops[i], &defaults[i], nullptr);
-    EXPECT_EQ(sys.ended, 1);
-    EXPECT_EQ(w.lblExplain->text().toStdString(),
-              "Finished!\nSIGTERM came after the new database files were in place: the import was completed");
-    EXPECT_EQ(Get("program/database/FS09/Airportnvx.old"), "previous airports");
-    EXPECT_NE(Get("program/database/FS09/Airport.nvx"), "previous airports");
-    EXPECT_FALSE(Exists("program/database/FS09/NVXDBMGR_Commit.jnl"));
+    for (const int sig : stops)
+        for (const char* step : {"remove the journal", "write the log's last lines", "close the log"}) {
+            SCOPED_TRACE(dbm::SignalName(sig) + " before: " + step);
+            Put("program/database/FS09/Airport.nvx", "previous airports");
+            ::signal(sig, SIG_DFL);
+            dbm::ImportRun::StopOnSignals();
+            auto raiseAt = [&](const std::string& at) {
+                if (at == step) ::raise(sig);
+            };
+            w.Import().BeforeCommitStep = raiseAt;
+            w.Import().BeforeLastStep = raiseAt;
+            const int ended = sys.ended;
+            EXPECT_THROW(w.cmdWorld_Click(), gui::ProgramEnded);
+            for (int i = 0; i < 3; ++i)
+                ::sigaction(stops[i], &defaults[i], nullptr);
+            EXPECT_EQ(sys.ended, ended + 1);
+            EXPECT_EQ(w.lblExplain->text().toStdString(), "Finished!\n" + dbm::LateSignalNote(sig));
+            EXPECT_EQ(Get("program/database/FS09/Airportnvx.old"), "previous airports");
+            EXPECT_NE(Get("program/database/FS09/Airport.nvx"), "previous airports");
+            EXPECT_FALSE(Exists("program/database/FS09/NVXDBMGR_Commit.jnl"));
+            dialogs.folderAnswers.push_back(sim);
+            w.dirFS->Browse(); // the next run
+        }
 }
 
 // Closing the window while a run waits cancels the run first; the window closes when it returned.

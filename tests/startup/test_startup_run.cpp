@@ -3,8 +3,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "airports/nvxll.h"
@@ -18,6 +27,7 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/file_lock.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_tools.h"
 #include "tests/support/user_input.h"
@@ -328,6 +338,116 @@ TEST_F(StartupRunTest, FinderExitWithTheMapLoadedEndsThroughTheMapUnloadAndWrite
     const std::string ini = Read(Program("nvx.ini"));
     EXPECT_EQ(CrLfLines(ini).size(), 84u);
     EXPECT_NE(ini.find("\r\nSCALE=9\r\n"), std::string::npos);
+}
+
+// What stands at the start-up's own names (the log, the database lock, a database file the loader
+// makes when it is missing): a FIFO, a folder, a link to a file of the user's outside the program
+// folder, a dangling link pointing out of it. The start-up (in a child, with a deadline, so that a
+// hang fails the test) never waits on it and writes or makes nothing outside: the log is made anew
+// in its place, the lock refused with a message that names it, the database file named in the log.
+TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"), "DIRCON=0\r\n");
+    const std::string outside = root_ + "/outside";
+    Write(outside + "/mine.txt", "the user's");
+    const std::string log = Program("NVX_Info.LOG"), lock = Program("NVX_Database.lock"),
+                      taxi = Program("database/FS09/Taxi.nvx");
+    const std::string taxiBytes = Read(taxi);
+    enum Kind { kFifo, kFolder, kLink, kDanglingLink };
+    const char* const kKinds[] = {"a FIFO", "a folder", "a link to a file of the user's", "a dangling link"};
+    const std::string ownLink =
+        " is a link, and the program's own files are never reached through one; remove the link";
+    const std::string lockLink = " is a link, and a lock file is never reached through one; remove the link";
+    // How the start-up ends with one kind at the name: the message it shows ("": it starts) and a
+    // line of the log it writes ("": none is checked). {} stands for the name's path.
+    struct Outcome {
+        std::string message;
+        std::string logLine;
+    };
+    struct Row {
+        std::string name;
+        Outcome at[4]; // by Kind
+    };
+    const std::string lockRefused = "The airport database cannot be read!\r";
+    const Row table[] = {
+        {log, {{"", ""}, {"Error 75: Path/File access error", ""}, {"", ""}, {"", ""}}},
+        {lock,
+         {{lockRefused + "{} is a FIFO, not a file", ""},
+          {lockRefused + "{}: Is a directory", ""},
+          {lockRefused + "{}" + lockLink, ""},
+          {lockRefused + "{}" + lockLink, ""}}},
+        {taxi,
+         {{"", "{} cannot be read: {} is a FIFO, not a file"},
+          {"", "{} cannot be read: {} is a folder, not a file"},
+          {"", "{} cannot be read: {}" + ownLink},
+          {"", "{} cannot be read: {}" + ownLink}}},
+    };
+    auto outsideTree = [&] {
+        return testsupport::FolderTree(std::filesystem::path(outside),
+                                       [](const std::filesystem::path& p) { return Read(p.string()); });
+    };
+    const std::string result = root_ + "/result";
+    for (const Row& row : table)
+        for (const Kind kind : {kFifo, kFolder, kLink, kDanglingLink}) {
+            SCOPED_TRACE(std::string(kKinds[kind]) + " at " + row.name);
+            auto fill = [&](std::string text) {
+                for (size_t at; (at = text.find("{}")) != std::string::npos;)
+                    text.replace(at, 2, row.name);
+                return text;
+            };
+            const Outcome want{fill(row.at[kind].message), fill(row.at[kind].logLine)};
+            std::filesystem::remove_all(row.name);
+            switch (kind) {
+            case kFifo:
+                ASSERT_EQ(::mkfifo(row.name.c_str(), 0644), 0);
+                break;
+            case kFolder:
+                std::filesystem::create_directories(row.name + "/inside");
+                break;
+            case kLink:
+                std::filesystem::create_symlink(outside + "/mine.txt", row.name);
+                break;
+            case kDanglingLink:
+                std::filesystem::create_symlink(outside + "/made.txt", row.name);
+                break;
+            }
+            const auto before = outsideTree();
+            std::filesystem::remove(result);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                const bool ended = Start();
+                std::string shown;
+                for (const auto& box : messages_.shown)
+                    shown += box.text + "\n";
+                Write(result, std::string(ended ? "ended" : "started") + "\n" + shown);
+                ::_exit(0);
+            }
+            // A deadline long enough for a busy machine under the sanitizers.
+            int status = 0;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+            while (::waitpid(pid, &status, WNOHANG) != pid) {
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &status, 0);
+                    FAIL() << "the start-up hangs";
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(Read(result), want.message.empty() ? "started\n" : "ended\n" + want.message + "\n");
+            EXPECT_EQ(outsideTree(), before) << "nothing written or made outside the program folder";
+            if (want.message.empty()) {
+                const std::vector<std::string> lines = CrLfLines(Read(log));
+                EXPECT_GE(lines.size(), 31u) << "the whole log, made anew";
+                EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
+                if (!want.logLine.empty()) {
+                    EXPECT_NE(std::find(lines.begin(), lines.end(), want.logLine), lines.end()) << Read(log);
+                }
+            }
+            std::filesystem::remove_all(row.name);
+            if (row.name == taxi) Write(taxi, taxiBytes);
+        }
 }
 
 } // namespace

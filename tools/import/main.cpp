@@ -3,8 +3,11 @@
 // else this program's folder), as the database manager's Update Airports button does: FS2004
 // into database\FS09\, FSX (fsx.exe in the folder) into database\FS10\. Prints the import log's
 // path; the exit codes are in kHelp.
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -41,13 +44,16 @@ constexpr const char* kHelp =
     "  database/FS09/ (FS2004) or database/FS10/ (FSX): Airport.nvx, Ils.nvx, Taxi.nvx, Poly.nvx,\n"
     "    Marker.nvx, Region.nvx, Country.nvx, State.nvx and City.nvx; the previous files are kept\n"
     "    as Airportnvx.old and the like\n"
-    "  NVXDBMGR_Airport.LOG  the import log, rewritten by every run\n"
-    "  NVXDBMGR_Import.lock and NVX_Database.lock  its locks (never reached through a link)\n"
+    "  NVXDBMGR_Airport.LOG  the import log, made anew by every run (whatever stands at its\n"
+    "                        name, a link included, is removed first)\n"
+    "  NVXDBMGR_Import.lock and NVX_Database.lock  its locks (never reached through a link;\n"
+    "                        anything but a file at their names is refused)\n"
     "The new files are written anew as Airportnvx.new and the like (whatever stands at those\n"
     "names, a link included, is removed first), and move in all together once no\n"
     "nvx or nvx-dbinfo is reading the database: the run waits for them up to 120 seconds, saying\n"
     "so on standard error. An import cut off while its files moved in (killed, a power cut) is\n"
-    "put back whole, or completed, by the next import, nvx or nvx-dbinfo before anything else.\n"
+    "put back whole, or completed, by the next import, nvx or nvx-dbinfo before anything else;\n"
+    "new files left by one killed before they moved in are removed by the next of them.\n"
     "A damaged journal of such an import (database/FS09/NVXDBMGR_Commit.jnl) is set aside as\n"
     "NVXDBMGR_Commit.jnl.damaged once this import has built a whole new database, which then\n"
     "takes the place of the files as they stand.\n"
@@ -56,7 +62,8 @@ constexpr const char* kHelp =
     "mark), a signal no longer stops it: the import completes, says so on standard error and\n"
     "exits as it would without the signal. A signal ignored when it started (nohup) stays\n"
     "ignored.\n"
-    "On standard output: the import log's path, then \"Finished! N airports into FOLDER\".\n"
+    "On standard output: the import log's path (when it was written whole; else standard error\n"
+    "says why not), then \"Finished! N airports into FOLDER\".\n"
     "Messages go to standard error.\n"
     "\n"
     "Exit codes:\n"
@@ -70,6 +77,14 @@ constexpr const char* kHelp =
     "  3  completed, but damaged scenery files were abandoned (named in the import log)\n"
     "Ended by SIGINT, SIGTERM or SIGHUP before its new files were all in place, it has no exit\n"
     "code of its own: the shell reports the signal (130, 143, 129) and the database is as it was.\n";
+
+// For tests: NVX_IMPORT_TEST_STOP_AT names a step (a step of the commit, "write the log's last
+// lines", "close the log", "print the result", "end") before which the program stops itself
+// (SIGSTOP), so that a test can send it a signal there and let it go on.
+void StopAt(const std::string& step) {
+    static const char* const at = std::getenv("NVX_IMPORT_TEST_STOP_AT");
+    if (at && step == at) ::raise(SIGSTOP);
+}
 
 // Only the wait is told: the run's other status texts are for the window.
 struct TerminalUi : dbm::ImportUi {
@@ -121,6 +136,7 @@ int main(int argc, char** argv) {
 
     TerminalUi ui;
     dbm::ImportRun run(&ui);
+    if (std::getenv("NVX_IMPORT_TEST_STOP_AT")) run.BeforeCommitStep = run.BeforeLastStep = StopAt;
     dbm::ImportRun::StopOnSignals();
     const nvx::cli::FileStamp logBefore(rt::ResolvePath(program + "\\" + std::string(dbm::kImportLogName)));
     const dbm::ImportResult result = run.Run(folders);
@@ -129,12 +145,17 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     if (!result.Repaired.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, result.Repaired.c_str());
-    // The log is named only when this run wrote it; a run that stopped before it says nothing of it.
+    // From a completed run on, a stop signal is held until the program ends: what is left is told.
+    StopAt("print the result");
+    // The log is named only when this run wrote it whole; a run that stopped before it says
+    // nothing of it.
     const std::string log =
         run.ImportLogPath().empty() ? std::string() : rt::ResolvePath(run.ImportLogPath());
-    const bool logWritten = !log.empty() && logBefore.WrittenAs(log);
+    const bool logWritten = !log.empty() && logBefore.WrittenAs(log) && result.LogNotWhole.empty();
     if (logWritten)
         std::printf("%s\n", log.c_str());
+    else if (!log.empty() && !result.LogNotWhole.empty())
+        std::fprintf(stderr, "%s: %s\n", kProgram, dbm::LogNotWholeNote(log, result.LogNotWhole).c_str());
     else if (!log.empty())
         std::fprintf(stderr, "%s: the import log could not be written: %s\n", kProgram, log.c_str());
     if (result.Outcome != dbm::ImportOutcome::Completed) {
@@ -149,14 +170,15 @@ int main(int argc, char** argv) {
     });
     std::printf("Finished! %ld airports into %s\n", written,
                 rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
-    if (result.StopSignal != 0)
-        std::fprintf(stderr, "%s: %s\n", kProgram, dbm::LateSignalNote(result.StopSignal).c_str());
-    if (!nvx::cli::OutputWritten(kProgram)) return nvx::cli::kExitOutputLost;
-    if (result.AbandonedFiles > 0) {
+    const bool outputWritten = nvx::cli::OutputWritten(kProgram);
+    if (outputWritten && result.AbandonedFiles > 0)
         std::fprintf(stderr, "%s: %d damaged scenery file%s abandoned; see the log%s%s\n", kProgram,
                      result.AbandonedFiles, result.AbandonedFiles == 1 ? " was" : "s were",
-                     logWritten ? ": " : "", logWritten ? log.c_str() : " (not written)");
-        return kExitAbandonedFiles;
-    }
-    return kExitCompleted;
+                     logWritten ? ": " : "", logWritten ? log.c_str() : " (not written whole)");
+    StopAt("end");
+    // Last, so that a signal up to here is told; one after it ends nothing either.
+    const int late = result.StopSignal != 0 ? result.StopSignal : dbm::ImportRun::TakeLateStopSignal();
+    if (late != 0) std::fprintf(stderr, "%s: %s\n", kProgram, dbm::LateSignalNote(late).c_str());
+    if (!outputWritten) return nvx::cli::kExitOutputLost;
+    return result.AbandonedFiles > 0 ? kExitAbandonedFiles : kExitCompleted;
 }
