@@ -342,7 +342,7 @@ bool ImportRun::BackupAndCreateOutputs() {
     for (int f = 0; f < kDbFileCount; ++f) {
         // Whatever stands at the name (a staging file left by a run that was killed, a link) goes.
         try {
-            const int fd = rt::CreateFileAnew(stagingPaths[f]);
+            const int fd = rt::CreateOwnFileAnew(stagingPaths[f]);
             outputs_[f] = std::make_unique<Output>(kDbFiles[f].File, stagingPaths[f], fd);
         } catch (const std::exception& e) {
             failure_ = "cannot create the new " + std::string(kDbFiles[f].File) + ": " + Why(e);

@@ -100,35 +100,6 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
            0;
 }
 
-// CreateFileAnew without raising: the descriptor, or -1 with the reason in *err.
-int CreateAnew(std::string_view path, int* err) {
-    std::string given = ToHostBytes(path);
-    std::replace(given.begin(), given.end(), '\\', '/');
-    const size_t slash = given.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : ResolvePath(given.substr(0, slash));
-    const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
-    const std::string target = folder == "/" ? "/" + name : folder + "/" + name;
-    // Every entry that answers to the name, in any case; a few at most.
-    for (int i = 0; i < 16; ++i) {
-        const std::string standing = ResolvePath(target);
-        struct stat st;
-        if (::lstat(standing.c_str(), &st) != 0) break;
-        if (S_ISDIR(st.st_mode)) {
-            *err = EISDIR;
-            return -1;
-        }
-        if (::unlink(standing.c_str()) != 0) {
-            *err = errno;
-            return -1;
-        }
-    }
-    const int fd = OpenNoIntr(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) *err = errno;
-    return fd;
-}
-
 // "inode:size:seconds.nanoseconds"
 std::string IdText(const std::optional<FileId>& id) {
     if (!id) return std::string(kNone);
@@ -342,7 +313,7 @@ class Folder {
         const std::string tmp = journal + ".tmp";
         const std::string text = Format(j);
         int err = 0;
-        const int fd = CreateAnew(tmp, &err);
+        const int fd = TryCreateOwnFileAnew(tmp, &err);
         if (fd < 0) RaiseSystemError(err, err == EISDIR ? Path(std::string(journalName) + ".tmp") : journal);
         err = WriteAll(fd, text);
         if (err == 0 && ::fsync(fd) != 0) err = errno;
@@ -510,13 +481,6 @@ std::vector<std::string> SwapNames(const std::vector<SwapFile>& files, const std
 }
 
 } // namespace
-
-int CreateFileAnew(std::string_view path) {
-    int err = 0;
-    const int fd = CreateAnew(path, &err);
-    if (fd < 0) RaiseSystemError(err, ResolvePath(path));
-    return fd;
-}
 
 FileSwap::FileSwap(std::string_view folder, std::string journalName, std::vector<SwapFile> files)
     : folder_(folder), journalName_(std::move(journalName)), files_(std::move(files)) {

@@ -101,10 +101,4 @@ class FileSwap {
     std::vector<SwapFile> files_;
 };
 
-// Creates the file at path (a Windows or host path) anew and opens it for writing: whatever stands
-// at its name, in any case (a stale file, a link), is removed first and the file is created
-// exclusively, so that no write reaches through a link. Returns the descriptor (close-on-exec);
-// raises rt::Error naming the file and the system's reason.
-int CreateFileAnew(std::string_view path);
-
 } // namespace rt

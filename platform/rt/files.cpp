@@ -515,7 +515,7 @@ int OpenOwnFile(const std::string& hostPath, int flags) {
     return fd;
 }
 
-int CreateOwnFileAnew(std::string_view path) {
+int TryCreateOwnFileAnew(std::string_view path, int* err) {
     std::string given = ToHostBytes(path);
     std::replace(given.begin(), given.end(), '\\', '/');
     const size_t slash = given.rfind('/');
@@ -530,15 +530,30 @@ int CreateOwnFileAnew(std::string_view path) {
         const std::string standing = ResolvePath(target);
         struct stat st;
         if (::lstat(standing.c_str(), &st) != 0) break;
-        if (S_ISDIR(st.st_mode)) RaiseNotAFile(standing, st.st_mode);
-        if (::unlink(standing.c_str()) != 0) RaiseErrno(errno, standing);
+        if (S_ISDIR(st.st_mode)) {
+            *err = EISDIR;
+            return -1;
+        }
+        if (::unlink(standing.c_str()) != 0) {
+            *err = errno;
+            return -1;
+        }
     }
     int fd;
     do
         fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) RaiseErrno(errno, target);
+    if (fd < 0) *err = errno;
     return fd;
+}
+
+int CreateOwnFileAnew(std::string_view path) {
+    int err = 0;
+    const int fd = TryCreateOwnFileAnew(path, &err);
+    if (fd >= 0) return fd;
+    const std::string standing = ResolvePath(path);
+    if (err == EISDIR) RaiseNotAFile(standing, S_IFDIR);
+    RaiseErrno(err, standing);
 }
 
 std::vector<std::string> InputValues(std::string_view text) {

@@ -131,6 +131,9 @@ void KeepOnlyRegularFile(int fd, const std::string& path);
 // first, and the file is created exclusively, so that no write reaches through a link. path: a
 // Windows or host path. Returns the descriptor (close-on-exec); raises rt::Error naming the file.
 int CreateOwnFileAnew(std::string_view path);
+// CreateOwnFileAnew without raising: the descriptor, or -1 with the reason (an errno value; EISDIR
+// for a folder at the name) in *err.
+int TryCreateOwnFileAnew(std::string_view path, int* err);
 // The values of a whole text as "Input #" reads them one by one to the end, except that a quoted
 // value ends at the end of its line when its closing quote is missing: one stray quote in a
 // settings file must not swallow every line after it.

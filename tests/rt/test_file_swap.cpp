@@ -16,6 +16,7 @@
 
 #include "platform/rt/file_lock.h"
 #include "platform/rt/file_swap.h"
+#include "platform/rt/files.h"
 #include "tests/rt/temp_dir.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/save_blockers.h"
@@ -404,9 +405,9 @@ TEST_F(SwapFolder, ACommitNeverWritesThroughALink) {
     EXPECT_NE(refused.Failure.find("Taxinvx.new"), std::string::npos) << refused.Failure;
     EXPECT_EQ(Tree(dir_.path()), before);
 
-    // CreateFileAnew removes a link at the name, in any case, and makes a file of its own.
+    // CreateOwnFileAnew removes a link at the name, in any case, and makes a file of its own.
     fs::create_symlink(dir_ / "made through the link", Db() + "/STAGING.NEW");
-    const int fd = rt::CreateFileAnew(Db() + "/Staging.new");
+    const int fd = rt::CreateOwnFileAnew(Db() + "/Staging.new");
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "x", 1), 1);
     ::close(fd);
