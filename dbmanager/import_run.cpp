@@ -448,6 +448,10 @@ bool ImportRun::RepairCutOffCommit() {
         repaired_ = damagedJournal_ +
                     "; an import that completes builds a whole new database over the files as they stand and "
                     "sets the journal aside";
+    } catch (const rt::TwoSpellings& e) {
+        failure_ = "an import cut off while its new files moved in cannot be finished, and nothing was changed: " +
+                   Why(e);
+        return false;
     } catch (const std::exception& e) {
         failure_ = "an import cut off while its new files moved in left " + rt::ResolvePath(dbFolder) +
                    " half changed, and it cannot be repaired";

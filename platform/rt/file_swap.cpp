@@ -497,7 +497,7 @@ SwapRepair FileSwap::Repair() {
     const Journal j = ReadJournal(folder, journalName_, files_);
     // Which of two spellings is the file the journal means cannot be told: nothing is moved.
     if (const std::string two = folder.TwoSpellings(SwapNames(files_, journalName_)); !two.empty())
-        throw Error(kErrFileExists, two);
+        throw TwoSpellings(kErrFileExists, two);
     std::string mismatch;
     const std::vector<Stage> stages = Stages(folder, j, &mismatch);
     if (!mismatch.empty()) Damaged(folder.Path(journalName_), mismatch);

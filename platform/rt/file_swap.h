@@ -56,6 +56,14 @@ class DamagedJournal : public Error {
     using Error::Error;
 };
 
+// Raised by Repair when one of the swap's names is borne by more than one file in different case
+// (copied from a system that tells them apart): which one the journal means cannot be told, so
+// nothing was changed. what() names both.
+class TwoSpellings : public Error {
+  public:
+    using Error::Error;
+};
+
 class FileSwap {
   public:
     // folder: a Windows or host path; journalName: the journal's file name in it; files: the
@@ -82,8 +90,9 @@ class FileSwap {
     bool Pending() const;
     // Finishes a cut-off swap one way or the other; a repair that is cut off itself is finished by
     // the next one; the journal's temporary file goes with the journal. Raises DamagedJournal for
-    // a journal it does not take (nothing changed), rt::Error naming what it could not do
-    // otherwise; the journal then stays, and a later repair finishes the job.
+    // a journal it does not take and TwoSpellings for a name borne twice (nothing changed in
+    // either case), rt::Error naming what it could not do otherwise; the journal then stays, and a
+    // later repair finishes the job.
     SwapRepair Repair();
     // Renames the journal that stands (a damaged one) aside as <journal>.damaged, or .damaged2 and
     // on, never over anything that stands at such a name; returns the name given. Raises rt::Error

@@ -664,6 +664,38 @@ TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
     ASSERT_TRUE(again.Ends());
     EXPECT_EQ(again.ExitCode(), 0) << again.Err();
     EXPECT_EQ(Names(), Whole());
+
+    // An import killed in its commit, then the second spelling: the next import cannot tell which
+    // file the journal means, says so and that nothing was changed; without it, it repairs.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dbm::ImportRun run;
+        run.BeforeCommitStep = [](const std::string& step) {
+            if (step.starts_with("rename Airport.nvx")) ::raise(SIGKILL);
+        };
+        run.Run(Folders());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "killed in its commit";
+    ASSERT_TRUE(fs::exists(db_ / std::string(dbm::kCommitJournalName)));
+    ts::WriteFile(db_ / "AIRPORT.NVX", "another system's");
+    const Files cutOff = Tree(db_);
+    Tool refused(streams_, ImportCommand(), program_);
+    ASSERT_TRUE(refused.Ends());
+    EXPECT_EQ(refused.ExitCode(), 1) << refused.Err();
+    EXPECT_NE(refused.Err().find("an import cut off while its new files moved in cannot be finished, and nothing "
+                                 "was changed: more than one file answers to the name Airport.nvx"),
+              std::string::npos)
+        << refused.Err();
+    EXPECT_EQ(Tree(db_), cutOff) << "nothing moved";
+    fs::remove(db_ / "AIRPORT.NVX");
+    const dbm::ImportResult repaired = Import();
+    EXPECT_EQ(repaired.Outcome, dbm::ImportOutcome::Completed) << repaired.Reason;
+    EXPECT_NE(repaired.Repaired, "");
+    EXPECT_EQ(Names(), Whole());
 }
 
 // What may stand at the names of the import's own journal (the journal, its temporary file, the
