@@ -5,12 +5,8 @@
 
 namespace nvx {
 
-void CopyWhole(const std::string& from, const std::string& to) {
-    rt::WriteFileAtomic(to, rt::ReadWholeFile(from));
-}
-
 bool CopyWholeIgnoringErrors(const std::string& from, const std::string& to) {
-    return rt::SkipOnError([&] { CopyWhole(from, to); });
+    return rt::SkipOnError([&] { rt::FileCopy(from, to); });
 }
 
 void RestoreMissingFromOld(const std::string& file, const std::string& old) {

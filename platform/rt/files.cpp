@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 
 #include "platform/rt/dates.h"
@@ -419,12 +418,9 @@ void MkDir(std::string_view path) {
 }
 
 void FileCopy(std::string_view from, std::string_view to) {
-    std::string src = ResolvePath(from);
-    if (!IsFile(src)) Raise(kErrFileNotFound, src);
-    std::string dst = ResolvePath(to);
-    std::error_code ec;
-    std::filesystem::copy_file(src, dst, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) RaiseErrno(ec.value(), dst);
+    // Through a temporary file renamed into place: a copy cut short by a full disk never stands
+    // as the target, which a backup's reader would take as whole.
+    WriteFileAtomic(to, ReadWholeFile(from));
 }
 
 int WriteAll(int fd, std::string_view bytes) {

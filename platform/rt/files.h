@@ -100,6 +100,7 @@ double FileDateTime(std::string_view path);            // OLE date, local time
 void Kill(std::string_view path);                      // error 53 when missing; wildcards allowed in the name
 void Name(std::string_view from, std::string_view to); // rename; error 58 when the target exists
 void MkDir(std::string_view path);                     // one level; error 75 when it exists or fails
+// The target becomes the whole of `from` or stays as it was (error 53 when `from` is missing).
 void FileCopy(std::string_view from, std::string_view to);
 // Writes the whole file through a temporary file renamed over the target, so a failure keeps the old one.
 // temporaryPath: the temporary file's name where the caller fixes one (else beside the target with
