@@ -18,6 +18,7 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/dates.h"
+#include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 
@@ -222,6 +223,14 @@ int DefaultAnswer(int style) {
     const int set = style & 0x0F;
     const int def = (style & 0x300) >> 8;
     return kAnswers[set <= 5 ? set : 0][def <= 2 ? def : 0];
+}
+
+bool MayReplaceFile(std::string_view path) {
+    if (!rt::FileExists(path)) return true;
+    const std::string file = rt::ResolvePath(path);
+    const std::string shown = rt::FromHostBytes(file.substr(file.find_last_of('/') + 1));
+    return MsgBox(shown + " already exists. Replace it?", vbYesNo | vbExclamation | vbDefaultButton2,
+                  "Norvane") == vbYes;
 }
 
 void ShowPrintoutNotWritten(const std::exception& why) {
