@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -566,12 +567,26 @@ std::string BuildIniText(const MapMenuState& m) {
     return text;
 }
 
+namespace {
+
+// What the user can do about a failed save, by the system's reason the failure ends with ("path:
+// reason", as rt's file errors give it).
+std::string SaveAdvice(const std::string& failure) {
+    const auto says = [&failure](int err) {
+        return failure.find(": " + rt::SystemReason(err)) != std::string::npos;
+    };
+    if (says(EFBIG)) return "you raise the limit on the size of the files it may write";
+    if (says(ENOSPC) || says(EDQUOT)) return "you free space on the disk";
+    if (says(EROFS) || says(EACCES) || says(EPERM)) return "you make the folder writable";
+    if (says(EISDIR)) return "you move away the folder that stands at the file's name";
+    return "you free space on the disk or make the folder writable";
+}
+
+} // namespace
+
 bool RetrySaveAtProgramEnd(const std::string& failure, const std::string& what) {
-    const std::string text =
-        failure +
-        "\r\rRetry: Norvane stays open while you free space on the disk or make the folder "
-        "writable, then saves again.\rCancel: Norvane ends without saving " +
-        what + ".";
+    const std::string text = failure + "\r\rRetry: Norvane stays open while " + SaveAdvice(failure) +
+                             ", then saves again.\rCancel: Norvane ends without saving " + what + ".";
     return gui::MsgBox(text, gui::vbRetryCancel | gui::vbExclamation, "Norvane") == gui::vbRetry;
 }
 

@@ -119,8 +119,9 @@ void ReadIni();
 void WriteIni();
 
 // nvx's end when a file of the user's could not be written: failure (what, the file and the
-// reason) with Retry, which keeps nvx open while the user frees space or makes the folder
-// writable and then saves again, and Cancel, which ends without saving `what`. True for Retry.
+// reason) with Retry, which keeps nvx open while the user removes the cause the reason names (a
+// file-size limit, a full disk, a folder that cannot be written, a folder at the name) and then
+// saves again, and Cancel, which ends without saving `what`. True for Retry.
 bool RetrySaveAtProgramEnd(const std::string& failure, const std::string& what);
 
 // The map window's switches that WriteIni packs into BUTTON=, AIMENU=, AIRSPACE=, AITRAFFIC=,

@@ -333,7 +333,7 @@ void frmUser::cmdEdit_Click() {
     UserWaypointRecord& r = UserWaypointTable[lstWP->ItemData(row)];
     FillRecord(r, Text(txtICAO), Text(txtName), WaypointLat, WaypointLon);
     FillWaypointList();
-    gui::MsgBox(r.Ident.raw() + " has been changed", gui::vbOKOnly, kTitle);
+    gui::MsgBox(r.Ident.str() + " has been changed", gui::vbOKOnly, kTitle);
     ClearInput();
 }
 
@@ -345,7 +345,7 @@ void frmUser::cmdDelete_Click() {
         return;
     }
     const int32_t i = lstWP->ItemData(row);
-    const std::string ident = UserWaypointTable[i].Ident.raw();
+    const std::string ident = UserWaypointTable[i].Ident.str();
     if (gui::MsgBox("Are you sure you want to delete " + ident, gui::vbYesNo, kTitle) != gui::vbYes) return;
     for (int32_t k = i; k < UserWaypointCount; ++k)
         UserWaypointTable[k] = UserWaypointTable[k + 1];

@@ -149,9 +149,14 @@ void frmLoadRec::cmdDelete_Click() {
   const std::string name = flstFiles->Text();
   if (name.empty()) return;
   if (gui::MsgBox("do you really want to delete " + name + "?", gui::vbOKCancel, "Norvane") != gui::vbOK) return;
+  const std::string path = RecordingPath(name);
   try {
-    rt::Kill(RecordingPath(name));
-  } catch (...) {
+    // A file another program removed meanwhile is gone as asked; only a file still there can fail.
+    if (rt::FileExists(path)) rt::Kill(path);
+  } catch (const std::exception& e) {
+    // The file stays, and so do the list and the choice.
+    gui::MsgBox(name + " could not be deleted!\r" + e.what(), gui::vbExclamation, "Norvane");
+    return;
   }
   RefreshFiles();
   lbldescription->clear();

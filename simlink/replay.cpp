@@ -255,6 +255,8 @@ bool SaveRecord() {
     gui::MsgBox("A recording name may not contain \"..\", \"/\" or \"\\\".", gui::vbExclamation, "Norvane");
     return false;
   }
+  // Another recording under that name is the user's earlier flight: replaced only when asked.
+  if (!gui::MayReplaceFile(RecordingPath(name + ".rcd"))) return false;
   try {
     if (!rt::FolderExists(RecordingFolder())) rt::MkDir(RecordingFolder());
     rt::WriteFileAtomic(RecordingPath(name + ".rcd"),

@@ -32,7 +32,8 @@ void RedrawReplayedAircraft();
 void ReplayMouseUp();
 
 // Writes the recording to user\RecordingFileName.rcd through a temporary file; false with a
-// message shown when it could not be written.
+// message shown when it could not be written, and false when a file of that name is there and the
+// user chose to keep it.
 bool SaveRecord();
 // Reads user\fileName into the recording and prepares the replay; on any fault a message is shown
 // and the recording stays as it was.

@@ -5,19 +5,25 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/gui/forms.h"
 #include "platform/gui/printer_surface.h"
 #include "platform/rt/dates.h"
+#include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
 
@@ -44,15 +50,69 @@ QString QtFilter(const std::string& filter, int index, QString* selected) {
     return out.join(";;");
 }
 
+// A window manager's title bar holds, besides the title, the window's icon and up to three frame
+// buttons (about 32 pixels each) with some room between them.
+constexpr int kTitleBarRoomPx = 4 * 32 + 16;
+
+// The width a title bar needs to show the title whole. Title bars draw in their own face, mostly a
+// bold one near the application's size, which is not available to measure: the application's face
+// made bold stands in for it.
+int TitleBarWidth(const QString& title) {
+    QFont face = QApplication::font();
+    face.setBold(true);
+    return QFontMetrics(face).horizontalAdvance(title) + kTitleBarRoomPx;
+}
+
+bool ReadsWellBrokenAfter(QChar c) {
+    return c == '/' || c == '\\' || c == '.' || c == '_' || c == '-' || c == ',' || c == ';' || c == ':';
+}
+
+// Word wrap breaks lines only between words, so a word wider than the box (a long path) would run
+// off its edge. Such a word is broken onto lines of its own: after the last folder separator or
+// punctuation that keeps the piece within width, else before the character that would pass it.
+QString BreakLongWords(const QString& text, const QFontMetrics& fm, int width) {
+    constexpr QChar kBreak('\n');
+    QString out;
+    QString word;      // since the last blank or break
+    int lastGood = -1; // in word: the last character after which a break reads well
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            out += word;
+            out += c;
+            word.clear();
+            lastGood = -1;
+            continue;
+        }
+        word += c;
+        while (word.size() > 1 && fm.horizontalAdvance(word) > width) {
+            qsizetype keep = lastGood >= 0 ? lastGood + 1 : word.size() - 1;
+            if (word[keep].isLowSurrogate() && keep > 1) --keep;
+            out += word.left(keep);
+            out += kBreak;
+            word.remove(0, keep);
+            lastGood = -1;
+        }
+        if (ReadsWellBrokenAfter(c) && word.size() > 0) lastGood = int(word.size()) - 1;
+    }
+    out += word;
+    return out;
+}
+
 class QtMessageBoxes : public MessageBoxService {
   public:
     int Show(std::string_view text, int style, std::string_view title) override {
-        QMessageBox box(QApplication::activeWindow());
+        QWidget* owner = QApplication::activeWindow();
+        QMessageBox box(owner);
+        const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
         // The original breaks lines at CR as well as at CR LF; texts are never markup.
         QString shown = U(text);
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
         box.setTextFormat(Qt::PlainText);
-        box.setText(shown);
+        // The box wraps its text at half the screen's width, at most 500 pixels (Qt's own bound),
+        // less the icon and the margins: no word may be wider than that.
+        const int wrapWidth = std::min(area.width() / 2, 500) - 120;
+        box.setText(BreakLongWords(shown, QFontMetrics(box.font()), std::max(wrapWidth, 100)));
         box.setWindowTitle(U(title));
         // A box under a window kept above the others would hide its buttons behind that window.
         if (TopmostWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -105,6 +165,13 @@ class QtMessageBoxes : public MessageBoxService {
         box.setStandardButtons(all);
         const size_t def = size_t((style & 0x300) >> 8);
         box.setDefaultButton(buttons[def < buttons.size() ? def : 0].button);
+        // At least as wide as its title bar needs (the button row spans the box), within the screen.
+        if (auto* row = box.findChild<QDialogButtonBox*>()) {
+            const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+            const int frame = FrameMargins(box).left() + FrameMargins(box).right();
+            const int wide = std::min(TitleBarWidth(box.windowTitle()), area.width() - frame);
+            row->setMinimumWidth(wide - margins.left() - margins.right());
+        }
         const int clicked = box.exec();
         for (const B& b : buttons)
             if (b.button == clicked) return b.answer;
@@ -222,6 +289,14 @@ int DefaultAnswer(int style) {
     const int set = style & 0x0F;
     const int def = (style & 0x300) >> 8;
     return kAnswers[set <= 5 ? set : 0][def <= 2 ? def : 0];
+}
+
+bool MayReplaceFile(std::string_view path) {
+    if (!rt::FileExists(path)) return true;
+    const std::string file = rt::ResolvePath(path);
+    const std::string shown = rt::FromHostBytes(file.substr(file.find_last_of('/') + 1));
+    return MsgBox(shown + " already exists. Replace it?", vbYesNo | vbExclamation | vbDefaultButton2,
+                  "Norvane") == vbYes;
 }
 
 void ShowPrintoutNotWritten(const std::exception& why) {

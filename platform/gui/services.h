@@ -61,6 +61,11 @@ inline int MsgBox(std::string_view text, int style, std::string_view title) {
     return MessageBoxes().Show(text, style, title);
 }
 
+// Before a save writes over a file of the user's: true when no file is at path (a path as the
+// program writes it), or the user answers Yes to "<name> already exists. Replace it?" (Yes and No,
+// No the default; <name> as the file is spelt on disk, title "Norvane").
+bool MayReplaceFile(std::string_view path);
+
 // A printout that could not be written to its PDF file: one box naming the file and the system's
 // reason (why.what(), as rt's file errors give it). The printer's end calls it.
 void ShowPrintoutNotWritten(const std::exception& why);

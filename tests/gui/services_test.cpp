@@ -4,11 +4,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
@@ -94,6 +102,126 @@ TEST(MessageBoxes, TheRealBoxOpensAboveAWindowKeptOnTopAndInsideTheScreen) {
     ASSERT_TRUE(seen) << "no message box was shown";
     EXPECT_TRUE(onTop);
     EXPECT_TRUE(inside);
+}
+
+// Shows a real box and hands it to look() once it is open; the box is then answered with its
+// default button. False when no box came up.
+bool WhileShown(std::string_view text, int style, std::string_view title,
+                const std::function<void(QMessageBox&)>& look) {
+    bool seen = false;
+    int tries = 0;
+    std::function<void()> find = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++tries < 500) QTimer::singleShot(10, find);
+            return;
+        }
+        seen = true;
+        look(*box);
+        box->defaultButton()->click();
+    };
+    QTimer::singleShot(0, find);
+    MsgBox(text, style, title);
+    return seen;
+}
+
+// A title bar shows the title in a bold face near the application's, beside the window's frame
+// buttons: the box is at least that wide.
+int TitleBarNeeds(const QString& title) {
+    QFont face = QApplication::font();
+    face.setBold(true);
+    return QFontMetrics(face).horizontalAdvance(title) + 3 * 32;
+}
+
+// Where the box's title or text is not shown whole: the box narrower than its title needs or
+// off the screen, the text changed, or a line of it wider than its label or below its bottom.
+std::vector<std::string> NotWhole(const QMessageBox& box, const QString& text) {
+    std::vector<std::string> out;
+    const QRect area = box.screen()->availableGeometry();
+    if (!area.contains(box.geometry().marginsAdded(FrameMargins(box))))
+        out.push_back(QString("box %1x%2 at %3,%4 leaves the screen %5x%6")
+                          .arg(box.width())
+                          .arg(box.height())
+                          .arg(box.x())
+                          .arg(box.y())
+                          .arg(area.width())
+                          .arg(area.height())
+                          .toStdString());
+    if (box.width() < std::min(TitleBarNeeds(box.windowTitle()), area.width() - 12))
+        out.push_back(QString("box %1 px wide cuts its title \"%2\", which needs %3 px")
+                          .arg(box.width())
+                          .arg(box.windowTitle())
+                          .arg(TitleBarNeeds(box.windowTitle()))
+                          .toStdString());
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (!label) return {"no text label"};
+    // Lines may break anywhere, but no character may go missing or change.
+    if (QString(label->text()).remove('\n') != QString(text).remove('\n'))
+        out.push_back("text shown: " + label->text().toStdString());
+    if (!QRect(QPoint(0, 0), box.size()).contains(label->geometry()))
+        out.push_back("the label leaves the box");
+    // Laid out as the label lays it out: wrapped at its width when it wraps.
+    const QRect room = label->contentsRect();
+    QTextLayout layout(QString(label->text()).replace('\n', QChar::LineSeparator), label->font());
+    QTextOption wrap;
+    wrap.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(wrap);
+    int lines = 0;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        if (line.naturalTextWidth() > room.width())
+            out.push_back(QString("line \"%1\" needs %2 px, the label has %3")
+                              .arg(label->text().mid(line.textStart(), line.textLength()))
+                              .arg(line.naturalTextWidth())
+                              .arg(room.width())
+                              .toStdString());
+    }
+    layout.endLayout();
+    if (height > room.height())
+        out.push_back(
+            QString("%1 lines need more than the label's %2 px").arg(lines).arg(room.height()).toStdString());
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+// Real boxes show their titles and texts whole: a short text under a long title, and texts with a
+// path too long for any line (with folders and without a break anywhere).
+TEST(MessageBoxes, TheRealBoxShowsItsTitleAndTextWhole) {
+    const std::string longFolder = "/home/pilot/norvane/" + std::string(60, 'f') + "/" +
+                                   std::string(70, 'g') + "/" + std::string(160, 'p') + ".pln";
+    const struct {
+        const char* name;
+        std::string text;
+        int style;
+        std::string title;
+    } rows[] = {
+        {"short text, program title", "OK", vbOKOnly, "Norvane"},
+        {"short text, short title", "Stop!", vbCritical, "Danger"},
+        {"short text, long title", "Done.", vbInformation, "Print to PDF file"},
+        {"question", "day1 EDDF-LSZH.rcd already exists. Replace it?",
+         vbYesNo | vbExclamation | vbDefaultButton2, "Norvane"},
+        {"a long path", "Error in writing NVX plan!\r" + longFolder + ": File name too long", vbExclamation,
+         "Norvane"},
+        {"a long word without a break", std::string(300, 'W') + " and after it", vbOKOnly, "Norvane"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString shown = QString::fromStdString(r.text).replace('\r', '\n');
+        std::vector<std::string> faults;
+        ASSERT_TRUE(WhileShown(r.text, r.style, r.title, [&](QMessageBox& box) {
+            faults = NotWhole(box, shown);
+        })) << "no message box was shown";
+        EXPECT_TRUE(faults.empty()) << Lines(faults);
+    }
 }
 
 TEST(Dialogs, CancelRaisesError32755WhereAskedFor) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -355,7 +356,56 @@ TEST_F(FailingSaves, AnEmptyLogbookSaysWhatAutoLogKeeps) {
     EXPECT_EQ(ReadLogbook(Get("user/Logbook.nvx")).size(), 1u) << "written at nvx's end";
 }
 
-TEST_F(FailingSaves, NvxIniAtTheEndLetsTheUserFreeSpaceAndRetry) {
+// What Retry asks the user to do, by the reason the failure ends with: only what removes it.
+std::string RetryAdvice(int err) {
+    switch (err) {
+    case EFBIG:
+        return "you raise the limit on the size of the files it may write";
+    case ENOSPC:
+    case EDQUOT:
+        return "you free space on the disk";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "you make the folder writable";
+    case EISDIR:
+        return "you move away the folder that stands at the file's name";
+    default:
+        return "you free space on the disk or make the folder writable";
+    }
+}
+
+void ExpectAdvice(const std::string& text, int err) {
+    EXPECT_NE(text.find("\r\rRetry: Norvane stays open while " + RetryAdvice(err) + ", then saves again.\r"),
+              std::string::npos)
+        << text;
+    if (err == EFBIG) {
+        EXPECT_EQ(text.find("free space"), std::string::npos) << "a full disk is not the cause: " << text;
+        EXPECT_EQ(text.find("writable"), std::string::npos) << "the folder is not the cause: " << text;
+    }
+}
+
+// The advice follows the reason as every caller passes it (what failed, CR, "file: reason"),
+// also for the causes the save blockers cannot lay: a full disk, a quota, a read-only file system,
+// an I/O error.
+TEST(RetryAdvice, FollowsTheReasonTheFailureEndsWith) {
+    AnsweringBoxes boxes;
+    gui::ServiceOverride<gui::MessageBoxService> use(&gui::SetMessageBoxes, &boxes);
+    for (const int err : {EFBIG, ENOSPC, EDQUOT, EROFS, EACCES, EISDIR, EIO}) {
+        SCOPED_TRACE(rt::SystemReason(err));
+        boxes.shown.clear();
+        EXPECT_FALSE(RetrySaveAtProgramEnd(
+            "The logbook could not be written!\r/home/pilot/nvx/user/Logbook.nvx: " + rt::SystemReason(err),
+            "the flights AutoLog kept"));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        ExpectAdvice(ShownBox(boxes).text, err);
+        EXPECT_NE(
+            ShownBox(boxes).text.find("\rCancel: Norvane ends without saving the flights AutoLog kept."),
+            std::string::npos);
+    }
+}
+
+TEST_F(FailingSaves, NvxIniAtTheEndLetsTheUserRemoveTheCauseAndRetry) {
     for (const SaveBlockRow& r : kSaveBlocks) {
         SCOPED_TRACE(r.name);
         if (&r != &kSaveBlocks[0]) StartNvx();
@@ -380,7 +430,7 @@ TEST_F(FailingSaves, NvxIniAtTheEndLetsTheUserFreeSpaceAndRetry) {
             EXPECT_EQ(box.text.rfind(kIniWriteErrorText, 0), 0u) << box.text;
             ExpectTold(box.text, Host("nvx.ini"), r.err);
             EXPECT_EQ(box.style, gui::vbRetryCancel | gui::vbExclamation);
-            EXPECT_NE(box.text.find("Retry:"), std::string::npos);
+            ExpectAdvice(box.text, r.err);
             EXPECT_NE(box.text.find("Cancel: Norvane ends without saving"), std::string::npos);
         }
         EXPECT_NE(Get("nvx.ini").find("\r\nFUEL=2\r\n"), std::string::npos) << "the session's option";
@@ -463,8 +513,10 @@ TEST_F(FailingSaves, AtTheEndEveryFileStillFailingIsAskedAboutAndCancelEnds) {
     ExpectTold(ShownBox(boxes, 0).text, Host("database/userwp.udb"), EFBIG);
     ExpectTold(ShownBox(boxes, 2).text, Host("user/Logbook.nvx"), EFBIG);
     ExpectTold(ShownBox(boxes, 3).text, Host("nvx.ini"), EFBIG);
-    for (const auto& box : boxes.shown)
+    for (const auto& box : boxes.shown) {
         EXPECT_EQ(box.style, gui::vbRetryCancel | gui::vbExclamation);
+        ExpectAdvice(box.text, EFBIG);
+    }
     EXPECT_EQ(Get("database/userwp.udb"), oldWaypoints);
     EXPECT_EQ(Get("user/Logbook.nvx"), oldLog);
     EXPECT_EQ(Get("nvx.ini"), "SCALE=8\r\n");

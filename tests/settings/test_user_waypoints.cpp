@@ -220,15 +220,15 @@ TEST_F(UserWpTest, AddChangeDeleteAndSaveOnClose) {
     EXPECT_EQ(rt::FromUnicode(w.txtLonSec->text()), ".00");
     Type(w.txtName, "Bravo two");
     w.cmdEdit_Click();
-    EXPECT_EQ(ShownBox(boxes, -1).text, "BBB        has been changed");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "BBB has been changed");
     EXPECT_EQ(UserWaypointTable[1].Name.str(), "Bravo two");
     EXPECT_FLOAT_EQ(UserWaypointTable[1].Lat, 2.0f);
 
     boxes.Script({gui::vbYes});
     w.lstWP->SetListIndex(0);
     w.cmdDelete_Click();
-    EXPECT_EQ(ShownBox(boxes, -2).text, "Are you sure you want to delete AAA       ");
-    EXPECT_EQ(ShownBox(boxes, -1).text, "AAA        has been deleted");
+    EXPECT_EQ(ShownBox(boxes, -2).text, "Are you sure you want to delete AAA");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "AAA has been deleted");
     EXPECT_EQ(UserWaypointCount, 2);
     EXPECT_EQ(UserWaypointTable[0].Ident.str(), "BBB");
 
@@ -250,7 +250,7 @@ TEST_F(UserWpTest, AChosenWaypointShowsItsTextsUnpaddedAndKeepsWhatIsTyped) {
     EXPECT_EQ(rt::FromUnicode(w.txtName->text()), "Old name");
     QTest::keyClicks(w.txtName, "X");
     QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
-    EXPECT_EQ(ShownBox(boxes, -1).text, "ABC1       has been changed");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "ABC1 has been changed");
     EXPECT_EQ(UserWaypointTable[0].Name.raw(), "Old nameX" + std::string(31, ' '));
     UnloadFrmUser();
     ASSERT_EQ(File().size(), 9u + 62);
@@ -348,7 +348,7 @@ TEST_F(UserWpOtherWriterTest, AWaypointDeletedInTheWindowStaysDeletedBesideOneAd
     boxes.Script({gui::vbYes});
     ClickEntry(w.lstWP, 1);
     Click(w.cmdDelete);
-    EXPECT_EQ(ShownBox(boxes, -1).text, "BBB        has been deleted");
+    EXPECT_EQ(ShownBox(boxes, -1).text, "BBB has been deleted");
     Click(w.cmdCancel);
     EXPECT_EQ(dir.Get(kPath), testsupport::UserWaypointFile({kAlpha, kHill, kLake}));
     EXPECT_EQ(UserWaypointCount, 2);

@@ -4,10 +4,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <cerrno>
+#include <functional>
 
 #include "core/settings.h"
 #include "core/state/map_view.h"
@@ -151,6 +157,7 @@ TEST_F(RecordingTest, SaveRefusesNamesOutsideTheUserFolderAndLeavesNoOldTail) {
   home.Put("user/long.rcd", WriteRcd("long", {kThree[0], kThree[1], kThree[2], kThree[0], kThree[1]}));
   FillRecording({kThree[0]});
   RecordingFileName = "long";
+  boxes.Script({gui::vbYes});
   ASSERT_TRUE(SaveRecord());
   EXPECT_EQ(home.Get("user/long.rcd").size(), 47u + 2 * 36) << "no bytes of the older, longer file";
 
@@ -196,8 +203,11 @@ TEST_F(RecordingTest, AFailedSaveNamesTheFileAndTheReasonAndKeepsTheRecording) {
     d->txtFilename->setText("flight");
     boxes.shown.clear();
     testsupport::SaveBlocker block(r.block, home.Path("user/flight.rcd"));
+    // The old file is replaced only when the user says so; a folder at its name is no recording.
+    const size_t asked = r.block == testsupport::SaveBlock::kFolderAtName ? 0 : 1;
+    if (asked) boxes.Script({gui::vbYes});
     block.During([&] { QTest::mouseClick(d->cmdOK, Qt::LeftButton); });
-    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_EQ(boxes.shown.size(), asked + 1);
     EXPECT_NE(LastMessage().find(home.Path("user/flight.rcd") + ": " + rt::SystemReason(r.err)), std::string::npos)
         << LastMessage();
     EXPECT_EQ(LastMessage().find(".tmp"), std::string::npos) << LastMessage();
@@ -206,11 +216,118 @@ TEST_F(RecordingTest, AFailedSaveNamesTheFileAndTheReasonAndKeepsTheRecording) {
     block.Lift();
     EXPECT_EQ(home.Get("user/flight.rcd"), old);
 
+    boxes.Script({gui::vbYes});
     QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     EXPECT_EQ(SaveRecordingDialog(), nullptr);
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), asked + 2) << "asked about the old file, nothing failed";
     EXPECT_EQ(home.Get("user/flight.rcd").size(), 191u);
   }
+}
+
+// Saving under the name of a recording on disk asks first, No the default: No keeps the file, the
+// dialog and the recording; Yes replaces the file. A name typed in other letters reaches the same
+// file and is asked about as the folder spells it; an empty name asks about untitled.rcd.
+TEST_F(RecordingTest, SavingUnderANameInUseAsksAndNoKeepsTheFile) {
+  std::vector<RcdSample> longFlight;
+  for (int i = 0; i < 196; ++i) longFlight.push_back(kThree[i % 3]);
+  const std::string kept = WriteRcd("day 1", longFlight);
+  ASSERT_EQ(kept.size(), 7139u);
+  const struct {
+    const char* name;
+    const char* file;
+    const char* typed;
+  } rows[] = {
+      {"the same name", "day1 EDDF-LSZH.rcd", "day1 EDDF-LSZH"},
+      {"in other letters", "day1 EDDF-LSZH.rcd", "DAY1 eddf-lszh"},
+      {"an empty name", "untitled.rcd", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    home.Put(std::string("user/") + r.file, kept);
+    FillRecording(kThree);
+    ShowSaveRecordingDialog();
+    frmSaveRec* d = SaveRecordingDialog();
+    ASSERT_NE(d, nullptr);
+    d->txtFilename->clear();
+    QTest::keyClicks(d->txtFilename, r.typed);
+    boxes.shown.clear();
+    boxes.Script({gui::vbNo});
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, std::string(r.file) + " already exists. Replace it?");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbYesNo | gui::vbExclamation | gui::vbDefaultButton2) << "Enter keeps it";
+    EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+    EXPECT_EQ(home.Get(std::string("user/") + r.file), kept) << "No keeps the file";
+    EXPECT_EQ(testsupport::FolderEntries(home.Path("user")).size(), 1u) << "and writes no other";
+    EXPECT_EQ(SaveRecordingDialog(), d) << "No keeps the dialog";
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(RecordingCount, 3) << "and the recording";
+
+    boxes.Script({gui::vbYes});
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(SaveRecordingDialog(), nullptr);
+    EXPECT_EQ(home.Get(std::string("user/") + r.file).size(), 191u) << "Yes replaces it";
+    EXPECT_EQ(testsupport::FolderEntries(home.Path("user")).size(), 1u);
+    EXPECT_EQ(RecordingCount, 0);
+    QFile::remove(QString::fromStdString(home.Path(std::string("user/") + r.file)));
+  }
+
+  // The real question: Enter answers No.
+  home.Put("user/day1 EDDF-LSZH.rcd", kept);
+  FillRecording(kThree);
+  ShowSaveRecordingDialog();
+  frmSaveRec* d = SaveRecordingDialog();
+  d->txtFilename->clear();
+  QTest::keyClicks(d->txtFilename, "day1 EDDF-LSZH");
+  gui::ServiceOverride<gui::MessageBoxService> realBoxes{&gui::SetMessageBoxes, nullptr};
+  std::string asked;
+  int tries = 0;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) {
+      if (++tries < 500) QTimer::singleShot(10, answer);
+      return;
+    }
+    asked = box->text().toStdString();
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, answer);
+  QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+  EXPECT_EQ(asked, "day1 EDDF-LSZH.rcd already exists. Replace it?");
+  EXPECT_EQ(home.Get("user/day1 EDDF-LSZH.rcd"), kept);
+  EXPECT_EQ(SaveRecordingDialog(), d);
+  EXPECT_EQ(RecordingCount, 3);
+}
+
+// A delete the folder refuses says so with the file and the reason; the file stays listed and
+// chosen. Once the folder takes it, the delete goes through.
+TEST_F(RecordingTest, ADeleteThatFailsNamesTheFileAndTheReason) {
+  home.Put("user/a.rcd", WriteRcd("first flight", {kThree[0], kThree[1]}));
+  home.Put("user/b.rcd", WriteRcd("second flight", kThree));
+  ShowLoadRecordingDialog();
+  frmLoadRec* d = LoadRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->strFilename, "a.rcd");
+  testsupport::SaveBlocker block(testsupport::SaveBlock::kReadOnlyFolder, home.Path("user/a.rcd"));
+  boxes.Script({gui::vbOK});
+  block.During([&] { QTest::mouseClick(d->cmdDelete, Qt::LeftButton); });
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(ShownBox(boxes, 0).text, "do you really want to delete a.rcd?");
+  EXPECT_EQ(ShownBox(boxes, 1).text,
+            "a.rcd could not be deleted!\r" + home.Path("user/a.rcd") + ": " + rt::SystemReason(EACCES));
+  EXPECT_EQ(ShownBox(boxes, 1).style, gui::vbExclamation);
+  EXPECT_TRUE(home.Exists("user/a.rcd"));
+  EXPECT_EQ(d->flstFiles->ListCount(), 2);
+  EXPECT_EQ(d->strFilename, "a.rcd");
+  EXPECT_EQ(d->lbldescription->text().trimmed().toStdString(), "first flight");
+
+  block.Lift();
+  boxes.Script({gui::vbOK});
+  QTest::mouseClick(d->cmdDelete, Qt::LeftButton);
+  EXPECT_EQ(boxes.shown.size(), 3u) << "nothing more to say";
+  EXPECT_FALSE(home.Exists("user/a.rcd"));
+  EXPECT_EQ(d->flstFiles->ListCount(), 1);
 }
 
 TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {

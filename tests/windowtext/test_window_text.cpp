@@ -18,12 +18,14 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,6 +46,7 @@
 #include "mapwindow/map_hooks.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/aircraft_window.h"
+#include "planning/save_route.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
@@ -607,6 +610,98 @@ TEST_F(WindowText, HelpWithoutABrowserNamesThePage) {
         r.help->click();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(ShownBox(boxes).text, std::string("No help is available: ") + r.page + " was not found.");
+    }
+}
+
+// Answers the real message boxes the code under test shows with Enter (their default button),
+// after measuring each: its texts in their controls, the box on the screen and wide enough for its
+// title bar (the title in a bold face near the application's, beside the frame's buttons).
+class RealBoxes {
+  public:
+    struct Seen {
+        std::string title, text;
+        std::vector<std::string> faults;
+    };
+    RealBoxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("measured").toBool()) return;
+            box->setProperty("measured", true);
+            Measure(*box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        timer_.start(10);
+    }
+    std::vector<Seen> seen;
+
+  private:
+    void Measure(QMessageBox& box) {
+        Seen s{box.windowTitle().toStdString(), box.text().toStdString(), testsupport::ClippedTexts(box)};
+        if (const std::string outside = OutsideTheScreen(box); !outside.empty()) s.faults.push_back(outside);
+        QFont face = QApplication::font();
+        face.setBold(true);
+        const int title = QFontMetrics(face).horizontalAdvance(box.windowTitle()) + 3 * 32;
+        const int frame = gui::FrameMargins(box).left() + gui::FrameMargins(box).right();
+        if (box.width() < std::min(title, box.screen()->availableGeometry().width() - frame))
+            s.faults.push_back(
+                QString("%1 px wide, the title needs %2").arg(box.width()).arg(title).toStdString());
+        seen.push_back(std::move(s));
+    }
+    QTimer timer_;
+};
+
+// The real message boxes of the plan and recording windows show their titles and texts whole on
+// the screen: a short text under the program's title, a question, and a failure naming a file
+// whose name is too long for the system (and for any line of the box).
+TEST_F(WindowText, MessageBoxesShowTheirTitlesAndTextsWhole) {
+    Intro();
+    NvxMap& map = MapWindow();
+    map.show();
+    testsupport::SampleWorldPlan plan;
+    ASSERT_TRUE(testsupport::FileSampleWorldPlan(plan));
+    gui::ServiceOverride<gui::MessageBoxService> real{&gui::SetMessageBoxes, nullptr};
+
+    map.MenuSaveFPAs->trigger();
+    nvx::SaveRoute* save = nvx::SaveRouteIfLoaded();
+    ASSERT_NE(save, nullptr);
+    // This world's plan folder, whichever an earlier test left in the settings.
+    save->dirFplan->SetPath((dir.path() + "/program/dadadu").toStdString());
+    save->txtFplan->clear();
+    const std::string tooLong(300, 'n');
+    std::vector<RealBoxes::Seen> seen;
+    {
+        RealBoxes boxes;
+        QTest::mouseClick(save->RouteOKButton, Qt::LeftButton);
+        save->txtFplan->setText(QString::fromStdString(tooLong));
+        QTest::mouseClick(save->RouteOKButton, Qt::LeftButton);
+        seen = boxes.seen;
+    }
+    simlink::ShowSaveRecordingDialog();
+    simlink::frmSaveRec* recording = simlink::SaveRecordingDialog();
+    ASSERT_NE(recording, nullptr);
+    QFile(dir.path() + "/program/user/day1 EDDF-LSZH.rcd").open(QIODevice::WriteOnly);
+    recording->txtFilename->clear();
+    QTest::keyClicks(recording->txtFilename, "day1 EDDF-LSZH");
+    {
+        RealBoxes boxes;
+        QTest::mouseClick(recording->cmdOK, Qt::LeftButton);
+        seen.insert(seen.end(), boxes.seen.begin(), boxes.seen.end());
+    }
+    EXPECT_EQ(simlink::SaveRecordingDialog(), recording) << "Enter answered No";
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].text, "Please specify file name!");
+    EXPECT_EQ(seen[1].text.rfind("Error in writing NVX plan!\n", 0), 0u) << seen[1].text;
+    EXPECT_NE(QString::fromStdString(seen[1].text)
+                  .remove('\n')
+                  .toStdString()
+                  .find(tooLong + ".pln: File name too long"),
+              std::string::npos)
+        << seen[1].text;
+    EXPECT_EQ(seen[2].text, "day1 EDDF-LSZH.rcd already exists. Replace it?");
+    for (const RealBoxes::Seen& s : seen) {
+        EXPECT_EQ(s.title, "Norvane");
+        EXPECT_TRUE(s.faults.empty()) << s.text << ":\n" << Lines(s.faults);
     }
 }
 
