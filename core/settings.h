@@ -114,7 +114,7 @@ void SetDefaultSettings();
 // when neither works WriteIni leaves it alone. Bad values also keep the file as it was.
 void ReadIni();
 // Writes nvx.ini at nvx's end. When it cannot, the message names the file and the system's reason
-// and lets the user free space and try again (Retry) or end without the session's settings
+// and lets the user remove the cause and try again (Retry) or end without the session's settings
 // (Cancel); the old file stays whole either way.
 void WriteIni();
 

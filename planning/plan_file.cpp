@@ -145,11 +145,7 @@ bool IsPlanOwnFile(const std::string& path) {
 }
 
 bool MayReplacePlanFile(const std::string& path) {
-    if (!rt::FileExists(path) || IsPlanOwnFile(path)) return true;
-    const std::string file = rt::ResolvePath(path);
-    const std::string shown = file.substr(file.find_last_of('/') + 1);
-    return gui::MsgBox(shown + " already exists. Replace it?",
-                       gui::vbYesNo | gui::vbExclamation | gui::vbDefaultButton2, "Norvane") == gui::vbYes;
+    return IsPlanOwnFile(path) || gui::MayReplaceFile(path);
 }
 
 std::string WritePlanText(const std::string& path, const std::function<std::string()>& text, const char* failure) {

@@ -75,7 +75,7 @@ void UnloadFrmUser();
 // not open, or when SaveUserWaypointsAtProgramEnd took care of it).
 void SaveUserWaypointsOfOpenEditor();
 // nvx's end: the table is saved when the editor is open or an earlier save failed; while that
-// fails the user may free space and retry, or end without the waypoints.
+// fails the user may remove the cause and retry, or end without the waypoints.
 void SaveUserWaypointsAtProgramEnd();
 
 } // namespace nvx

@@ -69,7 +69,7 @@ frmLogbook* LogbookWindowIfLoaded();
 // Closes the window; it stays open when its save fails.
 void UnloadLogbookWindow();
 // nvx's end: the open window's deletions, or else the flights AutoLog kept, go into the logbook;
-// while that fails the user may free space and retry, or end without them.
+// while that fails the user may remove the cause and retry, or end without them.
 void WriteLogbookAtProgramEnd();
 
 } // namespace nvx
