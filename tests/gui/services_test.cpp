@@ -22,6 +22,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/text_fit.h"
 #include "tests/support/user_input.h"
 
 namespace {
@@ -125,13 +126,6 @@ bool WhileShown(std::string_view text, int style, std::string_view title,
     return seen;
 }
 
-// A title bar shows the title in a bold face near the application's, beside the window's frame
-// buttons: the box is at least that wide.
-int TitleBarNeeds(const QString& title) {
-    QFont face = QApplication::font();
-    face.setBold(true);
-    return QFontMetrics(face).horizontalAdvance(title) + 3 * 32;
-}
 
 // Where the box's title or text is not shown whole: the box narrower than its title needs or
 // off the screen, the text changed, or a line of it wider than its label or below its bottom.
@@ -147,11 +141,11 @@ std::vector<std::string> NotWhole(const QMessageBox& box, const QString& text) {
                           .arg(area.width())
                           .arg(area.height())
                           .toStdString());
-    if (box.width() < std::min(TitleBarNeeds(box.windowTitle()), area.width() - 12))
+    if (box.width() < std::min(testsupport::TitleBarNeeds(box.windowTitle()), area.width() - 12))
         out.push_back(QString("box %1 px wide cuts its title \"%2\", which needs %3 px")
                           .arg(box.width())
                           .arg(box.windowTitle())
-                          .arg(TitleBarNeeds(box.windowTitle()))
+                          .arg(testsupport::TitleBarNeeds(box.windowTitle()))
                           .toStdString());
     const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     if (!label) return {"no text label"};

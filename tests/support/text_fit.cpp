@@ -2,6 +2,7 @@
 #include "tests/support/settle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -406,6 +407,12 @@ std::vector<std::string> ClippedTexts(const QWidget& window) {
         if (!text.isEmpty() && !r.Fits()) out.push_back(Describe(window, *w, text, r));
     }
     return out;
+}
+
+int TitleBarNeeds(const QString& title) {
+    QFont face = QApplication::font();
+    face.setBold(true);
+    return QFontMetrics(face).horizontalAdvance(title) + 3 * 32;
 }
 
 } // namespace testsupport

@@ -20,4 +20,8 @@ namespace testsupport {
 // speed.
 std::vector<std::string> ClippedTexts(const QWidget& window);
 
+// The width a title bar needs for title: the title in a bold face near the application's, beside
+// the window's frame buttons.
+int TitleBarNeeds(const QString& title);
+
 } // namespace testsupport

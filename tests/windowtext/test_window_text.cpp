@@ -638,9 +638,7 @@ class RealBoxes {
     void Measure(QMessageBox& box) {
         Seen s{box.windowTitle().toStdString(), box.text().toStdString(), testsupport::ClippedTexts(box)};
         if (const std::string outside = OutsideTheScreen(box); !outside.empty()) s.faults.push_back(outside);
-        QFont face = QApplication::font();
-        face.setBold(true);
-        const int title = QFontMetrics(face).horizontalAdvance(box.windowTitle()) + 3 * 32;
+        const int title = testsupport::TitleBarNeeds(box.windowTitle());
         const int frame = gui::FrameMargins(box).left() + gui::FrameMargins(box).right();
         if (box.width() < std::min(title, box.screen()->availableGeometry().width() - frame))
             s.faults.push_back(
