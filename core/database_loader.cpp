@@ -96,10 +96,6 @@ void ReleaseDatabase() {
     throw DatabaseNotReady(reason);
 }
 
-// The import's own lock, the same name as the import run's: an import holds it alone for the whole
-// of its run, from before its first new file is made until the last is placed or deleted.
-constexpr const char* kImportLockName = "\\NVXDBMGR_Import.lock";
-
 // The new files of an import killed before its journal was in place belong to no commit: once the
 // import lock shows that no import runs (held shared here, which an import starting meanwhile
 // waits out), they are removed and the removal told; one that cannot be removed is named in the

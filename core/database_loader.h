@@ -83,9 +83,11 @@ class DatabaseNotReady : public DatabaseLoadFailed {
 
 // How long the load waits for an import that is putting its new files in place.
 extern double DatabaseWaitSeconds;
-// The database lock in the program folder and the commit journal in the database folder: the
-// names the database manager's import run uses.
+// The database lock and the import's own lock in the program folder, and the commit journal in
+// the database folder: the names the database manager's import run uses. An import holds its own
+// lock alone for the whole of its run.
 inline constexpr const char* kDatabaseLockName = "\\NVX_Database.lock";
+inline constexpr const char* kImportLockName = "\\NVXDBMGR_Import.lock";
 inline constexpr const char* kCommitJournalName = "NVXDBMGR_Commit.jnl";
 // The files a commit swaps in the database folder (live, backup, staging, and the backup of the
 // commit before), as the import run names them: a journal that names any other is damaged.

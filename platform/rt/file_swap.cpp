@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -87,17 +86,6 @@ int OpenNoIntr(const std::string& path, int flags, mode_t mode = 0) {
         fd = ::open(path.c_str(), flags, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-// As the path resolver matches names: without regard to case, by Unicode's rules beyond ASCII.
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    const auto ascii = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    };
-    if (ascii(a) && ascii(b)) return EqualsNoCase(a, b);
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) ==
-           0;
 }
 
 // "inode:size:seconds.nanoseconds"

@@ -85,6 +85,22 @@ std::mutex gPoolMutex;
 constexpr int kMaxHandle = 511;
 std::unique_ptr<File> gPool[kMaxHandle + 1];
 
+// The stdio mode of an open mode; exists: whether the file is there already.
+const char* StdioMode(OpenMode mode, bool exists) {
+    switch (mode) {
+    case OpenMode::Output:
+        return "wb";
+    case OpenMode::Append:
+        return "ab";
+    case OpenMode::Binary:
+        return exists ? "r+b" : "w+b";
+    case OpenMode::Input:
+    case OpenMode::BinaryRead:
+        break;
+    }
+    return "rb";
+}
+
 } // namespace
 
 File::File(std::string_view path, OpenMode mode, bool createIfMissing)
@@ -92,30 +108,14 @@ File::File(std::string_view path, OpenMode mode, bool createIfMissing)
     struct stat st;
     const bool exists = StatPath(path_, &st);
     if (exists && S_ISDIR(st.st_mode)) Raise(kErrPathFileAccess, path_);
-    const char* how = "rb";
-    switch (mode) {
-    case OpenMode::Input:
-        if (!exists) Raise(kErrFileNotFound, path_);
-        break;
-    case OpenMode::Output:
-        how = "wb";
-        break;
-    case OpenMode::Append:
-        how = "ab";
-        break;
-    case OpenMode::Binary:
-        how = exists ? "r+b" : "w+b";
-        break;
-    case OpenMode::BinaryRead:
-        if (!exists) {
-            if (!createIfMissing) Raise(kErrFileNotFound, path_);
-            std::FILE* f = std::fopen(path_.c_str(), "wb");
-            if (!f) RaiseErrno(errno, path_);
-            std::fclose(f);
-        }
-        break;
+    if (!exists && (mode == OpenMode::Input || (mode == OpenMode::BinaryRead && !createIfMissing)))
+        Raise(kErrFileNotFound, path_);
+    if (!exists && mode == OpenMode::BinaryRead) {
+        std::FILE* f = std::fopen(path_.c_str(), "wb");
+        if (!f) RaiseErrno(errno, path_);
+        std::fclose(f);
     }
-    fp_ = std::fopen(path_.c_str(), how);
+    fp_ = std::fopen(path_.c_str(), StdioMode(mode, exists));
     // The original falls back to read-only access when a binary file cannot be written.
     if (!fp_ && mode == OpenMode::Binary && exists && (errno == EACCES || errno == EROFS))
         fp_ = std::fopen(path_.c_str(), "rb");
@@ -125,22 +125,7 @@ File::File(std::string_view path, OpenMode mode, bool createIfMissing)
 }
 
 File::File(int fd, std::string hostPath, OpenMode mode) : path_(std::move(hostPath)), mode_(mode) {
-    const char* how = "rb";
-    switch (mode) {
-    case OpenMode::Input:
-    case OpenMode::BinaryRead:
-        break;
-    case OpenMode::Output:
-        how = "wb";
-        break;
-    case OpenMode::Append:
-        how = "ab";
-        break;
-    case OpenMode::Binary:
-        how = "r+b";
-        break;
-    }
-    fp_ = ::fdopen(fd, how);
+    fp_ = ::fdopen(fd, StdioMode(mode, /*exists=*/true));
     if (!fp_) {
         const int err = errno;
         ::close(fd);

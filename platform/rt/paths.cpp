@@ -44,13 +44,6 @@ bool Exists(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0;
 }
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    if (IsAscii(a) && IsAscii(b)) return EqualsNoCase(a, b);
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) ==
-           0;
-}
-
 // The entry of dir whose name equals name without regard to case; the lowest in byte order when
 // several do, so the choice does not depend on the directory's order.
 bool FindNoCase(const std::string& dir, std::string_view name, std::string* found) {
@@ -79,6 +72,13 @@ std::mutex gAppMutex;
 std::string gAppOverride;
 
 } // namespace
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) return EqualsNoCase(a, b);
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) ==
+           0;
+}
 
 std::string ToHostBytes(std::string_view text) {
     if (IsAscii(text) || IsValidUtf8(text)) return std::string(text);

@@ -16,6 +16,9 @@ namespace rt {
 // resolved against the current folder. A drive path ("C:\...") is not resolved here: see ResolveDrivePath.
 std::string ResolvePath(std::string_view path);
 
+// Two names as ResolvePath matches them: without regard to case, by Unicode's rules beyond ASCII.
+bool SameNameNoCase(std::string_view a, std::string_view b);
+
 // program folder + relative Windows path ("\database\vor.nvx"), resolved.
 std::string AppFile(std::string_view relative);
 
