@@ -606,13 +606,17 @@ TEST(SimPeerProgram, IdleControlConnectionsAreClosedAndNoDescriptorLeftCostsNoSp
             idleMs.c_str(), "--idle-timeout", "60000", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
+  // Killed, it leaves its sockets behind: they are removed here.
   struct Reaper {
     pid_t pid;
+    std::string sock, ctl;
     ~Reaper() {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
+      ::unlink(sock.c_str());
+      ::unlink(ctl.c_str());
     }
-  } reaper{pid};
+  } reaper{pid, sock, ctl};
   // On a busy machine its start may take long: waited for until it serves or ends.
   int link = -1;
   bool ended = false;
