@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,45 @@ TEST_F(PlanRows, ALegsMagneticCourseUsesTheVariationWhereTheLegStarts) {
     EXPECT_EQ(panel.grid.TextMatrix(2, 4), "090\xB0/091\xB0");
     EXPECT_EQ(panel.grid.TextMatrix(3, 4), "090\xB0/093\xB0");
     EXPECT_EQ(panel.grid.TextMatrix(4, 4), "090\xB0/088\xB0");
+}
+
+// An insert or delete of a waypoint, a SID/STAR insert and a segment insert rewrite the rows from
+// the point of the change on: the first rewritten leg still takes the variation where it starts,
+// so the rows read as a rewrite of the whole plan does, from any waypoint.
+TEST_F(PlanRows, RowsRewrittenFromAnyWaypointShowTheCoursesOfAWholeRewrite) {
+    auto varied = [](PlanWaypoint w, float magVar) {
+        w.MagVar = magVar;
+        return w;
+    };
+    SetPlan({varied(Wpt("", "D", 0, 10), -1), varied(Wpt("VOR", "A", 0, 11), -3), varied(Wpt("VOR", "B", 0, 12), 2),
+             varied(Wpt("VOR", "C", 0, 13), 4), varied(Wpt("", "T", 0, 14), 6)});
+    // The course column of the legs' rows (the departure's row has none).
+    auto courses = [&] {
+        std::vector<std::string> out;
+        for (int row = 2; row <= PlanLastIndex + 1; ++row) out.push_back(panel.grid.TextMatrix(row, 4));
+        return out;
+    };
+    RefreshPlanRows(0);
+    RecalcAndRedraw();
+    const std::vector<std::string> whole = courses();
+    ASSERT_EQ(whole[1], "090\xB0/093\xB0");
+    for (int32_t k = 0; k <= PlanLastIndex; ++k) {
+        RefreshPlanRows(0);
+        for (int row = std::max(k + 1, 2); row <= PlanLastIndex + 1; ++row) panel.grid.SetTextMatrix(row, 4, "stale");
+        RefreshPlanRows(k);
+        RecalcAndRedraw();
+        EXPECT_EQ(courses(), whole) << "rows rewritten from waypoint " << k;
+    }
+
+    // The same through the model: a waypoint inserted after B, then deleted again.
+    int32_t position = 2;
+    ASSERT_TRUE(InsertWaypoint(position, varied(Wpt("NDB", "N", 0, 12.5f), 3), /*update=*/true));
+    const std::vector<std::string> inserted = courses();
+    RefreshPlanRows(0);
+    RecalcAndRedraw();
+    EXPECT_EQ(inserted, courses()) << "after an insert";
+    DeleteWaypoint(3, /*update=*/true);
+    EXPECT_EQ(courses(), whole) << "after a delete";
 }
 
 TEST_F(PlanRows, RouteTextNamesProceduresAirwaysAndTheirExits) {

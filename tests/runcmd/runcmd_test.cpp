@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/logbook_writer.h"
 #include "tests/support/nav_writers.h"
@@ -251,6 +252,38 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
     const std::string cutList = ReadText(world / ".sampleworld-manifest");
     ASSERT_FALSE(cutList.empty()) << full.output;
     EXPECT_FALSE(cutList.ends_with("\nend\n")) << "the list says the world is whole\n" << full.output;
+
+    // A copy of it cut one step earlier: the maker had listed the first file of the folder it was
+    // cut in and made that folder, nothing more. The empty folder is the maker's (only a file it
+    // lists names it), so the run makes the world anew; here its import is cut short again.
+    {
+        const fs::path early = root / "early";
+        fs::copy(world, early, fs::copy_options::recursive);
+        auto pathOf = [](const std::string& line) { return line.substr(line.find(' ', line.find(' ') + 1) + 1); };
+        std::vector<std::string> lines;
+        std::istringstream in(cutList);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_FALSE(lines.empty());
+        const std::string folder = fs::path(pathOf(lines.back())).parent_path().generic_string();
+        ASSERT_EQ(cutList.find("folder - " + folder + "\n"), std::string::npos) << folder << " listed as a folder";
+        // The list up to the folder's first file; the folder's files gone.
+        std::string list;
+        bool keep = true;
+        for (const std::string& line : lines) {
+            const bool there = !line.starts_with("#") && !line.starts_with("folder ") &&
+                               fs::path(pathOf(line)).parent_path().generic_string() == folder;
+            if (there) fs::remove(early / pathOf(line));
+            if (keep) list += line + "\n";
+            keep = keep && !there;
+        }
+        Put(early / ".sampleworld-manifest", list);
+        ASSERT_TRUE(fs::is_empty(early / folder)) << folder;
+        const RunOutcome remade = RunCommand(cut, early, "NVX_QUIT_AFTER_MS=1");
+        EXPECT_NE(remade.output.find("Preparing the sample world"), std::string::npos) << remade.output;
+        EXPECT_TRUE(ReadText(early / ".sampleworld-manifest").ends_with("\nend\n")) << remade.output;
+        EXPECT_FALSE(fs::is_empty(early / folder)) << remade.output;
+        fs::remove_all(early);
+    }
 
     // With none of the user's files in it, the next run makes the world anew and starts nvx on it.
     std::atomic<bool> ended{false};

@@ -606,19 +606,29 @@ TEST(SimPeerProgram, IdleControlConnectionsAreClosedAndNoDescriptorLeftCostsNoSp
             idleMs.c_str(), "--idle-timeout", "60000", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
+  // Killed, it leaves its sockets behind: they are removed here.
   struct Reaper {
     pid_t pid;
+    std::string sock, ctl;
     ~Reaper() {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
+      ::unlink(sock.c_str());
+      ::unlink(ctl.c_str());
     }
-  } reaper{pid};
+  } reaper{pid, sock, ctl};
+  // On a busy machine its start may take long: waited for until it serves or ends.
   int link = -1;
-  for (int attempt = 0; attempt < 200 && link < 0; ++attempt) {
+  bool ended = false;
+  for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       link < 0 && !ended && std::chrono::steady_clock::now() < giveUp;) {
     if (std::filesystem::exists(ctl)) link = ConnectUnix(sock);
-    if (link < 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (link >= 0) break;
+    siginfo_t info{};
+    ended = ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
-  ASSERT_GE(link, 0) << "the stand-in did not start";
+  ASSERT_GE(link, 0) << (ended ? "the stand-in ended at its start" : "the stand-in did not start");
   ASSERT_TRUE(VersionExchange(link));
 
   // More control connections than descriptors are left; the rest wait in the listen queue.
@@ -628,7 +638,8 @@ TEST(SimPeerProgram, IdleControlConnectionsAreClosedAndNoDescriptorLeftCostsNoSp
   };
   std::vector<Idle> idle;
   size_t queued = 0;
-  for (int attempt = 0; attempt < 2000 && queued < 8; ++attempt) {
+  for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       queued < 8 && std::chrono::steady_clock::now() < giveUp;) {
     const bool full = OpenDescriptorsOf(pid) >= kDescriptors;
     // Taken before the connect: the stand-in may accept before connect returns here.
     const auto connecting = std::chrono::steady_clock::now();
@@ -668,9 +679,13 @@ TEST(SimPeerProgram, IdleControlConnectionsAreClosedAndNoDescriptorLeftCostsNoSp
   for (const pollfd& p : open) ::close(p.fd);
   EXPECT_EQ(closedEarly, 0u) << "closed before their idle time";
   ASSERT_TRUE(firstClosedAt);
+  // A spin shows in the stand-in's own CPU time, which a busy machine does not inflate. It stays
+  // full at most the idle time (its first connection is then closed), so a quarter of a core is a
+  // quarter of that. Not a quarter of the time seen full: a slow start of the connections on a
+  // busy machine shortens it, down to nothing once the first ones are closed before the last come.
   const auto full = std::chrono::duration_cast<std::chrono::milliseconds>(*firstClosedAt - fullAt);
-  EXPECT_LT(cpuWhileFull * 4, full) << "CPU " << cpuWhileFull.count() << " ms in " << full.count()
-                                    << " ms with no descriptor left";
+  EXPECT_LT(cpuWhileFull * 4, kControlIdle) << "CPU " << cpuWhileFull.count() << " ms in " << full.count()
+                                             << " ms with no descriptor left";
 
   std::string answer, error;
   EXPECT_TRUE(simpeer::AskControl(ctl, "state", 5000, answer, error)) << error;
