@@ -152,7 +152,8 @@ void frmLoadRec::cmdDelete_Click() {
   const std::string path = RecordingPath(name);
   try {
     // A file another program removed meanwhile is gone as asked; only a file still there can fail.
-    if (rt::FileExists(path)) rt::Kill(path);
+    // The name is the file's own, letter for letter: its * or ? never reach other recordings.
+    if (rt::FileExists(path)) rt::KillFile(path);
   } catch (const std::exception& e) {
     // The file stays, and so do the list and the choice.
     gui::MsgBox(name + " could not be deleted!\r" + e.what(), gui::vbExclamation, "Norvane");

@@ -82,6 +82,22 @@ struct RecordingTest : ::testing::Test {
     ReplayMode = false;
   }
   std::string LastMessage() const { return boxes.shown.empty() ? "" : boxes.shown.back().text; }
+  // A click of the mouse on the load dialog's entry of that name.
+  static void ClickFile(frmLoadRec* d, const std::string& name) {
+    gui::ListBox* l = d->flstFiles;
+    for (int i = 0; i < l->ListCount(); ++i) {
+      if (l->List(i) != name) continue;
+      l->scrollToItem(l->item(i));
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+      return;
+    }
+    ADD_FAILURE() << name << " is not listed";
+  }
+  std::vector<std::string> Listed(const frmLoadRec* d) const {
+    std::vector<std::string> names;
+    for (int i = 0; i < d->flstFiles->ListCount(); ++i) names.push_back(d->flstFiles->List(i));
+    return names;
+  }
 };
 
 TEST_F(RecordingTest, ThreeSamplesAre191BytesAndReadBackEqual) {
@@ -328,6 +344,44 @@ TEST_F(RecordingTest, ADeleteThatFailsNamesTheFileAndTheReason) {
   EXPECT_EQ(boxes.shown.size(), 3u) << "nothing more to say";
   EXPECT_FALSE(home.Exists("user/a.rcd"));
   EXPECT_EQ(d->flstFiles->ListCount(), 1);
+}
+
+// A delete removes the one file chosen, whatever letters its name holds: every other recording
+// stays byte for byte. A file another program removed meanwhile is gone as asked: only the
+// question, then the list and the description are refreshed.
+TEST_F(RecordingTest, ADeleteRemovesOnlyTheFileChosen) {
+  const char* const kept[] = {"Day1.rcd", "Day2.rcd", "Day3.rcd", "Dayz.rcd", "a.rcd"};
+  for (const char* n : kept) home.Put(std::string("user/") + n, WriteRcd(n, {kThree[0]}));
+  home.Put("user/Day?.rcd", WriteRcd("pattern day", kThree));
+  home.Put("user/*.rcd", WriteRcd("pattern all", kThree));
+  win.checked[static_cast<int>(LiveItem::MenuReplay)] = false;
+  MenuReplay_Click();
+  frmLoadRec* d = LoadRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  for (const char* chosen : {"Day?.rcd", "*.rcd"}) {
+    SCOPED_TRACE(chosen);
+    ClickFile(d, chosen);
+    boxes.shown.clear();
+    boxes.Script({gui::vbOK});
+    QTest::mouseClick(d->cmdDelete, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, std::string("do you really want to delete ") + chosen + "?");
+    EXPECT_FALSE(home.Exists(std::string("user/") + chosen));
+    for (const char* n : kept) EXPECT_EQ(home.Get(std::string("user/") + n), WriteRcd(n, {kThree[0]})) << n;
+  }
+  EXPECT_EQ(Listed(d), (std::vector<std::string>{"a.rcd", "Day1.rcd", "Day2.rcd", "Day3.rcd", "Dayz.rcd"}));
+
+  ClickFile(d, "Day1.rcd");
+  ASSERT_EQ(d->lbldescription->text().trimmed().toStdString(), "Day1.rcd");
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(home.Path("user/Day1.rcd"))));
+  boxes.shown.clear();
+  boxes.Script({gui::vbOK});
+  QTest::mouseClick(d->cmdDelete, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u) << "only the question: " << LastMessage();
+  EXPECT_EQ(ShownBox(boxes).text, "do you really want to delete Day1.rcd?");
+  EXPECT_EQ(Listed(d), (std::vector<std::string>{"a.rcd", "Day2.rcd", "Day3.rcd", "Dayz.rcd"}));
+  EXPECT_TRUE(d->lbldescription->text().isEmpty());
+  EXPECT_EQ(d->strFilename, "");
 }
 
 TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {
