@@ -277,10 +277,20 @@ bool LoadRecord(const std::string& fileName) {
       gui::MsgBox(fileName + ": " + error, gui::vbExclamation, "Norvane");
       return false;
     }
+    // Nothing was flown: no profile, no panel of values.
+    if (r.count == 0) {
+      gui::MsgBox(fileName + ": This recording is empty: it holds no samples.", gui::vbExclamation, "Norvane");
+      return false;
+    }
   } catch (const std::exception& e) {
     gui::MsgBox(fileName + ": the recording could not be read.\r" + e.what(), gui::vbExclamation, "Norvane");
     return false;
   }
+  UseRecording(r);
+  return true;
+}
+
+void UseRecording(const Recording& r) {
   RecordingDescription = r.description;
   RecordingSamples.redim(r.count);
   RecordingTimes.redim(r.count);
@@ -295,7 +305,6 @@ bool LoadRecord(const std::string& fileName) {
   MapCenterLon = AircraftLon;
   ReplayMode = true;
   ReplayIndex = 0;
-  return true;
 }
 
 }  // namespace simlink

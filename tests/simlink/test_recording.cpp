@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <limits>
 
 #include "core/settings.h"
 #include "core/state/map_view.h"
@@ -97,6 +98,16 @@ struct RecordingTest : ::testing::Test {
     std::vector<std::string> names;
     for (int i = 0; i < d->flstFiles->ListCount(); ++i) names.push_back(d->flstFiles->List(i));
     return names;
+  }
+  // The Blackbox menu's Flight Analysis, then the file chosen in its load dialog and OK.
+  void ReplayThroughTheLoadDialog(const std::string& name) {
+    win.checked[static_cast<int>(LiveItem::MenuReplay)] = false;
+    MenuReplay_Click();
+    frmLoadRec* d = LoadRecordingDialog();
+    ASSERT_NE(d, nullptr);
+    ClickFile(d, name);
+    ASSERT_EQ(d->strFilename, name);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
   }
 };
 
@@ -344,6 +355,118 @@ TEST_F(RecordingTest, ADeleteThatFailsNamesTheFileAndTheReason) {
   EXPECT_EQ(boxes.shown.size(), 3u) << "nothing more to say";
   EXPECT_FALSE(home.Exists("user/a.rcd"));
   EXPECT_EQ(d->flstFiles->ListCount(), 1);
+}
+
+// A sample holding what no simulator sends makes the file damaged: the message names the file,
+// the sample and the field, and nothing is replayed. One row per field and kind of value, in the
+// second of three samples.
+TEST_F(RecordingTest, DamagedSamplesAreRefusedNamingTheSampleAndTheField) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const int32_t big = std::numeric_limits<int32_t>::max(), small = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* name;
+    std::function<void(RcdSample&)> damage;
+    const char* fault;
+    bool newFormat = true;
+  } rows[] = {
+      {"latitude NaN", [&](RcdSample& s) { s.lat = nan; }, "a latitude that is not a number"},
+      {"latitude infinite", [&](RcdSample& s) { s.lat = inf; }, "an infinite latitude"},
+      {"latitude minus infinite", [&](RcdSample& s) { s.lat = -inf; }, "an infinite latitude"},
+      {"latitude 1e30", [](RcdSample& s) { s.lat = 1e30f; }, "a latitude of 1E+30, outside -90 to 90"},
+      {"latitude beyond the pole", [](RcdSample& s) { s.lat = -90.5f; }, "a latitude of -90.5, outside -90 to 90"},
+      {"longitude NaN", [&](RcdSample& s) { s.lon = nan; }, "a longitude that is not a number"},
+      {"longitude infinite", [&](RcdSample& s) { s.lon = inf; }, "an infinite longitude"},
+      {"longitude 1e30", [](RcdSample& s) { s.lon = -1e30f; }, "a longitude of -1E+30, outside -180 to 180"},
+      {"longitude beyond the date line", [](RcdSample& s) { s.lon = 180.5f; },
+       "a longitude of 180.5, outside -180 to 180"},
+      {"heading NaN", [&](RcdSample& s) { s.heading = nan; }, "a heading that is not a number"},
+      {"heading infinite", [&](RcdSample& s) { s.heading = -inf; }, "an infinite heading"},
+      {"heading 1e30", [](RcdSample& s) { s.heading = 1e30f; }, "a heading of 1E+30, outside 0 to 360"},
+      {"heading below north", [](RcdSample& s) { s.heading = -1; }, "a heading of -1, outside 0 to 360"},
+      {"heading past a full turn", [](RcdSample& s) { s.heading = 360.5f; }, "a heading of 360.5, outside 0 to 360"},
+      {"altitude of the largest number", [&](RcdSample& s) { s.altitude = big; },
+       "an altitude of 2147483647, outside -100000 to 1000000"},
+      {"altitude of the smallest number", [&](RcdSample& s) { s.altitude = small; },
+       "an altitude of -2147483648, outside -100000 to 1000000"},
+      {"altitude just too high", [](RcdSample& s) { s.altitude = 1000001; },
+       "an altitude of 1000001, outside -100000 to 1000000"},
+      {"height above ground too high", [&](RcdSample& s) { s.agl = big; },
+       "a height above ground of 2147483647, outside -100000 to 1000000"},
+      {"height above ground too low", [&](RcdSample& s) { s.agl = -100001; },
+       "a height above ground of -100001, outside -100000 to 1000000"},
+      {"pitch past a half turn", [](RcdSample& s) { s.pitch = 181; }, "a pitch of 181, outside -180 to 180"},
+      {"pitch of the smallest number", [](RcdSample& s) { s.pitch = -32768; },
+       "a pitch of -32768, outside -180 to 180"},
+      {"bank of the largest number", [](RcdSample& s) { s.bank = 32767; }, "a bank of 32767, outside -180 to 180"},
+      {"bank past a half turn", [](RcdSample& s) { s.bank = -181; }, "a bank of -181, outside -180 to 180"},
+      {"airspeed of the largest number", [&](RcdSample& s) { s.tas = big; },
+       "a true airspeed of 2147483647, outside -100000 to 100000"},
+      {"airspeed of the smallest number", [&](RcdSample& s) { s.tas = small; },
+       "a true airspeed of -2147483648, outside -100000 to 100000"},
+      {"time past midnight", [](RcdSample& s) { s.time = "24:00:00"; }, "a UTC time that is not hh:mm:ss"},
+      {"time with 60 minutes", [](RcdSample& s) { s.time = "12:60:00"; }, "a UTC time that is not hh:mm:ss"},
+      {"time with 60 seconds", [](RcdSample& s) { s.time = "12:00:60"; }, "a UTC time that is not hh:mm:ss"},
+      {"time of letters", [](RcdSample& s) { s.time = "ab:cd:ef"; }, "a UTC time that is not hh:mm:ss"},
+      {"time of other bytes", [](RcdSample& s) { s.time = std::string("12:\xff\x00:00", 8); },
+       "a UTC time that is not hh:mm:ss"},
+      {"older file, latitude NaN", [&](RcdSample& s) { s.lat = nan; }, "a latitude that is not a number", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<RcdSample> samples = kThree;
+    r.damage(samples[1]);
+    home.Put("user/bad.rcd", WriteRcd("damaged", samples, r.newFormat));
+    win.Reset();
+    win.labels = {};
+    boxes.shown.clear();
+    AircraftLat = 12;
+    ReplayThroughTheLoadDialog("bad.rcd");
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text,
+              std::string("bad.rcd: This recording is damaged: sample 2 of 3 has ") + r.fault + ".");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+    EXPECT_NE(LoadRecordingDialog(), nullptr) << "the dialog stays for another choice";
+    EXPECT_EQ(RecordingCount, 0) << "nothing is replayed";
+    EXPECT_FALSE(win.profile);
+    EXPECT_EQ(win.labels, decltype(win.labels){}) << "and nothing shown";
+    EXPECT_EQ(AircraftLat, 12);
+    UnloadLoadRecordingDialog();
+  }
+
+  // The edges themselves are what a simulator sends: replayed step by step with every text.
+  const std::vector<RcdSample> edges = {{90, 180, 1000000, 1000000, 360, 180, 180, 100000, "23:59:59"},
+                                        {-90, -180, -100000, -100000, 0, -180, -180, -100000, "00:00:00"},
+                                        {0, 0, 0, 0, 0, 0, 0, 0, "        "}};
+  home.Put("user/edges.rcd", WriteRcd("edges", edges));
+  boxes.shown.clear();
+  ReplayThroughTheLoadDialog("edges.rcd");
+  EXPECT_TRUE(boxes.shown.empty()) << LastMessage();
+  ASSERT_EQ(RecordingCount, 3);
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "S90\xB0" "00.00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLon)], "W180\xB0" "00.00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecTime)], "UTC: 00:00:00");
+  ReplayStep(40);
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "N90\xB0" "00.00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecCourse)], "Course: 360\xB0");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecAlt)], "Alt: 1000000");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecSpeed)], "TAS: 100000");
+  ReplayStep(38);
+  ReplayStep(38);
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecTime)], "UTC:         ");
+}
+
+// A recording without samples says so and shows nothing as flown: no profile, no panel values.
+TEST_F(RecordingTest, AnEmptyRecordingIsSaidToBeEmptyAndShowsNoValues) {
+  home.Put("user/empty.rcd", WriteRcd("nothing flown", {}));
+  ReplayThroughTheLoadDialog("empty.rcd");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(ShownBox(boxes).text, "empty.rcd: This recording is empty: it holds no samples.");
+  EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+  EXPECT_NE(LoadRecordingDialog(), nullptr);
+  EXPECT_FALSE(win.profile);
+  EXPECT_TRUE(win.markers.empty());
+  EXPECT_EQ(win.labels, decltype(win.labels){});
+  EXPECT_EQ(RecordingCount, 0);
 }
 
 // A delete removes the one file chosen, whatever letters its name holds: every other recording
