@@ -27,6 +27,20 @@ namespace {
 frmSaveRec* g_save = nullptr;
 frmLoadRec* g_load = nullptr;
 
+// The letters of text that a recording's name, in Windows-1252, cannot hold: each once, in order,
+// as "U+0436", for the user cannot be shown them in the program's texts either.
+std::string LettersWithout1252Form(const QString& text) {
+  std::string letters;
+  for (const char32_t u : text.toUcs4()) {
+    const QString letter = QString::fromUcs4(&u, 1);
+    if (rt::ToUnicode(rt::FromUnicode(letter)) == letter) continue;
+    const std::string code = QString::asprintf("U+%04X", static_cast<unsigned>(u)).toStdString();
+    if (letters.find(code) != std::string::npos) continue;
+    letters += (letters.empty() ? "" : ", ") + code;
+  }
+  return letters;
+}
+
 void AfterDialog() {
   nvx::FocusMapOrSkip();
   try {
@@ -84,6 +98,14 @@ void frmSaveRec::txtFileDescription_Change() {
 }
 
 void frmSaveRec::cmdOK_Click() {
+  // strFilename holds the name in Windows-1252, where a letter it has no form for became "?":
+  // such a name is refused, never saved under another.
+  if (const std::string letters = LettersWithout1252Form(txtFilename->text()); !letters.empty()) {
+    gui::MsgBox("A recording name may hold only letters of the Western European code page (Windows-1252); "
+                "this name also holds " + letters + ".",
+                gui::vbExclamation, "Norvane");
+    return;
+  }
   RecordingFileName = strFilename.empty() ? "untitled" : strFilename;
   std::string description = strFileDescription.substr(0, 40);
   description.resize(40, ' ');

@@ -171,8 +171,11 @@ std::string RecordingDescriptionOf(std::string_view bytes) {
 }
 
 bool IsSafeRecordingName(std::string_view name) {
-  return name.find("..") == std::string_view::npos && name.find('/') == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  return true;
 }
 
 std::string RecordingFolder() { return rt::AppFile("\\user"); }

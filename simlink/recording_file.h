@@ -49,7 +49,8 @@ bool ParseRecording(std::string_view bytes, Recording& out, std::string& error);
 // The 40-character description a file's head holds ("" when the file is too short).
 std::string RecordingDescriptionOf(std::string_view bytes);
 
-// A name typed in the save dialog that stays inside the user folder: no "..", "/" or "\".
+// A name typed in the save dialog that stays inside the user folder and names one file as the
+// original platform took file names: no "..", no control character and none of \ / : * ? " < > |.
 bool IsSafeRecordingName(std::string_view name);
 
 // The user folder of the program folder and a recording's host path in it.

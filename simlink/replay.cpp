@@ -252,12 +252,15 @@ void ReplayMouseUp() {
 bool SaveRecord() {
   std::string name = RecordingFileName.empty() ? "untitled" : RecordingFileName;
   if (!IsSafeRecordingName(name)) {
-    gui::MsgBox("A recording name may not contain \"..\", \"/\" or \"\\\".", gui::vbExclamation, "Norvane");
+    gui::MsgBox("A recording name may not contain \"..\", a control character or any of \\ / : * ? \" < > |",
+                gui::vbExclamation, "Norvane");
     return false;
   }
-  // Another recording under that name is the user's earlier flight: replaced only when asked.
-  if (!gui::MayReplaceFile(RecordingPath(name + ".rcd"))) return false;
   try {
+    // Only a file is replaced, and only when asked: another recording under that name is the
+    // user's earlier flight; anything else there is no recording at all.
+    rt::RequireFileOrNothing(RecordingPath(name + ".rcd"));
+    if (!gui::MayReplaceFile(RecordingPath(name + ".rcd"))) return false;
     if (!rt::FolderExists(RecordingFolder())) rt::MkDir(RecordingFolder());
     rt::WriteFileAtomic(RecordingPath(name + ".rcd"),
                         SerializeRecording(RecordingDescription, RecordingCount, RecordingSamples, RecordingTimes));

@@ -12,8 +12,12 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "core/settings.h"
@@ -93,6 +97,16 @@ struct RecordingTest : ::testing::Test {
       return;
     }
     ADD_FAILURE() << name << " is not listed";
+  }
+  // Types text into box as keys: a letter outside ASCII comes as the key event of a keyboard
+  // layout that has it (no key code of its own, its text).
+  static void Type(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) {
+      if (c.unicode() < 128)
+        QTest::keyClick(box, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
   }
   std::vector<std::string> Listed(const frmLoadRec* d) const {
     std::vector<std::string> names;
@@ -505,6 +519,91 @@ TEST_F(RecordingTest, ADeleteRemovesOnlyTheFileChosen) {
   EXPECT_EQ(Listed(d), (std::vector<std::string>{"a.rcd", "Day2.rcd", "Day3.rcd", "Dayz.rcd"}));
   EXPECT_TRUE(d->lbldescription->text().isEmpty());
   EXPECT_EQ(d->strFilename, "");
+}
+
+// A name is saved as typed or not at all: the characters a Windows file name cannot hold, and
+// letters the recording's code page cannot, are refused with a message; the dialog, the recording
+// and the folder stay as they were.
+TEST_F(RecordingTest, SaveRefusesNamesAFileOrTheCodePageCannotHold) {
+  const std::string kWindows =
+      "A recording name may not contain \"..\", a control character or any of \\ / : * ? \" < > |";
+  const struct {
+    const char* name;
+    QString typed;
+    std::string message;
+    bool pasted = false;  // no key types it
+  } rows[] = {
+      {"a star", "*", kWindows},
+      {"a question mark", "a?b", kWindows},
+      {"a colon", "EDDF:LSZH", kWindows},
+      {"a double quote", "\"x\"", kWindows},
+      {"angle brackets", "<x>", kWindows},
+      {"a bar", "a|b", kWindows},
+      {"a slash", "a/b", kWindows},
+      {"a backslash", "a\\b", kWindows},
+      {"a pasted control character", "a\tb", kWindows, /*pasted=*/true},
+      {"letters of other alphabets", QString::fromUtf8("Z\u00fcrich\u0436\u03b1"),
+       "A recording name may hold only letters of the Western European code page (Windows-1252); this name also "
+       "holds U+0436, U+03B1."},
+      {"such a letter twice", QString::fromUtf8("\u0436\u0436*"),
+       "A recording name may hold only letters of the Western European code page (Windows-1252); this name also "
+       "holds U+0436."},
+  };
+  FillRecording(kThree);
+  boxes.Script({gui::vbYes});
+  MenuTraceReset_Click();
+  frmSaveRec* d = SaveRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    d->txtFilename->clear();
+    if (r.pasted)
+      d->txtFilename->setText(r.typed);
+    else
+      Type(d->txtFilename, r.typed);
+    ASSERT_EQ(d->txtFilename->text(), r.typed);
+    boxes.shown.clear();
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, r.message);
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+    EXPECT_EQ(SaveRecordingDialog(), d);
+    EXPECT_EQ(RecordingCount, 3);
+    EXPECT_TRUE(testsupport::FolderEntries(home.Path("user")).isEmpty())
+        << testsupport::FolderEntries(home.Path("user")).join(", ").toStdString();
+  }
+  EXPECT_FALSE(home.Exists("a.rcd"));
+  d->txtFilename->clear();
+  Type(d->txtFilename, QString::fromUtf8("Z\u00fcrich"));
+  QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+  EXPECT_EQ(SaveRecordingDialog(), nullptr) << LastMessage();
+  EXPECT_EQ(testsupport::FolderEntries(home.Path("user")), QStringList{QString::fromUtf8("Z\u00fcrich.rcd")});
+}
+
+// Anything at the name that is not a file is no earlier recording to replace: refused with a
+// message naming it, without the replace question, and left as it stands.
+TEST_F(RecordingTest, SaveRefusesWhatIsNotAFileAtTheName) {
+  ASSERT_EQ(::mkfifo(home.Path("user/flight.rcd").c_str(), 0644), 0);
+  FillRecording(kThree);
+  boxes.Script({gui::vbYes});
+  MenuTraceReset_Click();
+  frmSaveRec* d = SaveRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  d->txtFilename->clear();
+  QTest::keyClicks(d->txtFilename, "FLIGHT");
+  boxes.shown.clear();
+  boxes.Script({gui::vbYes});
+  QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u) << "no replace question";
+  EXPECT_EQ(ShownBox(boxes).text,
+            "The recording could not be saved as FLIGHT.rcd!\r" + home.Path("user/flight.rcd") +
+                " is a FIFO, not a file");
+  struct stat st {};
+  ASSERT_EQ(::lstat(home.Path("user/flight.rcd").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path("user")), {}), 1) << "nothing else written";
+  EXPECT_EQ(SaveRecordingDialog(), d);
+  EXPECT_EQ(RecordingCount, 3);
 }
 
 TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {
