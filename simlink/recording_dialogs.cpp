@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "core/loaded_windows.h"
 #include "core/state/sim_state.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
@@ -213,10 +214,14 @@ frmSaveRec* SaveRecordingDialog() { return g_save; }
 frmLoadRec* LoadRecordingDialog() { return g_load; }
 
 void ShowSaveRecordingDialog() {
-  if (!g_save) {
-    g_save = new frmSaveRec();
-    g_save->Form_Load();
-  }
+  // Among the loaded windows, so that the program's end unloads it: the recording it holds is
+  // then lost, and the user is told.
+  LoadWindowOnce(g_save, "frmSaveRec", [] {
+    if (!g_save) return;
+    gui::MsgBox("The recording has not been saved: Norvane ends with the Save Recording dialog still open.",
+                gui::vbExclamation, "Norvane");
+    UnloadSaveRecordingDialog();
+  });
   gui::ShowOnTop(g_save);
 }
 
@@ -229,10 +234,8 @@ void ShowLoadRecordingDialog() {
 }
 
 void UnloadSaveRecordingDialog() {
-  if (!g_save) return;
-  g_save->hide();
-  g_save->deleteLater();
-  g_save = nullptr;
+  // The map window stays: closing the dialog never ends the program.
+  DropWindow(g_save, "frmSaveRec", /*mayEndProgram=*/false);
 }
 
 void UnloadLoadRecordingDialog() {

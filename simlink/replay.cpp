@@ -124,6 +124,15 @@ void MenuTraceReset_Click() {
 }
 
 void MenuReplay_Click() {
+  // Starting or leaving a replay empties the recording, and the open save dialog saves the one in
+  // memory when OK is pressed: the flight it was opened for must still be there then.
+  if (SaveRecordingDialog()) {
+    gui::MsgBox("The recording in the Save Recording dialog has not been saved yet, and Flight Analysis would "
+                "discard it. Save it or cancel that dialog first.",
+                gui::vbExclamation, "Norvane");
+    ShowSaveRecordingDialog();
+    return;
+  }
   const bool start = !IsChecked(LiveItem::MenuReplay);
   Check(LiveItem::MenuReplay, start);
   EraseRecording();

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <limits>
 
+#include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
@@ -604,6 +605,57 @@ TEST_F(RecordingTest, SaveRefusesWhatIsNotAFileAtTheName) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path("user")), {}), 1) << "nothing else written";
   EXPECT_EQ(SaveRecordingDialog(), d);
   EXPECT_EQ(RecordingCount, 3);
+}
+
+// The save dialog saves the flight it was opened for: Flight Analysis, which would empty the
+// recording, is refused while it is open (whether it would start or leave a replay), and the
+// dialog comes to the front. The program's end with the dialog open says the recording is lost.
+TEST_F(RecordingTest, TheSaveDialogSavesTheFlightItWasOpenedFor) {
+  home.Put("user/Day1.rcd", WriteRcd("day one", {kThree[2], kThree[1]}));
+  for (const bool replaying : {false, true}) {
+    SCOPED_TRACE(replaying ? "leaving a replay" : "starting a replay");
+    FillRecording(kThree);
+    boxes.shown.clear();
+    boxes.Script({gui::vbYes});
+    MenuTraceReset_Click();
+    frmSaveRec* d = SaveRecordingDialog();
+    ASSERT_NE(d, nullptr);
+    win.checked[static_cast<int>(LiveItem::MenuReplay)] = replaying;
+    ReplayMode = replaying;
+    MenuReplay_Click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(ShownBox(boxes, 1).text,
+              "The recording in the Save Recording dialog has not been saved yet, and Flight Analysis would "
+              "discard it. Save it or cancel that dialog first.");
+    EXPECT_EQ(LoadRecordingDialog(), nullptr);
+    EXPECT_EQ(win.Checked(LiveItem::MenuReplay), replaying);
+    EXPECT_EQ(ReplayMode, replaying);
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(RecordingCount, 3);
+
+    d->txtFilename->clear();
+    QTest::keyClicks(d->txtFilename, "during");
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(SaveRecordingDialog(), nullptr);
+    EXPECT_EQ(home.Get("user/during.rcd"), WriteRcd("", kThree)) << "the flight the dialog was opened for";
+    EXPECT_FALSE(IsWindowLoaded("frmSaveRec"));
+    QFile::remove(QString::fromStdString(home.Path("user/during.rcd")));
+  }
+
+  // The program's end unloads the loaded windows: an open save dialog says what is lost.
+  FillRecording(kThree);
+  boxes.shown.clear();
+  boxes.Script({gui::vbYes});
+  MenuTraceReset_Click();
+  ASSERT_TRUE(IsWindowLoaded("frmSaveRec"));
+  UnloadWindow("frmSaveRec");
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(ShownBox(boxes, 1).text,
+            "The recording has not been saved: Norvane ends with the Save Recording dialog still open.");
+  EXPECT_EQ(ShownBox(boxes, 1).style, gui::vbExclamation);
+  EXPECT_EQ(SaveRecordingDialog(), nullptr);
+  EXPECT_FALSE(IsWindowLoaded("frmSaveRec"));
+  EXPECT_EQ(testsupport::FolderEntries(home.Path("user")), QStringList{"Day1.rcd"});
 }
 
 TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {
