@@ -89,7 +89,13 @@ EditorFields Editor(float value, const char* positive, const char* negative, con
 } // namespace
 
 std::string FormatLatitude(float lat) {
-    return Display(lat, "N", "S", "00");
+    // As the longitude: a value no position holds (a damaged recording's) shows nothing, never
+    // ends the caller.
+    try {
+        return Display(lat, "N", "S", "00");
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 std::string FormatLongitude(float lon) {

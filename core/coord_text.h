@@ -8,8 +8,8 @@
 
 namespace nvx {
 
+// Any failure (a value beyond any position, not a number) gives "".
 std::string FormatLatitude(float lat);
-// Any failure gives "".
 std::string FormatLongitude(float lon);
 // "N47* 15.00', " form of the simulator's flight plan file.
 std::string FormatPlnLatitude(float lat);

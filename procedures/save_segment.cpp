@@ -262,7 +262,8 @@ void frmSaveSegment::Form_KeyDown(int keyCode) {
             if (SegmentType == 0 && entry != kNoSegments && !UnsafeSegmentFileName(entry)) {
                 const std::string path = EnrouteSegmentFolder() + entry + ".enr";
                 try {
-                    if (rt::FileExists(path)) rt::Kill(path);
+                    // That one file: a * or ? in its name is a letter, never a pattern.
+                    if (rt::FileExists(path)) rt::KillFile(path);
                 } catch (const rt::Error& err) {
                     Warn("The segment file could not be deleted!\r" + std::string(err.what()));
                 }

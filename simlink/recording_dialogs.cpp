@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "core/loaded_windows.h"
 #include "core/state/sim_state.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
@@ -26,6 +27,20 @@ namespace {
 
 frmSaveRec* g_save = nullptr;
 frmLoadRec* g_load = nullptr;
+
+// The letters of text that a recording's name, in Windows-1252, cannot hold: each once, in order,
+// as "U+0436", for the user cannot be shown them in the program's texts either.
+std::string LettersWithout1252Form(const QString& text) {
+  std::string letters;
+  for (const char32_t u : text.toUcs4()) {
+    const QString letter = QString::fromUcs4(&u, 1);
+    if (rt::ToUnicode(rt::FromUnicode(letter)) == letter) continue;
+    const std::string code = QString::asprintf("U+%04X", static_cast<unsigned>(u)).toStdString();
+    if (letters.find(code) != std::string::npos) continue;
+    letters += (letters.empty() ? "" : ", ") + code;
+  }
+  return letters;
+}
 
 void AfterDialog() {
   nvx::FocusMapOrSkip();
@@ -84,6 +99,14 @@ void frmSaveRec::txtFileDescription_Change() {
 }
 
 void frmSaveRec::cmdOK_Click() {
+  // strFilename holds the name in Windows-1252, where a letter it has no form for became "?":
+  // such a name is refused, never saved under another.
+  if (const std::string letters = LettersWithout1252Form(txtFilename->text()); !letters.empty()) {
+    gui::MsgBox("A recording name may hold only letters of the Western European code page (Windows-1252); "
+                "this name also holds " + letters + ".",
+                gui::vbExclamation, "Norvane");
+    return;
+  }
   RecordingFileName = strFilename.empty() ? "untitled" : strFilename;
   std::string description = strFileDescription.substr(0, 40);
   description.resize(40, ' ');
@@ -152,7 +175,8 @@ void frmLoadRec::cmdDelete_Click() {
   const std::string path = RecordingPath(name);
   try {
     // A file another program removed meanwhile is gone as asked; only a file still there can fail.
-    if (rt::FileExists(path)) rt::Kill(path);
+    // The name is the file's own, letter for letter: its * or ? never reach other recordings.
+    if (rt::FileExists(path)) rt::KillFile(path);
   } catch (const std::exception& e) {
     // The file stays, and so do the list and the choice.
     gui::MsgBox(name + " could not be deleted!\r" + e.what(), gui::vbExclamation, "Norvane");
@@ -190,10 +214,14 @@ frmSaveRec* SaveRecordingDialog() { return g_save; }
 frmLoadRec* LoadRecordingDialog() { return g_load; }
 
 void ShowSaveRecordingDialog() {
-  if (!g_save) {
-    g_save = new frmSaveRec();
-    g_save->Form_Load();
-  }
+  // Among the loaded windows, so that the program's end unloads it: the recording it holds is
+  // then lost, and the user is told.
+  LoadWindowOnce(g_save, "frmSaveRec", [] {
+    if (!g_save) return;
+    gui::MsgBox("The recording has not been saved: Norvane ends with the Save Recording dialog still open.",
+                gui::vbExclamation, "Norvane");
+    UnloadSaveRecordingDialog();
+  });
   gui::ShowOnTop(g_save);
 }
 
@@ -206,10 +234,8 @@ void ShowLoadRecordingDialog() {
 }
 
 void UnloadSaveRecordingDialog() {
-  if (!g_save) return;
-  g_save->hide();
-  g_save->deleteLater();
-  g_save = nullptr;
+  // The map window stays: closing the dialog never ends the program.
+  DropWindow(g_save, "frmSaveRec", /*mayEndProgram=*/false);
 }
 
 void UnloadLoadRecordingDialog() {

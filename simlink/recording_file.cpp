@@ -1,9 +1,11 @@
 #include "simlink/recording_file.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "platform/rt/binary.h"
+#include "platform/rt/numbers.h"
 #include "platform/rt/paths.h"
 
 namespace simlink {
@@ -47,6 +49,58 @@ nvx::RecordingSample GetSample(const char* p) {
 }
 
 bool HasMagic(std::string_view bytes) { return bytes.substr(0, 5) == kRecordingMagic; }
+
+// What the simulator sends for each field of a sample, with room to spare: every value inside
+// these is shown by the replay and placed on the map.
+struct SampleField {
+  const char* name;
+  double (*value)(const nvx::RecordingSample&);
+  double min, max;
+  bool whole;  // stored as a whole number
+};
+
+constexpr SampleField kSampleFields[] = {
+    {"latitude", [](const nvx::RecordingSample& s) -> double { return s.Lat; }, -90, 90, false},
+    {"longitude", [](const nvx::RecordingSample& s) -> double { return s.Lon; }, -180, 180, false},
+    {"altitude", [](const nvx::RecordingSample& s) -> double { return s.Altitude; }, -100000, 1000000, true},
+    {"height above ground", [](const nvx::RecordingSample& s) -> double { return s.HeightAgl; }, -100000, 1000000,
+     true},
+    {"heading", [](const nvx::RecordingSample& s) -> double { return s.Heading; }, 0, 360, false},
+    {"pitch", [](const nvx::RecordingSample& s) -> double { return s.Pitch; }, -180, 180, true},
+    {"bank", [](const nvx::RecordingSample& s) -> double { return s.Bank; }, -180, 180, true},
+    {"true airspeed", [](const nvx::RecordingSample& s) -> double { return s.Tas; }, -100000, 100000, true},
+};
+
+std::string NumberText(double v, bool whole) {
+  return whole ? std::to_string(static_cast<int64_t>(v)) : rt::CStrSingle(static_cast<float>(v));
+}
+
+// "hh:mm:ss" of a day, or no time at all (blanks; zeros where a time was never taken).
+bool IsRecordedTime(std::string_view t) {
+  if (t.find_first_not_of(' ') == std::string_view::npos || t.find_first_not_of('\0') == std::string_view::npos)
+    return true;
+  auto two = [&](size_t at, int max) {
+    const char a = t[at], b = t[at + 1];
+    return a >= '0' && a <= '9' && b >= '0' && b <= '9' && (a - '0') * 10 + (b - '0') <= max;
+  };
+  return t.size() == 8 && t[2] == ':' && t[5] == ':' && two(0, 23) && two(3, 59) && two(6, 59);
+}
+
+// Empty when the sample holds what the simulator can send, else what is wrong with it.
+std::string SampleFault(const nvx::RecordingSample& s, std::string_view time) {
+  for (const SampleField& f : kSampleFields) {
+    const double v = f.value(s);
+    const std::string name = f.name;
+    const std::string article = name[0] == 'a' ? "an " : "a ";
+    if (std::isnan(v)) return article + name + " that is not a number";
+    if (std::isinf(v)) return "an infinite " + name;
+    if (v < f.min || v > f.max)
+      return article + name + " of " + NumberText(v, f.whole) + ", outside " + NumberText(f.min, f.whole) + " to " +
+             NumberText(f.max, f.whole);
+  }
+  if (!IsRecordedTime(time)) return "a UTC time that is not hh:mm:ss";
+  return {};
+}
 
 }  // namespace
 
@@ -99,6 +153,12 @@ bool ParseRecording(std::string_view bytes, Recording& out, std::string& error) 
     const char* p = bytes.data() + head + i * record;
     r.samples.push_back(GetSample(p));
     r.times.push_back(newFormat ? std::string(p + kRecordingSampleSize, 8) : std::string(8, ' '));
+    if (i == static_cast<size_t>(count)) break;
+    if (const std::string fault = SampleFault(r.samples.back(), r.times.back()); !fault.empty()) {
+      error = "This recording is damaged: sample " + std::to_string(i + 1) + " of " + std::to_string(count) +
+              " has " + fault + ".";
+      return false;
+    }
   }
   out = std::move(r);
   return true;
@@ -111,8 +171,11 @@ std::string RecordingDescriptionOf(std::string_view bytes) {
 }
 
 bool IsSafeRecordingName(std::string_view name) {
-  return name.find("..") == std::string_view::npos && name.find('/') == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  return true;
 }
 
 std::string RecordingFolder() { return rt::AppFile("\\user"); }

@@ -124,6 +124,15 @@ void MenuTraceReset_Click() {
 }
 
 void MenuReplay_Click() {
+  // Starting or leaving a replay empties the recording, and the open save dialog saves the one in
+  // memory when OK is pressed: the flight it was opened for must still be there then.
+  if (SaveRecordingDialog()) {
+    gui::MsgBox("The recording in the Save Recording dialog has not been saved yet, and Flight Analysis would "
+                "discard it. Save it or cancel that dialog first.",
+                gui::vbExclamation, "Norvane");
+    ShowSaveRecordingDialog();
+    return;
+  }
   const bool start = !IsChecked(LiveItem::MenuReplay);
   Check(LiveItem::MenuReplay, start);
   EraseRecording();
@@ -252,12 +261,15 @@ void ReplayMouseUp() {
 bool SaveRecord() {
   std::string name = RecordingFileName.empty() ? "untitled" : RecordingFileName;
   if (!IsSafeRecordingName(name)) {
-    gui::MsgBox("A recording name may not contain \"..\", \"/\" or \"\\\".", gui::vbExclamation, "Norvane");
+    gui::MsgBox("A recording name may not contain \"..\", a control character or any of \\ / : * ? \" < > |",
+                gui::vbExclamation, "Norvane");
     return false;
   }
-  // Another recording under that name is the user's earlier flight: replaced only when asked.
-  if (!gui::MayReplaceFile(RecordingPath(name + ".rcd"))) return false;
   try {
+    // Only a file is replaced, and only when asked: another recording under that name is the
+    // user's earlier flight; anything else there is no recording at all.
+    rt::RequireFileOrNothing(RecordingPath(name + ".rcd"));
+    if (!gui::MayReplaceFile(RecordingPath(name + ".rcd"))) return false;
     if (!rt::FolderExists(RecordingFolder())) rt::MkDir(RecordingFolder());
     rt::WriteFileAtomic(RecordingPath(name + ".rcd"),
                         SerializeRecording(RecordingDescription, RecordingCount, RecordingSamples, RecordingTimes));
@@ -277,10 +289,20 @@ bool LoadRecord(const std::string& fileName) {
       gui::MsgBox(fileName + ": " + error, gui::vbExclamation, "Norvane");
       return false;
     }
+    // Nothing was flown: no profile, no panel of values.
+    if (r.count == 0) {
+      gui::MsgBox(fileName + ": This recording is empty: it holds no samples.", gui::vbExclamation, "Norvane");
+      return false;
+    }
   } catch (const std::exception& e) {
     gui::MsgBox(fileName + ": the recording could not be read.\r" + e.what(), gui::vbExclamation, "Norvane");
     return false;
   }
+  UseRecording(r);
+  return true;
+}
+
+void UseRecording(const Recording& r) {
   RecordingDescription = r.description;
   RecordingSamples.redim(r.count);
   RecordingTimes.redim(r.count);
@@ -295,7 +317,6 @@ bool LoadRecord(const std::string& fileName) {
   MapCenterLon = AircraftLon;
   ReplayMode = true;
   ReplayIndex = 0;
-  return true;
 }
 
 }  // namespace simlink

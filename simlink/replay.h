@@ -8,6 +8,8 @@
 
 namespace simlink {
 
+struct Recording;
+
 // The description written or last read (40 characters) and the name to save under.
 extern std::string RecordingDescription;
 extern std::string RecordingFileName;
@@ -38,6 +40,9 @@ bool SaveRecord();
 // Reads user\fileName into the recording and prepares the replay; on any fault a message is shown
 // and the recording stays as it was.
 bool LoadRecord(const std::string& fileName);
+// What a load does with the file's recording: taken into memory (arrays 0..count), the aircraft
+// and the map centre on sample 0, the replay set at sample 0.
+void UseRecording(const Recording& r);
 // Empties the recording (both tables, the count).
 void EraseRecording();
 

@@ -375,6 +375,12 @@ void Kill(std::string_view path) {
         if (::unlink(t.c_str()) != 0) RaiseErrno(errno, t);
 }
 
+void KillFile(std::string_view path) {
+    const std::string p = ResolvePath(path);
+    if (!IsFile(p)) Raise(kErrFileNotFound, p);
+    if (::unlink(p.c_str()) != 0) RaiseErrno(errno, p);
+}
+
 void Name(std::string_view from, std::string_view to) {
     std::string src = ResolvePath(from);
     struct stat ss, ts;
@@ -463,6 +469,15 @@ namespace {
 }
 
 } // namespace
+
+void RequireFileOrNothing(std::string_view path) {
+    const std::string p = ResolvePath(path);
+    struct stat st;
+    if (!StatPath(p, &st) || S_ISREG(st.st_mode)) return;
+    // A folder as every save names it when its write fails there.
+    if (S_ISDIR(st.st_mode)) RaiseErrno(EISDIR, p);
+    RaiseNotAFile(p, st.st_mode);
+}
 
 void KeepOnlyRegularFile(int fd, const std::string& path) {
     struct stat st;

@@ -98,6 +98,13 @@ bool FolderExists(std::string_view path);
 int64_t FileLen(std::string_view path);                // error 53 when missing
 double FileDateTime(std::string_view path);            // OLE date, local time
 void Kill(std::string_view path);                      // error 53 when missing; wildcards allowed in the name
+// Deletes the one file at path, its name taken letter for letter: * and ? are no patterns here (a
+// name chosen from a list or typed by the user). Error 53 when no file stands there.
+void KillFile(std::string_view path);
+// Nothing when a file, or nothing, stands at path (a link counts as what it points to); else
+// raises rt::Error naming path as a write there meets it: a folder with the system's reason, a
+// FIFO, a socket or a device as what it is. For a save that would otherwise replace it unasked.
+void RequireFileOrNothing(std::string_view path);
 void Name(std::string_view from, std::string_view to); // rename; error 58 when the target exists
 void MkDir(std::string_view path);                     // one level; error 75 when it exists or fails
 // The target becomes the whole of `from` or stays as it was (error 53 when `from` is missing).

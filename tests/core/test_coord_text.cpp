@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include <QLocale>
@@ -46,6 +47,19 @@ TEST_F(CoordText, DisplayFormsTable) {
         EXPECT_EQ(r.isLat ? FormatLatitude(r.value) : FormatLongitude(r.value), r.seconds) << r.name;
         DecimalMinutes = 1;
         EXPECT_EQ(r.isLat ? FormatLatitude(r.value) : FormatLongitude(r.value), r.decimal) << r.name;
+    }
+}
+
+// A value no position holds gives no text in either display form; it never ends the caller.
+TEST_F(CoordText, DisplayFormsOfValuesBeyondAnyPositionAreEmpty) {
+    const float rows[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 40000.0f};
+    for (const float v : rows) {
+        for (const int decimal : {0, 1}) {
+            DecimalMinutes = decimal;
+            EXPECT_EQ(FormatLatitude(v), "") << v << " decimal " << decimal;
+            EXPECT_EQ(FormatLongitude(v), "") << v << " decimal " << decimal;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "platform/rt/binary.h"
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
@@ -303,6 +305,59 @@ TEST_F(FileTest, FileOperations) {
     rt::Kill(dir / "DATA.NVX");
     EXPECT_FALSE(std::filesystem::exists(dir / "Data.nvx"));
     EXPECT_EQ(ErrorNumberOf([&] { rt::ReadWholeFile(dir / "data.nvx"); }), rt::kErrFileNotFound);
+}
+
+// A name from a list or from the user is one file: its * and ? are letters, never patterns.
+TEST_F(FileTest, KillFileDeletesOnlyTheFileNamed) {
+    const char* const others[] = {"Day1.rcd", "Day2.rcd", "Dayz.rcd", "a.rcd", "ab.rcd"};
+    for (const char* n : others)
+        dir.write(n, std::string("flight ") + n);
+    dir.write("Day?.rcd", "pattern 1");
+    dir.write("*.rcd", "pattern 2");
+    dir.write("a?b.rcd", "pattern 3");
+    rt::KillFile(dir / "Day?.rcd");
+    rt::KillFile(dir / "*.RCD");
+    rt::KillFile(dir / "a?b.rcd");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Day?.rcd"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "*.rcd"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a?b.rcd"));
+    for (const char* n : others)
+        EXPECT_EQ(dir.read(n), std::string("flight ") + n) << n << " stays byte for byte";
+    EXPECT_EQ(ErrorNumberOf([&] { rt::KillFile(dir / "Day?.rcd"); }), rt::kErrFileNotFound)
+        << "no file of that very name, though others match it as a pattern";
+    std::filesystem::create_directory(dir / "folder.rcd");
+    EXPECT_EQ(ErrorNumberOf([&] { rt::KillFile(dir / "folder.rcd"); }), rt::kErrFileNotFound);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.rcd"));
+}
+
+// What stands at a name a save would replace unasked: a file or nothing passes, anything else is
+// named.
+TEST_F(FileTest, RequireFileOrNothingNamesWhatStandsThere) {
+    dir.write("file.rcd", "x");
+    std::filesystem::create_symlink(dir / "file.rcd", dir / "link.rcd");
+    ASSERT_EQ(::mkfifo((dir / "fifo.rcd").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.rcd");
+    const struct {
+        const char* name;
+        const char* message; // empty: passes
+    } rows[] = {
+        {"file.rcd", ""},
+        {"FILE.RCD", ""},
+        {"missing.rcd", ""},
+        {"link.rcd", ""},
+        {"fifo.rcd", " is a FIFO, not a file"},
+        {"folder.rcd", ": Is a directory"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string message;
+        try {
+            rt::RequireFileOrNothing(dir / r.name);
+        } catch (const rt::Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, *r.message ? dir / r.name + r.message : "");
+    }
 }
 
 TEST_F(FileTest, WriteFileAtomicReplacesWholeFile) {

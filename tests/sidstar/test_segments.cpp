@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,35 @@ TEST_F(SegmentWindowTest, KeysReachTheWindowWhicheverControlHasTheFocus) {
     ASSERT_EQ(w->lstSegments->ListCount(), 2);
     EXPECT_EQ(w->lstSegments->List(0).rfind("ANEKI", 0), 0u);
     EXPECT_EQ(w->lstSegments->List(1).rfind("RID", 0), 0u);
+}
+
+// Delete on an enroute file of the open list removes that one file: a * or ? in its name is a
+// letter, and every other file stays byte for byte.
+TEST_F(SegmentWindowTest, DeletingAnEnrouteFileRemovesOnlyThatFile) {
+    const auto file = [](const char* title) {
+        return std::string("[NVX Segment]\r\n") + title + "\r\nAny\r\nAny\r\nWP=1,Int,AAA,A,49.5,10.0,0,0,1\r\n";
+    };
+    const char* const kept[] = {"alps", "a1", "ab"};
+    for (const char* n : kept) folder.Put(std::string("Segments/Enroute/") + n + ".enr", file(n));
+    folder.Put("Segments/Enroute/a*.enr", file("STAR"));
+    folder.Put("Segments/Enroute/a?.enr", file("QUESTION"));
+    ShowSaveSegment(/*saveMode=*/false);
+    frmSaveSegment* w = SaveSegmentIfLoaded();
+    ASSERT_NE(w, nullptr);
+    for (const char* chosen : {"a?", "a*"}) {
+        SCOPED_TRACE(chosen);
+        const std::vector<std::string> listed = Items(w->lstFiles);
+        const auto at = std::find(listed.begin(), listed.end(), chosen);
+        ASSERT_NE(at, listed.end());
+        ClickItem(w->lstFiles, static_cast<int>(at - listed.begin()));
+        boxes.Script({gui::vbYes});
+        testsupport::PressKey(w->lstFiles, Qt::Key_Delete);
+        EXPECT_EQ(ShownBox(boxes, -1).text, "Are you sure you want to delete this File?");
+        EXPECT_FALSE(folder.Exists(std::string("Segments/Enroute/") + chosen + ".enr"));
+        for (const char* n : kept)
+            EXPECT_EQ(folder.Get(std::string("Segments/Enroute/") + n + ".enr"), file(n)) << n;
+    }
+    EXPECT_EQ(Items(w->lstFiles), (std::vector<std::string>{"a1", "ab", "alps"}));
 }
 
 // The window as the user meets it: shown, with the focus in its pick list.

@@ -5,7 +5,7 @@ add_dependencies(test_live nvx-simpeer)
 nvx_test(test_recording
   SOURCES test_recording.cpp
   LIBS nvx_simlink nvx_simpeer nvx_qt_test_app)
-nvx_fuzz(NAME recording SOURCES fuzz_recording.cpp LIBS nvx_simlink)
+nvx_fuzz(NAME recording SOURCES fuzz_recording.cpp LIBS nvx_simlink nvx_simpeer)
 nvx_test(test_scenario
   SOURCES test_scenario.cpp
   LIBS nvx_simpeer nvx_testsupport)

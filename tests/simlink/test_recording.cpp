@@ -12,9 +12,15 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <cerrno>
-#include <functional>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/state/plan_table.h"
@@ -82,6 +88,42 @@ struct RecordingTest : ::testing::Test {
     ReplayMode = false;
   }
   std::string LastMessage() const { return boxes.shown.empty() ? "" : boxes.shown.back().text; }
+  // A click of the mouse on the load dialog's entry of that name.
+  static void ClickFile(frmLoadRec* d, const std::string& name) {
+    gui::ListBox* l = d->flstFiles;
+    for (int i = 0; i < l->ListCount(); ++i) {
+      if (l->List(i) != name) continue;
+      l->scrollToItem(l->item(i));
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+      return;
+    }
+    ADD_FAILURE() << name << " is not listed";
+  }
+  // Types text into box as keys: a letter outside ASCII comes as the key event of a keyboard
+  // layout that has it (no key code of its own, its text).
+  static void Type(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) {
+      if (c.unicode() < 128)
+        QTest::keyClick(box, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  std::vector<std::string> Listed(const frmLoadRec* d) const {
+    std::vector<std::string> names;
+    for (int i = 0; i < d->flstFiles->ListCount(); ++i) names.push_back(d->flstFiles->List(i));
+    return names;
+  }
+  // The Blackbox menu's Flight Analysis, then the file chosen in its load dialog and OK.
+  void ReplayThroughTheLoadDialog(const std::string& name) {
+    win.checked[static_cast<int>(LiveItem::MenuReplay)] = false;
+    MenuReplay_Click();
+    frmLoadRec* d = LoadRecordingDialog();
+    ASSERT_NE(d, nullptr);
+    ClickFile(d, name);
+    ASSERT_EQ(d->strFilename, name);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+  }
 };
 
 TEST_F(RecordingTest, ThreeSamplesAre191BytesAndReadBackEqual) {
@@ -328,6 +370,292 @@ TEST_F(RecordingTest, ADeleteThatFailsNamesTheFileAndTheReason) {
   EXPECT_EQ(boxes.shown.size(), 3u) << "nothing more to say";
   EXPECT_FALSE(home.Exists("user/a.rcd"));
   EXPECT_EQ(d->flstFiles->ListCount(), 1);
+}
+
+// A sample holding what no simulator sends makes the file damaged: the message names the file,
+// the sample and the field, and nothing is replayed. One row per field and kind of value, in the
+// second of three samples.
+TEST_F(RecordingTest, DamagedSamplesAreRefusedNamingTheSampleAndTheField) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const int32_t big = std::numeric_limits<int32_t>::max(), small = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* name;
+    std::function<void(RcdSample&)> damage;
+    const char* fault;
+    bool newFormat = true;
+  } rows[] = {
+      {"latitude NaN", [&](RcdSample& s) { s.lat = nan; }, "a latitude that is not a number"},
+      {"latitude infinite", [&](RcdSample& s) { s.lat = inf; }, "an infinite latitude"},
+      {"latitude minus infinite", [&](RcdSample& s) { s.lat = -inf; }, "an infinite latitude"},
+      {"latitude 1e30", [](RcdSample& s) { s.lat = 1e30f; }, "a latitude of 1E+30, outside -90 to 90"},
+      {"latitude beyond the pole", [](RcdSample& s) { s.lat = -90.5f; }, "a latitude of -90.5, outside -90 to 90"},
+      {"longitude NaN", [&](RcdSample& s) { s.lon = nan; }, "a longitude that is not a number"},
+      {"longitude infinite", [&](RcdSample& s) { s.lon = inf; }, "an infinite longitude"},
+      {"longitude 1e30", [](RcdSample& s) { s.lon = -1e30f; }, "a longitude of -1E+30, outside -180 to 180"},
+      {"longitude beyond the date line", [](RcdSample& s) { s.lon = 180.5f; },
+       "a longitude of 180.5, outside -180 to 180"},
+      {"heading NaN", [&](RcdSample& s) { s.heading = nan; }, "a heading that is not a number"},
+      {"heading infinite", [&](RcdSample& s) { s.heading = -inf; }, "an infinite heading"},
+      {"heading 1e30", [](RcdSample& s) { s.heading = 1e30f; }, "a heading of 1E+30, outside 0 to 360"},
+      {"heading below north", [](RcdSample& s) { s.heading = -1; }, "a heading of -1, outside 0 to 360"},
+      {"heading past a full turn", [](RcdSample& s) { s.heading = 360.5f; }, "a heading of 360.5, outside 0 to 360"},
+      {"altitude of the largest number", [&](RcdSample& s) { s.altitude = big; },
+       "an altitude of 2147483647, outside -100000 to 1000000"},
+      {"altitude of the smallest number", [&](RcdSample& s) { s.altitude = small; },
+       "an altitude of -2147483648, outside -100000 to 1000000"},
+      {"altitude just too high", [](RcdSample& s) { s.altitude = 1000001; },
+       "an altitude of 1000001, outside -100000 to 1000000"},
+      {"height above ground too high", [&](RcdSample& s) { s.agl = big; },
+       "a height above ground of 2147483647, outside -100000 to 1000000"},
+      {"height above ground too low", [&](RcdSample& s) { s.agl = -100001; },
+       "a height above ground of -100001, outside -100000 to 1000000"},
+      {"pitch past a half turn", [](RcdSample& s) { s.pitch = 181; }, "a pitch of 181, outside -180 to 180"},
+      {"pitch of the smallest number", [](RcdSample& s) { s.pitch = -32768; },
+       "a pitch of -32768, outside -180 to 180"},
+      {"bank of the largest number", [](RcdSample& s) { s.bank = 32767; }, "a bank of 32767, outside -180 to 180"},
+      {"bank past a half turn", [](RcdSample& s) { s.bank = -181; }, "a bank of -181, outside -180 to 180"},
+      {"airspeed of the largest number", [&](RcdSample& s) { s.tas = big; },
+       "a true airspeed of 2147483647, outside -100000 to 100000"},
+      {"airspeed of the smallest number", [&](RcdSample& s) { s.tas = small; },
+       "a true airspeed of -2147483648, outside -100000 to 100000"},
+      {"time past midnight", [](RcdSample& s) { s.time = "24:00:00"; }, "a UTC time that is not hh:mm:ss"},
+      {"time with 60 minutes", [](RcdSample& s) { s.time = "12:60:00"; }, "a UTC time that is not hh:mm:ss"},
+      {"time with 60 seconds", [](RcdSample& s) { s.time = "12:00:60"; }, "a UTC time that is not hh:mm:ss"},
+      {"time of letters", [](RcdSample& s) { s.time = "ab:cd:ef"; }, "a UTC time that is not hh:mm:ss"},
+      {"time of other bytes", [](RcdSample& s) { s.time = std::string("12:\xff\x00:00", 8); },
+       "a UTC time that is not hh:mm:ss"},
+      {"older file, latitude NaN", [&](RcdSample& s) { s.lat = nan; }, "a latitude that is not a number", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<RcdSample> samples = kThree;
+    r.damage(samples[1]);
+    home.Put("user/bad.rcd", WriteRcd("damaged", samples, r.newFormat));
+    win.Reset();
+    win.labels = {};
+    boxes.shown.clear();
+    AircraftLat = 12;
+    ReplayThroughTheLoadDialog("bad.rcd");
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text,
+              std::string("bad.rcd: This recording is damaged: sample 2 of 3 has ") + r.fault + ".");
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+    EXPECT_NE(LoadRecordingDialog(), nullptr) << "the dialog stays for another choice";
+    EXPECT_EQ(RecordingCount, 0) << "nothing is replayed";
+    EXPECT_FALSE(win.profile);
+    EXPECT_EQ(win.labels, decltype(win.labels){}) << "and nothing shown";
+    EXPECT_EQ(AircraftLat, 12);
+    UnloadLoadRecordingDialog();
+  }
+
+  // The edges themselves are what a simulator sends: replayed step by step with every text.
+  const std::vector<RcdSample> edges = {{90, 180, 1000000, 1000000, 360, 180, 180, 100000, "23:59:59"},
+                                        {-90, -180, -100000, -100000, 0, -180, -180, -100000, "00:00:00"},
+                                        {0, 0, 0, 0, 0, 0, 0, 0, "        "}};
+  home.Put("user/edges.rcd", WriteRcd("edges", edges));
+  boxes.shown.clear();
+  ReplayThroughTheLoadDialog("edges.rcd");
+  EXPECT_TRUE(boxes.shown.empty()) << LastMessage();
+  ASSERT_EQ(RecordingCount, 3);
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "S90\xB0" "00.00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLon)], "W180\xB0" "00.00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecTime)], "UTC: 00:00:00");
+  ReplayStep(40);
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "N90\xB0" "00.00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecCourse)], "Course: 360\xB0");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecAlt)], "Alt: 1000000");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecSpeed)], "TAS: 100000");
+  ReplayStep(38);
+  ReplayStep(38);
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecTime)], "UTC:         ");
+}
+
+// A recording without samples says so and shows nothing as flown: no profile, no panel values.
+TEST_F(RecordingTest, AnEmptyRecordingIsSaidToBeEmptyAndShowsNoValues) {
+  home.Put("user/empty.rcd", WriteRcd("nothing flown", {}));
+  ReplayThroughTheLoadDialog("empty.rcd");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(ShownBox(boxes).text, "empty.rcd: This recording is empty: it holds no samples.");
+  EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+  EXPECT_NE(LoadRecordingDialog(), nullptr);
+  EXPECT_FALSE(win.profile);
+  EXPECT_TRUE(win.markers.empty());
+  EXPECT_EQ(win.labels, decltype(win.labels){});
+  EXPECT_EQ(RecordingCount, 0);
+}
+
+// A delete removes the one file chosen, whatever letters its name holds: every other recording
+// stays byte for byte. A file another program removed meanwhile is gone as asked: only the
+// question, then the list and the description are refreshed.
+TEST_F(RecordingTest, ADeleteRemovesOnlyTheFileChosen) {
+  const char* const kept[] = {"Day1.rcd", "Day2.rcd", "Day3.rcd", "Dayz.rcd", "a.rcd"};
+  for (const char* n : kept) home.Put(std::string("user/") + n, WriteRcd(n, {kThree[0]}));
+  home.Put("user/Day?.rcd", WriteRcd("pattern day", kThree));
+  home.Put("user/*.rcd", WriteRcd("pattern all", kThree));
+  win.checked[static_cast<int>(LiveItem::MenuReplay)] = false;
+  MenuReplay_Click();
+  frmLoadRec* d = LoadRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  for (const char* chosen : {"Day?.rcd", "*.rcd"}) {
+    SCOPED_TRACE(chosen);
+    ClickFile(d, chosen);
+    boxes.shown.clear();
+    boxes.Script({gui::vbOK});
+    QTest::mouseClick(d->cmdDelete, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, std::string("do you really want to delete ") + chosen + "?");
+    EXPECT_FALSE(home.Exists(std::string("user/") + chosen));
+    for (const char* n : kept) EXPECT_EQ(home.Get(std::string("user/") + n), WriteRcd(n, {kThree[0]})) << n;
+  }
+  EXPECT_EQ(Listed(d), (std::vector<std::string>{"a.rcd", "Day1.rcd", "Day2.rcd", "Day3.rcd", "Dayz.rcd"}));
+
+  ClickFile(d, "Day1.rcd");
+  ASSERT_EQ(d->lbldescription->text().trimmed().toStdString(), "Day1.rcd");
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(home.Path("user/Day1.rcd"))));
+  boxes.shown.clear();
+  boxes.Script({gui::vbOK});
+  QTest::mouseClick(d->cmdDelete, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u) << "only the question: " << LastMessage();
+  EXPECT_EQ(ShownBox(boxes).text, "do you really want to delete Day1.rcd?");
+  EXPECT_EQ(Listed(d), (std::vector<std::string>{"a.rcd", "Day2.rcd", "Day3.rcd", "Dayz.rcd"}));
+  EXPECT_TRUE(d->lbldescription->text().isEmpty());
+  EXPECT_EQ(d->strFilename, "");
+}
+
+// A name is saved as typed or not at all: the characters a Windows file name cannot hold, and
+// letters the recording's code page cannot, are refused with a message; the dialog, the recording
+// and the folder stay as they were.
+TEST_F(RecordingTest, SaveRefusesNamesAFileOrTheCodePageCannotHold) {
+  const std::string kWindows =
+      "A recording name may not contain \"..\", a control character or any of \\ / : * ? \" < > |";
+  const struct {
+    const char* name;
+    QString typed;
+    std::string message;
+    bool pasted = false;  // no key types it
+  } rows[] = {
+      {"a star", "*", kWindows},
+      {"a question mark", "a?b", kWindows},
+      {"a colon", "EDDF:LSZH", kWindows},
+      {"a double quote", "\"x\"", kWindows},
+      {"angle brackets", "<x>", kWindows},
+      {"a bar", "a|b", kWindows},
+      {"a slash", "a/b", kWindows},
+      {"a backslash", "a\\b", kWindows},
+      {"a pasted control character", "a\tb", kWindows, /*pasted=*/true},
+      {"letters of other alphabets", QString::fromUtf8("Z\u00fcrich\u0436\u03b1"),
+       "A recording name may hold only letters of the Western European code page (Windows-1252); this name also "
+       "holds U+0436, U+03B1."},
+      {"such a letter twice", QString::fromUtf8("\u0436\u0436*"),
+       "A recording name may hold only letters of the Western European code page (Windows-1252); this name also "
+       "holds U+0436."},
+  };
+  FillRecording(kThree);
+  boxes.Script({gui::vbYes});
+  MenuTraceReset_Click();
+  frmSaveRec* d = SaveRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    d->txtFilename->clear();
+    if (r.pasted)
+      d->txtFilename->setText(r.typed);
+    else
+      Type(d->txtFilename, r.typed);
+    ASSERT_EQ(d->txtFilename->text(), r.typed);
+    boxes.shown.clear();
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, r.message);
+    EXPECT_EQ(ShownBox(boxes).style, gui::vbExclamation);
+    EXPECT_EQ(SaveRecordingDialog(), d);
+    EXPECT_EQ(RecordingCount, 3);
+    EXPECT_TRUE(testsupport::FolderEntries(home.Path("user")).isEmpty())
+        << testsupport::FolderEntries(home.Path("user")).join(", ").toStdString();
+  }
+  EXPECT_FALSE(home.Exists("a.rcd"));
+  d->txtFilename->clear();
+  Type(d->txtFilename, QString::fromUtf8("Z\u00fcrich"));
+  QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+  EXPECT_EQ(SaveRecordingDialog(), nullptr) << LastMessage();
+  EXPECT_EQ(testsupport::FolderEntries(home.Path("user")), QStringList{QString::fromUtf8("Z\u00fcrich.rcd")});
+}
+
+// Anything at the name that is not a file is no earlier recording to replace: refused with a
+// message naming it, without the replace question, and left as it stands.
+TEST_F(RecordingTest, SaveRefusesWhatIsNotAFileAtTheName) {
+  ASSERT_EQ(::mkfifo(home.Path("user/flight.rcd").c_str(), 0644), 0);
+  FillRecording(kThree);
+  boxes.Script({gui::vbYes});
+  MenuTraceReset_Click();
+  frmSaveRec* d = SaveRecordingDialog();
+  ASSERT_NE(d, nullptr);
+  d->txtFilename->clear();
+  QTest::keyClicks(d->txtFilename, "FLIGHT");
+  boxes.shown.clear();
+  boxes.Script({gui::vbYes});
+  QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u) << "no replace question";
+  EXPECT_EQ(ShownBox(boxes).text,
+            "The recording could not be saved as FLIGHT.rcd!\r" + home.Path("user/flight.rcd") +
+                " is a FIFO, not a file");
+  struct stat st {};
+  ASSERT_EQ(::lstat(home.Path("user/flight.rcd").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path("user")), {}), 1) << "nothing else written";
+  EXPECT_EQ(SaveRecordingDialog(), d);
+  EXPECT_EQ(RecordingCount, 3);
+}
+
+// The save dialog saves the flight it was opened for: Flight Analysis, which would empty the
+// recording, is refused while it is open (whether it would start or leave a replay), and the
+// dialog comes to the front. The program's end with the dialog open says the recording is lost.
+TEST_F(RecordingTest, TheSaveDialogSavesTheFlightItWasOpenedFor) {
+  home.Put("user/Day1.rcd", WriteRcd("day one", {kThree[2], kThree[1]}));
+  for (const bool replaying : {false, true}) {
+    SCOPED_TRACE(replaying ? "leaving a replay" : "starting a replay");
+    FillRecording(kThree);
+    boxes.shown.clear();
+    boxes.Script({gui::vbYes});
+    MenuTraceReset_Click();
+    frmSaveRec* d = SaveRecordingDialog();
+    ASSERT_NE(d, nullptr);
+    win.checked[static_cast<int>(LiveItem::MenuReplay)] = replaying;
+    ReplayMode = replaying;
+    MenuReplay_Click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(ShownBox(boxes, 1).text,
+              "The recording in the Save Recording dialog has not been saved yet, and Flight Analysis would "
+              "discard it. Save it or cancel that dialog first.");
+    EXPECT_EQ(LoadRecordingDialog(), nullptr);
+    EXPECT_EQ(win.Checked(LiveItem::MenuReplay), replaying);
+    EXPECT_EQ(ReplayMode, replaying);
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(RecordingCount, 3);
+
+    d->txtFilename->clear();
+    QTest::keyClicks(d->txtFilename, "during");
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(SaveRecordingDialog(), nullptr);
+    EXPECT_EQ(home.Get("user/during.rcd"), WriteRcd("", kThree)) << "the flight the dialog was opened for";
+    EXPECT_FALSE(IsWindowLoaded("frmSaveRec"));
+    QFile::remove(QString::fromStdString(home.Path("user/during.rcd")));
+  }
+
+  // The program's end unloads the loaded windows: an open save dialog says what is lost.
+  FillRecording(kThree);
+  boxes.shown.clear();
+  boxes.Script({gui::vbYes});
+  MenuTraceReset_Click();
+  ASSERT_TRUE(IsWindowLoaded("frmSaveRec"));
+  UnloadWindow("frmSaveRec");
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(ShownBox(boxes, 1).text,
+            "The recording has not been saved: Norvane ends with the Save Recording dialog still open.");
+  EXPECT_EQ(ShownBox(boxes, 1).style, gui::vbExclamation);
+  EXPECT_EQ(SaveRecordingDialog(), nullptr);
+  EXPECT_FALSE(IsWindowLoaded("frmSaveRec"));
+  EXPECT_EQ(testsupport::FolderEntries(home.Path("user")), QStringList{"Day1.rcd"});
 }
 
 TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {
