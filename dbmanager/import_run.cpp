@@ -500,12 +500,23 @@ bool ImportRun::CommitOutputs() {
                 failure_ = "cannot set the damaged journal aside: " + Why(e);
                 return false;
             }
+        // Whatever but a file stands at a database file's name becomes its backup, as a previous
+        // file would: the user learns what went where.
+        std::vector<std::string> notFiles;
+        for (const DbFileNames& f : kDbFiles) {
+            const std::string live = rt::ResolvePath(DbPath(f.File));
+            struct stat st;
+            if (::lstat(live.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+                notFiles.push_back(live + " was " + rt::KindOfEntry(st.st_mode) +
+                                   ", not a database file: it was set aside as " + std::string(f.Backup));
+        }
         result = swap.Commit();
         if (result.Done) {
             ForgetStaging();
             for (auto& o : outputs_)
                 o.reset();
             held.Keep();
+            notes_ = notFiles;
             if (!aside.empty())
                 damagedJournal_ = "the damaged journal " + swap.JournalPath() + " was set aside as " + aside +
                                   "; a whole new database was built and put in place";
@@ -580,6 +591,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     importLogPath_.clear();
     repaired_.clear();
     damagedJournal_.clear();
+    notes_.clear();
     keepStaging_ = false;
     stopSignal_ = 0;
     hadDatabase_ = false;
@@ -687,8 +699,12 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
         repaired_ = damagedJournal_;
         WriteLog(repaired_);
     }
+    for (const std::string& note : notes_)
+        WriteLog(note);
     std::string finished = "Finished!";
     if (!repaired_.empty()) finished += "\r" + repaired_;
+    for (const std::string& note : notes_)
+        finished += "\r" + note;
     LastStep("write the log's last lines");
     stopSignal_ = TakeLateStopSignal();
     if (stopSignal_ != 0) WriteLog(LateSignalNote(stopSignal_));
@@ -704,6 +720,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     ImportResult done{ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired_};
     done.StopSignal = stopSignal_;
     done.LogNotWhole = logNotWhole_;
+    done.Notes = notes_;
     return done;
 }
 

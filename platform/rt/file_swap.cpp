@@ -1,6 +1,5 @@
 #include "platform/rt/file_swap.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,7 +227,11 @@ class Folder {
         if (::lstat(src.c_str(), &ss) != 0) RaiseSystemError(errno, src);
         std::string dst = Path(to);
         if (::lstat(dst.c_str(), &ts) == 0) {
-            if (ts.st_dev != ss.st_dev || ts.st_ino != ss.st_ino) Raise(kErrFileExists, dst);
+            if (ts.st_dev != ss.st_dev || ts.st_ino != ss.st_ino) {
+                // A folder at the name is no file of the swap: say so, not that a file exists.
+                if (S_ISDIR(ts.st_mode)) RaiseNotAFile(dst, ts.st_mode);
+                Raise(kErrFileExists, dst);
+            }
             dst = Given(to); // the same entry under another case: it takes the spelling given
         }
         if (std::rename(src.c_str(), dst.c_str()) != 0) RaiseSystemError(errno, dst);
@@ -269,27 +272,7 @@ class Folder {
     // When more than one entry answers to any of names in different case (one file under two
     // spellings, copied from a system that tells them apart), what to tell; empty when none does.
     std::string TwoSpellings(const std::vector<std::string>& names) const {
-        std::vector<std::string> entries;
-        if (DIR* d = ::opendir(host_.c_str())) {
-            while (const dirent* e = ::readdir(d)) {
-                const std::string_view n(e->d_name);
-                if (n != "." && n != "..") entries.emplace_back(n);
-            }
-            ::closedir(d);
-        }
-        std::sort(entries.begin(), entries.end());
-        for (const std::string& name : names) {
-            std::string found;
-            int count = 0;
-            for (const std::string& e : entries)
-                if (SameNameNoCase(e, name)) {
-                    found += (count++ == 0 ? "" : " and ") + Given(e);
-                }
-            if (count > 1)
-                return "more than one file answers to the name " + name + " in different case: " + found +
-                       "; keep only one of them";
-        }
-        return {};
+        return TwoSpellingsNote(host_, names);
     }
 
     // Written under a temporary name, on the disk, then renamed over the journal: whoever reads

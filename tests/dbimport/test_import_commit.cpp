@@ -637,6 +637,48 @@ TEST_F(CommitWorld, AJournalThatDoesNotMatchTheFilesChangesNothing) {
     EXPECT_EQ(Set(&dbm::DbFileNames::Backup), live);
 }
 
+// Readers meet one file of the database under two spellings (another database's AIRPORT.NVX or
+// CITY.NVX beside the program's file, a junk MARKER.NVX, an installed file's second spelling):
+// nvx-dbinfo refuses as the import does, naming both, loads nothing and writes no log, and
+// loads the database once the second spelling is gone.
+TEST_F(CommitWorld, ReadersRefuseADatabaseWithTwoSpellingsOfAFile) {
+    ASSERT_NO_FATAL_FAILURE(ThreeDatabases());
+    const fs::path installed = program_ / "database";
+    const struct Row {
+        fs::path first, second; // in byte order
+        std::string bytes;      // of the second
+    } rows[] = {
+        {db_ / "AIRPORT.NVX", db_ / "Airport.nvx", ""},
+        {db_ / "CITY.NVX", db_ / "City.nvx", ""},
+        {db_ / "MARKER.NVX", db_ / "Marker.nvx", "junk"},
+        {installed / "VOR.NVX", installed / "vor.nvx", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.first.string());
+        Restore(base_);
+        // Another database's file: the one of the same name the previous import left.
+        const std::string bytes = r.bytes.empty() && r.first.parent_path() == db_
+                                      ? ts::ReadFile(db_ / (r.second.stem().string() + "nvx.old"))
+                                  : r.bytes.empty() ? ts::ReadFile(r.second)
+                                                    : r.bytes;
+        ts::WriteFile(r.first, bytes);
+        fs::remove(program_ / "NVX_Info.LOG");
+        const Files world = Tree(world_);
+        Tool reader(streams_, DbInfo(), program_);
+        ASSERT_TRUE(reader.Ends());
+        EXPECT_EQ(reader.ExitCode(), 1);
+        EXPECT_EQ(reader.Err(),
+                  "nvx-dbinfo: the database cannot be read: more than one file answers to the name " +
+                      r.second.filename().string() + " in different case: " + r.first.string() + " and " +
+                      r.second.string() + "; keep only one of them; nothing was loaded\n");
+        EXPECT_EQ(reader.Out(), "");
+        EXPECT_EQ(Tree(world_), world) << "nothing written, no log";
+        fs::remove(r.first);
+        Tool whole(streams_, DbInfo(), program_);
+        EXPECT_EQ(whole.ExitCode(), 0) << whole.Err();
+    }
+}
+
 // One file of the database under two spellings (AIRPORT.NVX beside Airport.nvx, copied from a
 // system that tells them apart): nvx-import refuses before it changes anything, naming both, and
 // exits 1 with the database as it was; with one of them gone it goes through.
@@ -702,8 +744,8 @@ TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
 // name a damaged one is set aside as): a FIFO, a folder, a link to a file of the user's, a
 // dangling link. Neither nvx-dbinfo nor nvx-import waits on any of them or reaches through one;
 // anything but a regular file at the journal's name is a damaged journal that the import sets
-// aside; the import replaces what stands at the temporary name, or names the folder there; and
-// nothing at a .damaged name is taken as free.
+// aside; the reader removes anything but a folder at the temporary name, the import replaces it
+// or names the folder there; and nothing at a .damaged name is taken as free.
 TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
     Scenery("");
     ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
@@ -759,7 +801,19 @@ TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
             } else {
                 EXPECT_EQ(reader.ExitCode(), 0) << reader.Err();
             }
-            EXPECT_EQ(Tree(db_), before) << "the reader changed nothing";
+            if (at == journal + ".tmp" && std::string(k.name) != "a folder") {
+                // A leftover of a journal cut off while it was written: the reader removes it, the
+                // entry itself, never what it points to, and says so.
+                EXPECT_EQ(reader.Err(), "nvx-dbinfo: the journal's temporary file of an import or a repair cut "
+                                        "off was removed from " +
+                                            db_.string() + ": " + at + "\n");
+                std::set<std::string> left = namesBefore;
+                left.erase(at);
+                EXPECT_EQ(Names(), left);
+                EXPECT_EQ(Tree(outside), outsideBefore);
+            } else {
+                EXPECT_EQ(Tree(db_), before) << "the reader changed nothing";
+            }
 
             Tool import(streams_, ImportCommand(), program_);
             ASSERT_TRUE(import.Ends()) << "nvx-import hangs";

@@ -337,7 +337,7 @@ TEST_F(SwapFolder, ARepairThatCannotPutAFileBackKeepsItsJournal) {
         ADD_FAILURE() << e.what();
     } catch (const rt::Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "the new Taxi.nvx could not be removed (File already exists: " + Db() + "/Taxinvx.new)");
+                  "the new Taxi.nvx could not be removed (" + Db() + "/Taxinvx.new is a folder, not a file)");
     }
     EXPECT_TRUE(swap.Pending());
     EXPECT_EQ(dir_.read("db/" + std::string(kJournal)), journal);

@@ -43,7 +43,8 @@ constexpr const char* kHelp =
     "Writes, in the program folder:\n"
     "  database/FS09/ (FS2004) or database/FS10/ (FSX): Airport.nvx, Ils.nvx, Taxi.nvx, Poly.nvx,\n"
     "    Marker.nvx, Region.nvx, Country.nvx, State.nvx and City.nvx; the previous files are kept\n"
-    "    as Airportnvx.old and the like\n"
+    "    as Airportnvx.old and the like; a link, FIFO or socket at a database file's name is\n"
+    "    set aside as its backup in the same way, and said on standard error\n"
     "  NVXDBMGR_Airport.LOG  the import log, made anew by every run (whatever stands at its\n"
     "                        name, a link included, is removed first)\n"
     "  NVXDBMGR_Import.lock and NVX_Database.lock  its locks (never reached through a link;\n"
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     if (!result.Repaired.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, result.Repaired.c_str());
+    for (const std::string& note : result.Notes)
+        std::fprintf(stderr, "%s: %s\n", kProgram, note.c_str());
     // From a completed run on, a stop signal is held until the program ends: what is left is told.
     StopAt("print the result");
     // The log is named only when this run wrote it whole; a run that stopped before it says
