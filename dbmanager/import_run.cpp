@@ -1,5 +1,6 @@
 #include "dbmanager/import_run.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -537,17 +538,21 @@ bool ImportRun::CommitOutputs() {
     return true;
 }
 
-bool ImportRun::DatabaseHasAirports() const {
-    // The leading value of Airport.nvx is its last airport index: -1 when it holds none.
-    bool has = false;
-    rt::SkipOnError([&] {
-        rt::File f(DbPath(kDbFiles[kAirportFile].File), rt::OpenMode::BinaryRead);
-        if (f.Lof() <= 4) return;
-        const std::string head = f.ReadBytes(4);
-        const int32_t last = rt::ByteReader(head).i32();
-        has = last >= 0;
-    });
-    return has;
+bool ImportRun::DatabaseHasAirports(std::string* unreadable) const {
+    // The leading value of Airport.nvx is its last airport index: -1 when it holds none. Opened as
+    // every own name is: never through a link, never waiting on a FIFO; what stands there instead,
+    // or why it cannot be read, goes to *unreadable.
+    const std::string path = rt::ResolvePath(DbPath(kDbFiles[kAirportFile].File));
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    try {
+        rt::File f(rt::OpenOwnFile(path, O_RDONLY), path, rt::OpenMode::BinaryRead);
+        if (f.Lof() <= 4) return false;
+        return rt::ByteReader(f.ReadBytes(4)).i32() >= 0;
+    } catch (const std::exception& e) {
+        *unreadable = Why(e);
+        return false;
+    }
 }
 
 ImportResult ImportRun::Fail(std::string reason) {
@@ -667,9 +672,15 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     for (auto& o : outputs_)
         if (!o->error().empty()) return Fail(o->error());
     // A damaged scenery.cfg reads no area: empty tables must not take the place of good ones.
-    if (run_.BuilderAirports.empty() && DatabaseHasAirports())
-        return Fail("no airport was found in the scenery (" + std::to_string(cfg.SceneryAreaCount) +
-                    " scenery areas in scenery.cfg; see the log)");
+    if (run_.BuilderAirports.empty()) {
+        const std::string none = "no airport was found in the scenery (" +
+                                 std::to_string(cfg.SceneryAreaCount) +
+                                 " scenery areas in scenery.cfg; see the log)";
+        std::string unreadable;
+        if (DatabaseHasAirports(&unreadable)) return Fail(none);
+        if (!unreadable.empty())
+            return Fail(none + ", and whether the database in place holds any cannot be told: " + unreadable);
+    }
 
     // Each step as the run has always done it: a step that fails ends there, the next one runs.
     auto step = [&](std::string_view name, const auto& work) {

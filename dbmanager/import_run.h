@@ -173,7 +173,7 @@ class ImportRun {
   private:
     class Output;
     bool BackupAndCreateOutputs();
-    bool DatabaseHasAirports() const;
+    bool DatabaseHasAirports(std::string* unreadable) const;
     std::unique_ptr<rt::FileLock> LockDatabase();
     bool RepairCutOffCommit();
     bool CommitOutputs();

@@ -1094,6 +1094,51 @@ TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
         }
 }
 
+// A scenery that holds no airport (an empty scenery.cfg): before empty tables take the place of
+// the database, the import reads the leading value of the Airport.nvx in place as it reads every
+// own name, never waiting on it nor reaching through a link. A FIFO there, a link to one outside
+// or a folder ends it at once, naming what stands there, the database as it was.
+TEST_F(OwnFiles, AnImportOfNoAirportEndsAtOnceOverWhatStandsAtTheAirportFile) {
+    ts::WriteFile(sim_ / "scenery.cfg", "");
+    const fs::path airport = db_ / "Airport.nvx", fifo = outside_ / "fifo";
+    const std::string airportBytes = ts::ReadFile(airport);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct Row {
+        const char* name;
+        std::function<void()> make;
+        std::string what;
+    } rows[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(airport.c_str(), 0644), 0); }, " is a FIFO, not a file"},
+        {"a link to a FIFO outside", [&] { fs::create_symlink(fifo, airport); },
+         " is a link, and the program's own files are never reached through one; remove the link"},
+        {"a folder", [&] { fs::create_directories(airport / "inside"); }, " is a folder, not a file"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(airport);
+        r.make();
+        const auto live = Set(&dbm::DbFileNames::File);
+        const auto outside = Outside();
+        Program run = Import();
+        ASSERT_TRUE(run.Ended()) << "it hangs";
+        EXPECT_EQ(run.Code(), 1) << run.Err();
+        EXPECT_NE(run.Err().find("nvx-import: import failed: no airport was found in the scenery ("),
+                  std::string::npos)
+            << run.Err();
+        EXPECT_NE(
+            run.Err().find("; see the log), and whether the database in place holds any cannot be told: " +
+                           airport.string() + r.what + "\n"),
+            std::string::npos)
+            << run.Err();
+        EXPECT_EQ(Set(&dbm::DbFileNames::File), live) << "the database as it was";
+        for (const auto& f : dbm::kDbFiles)
+            EXPECT_FALSE(fs::exists(db_ / std::string(f.Staging))) << f.Staging;
+        EXPECT_EQ(Outside(), outside);
+        fs::remove_all(airport);
+    }
+    ts::WriteFile(airport, airportBytes);
+}
+
 // SIGINT, SIGTERM or SIGHUP from outside while nvx-import stands at a step of its commit or after
 // it (it stops itself there, the signal comes, it goes on): before the journal's forward mark the
 // commit is undone and the import ends by the signal, the previous database in place; from the
