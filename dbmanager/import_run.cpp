@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -493,7 +494,7 @@ bool ImportRun::CommitOutputs() {
         swap.StopRequested = &SignalsHeld::Stopped;
         // A damaged journal goes aside only now, when a whole new database stands ready, and
         // comes back when the commit fails: until then readers keep away from the files.
-        std::string aside;
+        std::optional<rt::FileSwap::Aside> aside;
         if (!damagedJournal_.empty() && swap.Pending()) try {
                 held.Begin();
                 aside = swap.SetAsideJournal();
@@ -518,16 +519,26 @@ bool ImportRun::CommitOutputs() {
                 o.reset();
             held.Keep();
             notes_ = notFiles;
-            if (!aside.empty())
-                damagedJournal_ = "the damaged journal " + swap.JournalPath() + " was set aside as " + aside +
-                                  "; a whole new database was built and put in place";
+            if (aside) {
+                damagedJournal_ = "the damaged journal " + swap.JournalPath() + " was set aside as " +
+                                  aside->Journal + "; a whole new database was built and put in place";
+                if (!aside->Files.empty()) {
+                    std::string names;
+                    for (const std::string& f : aside->Files)
+                        names += (names.empty() ? "" : ", ") + f;
+                    damagedJournal_ +=
+                        "; the files the import cut off left in place of the database, not one "
+                        "whole database, were set aside beside it as " +
+                        names + ", and the backups are the whole previous database";
+                }
+            }
         } else if (swap.Pending()) {
             // Not undone whole: the commit's own journal stands for the repair, and the staging
             // files tell it which files were not placed; a stop signal must not take them.
             keepStaging_ = true;
             ForgetStaging();
-        } else if (!aside.empty()) {
-            rt::SkipOnError([&] { swap.RestoreJournal(aside); });
+        } else if (aside) {
+            rt::SkipOnError([&] { swap.RestoreJournal(*aside); });
         }
     }
     if (!result.Done) {

@@ -486,23 +486,51 @@ SwapRepair FileSwap::Repair() {
     return done;
 }
 
-std::string FileSwap::SetAsideJournal() {
+FileSwap::Aside FileSwap::SetAsideJournal() {
     const Folder folder(folder_);
-    const std::string base = journalName_ + ".damaged";
-    std::string name = base;
-    // Anything that stands at such a name (an earlier journal, a folder, a link) stays as it is.
-    for (int n = 2; folder.Exists(name); ++n) {
-        if (n > 999) Raise(kErrFileExists, folder.Given(base) + " and 998 more");
-        name = base + std::to_string(n);
+    // The live files of a commit cut off while its new files moved in: taken as the live set,
+    // they would push out backups that are the whole previous set.
+    std::vector<std::string> lone;
+    bool backupsWhole = true;
+    for (const SwapFile& f : files_) {
+        if (folder.Has(f.Live)) lone.push_back(f.Live);
+        backupsWhole = backupsWhole && folder.Has(f.Backup);
     }
-    folder.Rename(journalName_, name);
+    if (!backupsWhole || lone.size() == files_.size()) lone.clear();
+    // One ending for all, free at every name: anything that stands at such a name (an earlier
+    // journal, a folder, a link) stays as it is.
+    const std::string base = ".damaged";
+    std::string ending = base;
+    const auto taken = [&](const std::string& e) {
+        return folder.Exists(journalName_ + e) ||
+               std::any_of(lone.begin(), lone.end(),
+                           [&](const std::string& f) { return folder.Exists(f + e); });
+    };
+    for (int n = 2; taken(ending); ++n) {
+        if (n > 999) Raise(kErrFileExists, folder.Given(journalName_ + base) + " and 998 more");
+        ending = base + std::to_string(n);
+    }
+    Aside aside{journalName_ + ending, {}};
+    folder.Rename(journalName_, aside.Journal);
+    try {
+        for (const std::string& f : lone) {
+            folder.Rename(f, f + ending);
+            aside.Files.push_back(f + ending);
+        }
+    } catch (...) {
+        SkipOnError([&] { RestoreJournal(aside); });
+        throw;
+    }
     folder.Sync();
-    return name;
+    return aside;
 }
 
-void FileSwap::RestoreJournal(const std::string& asideName) {
+void FileSwap::RestoreJournal(const Aside& aside) {
     const Folder folder(folder_);
-    folder.Rename(asideName, journalName_);
+    const std::string ending = aside.Journal.substr(journalName_.size());
+    for (const std::string& f : aside.Files)
+        folder.Rename(f, f.substr(0, f.size() - ending.size()));
+    folder.Rename(aside.Journal, journalName_);
     folder.Sync();
 }
 

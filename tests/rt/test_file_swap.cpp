@@ -189,7 +189,7 @@ TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
         const rt::SwapResult refused = swap.Commit();
         EXPECT_EQ(refused.Failure, "a swap that was cut off is not repaired yet: " + journal);
         // Set aside as a damaged journal, itself: a link is renamed, not followed.
-        EXPECT_EQ(swap.SetAsideJournal(), std::string(kJournal) + ".damaged");
+        EXPECT_EQ(swap.SetAsideJournal().Journal, std::string(kJournal) + ".damaged");
         EXPECT_FALSE(swap.Pending());
         fs::remove_all(Db() + "/" + kJournal + ".damaged");
     }
