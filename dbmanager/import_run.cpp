@@ -316,14 +316,25 @@ void ImportRun::LastStep(const std::string& step) {
     if (BeforeLastStep) BeforeLastStep(step);
 }
 
+void ImportRun::DeleteOlderLayout() {
+    // Leftovers of the older layout that kept one set of files directly in database\, under any
+    // spelling, errors ignored: each one deleted is named in the log.
+    std::string folder = rt::ResolvePath(folders_.ProgramFolder + "\\database");
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    for (const DbFileNames& f : kDbFiles)
+        for (const std::string_view name : {f.File, f.Backup})
+            for (const std::string& entry : rt::EntriesNamedNoCase(folder, name)) {
+                const std::string path = folder + "/" + entry;
+                struct stat st;
+                if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+                if (::unlink(path.c_str()) == 0)
+                    WriteLog("Deleted " + path + " (a file of the older layout of the database folder)");
+            }
+}
+
 bool ImportRun::BackupAndCreateOutputs() {
-    // Leftovers of the older layout that kept one set of files directly in database\.
-    std::string oldLayout = rt::ResolvePath(folders_.ProgramFolder + "\\database\\");
-    if (oldLayout.empty() || oldLayout.back() != '/') oldLayout += '/';
-    for (const DbFileNames& f : kDbFiles) {
-        rt::SkipOnError([&] { rt::Kill(oldLayout + std::string(f.File)); });
-        rt::SkipOnError([&] { rt::Kill(oldLayout + std::string(f.Backup)); });
-    }
+    DeleteOlderLayout();
 
     const std::string dbFolder = folders_.ProgramFolder + folders_.DatabaseFolder;
     rt::SkipOnError([&] { rt::MkDir(dbFolder); });

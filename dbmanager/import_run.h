@@ -174,6 +174,7 @@ class ImportRun {
     class Output;
     bool BackupAndCreateOutputs();
     bool DatabaseHasAirports(std::string* unreadable) const;
+    void DeleteOlderLayout();
     std::unique_ptr<rt::FileLock> LockDatabase();
     bool RepairCutOffCommit();
     bool CommitOutputs();

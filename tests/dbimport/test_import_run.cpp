@@ -1256,6 +1256,41 @@ TEST(ImportCommand, ALogCutShortIsSaidAndNotNamedAsTheLog) {
         EXPECT_TRUE(fs::is_regular_file(w.db / std::string(f.File))) << f.File;
 }
 
+// The database files of the older layout, which kept one set directly in database\, are deleted
+// by every import under any spelling, each named in the import log; nothing else there goes, nor
+// anything but a file at those names.
+TEST(ImportCommand, OlderLayoutFilesAreDeletedAndNamedInTheLog) {
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+    World w;
+    w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}});
+    const fs::path older = w.program / "database";
+    const std::vector<std::string> layout = {"AIRPORT.NVX", "Airport.nvx", "citynvx.old", "Taxi.nvx"};
+    for (const std::string& name : layout)
+        ts::WriteFile(older / name, "the older layout's");
+    ts::WriteFile(older / "vor.nvx", "installed");
+    ts::WriteFile(older / "Airport.nvx.bak", "the user's");
+    fs::create_directories(older / "Polynvx.old" / "inside");
+    ASSERT_EQ(::mkfifo((older / "Statenvx.old").c_str(), 0644), 0); // no file: left as it is
+    const fs::path streams = w.dir.path() / "streams";
+    fs::create_directories(streams);
+    Program run(fs::path(bin) / "nvx-import", {"--sim", w.sim.string()}, w.program, streams);
+    ASSERT_TRUE(run.Ended());
+    EXPECT_EQ(run.Code(), 0) << run.Err();
+    const std::vector<std::string> log = w.Log();
+    for (const std::string& name : layout) {
+        EXPECT_FALSE(fs::exists(older / name)) << name;
+        const std::string line =
+            "Deleted " + (older / name).string() + " (a file of the older layout of the database folder)";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+    }
+    EXPECT_EQ(ts::ReadFile(older / "vor.nvx"), "installed");
+    EXPECT_EQ(ts::ReadFile(older / "Airport.nvx.bak"), "the user's");
+    EXPECT_TRUE(fs::exists(older / "Polynvx.old" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(older / "Statenvx.old"));
+    EXPECT_TRUE(fs::is_regular_file(w.db / "Airport.nvx"));
+}
+
 // New files an import left when it was killed before they moved in (no journal), and the
 // journal's temporary file of one killed while it wrote it: the next nvx-dbinfo removes them and
 // says so, once the import lock shows that no import runs; while an import holds it they are its

@@ -60,6 +60,8 @@ constexpr const char* kHelp =
     "takes the place of the files as they stand; when only some of the nine stand while every\n"
     "backup does (new files of the import cut off), they are set aside beside the journal\n"
     "(Taxi.nvx.damaged and the like) and the backups stay the whole previous database.\n"
+    "Deletes: the database files of the older layout directly in database/ (Airport.nvx,\n"
+    "Airportnvx.old and the like, in any spelling), each named in the import log.\n"
     "SIGINT, SIGTERM and SIGHUP delete the new files and end the import with the signal: the\n"
     "database stays as it was. Once the new files are all in place (the journal's forward\n"
     "mark), a signal no longer stops it: the import completes, says so on standard error and\n"
