@@ -669,9 +669,18 @@ TEST(ImportCommand, ExitCodes) {
               0u)
         << out;
 
-    // A completed import whose report is lost does not claim success.
-    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out, /*outputToFull=*/true), 1) << out;
-    EXPECT_EQ(out.rfind("nvx-import: cannot write the output: ", 0), 0u) << out;
+    // A completed import whose report is lost says so, and neither claims a failure nor that
+    // the previous files are kept: the new database is in place.
+    const std::string newDatabase = ts::ReadFile(w.db / "Airport.nvx");
+    ts::WriteFile(w.db / "Airport.nvx", "previous");
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out, /*outputToFull=*/true), 4) << out;
+    EXPECT_EQ(out, "nvx-import: cannot write the output: No space left on device\n"
+                   "nvx-import: the import was completed and the new database is in place; only its report "
+                   "could not be written: Finished! 1 airports into " +
+                       w.db.string() + "/; the import log is " +
+                       (w.program / "NVXDBMGR_Airport.LOG").string() + "\n");
+    EXPECT_EQ(ts::ReadFile(w.db / "Airport.nvx"), newDatabase);
+    EXPECT_EQ(ts::ReadFile(w.db / "Airportnvx.old"), "previous");
 
     // No program folder: said in one line, no log claimed, nothing made.
     const fs::path nowhere = w.dir.path() / "nowhere";
@@ -702,6 +711,9 @@ TEST(ImportCommand, ExitCodes) {
     EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 3) << out;
     EXPECT_NE(out.find("1 damaged scenery file was abandoned; see the log: "), std::string::npos) << out;
     EXPECT_NE(out.find("NVXDBMGR_Airport.LOG"), std::string::npos) << out;
+    // With its report lost too, the abandoned files are still told.
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out, /*outputToFull=*/true), 4) << out;
+    EXPECT_NE(out.find("1 damaged scenery file was abandoned; see the log: "), std::string::npos) << out;
 
     ts::WriteFile(w.sim / "scenery.cfg",
                   "[Area.001]\r\nLocal=Scenery\\World\r\nLayer=40000\r\nActive=TRUE\r\n");
@@ -710,6 +722,10 @@ TEST(ImportCommand, ExitCodes) {
 
     EXPECT_EQ(run("--help", w.program, &out), 0);
     EXPECT_NE(out.find("  3  completed, but damaged scenery files were abandoned"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find("  4  completed, the new database in place, but the report on standard output could not"),
+        std::string::npos)
+        << out;
     EXPECT_EQ(run("", w.program, &out), 2);
 }
 

@@ -25,6 +25,7 @@ constexpr const char* kProgram = "nvx-import";
 constexpr int kExitCompleted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitAbandonedFiles = 3;
+constexpr int kExitReportLost = 4;
 
 constexpr const char* kHelp =
     "usage: nvx-import --sim SIMFOLDER\n"
@@ -76,10 +77,13 @@ constexpr const char* kHelp =
     "  1  failed or cancelled (the previous database files are kept, unless the message names\n"
     "     those that could not be put back; also when nvx or nvx-dbinfo still read the database\n"
     "     after the wait), another import into the same program folder is running (nothing is\n"
-    "     changed), the program folder or SIMFOLDER is missing, or the output could not be\n"
-    "     written (the messages say which)\n"
+    "     changed), the program folder or SIMFOLDER is missing, or the help could not be written\n"
+    "     (the messages say which)\n"
     "  2  bad usage\n"
     "  3  completed, but damaged scenery files were abandoned (named in the import log)\n"
+    "  4  completed, the new database in place, but the report on standard output could not be\n"
+    "     written: standard error says so, with what the report held (and the abandoned scenery\n"
+    "     files, if any)\n"
     "Ended by SIGINT, SIGTERM or SIGHUP before its new files were all in place, it has no exit\n"
     "code of its own: the shell reports the signal (130, 143, 129) and the database is as it was.\n";
 
@@ -175,10 +179,18 @@ int main(int argc, char** argv) {
     const long written = std::count_if(airports.begin(), airports.end(), [](const dbm::BuilderAirport& a) {
         return a.Rec.Ident.bytes[0] != '#';
     });
-    std::printf("Finished! %ld airports into %s\n", written,
-                rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
+    const std::string report = "Finished! " + std::to_string(written) + " airports into " +
+                               rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder);
+    std::printf("%s\n", report.c_str());
     const bool outputWritten = nvx::cli::OutputWritten(kProgram);
-    if (outputWritten && result.AbandonedFiles > 0)
+    // The import stands whatever became of its report: the exit code and the message say so.
+    if (!outputWritten)
+        std::fprintf(stderr,
+                     "%s: the import was completed and the new database is in place; only its report could "
+                     "not be written: %s%s%s\n",
+                     kProgram, report.c_str(), logWritten ? "; the import log is " : "",
+                     logWritten ? log.c_str() : "");
+    if (result.AbandonedFiles > 0)
         std::fprintf(stderr, "%s: %d damaged scenery file%s abandoned; see the log%s%s\n", kProgram,
                      result.AbandonedFiles, result.AbandonedFiles == 1 ? " was" : "s were",
                      logWritten ? ": " : "", logWritten ? log.c_str() : " (not written whole)");
@@ -186,6 +198,6 @@ int main(int argc, char** argv) {
     // Last, so that a signal up to here is told; one after it ends nothing either.
     const int late = result.StopSignal != 0 ? result.StopSignal : dbm::ImportRun::TakeLateStopSignal();
     if (late != 0) std::fprintf(stderr, "%s: %s\n", kProgram, dbm::LateSignalNote(late).c_str());
-    if (!outputWritten) return nvx::cli::kExitOutputLost;
+    if (!outputWritten) return kExitReportLost;
     return result.AbandonedFiles > 0 ? kExitAbandonedFiles : kExitCompleted;
 }
