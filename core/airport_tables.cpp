@@ -282,7 +282,7 @@ void LoadAirportTables(LoadProgress& progress, LoadFailure& failure) {
     int logEntry = 1;
     for (const Step& step : kSteps) {
         const DataFile file = OpenDataFile(DatabaseFolder + step.name, logEntry);
-        if (file.length < 1) FailMissingFile(failure, 5);
+        if (file.length < 1) FailMissingFile(failure, 5, file);
         if (logEntry == 5) progress.show("...loading airports" + SimCaptionSuffix);
         step.load(file.bytes);
         ++logEntry;

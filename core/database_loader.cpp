@@ -96,43 +96,89 @@ void ReleaseDatabase() {
     throw DatabaseNotReady(reason);
 }
 
-// The new files of an import killed before its journal was in place belong to no commit: once the
+// What the load did first about an import that was cut off: told by the caller, and a line of
+// the start-up log.
+void Tell(LoadProgress& progress, const std::string& what) {
+    InfoLogNotes.push_back(what);
+    progress.repairedDatabase(what);
+}
+
+// The new files of an import killed before its journal was in place, and the journal's temporary
+// file of one killed while it wrote it (or of a repair cut off), belong to no commit: once the
 // import lock shows that no import runs (held shared here, which an import starting meanwhile
-// waits out), they are removed and the removal told; one that cannot be removed is named in the
-// log. While an import runs they are its own, and stay.
-void RemoveLeftStagingFiles(const std::string& dbFolder, LoadProgress& progress) {
+// waits out), they are removed and the removal told; what cannot be removed is told with why.
+// While an import runs they are its own, and stay.
+void RemoveLeftovers(const std::string& dbFolder, LoadProgress& progress) {
     std::string folder = dbFolder;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    std::vector<std::string> left;
-    for (const rt::SwapFile& f : CommitFiles()) {
-        const std::string path = rt::ResolvePath(folder + "/" + f.Staging);
+    struct Leftovers {
+        const char* what; // "<what> removed from ..."
+        std::vector<std::string> paths;
+    };
+    Leftovers groups[] = {{"the new files of an import cut off before they moved in were", {}},
+                          {"the journal's temporary file of an import or a repair cut off was", {}}};
+    auto standing = [&](const std::string& name, Leftovers& group) {
+        const std::string path = rt::ResolvePath(folder + "/" + name);
         struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) left.push_back(path);
-    }
-    if (left.empty()) return;
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) group.paths.push_back(path);
+    };
+    for (const rt::SwapFile& f : CommitFiles())
+        standing(f.Staging, groups[0]);
+    standing(std::string(kCommitJournalName) + ".tmp", groups[1]);
+    auto names = [](const std::vector<std::string>& paths) {
+        std::string text;
+        for (const std::string& path : paths)
+            text += (text.empty() ? "" : ", ") + path.substr(path.rfind('/') + 1);
+        return text;
+    };
+    if (groups[0].paths.empty() && groups[1].paths.empty()) return;
     std::unique_ptr<rt::FileLock> noImport;
     try {
         noImport = std::make_unique<rt::FileLock>(rt::AppFile(kImportLockName), rt::LockMode::Shared);
     } catch (const std::exception& e) {
-        for (const std::string& path : left)
-            ReportLoadProblem(path +
-                              " (a new file of an import that was cut off) was not removed: " + e.what());
+        for (const Leftovers& g : groups)
+            if (!g.paths.empty())
+                Tell(progress, std::string(g.what) + " not removed from " + folder + " (" + names(g.paths) +
+                                   "): " + e.what());
         return;
     }
     if (!noImport->Held()) return;
-    std::string removed;
-    for (const std::string& path : left) {
-        if (::unlink(path.c_str()) == 0)
-            removed += (removed.empty() ? "" : ", ") + path.substr(path.rfind('/') + 1);
-        else if (errno != ENOENT)
-            ReportLoadProblem(path + " (a new file of an import that was cut off) was not removed: " +
-                              rt::SystemReason(errno));
+    for (const Leftovers& g : groups) {
+        std::vector<std::string> removed;
+        for (const std::string& path : g.paths) {
+            if (::unlink(path.c_str()) == 0) {
+                removed.push_back(path);
+            } else if (const int err = errno; err != ENOENT) {
+                Tell(progress, std::string(g.what) + " not removed from " + folder + " (" + names({path}) +
+                                   "): " + rt::SystemReason(err));
+            }
+        }
+        if (!removed.empty())
+            Tell(progress, std::string(g.what) + " removed from " + folder + ": " + names(removed));
     }
-    if (!removed.empty())
-        progress.repairedDatabase(
-            "the new files of an import cut off before they moved in were removed from " + folder + ": " +
-            removed);
+}
+
+// Every file the load reads, and the database's own: with one of them under two spellings (copied
+// from a system that tells case apart) the load would read one and an import move the other, and
+// a load could mix two databases. What to tell of the first one found; empty when none is.
+std::string TwoSpellingsInDatabase() {
+    std::vector<std::string> database;
+    for (const rt::SwapFile& f : CommitFiles())
+        database.push_back(f.Live);
+    const std::string userWaypoints =
+        std::string(kUserWaypointPath).substr(std::string("\\database\\").size());
+    const std::pair<std::string, std::vector<std::string>> folders[] = {
+        {DatabaseFolder, database},
+        {"\\database\\",
+         {"dijinter.nvx", "vicways.nvx", "jetways.nvx", "fixes.nvx", "vor.nvx", "ndb.nvx", "airspace.nvx",
+          "nvx_ivao.txt", "nvx_vatsim.txt", "nvx_ivao.dat", "nvx_vatsim.dat", "msa.nvx", userWaypoints,
+          "sid.nvx", "star.nvx", "WxStation.txt"}},
+        {"\\map\\", {"worldpolygon.bin", "worldline.bin"}},
+    };
+    for (const auto& [folder, names] : folders)
+        if (std::string note = rt::TwoSpellingsNote(rt::AppFile(folder), names); !note.empty()) return note;
+    return {};
 }
 
 // Takes the database lock shared once no import is putting its files in place, after a commit
@@ -155,7 +201,7 @@ void LockDatabase(LoadProgress& progress, LoadFailure& failure) {
         }
         if (shared->Held()) {
             if (!swap.Pending()) {
-                RemoveLeftStagingFiles(dbFolder, progress);
+                RemoveLeftovers(dbFolder, progress);
                 g_databaseLock = std::move(shared);
                 return;
             }
@@ -165,18 +211,15 @@ void LockDatabase(LoadProgress& progress, LoadFailure& failure) {
                 if (alone.Held()) {
                     switch (swap.Repair()) {
                     case rt::SwapRepair::PutBack:
-                        progress.repairedDatabase(
-                            "an import cut off while its new files moved in was undone: "
-                            "the previous airport database is back in place");
+                        Tell(progress, "an import cut off while its new files moved in was undone: "
+                                       "the previous airport database is back in place");
                         break;
                     case rt::SwapRepair::TakenAway:
-                        progress.repairedDatabase(
-                            "an import cut off while its new files moved in was undone: "
-                            "there was no airport database before it");
+                        Tell(progress, "an import cut off while its new files moved in was undone: "
+                                       "there was no airport database before it");
                         break;
                     case rt::SwapRepair::Completed:
-                        progress.repairedDatabase(
-                            "an import cut off after its new files had moved in was completed");
+                        Tell(progress, "an import cut off after its new files had moved in was completed");
                         break;
                     case rt::SwapRepair::Nothing:
                         break;
@@ -247,17 +290,24 @@ DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readCont
         struct stat standing;
         if (::lstat(path.c_str(), &standing) == 0) {
             file.unreadable = true;
-            ReportLoadProblem(path + " cannot be read: " + e.what());
+            file.why = S_ISLNK(standing.st_mode)
+                           ? path +
+                                 " is a link, and the program's database files are never read through one; "
+                                 "put the file itself there in place of the link"
+                           : std::string(e.what());
+            ReportLoadProblem(path + " cannot be read: " + file.why);
         }
     }
     rt::SkipOnError([&] { rt::Close(fileNo); });
-    InfoLogLines[logEntry] = InfoLogEntry(relativePath, file.length);
+    // The log gives no length for a file it did not read.
+    InfoLogLines[logEntry] = file.unreadable ? path + " > not read" : InfoLogEntry(relativePath, file.length);
     return file;
 }
 
 SkippedRecords::~SkippedRecords() {
     if (position_ > 0)
-        ReportLoadProblem(file_ + ": " + std::to_string(position_) + " records with an unusable position skipped");
+        ReportLoadProblem(file_ + ": " + std::to_string(position_) +
+                          " records with an unusable position skipped");
     if (blank_ > 0) ReportLoadProblem(file_ + ": " + std::to_string(blank_) + " blank records skipped");
     for (const auto& [kind, times] : other_)
         ReportLoadProblem(file_ + ": " + kind + (times > 1 ? " (" + std::to_string(times) + " times)" : ""));
@@ -272,12 +322,19 @@ void SkippedRecords::Other(std::string_view kind) {
     other_.emplace_back(std::string(kind), 1);
 }
 
-void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry) {
+void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry, const DataFile& file) {
     // No import waits for the message to be answered.
     ReleaseDatabase();
     CloseMagVarGrid();
     ReleaseDataFileBuffer();
     rt::SkipOnError([&] { WriteInfoLog(lastLogEntry); });
+    if (file.unreadable) {
+        // Not missing, and no database manager run makes it readable: the file and what stands
+        // there are named.
+        failure.missingFile("A database file cannot be read: " + file.why +
+                            "!\rCheck NVX_Info.log for details!");
+        throw DatabaseFileUnreadable("a required database file cannot be read: " + file.why);
+    }
     failure.missingFile(kDatabaseMissingMessage);
     throw DatabaseLoadFailed(kDatabaseMissingMessage);
 }
@@ -304,7 +361,7 @@ enum class Empty { Accepted, Fails };
 void LoadFile(std::string_view relativePath, int logEntry, const std::string& caption, Empty empty,
               LoadProgress& progress, LoadFailure& failure, void (*load)(std::string_view)) {
     const DataFile file = OpenDataFile(relativePath, logEntry, load != nullptr);
-    if (file.length < 1 && empty == Empty::Fails) FailMissingFile(failure, 30);
+    if (file.length < 1 && empty == Empty::Fails) FailMissingFile(failure, 30, file);
     if (file.length >= 1 && !caption.empty()) progress.show(caption);
     if (load) load(file.bytes);
 }
@@ -330,10 +387,14 @@ void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
     ResetTables();
     for (int i = 1; i <= 30; ++i)
         InfoLogLines[i].clear(); // nothing of an earlier load in this process
+    InfoLogNotes.clear();
     InfoLogProblems.clear();
     rt::SkipOnError([] { rt::MkDir(rt::AppFile(DatabaseFolder)); });
     // Before the log of the last load is deleted: a load that cannot start leaves it.
     LockDatabase(progress, failure);
+    if (const std::string two = TwoSpellingsInDatabase(); !two.empty())
+        FailNotReady(failure, "The database cannot be read!\r" + two,
+                     "the database cannot be read: " + two + "; nothing was loaded");
     InfoLogPath = rt::AppFile("\\NVX_Info.LOG");
     if (rt::FileExists(InfoLogPath)) rt::SkipOnError([] { rt::Kill(InfoLogPath); });
 

@@ -38,7 +38,9 @@ struct LoadProgress {
         show(kWaitingForImportCaption);
     }
     virtual void idle() {}
-    // What the load did first about an import that was cut off while its files moved in.
+    // What the load did first about an import that was cut off (its commit put back or completed,
+    // its leftover files removed, or why they could not be), in the words of the start-up log's
+    // line for it.
     virtual void repairedDatabase(const std::string& what) { (void)what; }
     // An import may be the Database Manager's or nvx-import's: the lock does not tell which.
     static constexpr const char* kWaitingForImportCaption =
@@ -49,14 +51,15 @@ struct SilentProgress : LoadProgress {
     void show(const std::string&) override {}
 };
 
-// The end of the program when a required file is missing or empty. The log is written before it
-// is called. It should not return; when it does, LoadDatabase throws DatabaseLoadFailed.
+// The end of the program when a required file is missing, empty or cannot be read. The log is
+// written before it is called. It should not return; when it does, LoadDatabase throws
+// DatabaseLoadFailed.
 struct LoadFailure {
     virtual ~LoadFailure() = default;
     virtual void missingFile(const std::string& message) = 0;
-    // The airport database cannot be read now: an import still puts its files in place after the
-    // wait, a commit that was cut off cannot be repaired or left a damaged journal, or the lock
-    // cannot be taken. Nothing was loaded and no log written.
+    // The database cannot be read now: an import still puts its files in place after the wait, a
+    // commit that was cut off cannot be repaired or left a damaged journal, the lock cannot be
+    // taken, or one of its files stands under two spellings. Nothing was loaded and no log written.
     // It should not return; when it does, LoadDatabase throws DatabaseNotReady.
     virtual void databaseNotReady(const std::string& message) { missingFile(message); }
 };
@@ -77,6 +80,13 @@ class DatabaseLoadFailed : public std::runtime_error {
 
 // what(): the reason in one line, for a terminal.
 class DatabaseNotReady : public DatabaseLoadFailed {
+  public:
+    using DatabaseLoadFailed::DatabaseLoadFailed;
+};
+
+// A required file stands but cannot be read (a link, a FIFO, a folder at its name, a read error).
+// what(): the reason in one line.
+class DatabaseFileUnreadable : public DatabaseLoadFailed {
   public:
     using DatabaseLoadFailed::DatabaseLoadFailed;
 };
@@ -109,12 +119,14 @@ int64_t EstimateUpperIndex(int64_t lengthBytes, double divisor, int extra = 1);
 
 // A data file opened by the opening rule: created empty when missing, its log entry set to the
 // full path, " > " and the length, read whole (unless only its length is wanted) and closed
-// again. A file that cannot be opened or read counts as an empty one. The bytes lie in one buffer
-// that the loader reuses for every file: they stay valid until the next OpenDataFile.
+// again. A file that cannot be opened or read counts as an empty one; its log entry says "not
+// read" in place of a length, and a problem line says why. The bytes lie in one buffer that the
+// loader reuses for every file: they stay valid until the next OpenDataFile.
 struct DataFile {
     std::string_view bytes;
     int64_t length = 0;
     bool unreadable = false; // it exists but could not be opened or read (told in the log)
+    std::string why;         // when unreadable: what stands at its name, or why it was not read
 };
 DataFile OpenDataFile(std::string_view relativePath, int logEntry, bool readContents = true);
 // Gives the reused file buffer back to the system (LoadDatabase does so when it ends).
@@ -152,8 +164,9 @@ template <class T> void RedimFresh(rt::Table<T>& t, long long upper) {
     t.vec().resize(static_cast<size_t>(upper + 1));
 }
 
-// The failure path: closes the grid, writes the log up to lastLogEntry, calls the failure
-// interface, and throws DatabaseLoadFailed when it returns.
-[[noreturn]] void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry);
+// The failure path of a required file: closes the grid, writes the log up to lastLogEntry, calls
+// the failure interface, and throws DatabaseLoadFailed when it returns (DatabaseFileUnreadable,
+// with a message that names the file and why, for one that stands but could not be read).
+[[noreturn]] void FailMissingFile(LoadFailure& failure, int16_t lastLogEntry, const DataFile& file);
 
 } // namespace nvx

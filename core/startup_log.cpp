@@ -16,6 +16,7 @@
 #include "platform/rt/paths.h"
 
 rt::FixedTable<std::string, 0, 30> InfoLogLines;
+std::vector<std::string> InfoLogNotes;
 std::vector<std::string> InfoLogProblems;
 
 namespace {
@@ -54,6 +55,10 @@ void WriteInfoLog(int16_t lastIndex) {
     std::string bytes;
     for (int16_t i = 0; i <= lastIndex; ++i) {
         bytes += InfoLogLines[i];
+        bytes += "\r\n";
+    }
+    for (const std::string& line : InfoLogNotes) {
+        bytes += line;
         bytes += "\r\n";
     }
     for (const std::string& line : InfoLogProblems) {

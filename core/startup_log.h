@@ -20,14 +20,19 @@ extern rt::FixedTable<std::string, 0, 30> InfoLogLines;
 // length with its sign position (" >  123").
 std::string InfoLogEntry(std::string_view relativePath, int64_t lengthBytes);
 
+// What the load did first about an import that was cut off (a repair, leftover files removed or
+// not), one line each; WriteInfoLog adds them after its entries. They are no damage: nvx-dbinfo
+// tells them but does not count them as problems. LoadDatabase empties the list first.
+extern std::vector<std::string> InfoLogNotes;
+
 // Damaged records and files the load passed over, one line per file and kind; WriteInfoLog adds
 // them after its entries, and nvx-dbinfo reports them. LoadDatabase empties the list first.
 extern std::vector<std::string> InfoLogProblems;
 void ReportLoadProblem(std::string line);
 
 // Writes program folder \NVX_Info.LOG with entries 0..lastIndex, one per CR LF line, then the
-// problem lines, replacing the file. Entry 0 becomes "NVX <version> - <date> - <time>". Failures
-// go to the caller.
+// notes and the problem lines, replacing the file. Entry 0 becomes "NVX <version> - <date> -
+// <time>". Failures go to the caller.
 void WriteInfoLog(int16_t lastIndex);
 
 // One line at the end of program folder \NVX_Info.LOG for what a later read passed over (a damaged

@@ -1,5 +1,6 @@
 #include "dbmanager/import_run.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -314,14 +316,25 @@ void ImportRun::LastStep(const std::string& step) {
     if (BeforeLastStep) BeforeLastStep(step);
 }
 
+void ImportRun::DeleteOlderLayout() {
+    // Leftovers of the older layout that kept one set of files directly in database\, under any
+    // spelling, errors ignored: each one deleted is named in the log.
+    std::string folder = rt::ResolvePath(folders_.ProgramFolder + "\\database");
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    for (const DbFileNames& f : kDbFiles)
+        for (const std::string_view name : {f.File, f.Backup})
+            for (const std::string& entry : rt::EntriesNamedNoCase(folder, name)) {
+                const std::string path = folder + "/" + entry;
+                struct stat st;
+                if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+                if (::unlink(path.c_str()) == 0)
+                    WriteLog("Deleted " + path + " (a file of the older layout of the database folder)");
+            }
+}
+
 bool ImportRun::BackupAndCreateOutputs() {
-    // Leftovers of the older layout that kept one set of files directly in database\.
-    std::string oldLayout = rt::ResolvePath(folders_.ProgramFolder + "\\database\\");
-    if (oldLayout.empty() || oldLayout.back() != '/') oldLayout += '/';
-    for (const DbFileNames& f : kDbFiles) {
-        rt::SkipOnError([&] { rt::Kill(oldLayout + std::string(f.File)); });
-        rt::SkipOnError([&] { rt::Kill(oldLayout + std::string(f.Backup)); });
-    }
+    DeleteOlderLayout();
 
     const std::string dbFolder = folders_.ProgramFolder + folders_.DatabaseFolder;
     rt::SkipOnError([&] { rt::MkDir(dbFolder); });
@@ -492,7 +505,7 @@ bool ImportRun::CommitOutputs() {
         swap.StopRequested = &SignalsHeld::Stopped;
         // A damaged journal goes aside only now, when a whole new database stands ready, and
         // comes back when the commit fails: until then readers keep away from the files.
-        std::string aside;
+        std::optional<rt::FileSwap::Aside> aside;
         if (!damagedJournal_.empty() && swap.Pending()) try {
                 held.Begin();
                 aside = swap.SetAsideJournal();
@@ -500,22 +513,43 @@ bool ImportRun::CommitOutputs() {
                 failure_ = "cannot set the damaged journal aside: " + Why(e);
                 return false;
             }
+        // Whatever but a file stands at a database file's name becomes its backup, as a previous
+        // file would: the user learns what went where.
+        std::vector<std::string> notFiles;
+        for (const DbFileNames& f : kDbFiles) {
+            const std::string live = rt::ResolvePath(DbPath(f.File));
+            struct stat st;
+            if (::lstat(live.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+                notFiles.push_back(live + " was " + rt::KindOfEntry(st.st_mode) +
+                                   ", not a database file: it was set aside as " + std::string(f.Backup));
+        }
         result = swap.Commit();
         if (result.Done) {
             ForgetStaging();
             for (auto& o : outputs_)
                 o.reset();
             held.Keep();
-            if (!aside.empty())
-                damagedJournal_ = "the damaged journal " + swap.JournalPath() + " was set aside as " + aside +
-                                  "; a whole new database was built and put in place";
+            notes_ = notFiles;
+            if (aside) {
+                damagedJournal_ = "the damaged journal " + swap.JournalPath() + " was set aside as " +
+                                  aside->Journal + "; a whole new database was built and put in place";
+                if (!aside->Files.empty()) {
+                    std::string names;
+                    for (const std::string& f : aside->Files)
+                        names += (names.empty() ? "" : ", ") + f;
+                    damagedJournal_ +=
+                        "; the files the import cut off left in place of the database, not one "
+                        "whole database, were set aside beside it as " +
+                        names + ", and the backups are the whole previous database";
+                }
+            }
         } else if (swap.Pending()) {
             // Not undone whole: the commit's own journal stands for the repair, and the staging
             // files tell it which files were not placed; a stop signal must not take them.
             keepStaging_ = true;
             ForgetStaging();
-        } else if (!aside.empty()) {
-            rt::SkipOnError([&] { swap.RestoreJournal(aside); });
+        } else if (aside) {
+            rt::SkipOnError([&] { swap.RestoreJournal(*aside); });
         }
     }
     if (!result.Done) {
@@ -526,17 +560,21 @@ bool ImportRun::CommitOutputs() {
     return true;
 }
 
-bool ImportRun::DatabaseHasAirports() const {
-    // The leading value of Airport.nvx is its last airport index: -1 when it holds none.
-    bool has = false;
-    rt::SkipOnError([&] {
-        rt::File f(DbPath(kDbFiles[kAirportFile].File), rt::OpenMode::BinaryRead);
-        if (f.Lof() <= 4) return;
-        const std::string head = f.ReadBytes(4);
-        const int32_t last = rt::ByteReader(head).i32();
-        has = last >= 0;
-    });
-    return has;
+bool ImportRun::DatabaseHasAirports(std::string* unreadable) const {
+    // The leading value of Airport.nvx is its last airport index: -1 when it holds none. Opened as
+    // every own name is: never through a link, never waiting on a FIFO; what stands there instead,
+    // or why it cannot be read, goes to *unreadable.
+    const std::string path = rt::ResolvePath(DbPath(kDbFiles[kAirportFile].File));
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    try {
+        rt::File f(rt::OpenOwnFile(path, O_RDONLY), path, rt::OpenMode::BinaryRead);
+        if (f.Lof() <= 4) return false;
+        return rt::ByteReader(f.ReadBytes(4)).i32() >= 0;
+    } catch (const std::exception& e) {
+        *unreadable = Why(e);
+        return false;
+    }
 }
 
 ImportResult ImportRun::Fail(std::string reason) {
@@ -580,6 +618,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     importLogPath_.clear();
     repaired_.clear();
     damagedJournal_.clear();
+    notes_.clear();
     keepStaging_ = false;
     stopSignal_ = 0;
     hadDatabase_ = false;
@@ -655,9 +694,15 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     for (auto& o : outputs_)
         if (!o->error().empty()) return Fail(o->error());
     // A damaged scenery.cfg reads no area: empty tables must not take the place of good ones.
-    if (run_.BuilderAirports.empty() && DatabaseHasAirports())
-        return Fail("no airport was found in the scenery (" + std::to_string(cfg.SceneryAreaCount) +
-                    " scenery areas in scenery.cfg; see the log)");
+    if (run_.BuilderAirports.empty()) {
+        const std::string none = "no airport was found in the scenery (" +
+                                 std::to_string(cfg.SceneryAreaCount) +
+                                 " scenery areas in scenery.cfg; see the log)";
+        std::string unreadable;
+        if (DatabaseHasAirports(&unreadable)) return Fail(none);
+        if (!unreadable.empty())
+            return Fail(none + ", and whether the database in place holds any cannot be told: " + unreadable);
+    }
 
     // Each step as the run has always done it: a step that fails ends there, the next one runs.
     auto step = [&](std::string_view name, const auto& work) {
@@ -687,8 +732,12 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
         repaired_ = damagedJournal_;
         WriteLog(repaired_);
     }
+    for (const std::string& note : notes_)
+        WriteLog(note);
     std::string finished = "Finished!";
     if (!repaired_.empty()) finished += "\r" + repaired_;
+    for (const std::string& note : notes_)
+        finished += "\r" + note;
     LastStep("write the log's last lines");
     stopSignal_ = TakeLateStopSignal();
     if (stopSignal_ != 0) WriteLog(LateSignalNote(stopSignal_));
@@ -704,6 +753,7 @@ ImportResult ImportRun::Run(const ImportFolders& folders) {
     ImportResult done{ImportOutcome::Completed, {}, run_.AbandonedFiles, repaired_};
     done.StopSignal = stopSignal_;
     done.LogNotWhole = logNotWhole_;
+    done.Notes = notes_;
     return done;
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dbmanager/import_ui.h"
 #include "dbmanager/run_state.h"
@@ -96,6 +97,10 @@ struct ImportResult {
     // Why the import log lacks lines the run gave it (a full disk), when it was made but could
     // not be written whole; empty otherwise. LogNotWholeNote says it.
     std::string LogNotWhole = {};
+    // What a completed run did besides the import that the user must learn (something that was
+    // not a file at a database file's name, set aside as its backup), one line each; the log and
+    // the status text hold them too.
+    std::vector<std::string> Notes = {};
 };
 
 // "SIGINT", "SIGTERM", "SIGHUP".
@@ -168,7 +173,8 @@ class ImportRun {
   private:
     class Output;
     bool BackupAndCreateOutputs();
-    bool DatabaseHasAirports() const;
+    bool DatabaseHasAirports(std::string* unreadable) const;
+    void DeleteOlderLayout();
     std::unique_ptr<rt::FileLock> LockDatabase();
     bool RepairCutOffCommit();
     bool CommitOutputs();
@@ -193,12 +199,13 @@ class ImportRun {
     static constexpr size_t kLogPiece = 1 << 16;
     std::string importLogPath_;
     std::string failure_;
-    std::string notPutBack_;     // what a failed commit could not undo; empty when it undid all
-    std::string repaired_;       // what the run did about a commit cut off: the result's Repaired
-    std::string damagedJournal_; // a damaged journal this run's commit sets aside; then what it did
-    bool hadDatabase_ = false;   // a database file stood when the run started
-    bool keepStaging_ = false;   // a failed commit left its journal: its repair needs the staging files
-    int stopSignal_ = 0;         // see ImportResult::StopSignal
+    std::string notPutBack_;         // what a failed commit could not undo; empty when it undid all
+    std::string repaired_;           // what the run did about a commit cut off: the result's Repaired
+    std::string damagedJournal_;     // a damaged journal this run's commit sets aside; then what it did
+    std::vector<std::string> notes_; // see ImportResult::Notes
+    bool hadDatabase_ = false;       // a database file stood when the run started
+    bool keepStaging_ = false;       // a failed commit left its journal: its repair needs the staging files
+    int stopSignal_ = 0;             // see ImportResult::StopSignal
     bool inProgress_ = false;
     bool importRunning_ = false;
     bool cancelRequested_ = false;

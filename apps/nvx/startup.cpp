@@ -45,6 +45,11 @@ class IntroProgress : public nvx::LoadProgress {
     void focusIntro() override { intro_.IntroPic->setFocus(); }
     // While the load waits for an import, the window still paints.
     void idle() override { gui::System().DoEvents(); }
+    // Under the notice, where it stays while the window shows; the loader logs it too.
+    void repairedDatabase(const std::string& what) override {
+        intro_.lblNotice->setText(intro_.lblNotice->text() + "\n" + rt::ToUnicode(what));
+        intro_.lblNotice->repaint();
+    }
 
   private:
     NvxIntro& intro_;
@@ -158,9 +163,9 @@ NvxIntro& Intro() {
         try {
             g_intro->Form_Load();
         } catch (const rt::Error& e) {
-            // A failure that escapes a start-up step: tell the user, start-up does not go on.
-            gui::MsgBox("Error " + std::to_string(e.number()) + ": " + rt::ErrorText(e.number()),
-                        gui::vbCritical, "Norvane");
+            // A failure that escapes a start-up step: tell the user, start-up does not go on. The
+            // text names the file and the system's reason where the error has them.
+            gui::MsgBox("Error " + std::to_string(e.number()) + ": " + e.what(), gui::vbCritical, "Norvane");
             rt::CloseAll();
             gui::System().EndProgram();
         } catch (const std::exception& e) {

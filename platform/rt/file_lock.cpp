@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,9 +24,13 @@ std::string FolderOf(const std::string& path) {
 // What the user can act on: a folder that cannot be written, or a link where the lock file should
 // be; else the path and the system's reason.
 [[noreturn]] void RaiseLockError(int err, const std::string& path, bool creating) {
-    if (err == ELOOP)
+    struct stat st;
+    const bool standing = ::lstat(path.c_str(), &st) == 0;
+    if (err == ELOOP || (standing && S_ISLNK(st.st_mode)))
         throw Error(kErrPathFileAccess,
                     path + " is a link, and a lock file is never reached through one; remove the link");
+    // A folder (EISDIR) or a socket (ENXIO) at the name: what stands there, not the system's word.
+    if (standing && !S_ISREG(st.st_mode)) RaiseNotAFile(path, st.st_mode);
     if (creating && (err == EACCES || err == EPERM || err == EROFS))
         throw Error(kErrPermissionDenied, "the lock file " + path + " cannot be created: the folder " +
                                               FolderOf(path) + " is read-only (" + SystemReason(err) + ")");

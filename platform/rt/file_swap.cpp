@@ -1,6 +1,5 @@
 #include "platform/rt/file_swap.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,7 +227,11 @@ class Folder {
         if (::lstat(src.c_str(), &ss) != 0) RaiseSystemError(errno, src);
         std::string dst = Path(to);
         if (::lstat(dst.c_str(), &ts) == 0) {
-            if (ts.st_dev != ss.st_dev || ts.st_ino != ss.st_ino) Raise(kErrFileExists, dst);
+            if (ts.st_dev != ss.st_dev || ts.st_ino != ss.st_ino) {
+                // A folder at the name is no file of the swap: say so, not that a file exists.
+                if (S_ISDIR(ts.st_mode)) RaiseNotAFile(dst, ts.st_mode);
+                Raise(kErrFileExists, dst);
+            }
             dst = Given(to); // the same entry under another case: it takes the spelling given
         }
         if (std::rename(src.c_str(), dst.c_str()) != 0) RaiseSystemError(errno, dst);
@@ -269,27 +272,7 @@ class Folder {
     // When more than one entry answers to any of names in different case (one file under two
     // spellings, copied from a system that tells them apart), what to tell; empty when none does.
     std::string TwoSpellings(const std::vector<std::string>& names) const {
-        std::vector<std::string> entries;
-        if (DIR* d = ::opendir(host_.c_str())) {
-            while (const dirent* e = ::readdir(d)) {
-                const std::string_view n(e->d_name);
-                if (n != "." && n != "..") entries.emplace_back(n);
-            }
-            ::closedir(d);
-        }
-        std::sort(entries.begin(), entries.end());
-        for (const std::string& name : names) {
-            std::string found;
-            int count = 0;
-            for (const std::string& e : entries)
-                if (SameNameNoCase(e, name)) {
-                    found += (count++ == 0 ? "" : " and ") + Given(e);
-                }
-            if (count > 1)
-                return "more than one file answers to the name " + name + " in different case: " + found +
-                       "; keep only one of them";
-        }
-        return {};
+        return TwoSpellingsNote(host_, names);
     }
 
     // Written under a temporary name, on the disk, then renamed over the journal: whoever reads
@@ -503,23 +486,51 @@ SwapRepair FileSwap::Repair() {
     return done;
 }
 
-std::string FileSwap::SetAsideJournal() {
+FileSwap::Aside FileSwap::SetAsideJournal() {
     const Folder folder(folder_);
-    const std::string base = journalName_ + ".damaged";
-    std::string name = base;
-    // Anything that stands at such a name (an earlier journal, a folder, a link) stays as it is.
-    for (int n = 2; folder.Exists(name); ++n) {
-        if (n > 999) Raise(kErrFileExists, folder.Given(base) + " and 998 more");
-        name = base + std::to_string(n);
+    // The live files of a commit cut off while its new files moved in: taken as the live set,
+    // they would push out backups that are the whole previous set.
+    std::vector<std::string> lone;
+    bool backupsWhole = true;
+    for (const SwapFile& f : files_) {
+        if (folder.Has(f.Live)) lone.push_back(f.Live);
+        backupsWhole = backupsWhole && folder.Has(f.Backup);
     }
-    folder.Rename(journalName_, name);
+    if (!backupsWhole || lone.size() == files_.size()) lone.clear();
+    // One ending for all, free at every name: anything that stands at such a name (an earlier
+    // journal, a folder, a link) stays as it is.
+    const std::string base = ".damaged";
+    std::string ending = base;
+    const auto taken = [&](const std::string& e) {
+        return folder.Exists(journalName_ + e) ||
+               std::any_of(lone.begin(), lone.end(),
+                           [&](const std::string& f) { return folder.Exists(f + e); });
+    };
+    for (int n = 2; taken(ending); ++n) {
+        if (n > 999) Raise(kErrFileExists, folder.Given(journalName_ + base) + " and 998 more");
+        ending = base + std::to_string(n);
+    }
+    Aside aside{journalName_ + ending, {}};
+    folder.Rename(journalName_, aside.Journal);
+    try {
+        for (const std::string& f : lone) {
+            folder.Rename(f, f + ending);
+            aside.Files.push_back(f + ending);
+        }
+    } catch (...) {
+        SkipOnError([&] { RestoreJournal(aside); });
+        throw;
+    }
     folder.Sync();
-    return name;
+    return aside;
 }
 
-void FileSwap::RestoreJournal(const std::string& asideName) {
+void FileSwap::RestoreJournal(const Aside& aside) {
     const Folder folder(folder_);
-    folder.Rename(asideName, journalName_);
+    const std::string ending = aside.Journal.substr(journalName_.size());
+    for (const std::string& f : aside.Files)
+        folder.Rename(f, f.substr(0, f.size() - ending.size()));
+    folder.Rename(aside.Journal, journalName_);
     folder.Sync();
 }
 

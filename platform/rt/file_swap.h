@@ -95,11 +95,18 @@ class FileSwap {
     // later repair finishes the job.
     SwapRepair Repair();
     // Renames the journal that stands (a damaged one) aside as <journal>.damaged, or .damaged2 and
-    // on, never over anything that stands at such a name; returns the name given. Raises rt::Error
-    // when it cannot.
-    std::string SetAsideJournal();
-    // Renames a journal set aside by SetAsideJournal back to the journal's name.
-    void RestoreJournal(const std::string& asideName);
+    // on, never over anything that stands at such a name. When some of the live files stand but
+    // not all, while every backup does (a commit cut off while its new files moved in), those live
+    // files are no whole set: they go aside with it under the same ending (Taxi.nvx.damaged), so
+    // that the next commit keeps the backups, one whole set, as they are. Raises rt::Error when it
+    // cannot, having moved nothing.
+    struct Aside {
+        std::string Journal;            // the name the journal was given
+        std::vector<std::string> Files; // the live files set aside with it, by the names given
+    };
+    Aside SetAsideJournal();
+    // Puts back what SetAsideJournal set aside.
+    void RestoreJournal(const Aside& aside);
 
     const std::string& JournalPath() const { return journalPath_; }
 

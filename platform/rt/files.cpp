@@ -452,23 +452,23 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_
     WriteHostFileAtomic(target, bytes, target, temporaryPath.empty() ? std::string() : ResolvePath(temporaryPath));
 }
 
-namespace {
+std::string KindOfEntry(unsigned mode) {
+    return S_ISREG(mode)                    ? "a file"
+           : S_ISLNK(mode)                  ? "a link"
+           : S_ISDIR(mode)                  ? "a folder"
+           : S_ISFIFO(mode)                 ? "a FIFO"
+           : S_ISSOCK(mode)                 ? "a socket"
+           : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                            : "something else";
+}
 
-// What stands at a name that is not a file, for a message.
-[[noreturn]] void RaiseNotAFile(const std::string& path, mode_t mode) {
+void RaiseNotAFile(const std::string& path, unsigned mode) {
     if (S_ISLNK(mode))
         throw Error(
             kErrPathFileAccess,
             path + " is a link, and the program's own files are never reached through one; remove the link");
-    const char* what = S_ISDIR(mode)                    ? "a folder"
-                       : S_ISFIFO(mode)                 ? "a FIFO"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                        : "something else";
-    throw Error(kErrPathFileAccess, path + " is " + what + ", not a file");
+    throw Error(kErrPathFileAccess, path + " is " + KindOfEntry(mode) + ", not a file");
 }
-
-} // namespace
 
 void RequireFileOrNothing(std::string_view path) {
     const std::string p = ResolvePath(path);
@@ -549,6 +549,15 @@ int CreateOwnFileAnew(std::string_view path) {
     if (fd >= 0) return fd;
     const std::string standing = ResolvePath(path);
     if (err == EISDIR) RaiseNotAFile(standing, S_IFDIR);
+    // Both the removal of what stood there and the new entry are the folder's to allow.
+    if (err == EACCES || err == EPERM || err == EROFS) {
+        const size_t slash = standing.rfind('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : standing.substr(0, slash);
+        throw Error(kErrPermissionDenied, standing + " cannot be written: the folder " + folder +
+                                              " is read-only (" + SystemReason(err) + ")");
+    }
     RaiseErrno(err, standing);
 }
 

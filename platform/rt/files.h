@@ -130,6 +130,13 @@ std::string ReadWholeFile(std::string_view path); // error 53 when missing
 // Raises rt::Error naming the file: a link, a folder, a FIFO (or other) at the name, else the
 // system's reason.
 int OpenOwnFile(const std::string& hostPath, int flags);
+// What an entry of that mode (as lstat gives it) is, for a message: "a file", "a link", "a
+// folder", "a FIFO", "a socket", "a device" or "something else".
+std::string KindOfEntry(unsigned mode);
+// Raises rt::Error (75) naming path and what stands there, for anything but a regular file found
+// at a name the program wanted as a file (mode as lstat gives it): a link ("never reached through
+// one; remove the link"), a folder, a FIFO, a socket, a device.
+[[noreturn]] void RaiseNotAFile(const std::string& path, unsigned mode);
 // What OpenOwnFile does after the open, for a caller that opens with O_NOFOLLOW | O_NONBLOCK
 // itself: anything but a regular file is closed and refused with rt::Error naming path; a file
 // keeps its descriptor, O_NONBLOCK cleared.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -78,6 +79,49 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
     return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
                .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) ==
            0;
+}
+
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& hostFolder) {
+    std::vector<std::string> entries;
+    if (DIR* d = ::opendir(hostFolder.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view n(e->d_name);
+            if (n != "." && n != "..") entries.emplace_back(n);
+        }
+        ::closedir(d);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::vector<std::string> Answering(const std::vector<std::string>& entries, std::string_view name) {
+    std::vector<std::string> found;
+    for (const std::string& e : entries)
+        if (SameNameNoCase(e, name)) found.push_back(e);
+    return found;
+}
+
+} // namespace
+
+std::vector<std::string> EntriesNamedNoCase(const std::string& hostFolder, std::string_view name) {
+    return Answering(FolderEntries(hostFolder), name);
+}
+
+std::string TwoSpellingsNote(const std::string& hostFolder, const std::vector<std::string>& names) {
+    const std::vector<std::string> entries = FolderEntries(hostFolder);
+    const std::string folder = hostFolder.empty() || hostFolder.back() == '/' ? hostFolder : hostFolder + "/";
+    for (const std::string& name : names) {
+        const std::vector<std::string> found = Answering(entries, name);
+        if (found.size() < 2) continue;
+        std::string both;
+        for (const std::string& e : found)
+            both += (both.empty() ? "" : " and ") + folder + e;
+        return "more than one file answers to the name " + name + " in different case: " + both +
+               "; keep only one of them";
+    }
+    return {};
 }
 
 std::string ToHostBytes(std::string_view text) {

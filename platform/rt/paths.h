@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QString;
 
@@ -18,6 +19,14 @@ std::string ResolvePath(std::string_view path);
 
 // Two names as ResolvePath matches them: without regard to case, by Unicode's rules beyond ASCII.
 bool SameNameNoCase(std::string_view a, std::string_view b);
+
+// Every entry of a host folder that answers to name as ResolvePath matches it, in byte order: more
+// than one is one file under two spellings (copied from a system that tells them apart).
+std::vector<std::string> EntriesNamedNoCase(const std::string& hostFolder, std::string_view name);
+// When more than one entry of the host folder answers to any of names, what to tell of the first
+// such name: both (or all) entries, and that only one may stay; empty when none does. The folder is
+// read once.
+std::string TwoSpellingsNote(const std::string& hostFolder, const std::vector<std::string>& names);
 
 // program folder + relative Windows path ("\database\vor.nvx"), resolved.
 std::string AppFile(std::string_view relative);

@@ -637,6 +637,106 @@ TEST_F(CommitWorld, AJournalThatDoesNotMatchTheFilesChangesNothing) {
     EXPECT_EQ(Set(&dbm::DbFileNames::Backup), live);
 }
 
+// An import killed in its commit, then the program folder copied and put back (new files: its
+// journal no longer matches them): the reader refuses, and the next import, setting the journal
+// aside, keeps the whole previous database as the backups. Killed while its new files moved in
+// (four of the nine in place, every previous file kept as its backup), the four new files that
+// stood in place of the database, no whole database themselves, go aside beside the journal, and
+// the import says so; killed while the previous files became the backups, those that stood are
+// the rest of the previous database and become backups in their turn.
+TEST_F(CommitWorld, ADamagedJournalKeepsTheWholePreviousDatabaseAsTheBackups) {
+    ASSERT_NO_FATAL_FAILURE(ThreeDatabases());
+    const std::string journal(dbm::kCommitJournalName);
+    const std::string journalPath = (db_ / journal).string();
+    const std::string setAside = "the damaged journal " + journalPath + " was set aside as " + journal +
+                                 ".damaged; a whole new database was built and put in place";
+    const struct Row {
+        const char* killedAt;
+        std::vector<std::string> asideBesideIt; // the live files set aside with the journal
+        std::string told;
+    } rows[] = {
+        {"rename Airportnvx.new to Airport.nvx",
+         {"Taxi.nvx", "Poly.nvx", "Marker.nvx", "Ils.nvx"},
+         setAside +
+             "; the files the import cut off left in place of the database, not one whole database, were "
+             "set aside beside it as Taxi.nvx.damaged, Poly.nvx.damaged, Marker.nvx.damaged, "
+             "Ils.nvx.damaged, and the backups are the whole previous database"},
+        {"rename Airport.nvx to Airportnvx.old", {}, setAside},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("killed before: ") + r.killedAt);
+        Restore(base_);
+        const int status = ImportRaisingAt(r.killedAt, SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        Restore(Snapshot()); // the same bytes, other files
+        Tool reader(streams_, DbInfo(), program_);
+        ASSERT_TRUE(reader.Ends());
+        EXPECT_EQ(reader.ExitCode(), 1);
+        EXPECT_NE(
+            reader.Err().find("the journal " + journalPath + " is damaged (it does not match the files of "),
+            std::string::npos)
+            << reader.Err();
+
+        const dbm::ImportResult next = Import();
+        ASSERT_EQ(next.Outcome, dbm::ImportOutcome::Completed) << next.Reason;
+        EXPECT_EQ(next.Repaired, r.told);
+        EXPECT_EQ(Set(&dbm::DbFileNames::Backup), a_) << "the whole previous database";
+        EXPECT_EQ(Set(&dbm::DbFileNames::File), n_);
+        std::set<std::string> names = Whole();
+        names.insert(journal + ".damaged");
+        for (const std::string& f : r.asideBesideIt) {
+            names.insert(f + ".damaged");
+            EXPECT_EQ(Fingerprint(FileText(db_ / (f + ".damaged"))), n_.at(f))
+                << "the cut-off import's " << f;
+        }
+        EXPECT_EQ(Names(), names);
+        Tool after(streams_, DbInfo(), program_);
+        EXPECT_EQ(after.ExitCode(), 0) << after.Err();
+    }
+}
+
+// Readers meet one file of the database under two spellings (another database's AIRPORT.NVX or
+// CITY.NVX beside the program's file, a junk MARKER.NVX, an installed file's second spelling):
+// nvx-dbinfo refuses as the import does, naming both, loads nothing and writes no log, and
+// loads the database once the second spelling is gone.
+TEST_F(CommitWorld, ReadersRefuseADatabaseWithTwoSpellingsOfAFile) {
+    ASSERT_NO_FATAL_FAILURE(ThreeDatabases());
+    const fs::path installed = program_ / "database";
+    const struct Row {
+        fs::path first, second; // in byte order
+        std::string bytes;      // of the second
+    } rows[] = {
+        {db_ / "AIRPORT.NVX", db_ / "Airport.nvx", ""},
+        {db_ / "CITY.NVX", db_ / "City.nvx", ""},
+        {db_ / "MARKER.NVX", db_ / "Marker.nvx", "junk"},
+        {installed / "VOR.NVX", installed / "vor.nvx", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.first.string());
+        Restore(base_);
+        // Another database's file: the one of the same name the previous import left.
+        const std::string bytes = r.bytes.empty() && r.first.parent_path() == db_
+                                      ? ts::ReadFile(db_ / (r.second.stem().string() + "nvx.old"))
+                                  : r.bytes.empty() ? ts::ReadFile(r.second)
+                                                    : r.bytes;
+        ts::WriteFile(r.first, bytes);
+        fs::remove(program_ / "NVX_Info.LOG");
+        const Files world = Tree(world_);
+        Tool reader(streams_, DbInfo(), program_);
+        ASSERT_TRUE(reader.Ends());
+        EXPECT_EQ(reader.ExitCode(), 1);
+        EXPECT_EQ(reader.Err(),
+                  "nvx-dbinfo: the database cannot be read: more than one file answers to the name " +
+                      r.second.filename().string() + " in different case: " + r.first.string() + " and " +
+                      r.second.string() + "; keep only one of them; nothing was loaded\n");
+        EXPECT_EQ(reader.Out(), "");
+        EXPECT_EQ(Tree(world_), world) << "nothing written, no log";
+        fs::remove(r.first);
+        Tool whole(streams_, DbInfo(), program_);
+        EXPECT_EQ(whole.ExitCode(), 0) << whole.Err();
+    }
+}
+
 // One file of the database under two spellings (AIRPORT.NVX beside Airport.nvx, copied from a
 // system that tells them apart): nvx-import refuses before it changes anything, naming both, and
 // exits 1 with the database as it was; with one of them gone it goes through.
@@ -686,9 +786,10 @@ TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
     Tool refused(streams_, ImportCommand(), program_);
     ASSERT_TRUE(refused.Ends());
     EXPECT_EQ(refused.ExitCode(), 1) << refused.Err();
-    EXPECT_NE(refused.Err().find("an import cut off while its new files moved in cannot be finished, and nothing "
-                                 "was changed: more than one file answers to the name Airport.nvx"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.Err().find("an import cut off while its new files moved in cannot be finished, and nothing "
+                           "was changed: more than one file answers to the name Airport.nvx"),
+        std::string::npos)
         << refused.Err();
     EXPECT_EQ(Tree(db_), cutOff) << "nothing moved";
     fs::remove(db_ / "AIRPORT.NVX");
@@ -702,8 +803,8 @@ TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
 // name a damaged one is set aside as): a FIFO, a folder, a link to a file of the user's, a
 // dangling link. Neither nvx-dbinfo nor nvx-import waits on any of them or reaches through one;
 // anything but a regular file at the journal's name is a damaged journal that the import sets
-// aside; the import replaces what stands at the temporary name, or names the folder there; and
-// nothing at a .damaged name is taken as free.
+// aside; the reader removes anything but a folder at the temporary name, the import replaces it
+// or names the folder there; and nothing at a .damaged name is taken as free.
 TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
     Scenery("");
     ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);
@@ -759,7 +860,20 @@ TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
             } else {
                 EXPECT_EQ(reader.ExitCode(), 0) << reader.Err();
             }
-            EXPECT_EQ(Tree(db_), before) << "the reader changed nothing";
+            if (at == journal + ".tmp" && std::string(k.name) != "a folder") {
+                // A leftover of a journal cut off while it was written: the reader removes it, the
+                // entry itself, never what it points to, and says so.
+                EXPECT_EQ(reader.Err(),
+                          "nvx-dbinfo: the journal's temporary file of an import or a repair cut "
+                          "off was removed from " +
+                              db_.string() + ": " + at + "\n");
+                std::set<std::string> left = namesBefore;
+                left.erase(at);
+                EXPECT_EQ(Names(), left);
+                EXPECT_EQ(Tree(outside), outsideBefore);
+            } else {
+                EXPECT_EQ(Tree(db_), before) << "the reader changed nothing";
+            }
 
             Tool import(streams_, ImportCommand(), program_);
             ASSERT_TRUE(import.Ends()) << "nvx-import hangs";

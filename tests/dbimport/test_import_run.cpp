@@ -28,6 +28,7 @@
 #include "tests/support/folder_tree.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/save_blockers.h"
+#include "tests/support/socket_file.h"
 
 using namespace importtest;
 namespace fs = std::filesystem;
@@ -668,9 +669,18 @@ TEST(ImportCommand, ExitCodes) {
               0u)
         << out;
 
-    // A completed import whose report is lost does not claim success.
-    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out, /*outputToFull=*/true), 1) << out;
-    EXPECT_EQ(out.rfind("nvx-import: cannot write the output: ", 0), 0u) << out;
+    // A completed import whose report is lost says so, and neither claims a failure nor that
+    // the previous files are kept: the new database is in place.
+    const std::string newDatabase = ts::ReadFile(w.db / "Airport.nvx");
+    ts::WriteFile(w.db / "Airport.nvx", "previous");
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out, /*outputToFull=*/true), 4) << out;
+    EXPECT_EQ(out, "nvx-import: cannot write the output: No space left on device\n"
+                   "nvx-import: the import was completed and the new database is in place; only its report "
+                   "could not be written: Finished! 1 airports into " +
+                       w.db.string() + "/; the import log is " +
+                       (w.program / "NVXDBMGR_Airport.LOG").string() + "\n");
+    EXPECT_EQ(ts::ReadFile(w.db / "Airport.nvx"), newDatabase);
+    EXPECT_EQ(ts::ReadFile(w.db / "Airportnvx.old"), "previous");
 
     // No program folder: said in one line, no log claimed, nothing made.
     const fs::path nowhere = w.dir.path() / "nowhere";
@@ -701,6 +711,9 @@ TEST(ImportCommand, ExitCodes) {
     EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out), 3) << out;
     EXPECT_NE(out.find("1 damaged scenery file was abandoned; see the log: "), std::string::npos) << out;
     EXPECT_NE(out.find("NVXDBMGR_Airport.LOG"), std::string::npos) << out;
+    // With its report lost too, the abandoned files are still told.
+    EXPECT_EQ(run("--sim '" + w.sim.string() + "'", w.program, &out, /*outputToFull=*/true), 4) << out;
+    EXPECT_NE(out.find("1 damaged scenery file was abandoned; see the log: "), std::string::npos) << out;
 
     ts::WriteFile(w.sim / "scenery.cfg",
                   "[Area.001]\r\nLocal=Scenery\\World\r\nLayer=40000\r\nActive=TRUE\r\n");
@@ -709,6 +722,10 @@ TEST(ImportCommand, ExitCodes) {
 
     EXPECT_EQ(run("--help", w.program, &out), 0);
     EXPECT_NE(out.find("  3  completed, but damaged scenery files were abandoned"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find("  4  completed, the new database in place, but the report on standard output could not"),
+        std::string::npos)
+        << out;
     EXPECT_EQ(run("", w.program, &out), 2);
 }
 
@@ -920,22 +937,26 @@ class SampleWorld : public ::testing::Test {
 using OwnFiles = SampleWorld;
 
 // What stands at one of the programs' own names: a FIFO, a folder, a link to a file of the user's
-// outside the program folder, a dangling link pointing out of it; for the logs, the locks and a
-// database file the loader makes when it is missing, with the programs that open them. Nothing
+// outside the program folder, a dangling link pointing out of it, a socket; for the logs, the
+// locks, a database file the loader makes when it is missing and a required one, and a database
+// file and its backup where an import puts its own, with the programs that open them. Nothing
 // waits on what stands there, nothing is written or made outside, and what each program says is
-// true: a log is made anew in its place; a lock, or a database file the loader would make, is
-// refused and named.
+// true: a log is made anew in its place; a lock, or a database file the loader would read, is
+// refused and named with what stands there; an import sets what stands at a database file's name
+// aside as its backup and says so, and names a folder that stands in its way.
 TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
     const fs::path importLog = program_ / std::string(dbm::kImportLogName);
     const fs::path importLock = program_ / std::string(dbm::kImportLockName);
     const fs::path databaseLock = program_ / std::string(dbm::kDatabaseLockName);
     const fs::path infoLog = program_ / "NVX_Info.LOG";
-    const fs::path taxi = db_ / "Taxi.nvx";
-    const std::string taxiBytes = ts::ReadFile(taxi);
+    const fs::path taxi = db_ / "Taxi.nvx", airport = db_ / "Airport.nvx",
+                   airportOld = db_ / "Airportnvx.old";
+    const auto database = ts::FolderTree(db_, [](const fs::path& p) { return ts::ReadFile(p); });
     const std::string dbFolder = fs::canonical(db_).string() + "/";
 
-    enum Kind { kFifo, kFolder, kLink, kDanglingLink };
-    const char* const kKinds[] = {"a FIFO", "a folder", "a link to a file of the user's", "a dangling link"};
+    enum Kind { kFifo, kFolder, kLink, kDanglingLink, kSocket };
+    const char* const kKinds[] = {"a FIFO", "a folder", "a link to a file of the user's", "a dangling link",
+                                  "a socket"};
     // What a program does with one kind at the name: its exit code, a line of its standard error
     // ({} stands for the name's path), and whether a regular file stands at the name after it.
     struct Outcome {
@@ -946,15 +967,20 @@ TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
     struct Row {
         fs::path name;
         const char* program;
-        Outcome at[4]; // by Kind
+        Outcome at[5]; // by Kind
     };
     const std::string fifo = "{} is a FIFO, not a file", folder = "{} is a folder, not a file",
-                      notADirectory = "{}: Is a directory",
+                      socket = "{} is a socket, not a file",
                       lockLink =
                           "{} is a link, and a lock file is never reached through one; remove the link",
-                      ownLink =
-                          "{} is a link, and the program's own files are never reached through one; remove "
-                          "the link";
+                      dbLink =
+                          "{} is a link, and the program's database files are never read through one; put "
+                          "the file itself there in place of the link";
+    const std::string required = "nvx-dbinfo: a required database file cannot be read: ";
+    auto setAside = [](const char* kind) {
+        return "nvx-import: {} was " + std::string(kind) +
+               ", not a database file: it was set aside as Airportnvx.old";
+    };
     const std::string importLockFailed =
         "nvx-import: import failed: cannot lock the program folder for the import: ";
     const std::string databaseLockFailed = "nvx-import: import failed: cannot lock the airport database: ";
@@ -967,38 +993,69 @@ TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
          {{0, "", true},
           {0, "nvx-import: the import log could not be written: {}", false},
           {0, "", true},
+          {0, "", true},
           {0, "", true}}},
         {importLock,
          "nvx-import",
          {{1, importLockFailed + fifo, false},
-          {1, importLockFailed + notADirectory, false},
+          {1, importLockFailed + folder, false},
           {1, importLockFailed + lockLink, false},
-          {1, importLockFailed + lockLink, false}}},
+          {1, importLockFailed + lockLink, false},
+          {1, importLockFailed + socket, false}}},
         {databaseLock,
          "nvx-import",
          {{1, databaseLockFailed + fifo, false},
-          {1, databaseLockFailed + notADirectory, false},
+          {1, databaseLockFailed + folder, false},
           {1, databaseLockFailed + lockLink, false},
-          {1, databaseLockFailed + lockLink, false}}},
+          {1, databaseLockFailed + lockLink, false},
+          {1, databaseLockFailed + socket, false}}},
         {databaseLock,
          "nvx-dbinfo",
          {{1, readerLockFailed + fifo, false},
-          {1, readerLockFailed + notADirectory, false},
+          {1, readerLockFailed + folder, false},
           {1, readerLockFailed + lockLink, false},
-          {1, readerLockFailed + lockLink, false}}},
+          {1, readerLockFailed + lockLink, false},
+          {1, readerLockFailed + socket, false}}},
         {infoLog,
          "nvx-dbinfo",
-         {{0, "", true}, {1, "nvx-dbinfo: the load failed: " + folder, false}, {0, "", true}, {0, "", true}}},
+         {{0, "", true},
+          {1, "nvx-dbinfo: the load failed: " + folder, false},
+          {0, "", true},
+          {0, "", true},
+          {0, "", true}}},
         {taxi,
          "nvx-dbinfo",
          {{3, unreadable + fifo, false},
           {3, unreadable + folder, false},
-          {3, unreadable + ownLink, false},
-          {3, unreadable + ownLink, false}}},
+          {3, unreadable + dbLink, false},
+          {3, unreadable + dbLink, false},
+          {3, unreadable + socket, false}}},
+        {airport,
+         "nvx-dbinfo",
+         {{1, required + fifo, false},
+          {1, required + folder, false},
+          {1, required + dbLink, false},
+          {1, required + dbLink, false},
+          {1, required + socket, false}}},
+        {airport,
+         "nvx-import",
+         {{0, setAside("a FIFO"), true},
+          {1, "nvx-import: import failed: cannot place the new {}: " + folder, false},
+          {0, setAside("a link"), true},
+          {0, setAside("a link"), true},
+          {0, setAside("a socket"), true}}},
+        {airportOld,
+         "nvx-import",
+         {{0, "", true},
+          {1, "nvx-import: import failed: cannot keep " + airport.string() + " as its backup: " + folder,
+           false},
+          {0, "", true},
+          {0, "", true},
+          {0, "", true}}},
     };
 
     for (const Row& row : table)
-        for (const Kind kind : {kFifo, kFolder, kLink, kDanglingLink}) {
+        for (const Kind kind : {kFifo, kFolder, kLink, kDanglingLink, kSocket}) {
             const Outcome& want = row.at[kind];
             SCOPED_TRACE(std::string(row.program) + ", " + kKinds[kind] + " at " +
                          row.name.filename().string());
@@ -1016,9 +1073,12 @@ TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
             case kDanglingLink:
                 fs::create_symlink(outside_ / "made.txt", row.name);
                 break;
+            case kSocket:
+                ASSERT_TRUE(ts::MakeSocketFile(row.name));
+                break;
             }
             const auto outside = Outside();
-            const auto database = Set(&dbm::DbFileNames::File);
+            const auto live = Set(&dbm::DbFileNames::File);
             Program run(bin_ / row.program,
                         std::string(row.program) == "nvx-import"
                             ? std::vector<std::string>{"--sim", sim_.string()}
@@ -1041,11 +1101,58 @@ TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
                     << "the log is named: " << run.Out();
             }
             if (want.code == 1) {
-                EXPECT_EQ(Set(&dbm::DbFileNames::File), database) << "the database as it was";
+                EXPECT_EQ(Set(&dbm::DbFileNames::File), live) << "the database as it was";
             }
             fs::remove_all(row.name);
-            if (row.name == taxi) ts::WriteFile(taxi, taxiBytes);
+            fs::remove_all(db_);
+            for (const auto& [name, bytes] : database)
+                ts::WriteFile(db_ / name, bytes);
         }
+}
+
+// A scenery that holds no airport (an empty scenery.cfg): before empty tables take the place of
+// the database, the import reads the leading value of the Airport.nvx in place as it reads every
+// own name, never waiting on it nor reaching through a link. A FIFO there, a link to one outside
+// or a folder ends it at once, naming what stands there, the database as it was.
+TEST_F(OwnFiles, AnImportOfNoAirportEndsAtOnceOverWhatStandsAtTheAirportFile) {
+    ts::WriteFile(sim_ / "scenery.cfg", "");
+    const fs::path airport = db_ / "Airport.nvx", fifo = outside_ / "fifo";
+    const std::string airportBytes = ts::ReadFile(airport);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct Row {
+        const char* name;
+        std::function<void()> make;
+        std::string what;
+    } rows[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(airport.c_str(), 0644), 0); }, " is a FIFO, not a file"},
+        {"a link to a FIFO outside", [&] { fs::create_symlink(fifo, airport); },
+         " is a link, and the program's own files are never reached through one; remove the link"},
+        {"a folder", [&] { fs::create_directories(airport / "inside"); }, " is a folder, not a file"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(airport);
+        r.make();
+        const auto live = Set(&dbm::DbFileNames::File);
+        const auto outside = Outside();
+        Program run = Import();
+        ASSERT_TRUE(run.Ended()) << "it hangs";
+        EXPECT_EQ(run.Code(), 1) << run.Err();
+        EXPECT_NE(run.Err().find("nvx-import: import failed: no airport was found in the scenery ("),
+                  std::string::npos)
+            << run.Err();
+        EXPECT_NE(
+            run.Err().find("; see the log), and whether the database in place holds any cannot be told: " +
+                           airport.string() + r.what + "\n"),
+            std::string::npos)
+            << run.Err();
+        EXPECT_EQ(Set(&dbm::DbFileNames::File), live) << "the database as it was";
+        for (const auto& f : dbm::kDbFiles)
+            EXPECT_FALSE(fs::exists(db_ / std::string(f.Staging))) << f.Staging;
+        EXPECT_EQ(Outside(), outside);
+        fs::remove_all(airport);
+    }
+    ts::WriteFile(airport, airportBytes);
 }
 
 // SIGINT, SIGTERM or SIGHUP from outside while nvx-import stands at a step of its commit or after
@@ -1165,35 +1272,102 @@ TEST(ImportCommand, ALogCutShortIsSaidAndNotNamedAsTheLog) {
         EXPECT_TRUE(fs::is_regular_file(w.db / std::string(f.File))) << f.File;
 }
 
-// New files an import left when it was killed before they moved in (no journal): the next
-// nvx-dbinfo removes them and says so, once the import lock shows that no import runs; while an
-// import holds it they are its own and stay. An import never takes the reader for another import.
+// The database files of the older layout, which kept one set directly in database\, are deleted
+// by every import under any spelling, each named in the import log; nothing else there goes, nor
+// anything but a file at those names.
+TEST(ImportCommand, OlderLayoutFilesAreDeletedAndNamedInTheLog) {
+    const char* bin = std::getenv("NVX_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "NVX_BIN_DIR is set by CTest";
+    World w;
+    w.Area(1, {{"a.bgl", SmallAirportFile("EDDA")}});
+    const fs::path older = w.program / "database";
+    const std::vector<std::string> layout = {"AIRPORT.NVX", "Airport.nvx", "citynvx.old", "Taxi.nvx"};
+    for (const std::string& name : layout)
+        ts::WriteFile(older / name, "the older layout's");
+    ts::WriteFile(older / "vor.nvx", "installed");
+    ts::WriteFile(older / "Airport.nvx.bak", "the user's");
+    fs::create_directories(older / "Polynvx.old" / "inside");
+    ASSERT_EQ(::mkfifo((older / "Statenvx.old").c_str(), 0644), 0); // no file: left as it is
+    const fs::path streams = w.dir.path() / "streams";
+    fs::create_directories(streams);
+    Program run(fs::path(bin) / "nvx-import", {"--sim", w.sim.string()}, w.program, streams);
+    ASSERT_TRUE(run.Ended());
+    EXPECT_EQ(run.Code(), 0) << run.Err();
+    const std::vector<std::string> log = w.Log();
+    for (const std::string& name : layout) {
+        EXPECT_FALSE(fs::exists(older / name)) << name;
+        const std::string line =
+            "Deleted " + (older / name).string() + " (a file of the older layout of the database folder)";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+    }
+    EXPECT_EQ(ts::ReadFile(older / "vor.nvx"), "installed");
+    EXPECT_EQ(ts::ReadFile(older / "Airport.nvx.bak"), "the user's");
+    EXPECT_TRUE(fs::exists(older / "Polynvx.old" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(older / "Statenvx.old"));
+    EXPECT_TRUE(fs::is_regular_file(w.db / "Airport.nvx"));
+}
+
+// New files an import left when it was killed before they moved in (no journal), and the
+// journal's temporary file of one killed while it wrote it: the next nvx-dbinfo removes them and
+// says so, once the import lock shows that no import runs; while an import holds it they are its
+// own and stay. When the import lock is not a file, they stay, and the reader says why: the
+// database itself is whole. An import never takes the reader for another import.
 TEST_F(SampleWorld, NewFilesLeftByAKilledImportAreRemovedByTheNextReader) {
     const std::string folder = fs::canonical(db_).string();
+    const fs::path importLock = program_ / std::string(dbm::kImportLockName);
+    const fs::path journalTmp = db_ / (std::string(dbm::kCommitJournalName) + ".tmp");
     const auto database = Set(&dbm::DbFileNames::File);
-    for (bool importRuns : {true, false}) {
-        SCOPED_TRACE(importRuns ? "an import runs" : "no import runs");
+    std::string names;
+    for (const auto& f : dbm::kDbFiles)
+        names += (names.empty() ? "" : ", ") + std::string(f.Staging);
+    const std::string newFiles = "nvx-dbinfo: the new files of an import cut off before they moved in were ";
+    const std::string tmpFile =
+        "nvx-dbinfo: the journal's temporary file of an import or a repair cut off was ";
+    const std::string fifo = importLock.string() + " is a FIFO, not a file";
+    const struct Row {
+        const char* name;
+        bool importRuns, lockIsAFifo, removed;
+        std::string err;
+    } rows[] = {
+        {"an import runs", true, false, false, ""},
+        {"no import runs", false, false, true,
+         newFiles + "removed from " + folder + ": " + names + "\n" + tmpFile + "removed from " + folder +
+             ": NVXDBMGR_Commit.jnl.tmp\n"},
+        {"a FIFO at the import lock", false, true, false,
+         newFiles + "not removed from " + folder + " (" + names + "): " + fifo + "\n" + tmpFile +
+             "not removed from " + folder + " (NVXDBMGR_Commit.jnl.tmp): " + fifo + "\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
         for (const auto& f : dbm::kDbFiles)
             ts::WriteFile(db_ / std::string(f.Staging), "new " + std::string(f.File));
+        ts::WriteFile(journalTmp, "NVX file swap journal\nstate back\n");
         std::unique_ptr<rt::FileLock> import;
-        if (importRuns) {
-            import = std::make_unique<rt::FileLock>((program_ / std::string(dbm::kImportLockName)).string());
+        if (r.importRuns) {
+            import = std::make_unique<rt::FileLock>(importLock.string());
             ASSERT_TRUE(import->Held());
+        }
+        if (r.lockIsAFifo) {
+            fs::remove(importLock);
+            ASSERT_EQ(::mkfifo(importLock.c_str(), 0644), 0);
         }
         Program reader = DbInfo();
         ASSERT_TRUE(reader.Ended());
         EXPECT_EQ(reader.Code(), 0) << reader.Err();
-        std::string names;
-        for (const auto& f : dbm::kDbFiles) {
-            names += (names.empty() ? "" : ", ") + std::string(f.Staging);
-            EXPECT_EQ(fs::exists(db_ / std::string(f.Staging)), importRuns) << f.Staging;
-        }
-        EXPECT_EQ(reader.Err(), importRuns
-                                    ? ""
-                                    : "nvx-dbinfo: the new files of an import cut off before they moved "
-                                      "in were removed from " +
-                                          folder + ": " + names + "\n");
+        for (const auto& f : dbm::kDbFiles)
+            EXPECT_EQ(fs::exists(db_ / std::string(f.Staging)), !r.removed) << f.Staging;
+        EXPECT_EQ(fs::exists(journalTmp), !r.removed);
+        EXPECT_EQ(reader.Err(), r.err);
         EXPECT_EQ(Set(&dbm::DbFileNames::File), database);
+        if (!r.err.empty()) {
+            const std::string log = FileOrMissing(program_ / "NVX_Info.LOG");
+            EXPECT_NE(log.find("\r\n" +
+                               r.err.substr(r.err.find(": ") + 2, r.err.find('\n') - r.err.find(": ") - 2) +
+                               "\r\n"),
+                      std::string::npos)
+                << "the start-up log tells it too: " << log;
+        }
+        if (r.lockIsAFifo) fs::remove(importLock);
     }
 
     // A reader holds the import lock (shared) while it removes them: an import that starts then

@@ -5,12 +5,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "dbmanager/import_run.h"
@@ -304,6 +307,62 @@ TEST_F(ImportRunTest, StopSignalDuringTheCommitUndoesOrCompletesIt) {
             dialogs.folderAnswers.push_back(sim);
             w.dirFS->Browse(); // the next run
         }
+}
+
+// A FIFO at Airport.nvx, or a link there to one outside, and a scenery that holds no airport:
+// Update Airports looks at the airport file in place before it would replace it with empty tables,
+// never waiting on what stands there: it ends at once with a message that names it, Exit enabled
+// again, the database as it was. Clicked in a child with a deadline, so that a hang fails the test.
+TEST_F(ImportRunTest, UpdateOverAFifoAtTheAirportFileEndsAtOnce) {
+    const std::string sim = MakeSim("fs9", false); // a scenery.cfg without areas
+    frmMain& w = Ready(sim);
+    Put("program/database/FS09/City.nvx", "previous cities");
+    const std::string airport = Path("program/database/FS09/Airport.nvx"), fifo = Path("outside.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string what;
+    } rows[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(airport.c_str(), 0644), 0); },
+         airport + " is a FIFO, not a file"},
+        {"a link to a FIFO outside", [&] { std::filesystem::create_symlink(fifo, airport); },
+         airport + " is a link, and the program's own files are never reached through one; remove the link"},
+    };
+    const std::string result = Path("result");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove(airport);
+        r.make();
+        std::filesystem::remove(result);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            w.cmdWorld_Click();
+            Put("result",
+                w.lblExplain->text().toStdString() + "\n" + (w.cmdExit->isEnabled() ? "Exit" : "no Exit"));
+            ::_exit(0);
+        }
+        // A deadline long enough for a busy machine under the sanitizers.
+        int status = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (::waitpid(pid, &status, WNOHANG) != pid) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                FAIL() << "the window hangs";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(
+            Get("result"),
+            "Import failed!\nno airport was found in the scenery (0 scenery areas in scenery.cfg; see the "
+            "log), and whether the database in place holds any cannot be told: " +
+                r.what + "\nThe old database files are kept.\nExit");
+        EXPECT_EQ(Get("program/database/FS09/City.nvx"), "previous cities");
+        EXPECT_FALSE(Exists("program/database/FS09/Citynvx.new"));
+    }
 }
 
 // Closing the window while a run waits cancels the run first; the window closes when it returned.

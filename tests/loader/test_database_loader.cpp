@@ -232,6 +232,48 @@ TEST_F(DatabaseLoad, AMissingRequiredFileEndsTheProgram) {
     }
 }
 
+// Any file of the load, every one the start-up log names in turn, beside a second spelling of its
+// name (copied from a system that tells them apart): the load refuses before it reads anything,
+// naming both, and writes no log; the second spelling gone, it loads.
+TEST_F(DatabaseLoad, AnyFileUnderTwoSpellingsIsRefusedBeforeAnythingIsRead) {
+    namespace fs = std::filesystem;
+    PutMinimalWorld();
+    RecordingProgress whole;
+    ASSERT_FALSE(RunLoad(whole));
+    std::vector<fs::path> files;
+    for (int i = 1; i <= 26; ++i)
+        files.emplace_back(InfoLogLines[i].substr(0, InfoLogLines[i].rfind(" > ")));
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::string name = file.filename().string();
+        const fs::path other = file.parent_path() / rt::UCase(name);
+        ASSERT_NE(other, file);
+        const bool there = fs::exists(file); // the online files are deleted when empty
+        if (!there) testsupport::WriteFile(file, "x");
+        testsupport::WriteFile(other, "another system's");
+        Remove("NVX_Info.LOG");
+        messages_.shown.clear();
+        RecordingProgress progress;
+        EXPECT_TRUE(RunLoad(progress));
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        const std::string text = ShownBox(messages_).text;
+        EXPECT_EQ(text.rfind("The database cannot be read!\rmore than one file answers to the name ", 0), 0u)
+            << text;
+        EXPECT_NE(text.find(" in different case: " + other.string() + " and " + file.string() +
+                            "; keep only one of them"),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(progress.captions.empty()) << "nothing read";
+        EXPECT_FALSE(Exists("NVX_Info.LOG")) << "no log";
+        EXPECT_EQ(gui::ExitStatus(), 1);
+        gui::SetExitStatus(0);
+        fs::remove(other);
+        if (!there) fs::remove(file);
+    }
+    RecordingProgress again;
+    EXPECT_FALSE(RunLoad(again));
+}
+
 TEST_F(DatabaseLoad, WithoutTheEndServiceTheLoadStillStops) {
     PutMinimalWorld();
     Remove("database/ndb.nvx");

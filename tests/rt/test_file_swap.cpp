@@ -77,14 +77,18 @@ class SwapFolder : public ::testing::Test {
     }
     std::string Db() const { return dir_ / "db"; }
     rt::FileSwap Swap() const { return rt::FileSwap(Db(), kJournal, Own()); }
-    // The journal of this swap cut off after its renames, as its commit wrote it: each new file
-    // at its live name, each previous one kept as its backup, each earlier backup set aside.
+    // The entry of one file as the commit of a swap cut off after its renames wrote it: the new
+    // file at its live name, the previous one kept as its backup, the earlier backup set aside.
+    std::string CutOffEntry(const rt::SwapFile& f) const {
+        return Entry(f.Live + "\t" + f.Backup + "\t" + f.Staging + "\t" + f.Older,
+                     IdOf(Db() + "/" + f.Live) + "\t" + IdOf(Db() + "/" + f.Backup) + "\t" +
+                         IdOf(Db() + "/" + f.Older));
+    }
+    // The journal of this swap cut off after its renames, as its commit wrote it.
     std::string CutOffJournal(const std::string& state = "back") const {
         std::string entries;
         for (const auto& f : Own())
-            entries += Entry(f.Live + "\t" + f.Backup + "\t" + f.Staging + "\t" + f.Older,
-                             IdOf(Db() + "/" + f.Live) + "\t" + IdOf(Db() + "/" + f.Backup) + "\t" +
-                                 IdOf(Db() + "/" + f.Older));
+            entries += CutOffEntry(f);
         return Journal(state, entries);
     }
 
@@ -98,6 +102,7 @@ TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
     const struct Row {
         const char* name;
         std::string journal;
+        const char* why = nullptr; // the reason given, where one row must fail for it alone
     } rows[] = {
         {"empty", ""},
         {"junk", "hello\r\n"},
@@ -117,7 +122,8 @@ TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
         {"a file named twice", Journal("back", kTaxi + kAirport + kTaxi)},
         // A commit names every file it swaps, and what each one is.
         {"no entries", Journal("back", "")},
-        {"a file not named", Journal("back", kTaxi)},
+        // With the true identities of the file it names: nothing else refuses it.
+        {"a file not named", Journal("back", CutOffEntry(Own()[0])), "Airport.nvx is not named"},
         {"an entry of the earlier layout", Journal("back", kTaxiNames + "\t1\t1\n" + kAirport)},
         {"a backup without a live file",
          Journal("back", Entry(kTaxiNames, "1:1:1.0\t-\t3:3:3.0") + kAirport)},
@@ -140,6 +146,10 @@ TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
             EXPECT_EQ(std::string(e.what()).rfind("the journal " + Db() + "/" + kJournal + " is damaged", 0),
                       0u)
                 << e.what();
+            if (r.why) {
+                EXPECT_EQ(std::string(e.what()),
+                          "the journal " + Db() + "/" + kJournal + " is damaged (" + r.why + ")");
+            }
         }
         EXPECT_EQ(Tree(dir_.path()), before);
     }
@@ -179,7 +189,7 @@ TEST_F(SwapFolder, AJournalThatIsNotTheSwapsOwnIsDamagedAndMovesNothing) {
         const rt::SwapResult refused = swap.Commit();
         EXPECT_EQ(refused.Failure, "a swap that was cut off is not repaired yet: " + journal);
         // Set aside as a damaged journal, itself: a link is renamed, not followed.
-        EXPECT_EQ(swap.SetAsideJournal(), std::string(kJournal) + ".damaged");
+        EXPECT_EQ(swap.SetAsideJournal().Journal, std::string(kJournal) + ".damaged");
         EXPECT_FALSE(swap.Pending());
         fs::remove_all(Db() + "/" + kJournal + ".damaged");
     }
@@ -273,21 +283,41 @@ TEST_F(SwapFolder, TwoSpellingsOfOneNameAreRefusedBeforeAnyChange) {
         if (!r.first.empty()) fs::remove(Db() + "/" + r.first);
     }
     ASSERT_TRUE(Swap().Commit().Done);
-    // A repair cannot tell which of the two its journal means.
+    // A repair cannot tell which of the two its journal means: a stray copy under another
+    // spelling, or the swap's files under another spelling (as a copy from Windows has them) with
+    // a stray copy under the program's, which no identity matches: the two spellings are told.
     dir_.write("db/" + std::string(kJournal), CutOffJournal());
-    dir_.write("db/TAXI.NVX", "another system's");
-    const auto cutOff = Tree(dir_.path());
-    try {
-        Swap().Repair();
-        ADD_FAILURE() << "repaired";
-    } catch (const rt::DamagedJournal& e) {
-        ADD_FAILURE() << e.what();
-    } catch (const rt::Error& e) {
-        EXPECT_NE(std::string(e.what()).find(Db() + "/TAXI.NVX and " + Db() + "/Taxi.nvx"), std::string::npos)
-            << e.what();
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> respelled; // renames that keep the files
+        std::string stray;
+    } layouts[] = {
+        {"a stray copy under another spelling", {}, "TAXI.NVX"},
+        {"the swap's files under another spelling, a stray copy under the program's",
+         {{"Taxi.nvx", "TAXI.NVX"}, {"Taxinvx.old", "TAXINVX.OLD"}},
+         "Taxi.nvx"},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.name);
+        for (const auto& [from, to] : l.respelled)
+            fs::rename(Db() + "/" + from, Db() + "/" + to);
+        dir_.write("db/" + l.stray, "another system's");
+        const auto cutOff = Tree(dir_.path());
+        try {
+            Swap().Repair();
+            ADD_FAILURE() << "repaired";
+        } catch (const rt::TwoSpellings& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "more than one file answers to the name Taxi.nvx in different case: " + Db() +
+                          "/TAXI.NVX and " + Db() + "/Taxi.nvx; keep only one of them");
+        } catch (const rt::Error& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(Tree(dir_.path()), cutOff) << "nothing moved";
+        fs::remove(Db() + "/" + l.stray);
+        for (const auto& [from, to] : l.respelled)
+            fs::rename(Db() + "/" + to, Db() + "/" + from);
     }
-    EXPECT_EQ(Tree(dir_.path()), cutOff);
-    fs::remove(Db() + "/TAXI.NVX");
     EXPECT_EQ(Swap().Repair(), rt::SwapRepair::PutBack);
     EXPECT_EQ(dir_.read("db/Taxi.nvx"), "old Taxi.nvx");
     EXPECT_EQ(dir_.read("db/Airport.nvx"), "old Airport.nvx");
@@ -307,7 +337,7 @@ TEST_F(SwapFolder, ARepairThatCannotPutAFileBackKeepsItsJournal) {
         ADD_FAILURE() << e.what();
     } catch (const rt::Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "the new Taxi.nvx could not be removed (File already exists: " + Db() + "/Taxinvx.new)");
+                  "the new Taxi.nvx could not be removed (" + Db() + "/Taxinvx.new is a folder, not a file)");
     }
     EXPECT_TRUE(swap.Pending());
     EXPECT_EQ(dir_.read("db/" + std::string(kJournal)), journal);

@@ -27,9 +27,11 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/file_lock.h"
+#include "platform/rt/file_swap.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_tools.h"
+#include "tests/support/socket_file.h"
 #include "tests/support/user_input.h"
 
 namespace {
@@ -321,6 +323,75 @@ TEST_F(StartupRunTest, DamagedJournalIsNamedAndTheStartUpRefused) {
     EXPECT_EQ(IntroIfLoaded(), nullptr);
 }
 
+// What the start-up did first about an import that was cut off (its commit killed part-way and
+// put back, or its new files and its journal's temporary file left by a kill before they moved
+// in): said under the start window's notice, where it stays while the window shows, and in
+// NVX_Info.LOG, in the words nvx-dbinfo uses.
+TEST_F(StartupRunTest, ARepairIsToldInTheStartWindowAndTheLog) {
+    if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
+    Write(Program("nvx.ini"), "DIRCON=0\r\n");
+    const std::string db = Program("database/FS09");
+    std::string staging;
+    for (const rt::SwapFile& f : nvx::CommitFiles())
+        staging += (staging.empty() ? "" : ", ") + f.Staging;
+    const struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> told;
+    } rows[] = {
+        {"a commit killed while the new files moved in",
+         [&] {
+             for (const rt::SwapFile& f : nvx::CommitFiles())
+                 Write(db + "/" + f.Staging, "new " + f.Live);
+             const pid_t pid = ::fork();
+             ASSERT_GE(pid, 0);
+             if (pid == 0) {
+                 rt::FileSwap swap(db, nvx::kCommitJournalName, nvx::CommitFiles());
+                 swap.BeforeStep = [](const std::string& step) {
+                     if (step == "rename Airportnvx.new to Airport.nvx") ::raise(SIGKILL);
+                 };
+                 swap.Commit();
+                 ::_exit(0);
+             }
+             int status = 0;
+             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+             ASSERT_TRUE(WIFSIGNALED(status)) << status;
+         },
+         {"an import cut off while its new files moved in was undone: the previous airport database is back "
+          "in "
+          "place"}},
+        {"new files and a journal's temporary file left by a kill",
+         [&] {
+             for (const rt::SwapFile& f : nvx::CommitFiles())
+                 Write(db + "/" + f.Staging, "new " + f.Live);
+             Write(db + "/NVXDBMGR_Commit.jnl.tmp", "NVX file swap journal\n");
+         },
+         {"the new files of an import cut off before they moved in were removed from " + db + ": " + staging,
+          "the journal's temporary file of an import or a repair cut off was removed from " + db +
+              ": NVXDBMGR_Commit.jnl.tmp"}},
+    };
+    const std::string airports = Read(Program("database/FS09/Airport.nvx"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(r.arrange());
+        ASSERT_FALSE(Start());
+        NvxIntro* intro = IntroIfLoaded();
+        ASSERT_NE(intro, nullptr);
+        std::string notice = NvxNoticeText();
+        for (const std::string& line : r.told)
+            notice += "\n" + line;
+        EXPECT_EQ(intro->lblNotice->text().toStdString(), notice);
+        const std::vector<std::string> log = CrLfLines(Read(Program("NVX_Info.LOG")));
+        for (const std::string& line : r.told)
+            EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+        EXPECT_EQ(Read(Program("database/FS09/Airport.nvx")), airports);
+        NvxLL* finder = AirportFinderIfLoaded();
+        ASSERT_NE(finder, nullptr);
+        EXPECT_THROW(finder->cmdClose_Click(), gui::ProgramEnded);
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(StartupRunTest, FinderExitWithTheMapLoadedEndsThroughTheMapUnloadAndWritesTheSettings) {
     if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
     Write(Program("nvx.ini"), "DIRCON=1\r\nSCALE=9\r\n");
@@ -341,23 +412,29 @@ TEST_F(StartupRunTest, FinderExitWithTheMapLoadedEndsThroughTheMapUnloadAndWrite
 }
 
 // What stands at the start-up's own names (the log, the database lock, a database file the loader
-// makes when it is missing): a FIFO, a folder, a link to a file of the user's outside the program
-// folder, a dangling link pointing out of it. The start-up (in a child, with a deadline, so that a
-// hang fails the test) never waits on it and writes or makes nothing outside: the log is made anew
-// in its place, the lock refused with a message that names it, the database file named in the log.
+// makes when it is missing, a required one): a FIFO, a folder, a link to a file of the user's
+// outside the program folder, a dangling link pointing out of it, a socket. The start-up (in a
+// child, with a deadline, so that a hang fails the test) never waits on it and writes or makes
+// nothing outside: the log is made anew in its place, the lock refused with a message that names
+// it and what stands there, the database file named in the log with what stands there, and never
+// with a size.
 TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough) {
     if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld not built";
     Write(Program("nvx.ini"), "DIRCON=0\r\n");
     const std::string outside = root_ + "/outside";
     Write(outside + "/mine.txt", "the user's");
     const std::string log = Program("NVX_Info.LOG"), lock = Program("NVX_Database.lock"),
-                      taxi = Program("database/FS09/Taxi.nvx");
-    const std::string taxiBytes = Read(taxi);
-    enum Kind { kFifo, kFolder, kLink, kDanglingLink };
-    const char* const kKinds[] = {"a FIFO", "a folder", "a link to a file of the user's", "a dangling link"};
-    const std::string ownLink =
-        " is a link, and the program's own files are never reached through one; remove the link";
+                      taxi = Program("database/FS09/Taxi.nvx"),
+                      airport = Program("database/FS09/Airport.nvx");
+    const std::string taxiBytes = Read(taxi), airportBytes = Read(airport);
+    enum Kind { kFifo, kFolder, kLink, kDanglingLink, kSocket };
+    const char* const kKinds[] = {"a FIFO", "a folder", "a link to a file of the user's", "a dangling link",
+                                  "a socket"};
+    const std::string dbLink = " is a link, and the program's database files are never read through one; put "
+                               "the file itself there in place of the link";
     const std::string lockLink = " is a link, and a lock file is never reached through one; remove the link";
+    const std::string unreadable = "A database file cannot be read: {}";
+    const std::string details = "!\rCheck NVX_Info.log for details!";
     // How the start-up ends with one kind at the name: the message it shows ("": it starts) and a
     // line of the log it writes ("": none is checked). {} stands for the name's path.
     struct Outcome {
@@ -366,21 +443,29 @@ TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough
     };
     struct Row {
         std::string name;
-        Outcome at[4]; // by Kind
+        Outcome at[5]; // by Kind
     };
     const std::string lockRefused = "The airport database cannot be read!\r";
     const Row table[] = {
-        {log, {{"", ""}, {"Error 75: Path/File access error", ""}, {"", ""}, {"", ""}}},
+        {log, {{"", ""}, {"Error 75: {} is a folder, not a file", ""}, {"", ""}, {"", ""}, {"", ""}}},
         {lock,
          {{lockRefused + "{} is a FIFO, not a file", ""},
-          {lockRefused + "{}: Is a directory", ""},
+          {lockRefused + "{} is a folder, not a file", ""},
           {lockRefused + "{}" + lockLink, ""},
-          {lockRefused + "{}" + lockLink, ""}}},
+          {lockRefused + "{}" + lockLink, ""},
+          {lockRefused + "{} is a socket, not a file", ""}}},
         {taxi,
          {{"", "{} cannot be read: {} is a FIFO, not a file"},
           {"", "{} cannot be read: {} is a folder, not a file"},
-          {"", "{} cannot be read: {}" + ownLink},
-          {"", "{} cannot be read: {}" + ownLink}}},
+          {"", "{} cannot be read: {}" + dbLink},
+          {"", "{} cannot be read: {}" + dbLink},
+          {"", "{} cannot be read: {} is a socket, not a file"}}},
+        {airport,
+         {{unreadable + " is a FIFO, not a file" + details, "{} > not read"},
+          {unreadable + " is a folder, not a file" + details, "{} > not read"},
+          {unreadable + dbLink + details, "{} > not read"},
+          {unreadable + dbLink + details, "{} > not read"},
+          {unreadable + " is a socket, not a file" + details, "{} > not read"}}},
     };
     auto outsideTree = [&] {
         return testsupport::FolderTree(std::filesystem::path(outside),
@@ -388,7 +473,7 @@ TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough
     };
     const std::string result = root_ + "/result";
     for (const Row& row : table)
-        for (const Kind kind : {kFifo, kFolder, kLink, kDanglingLink}) {
+        for (const Kind kind : {kFifo, kFolder, kLink, kDanglingLink, kSocket}) {
             SCOPED_TRACE(std::string(kKinds[kind]) + " at " + row.name);
             auto fill = [&](std::string text) {
                 for (size_t at; (at = text.find("{}")) != std::string::npos;)
@@ -410,9 +495,13 @@ TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough
             case kDanglingLink:
                 std::filesystem::create_symlink(outside + "/made.txt", row.name);
                 break;
+            case kSocket:
+                ASSERT_TRUE(testsupport::MakeSocketFile(row.name));
+                break;
             }
             const auto before = outsideTree();
             std::filesystem::remove(result);
+            if (row.name != log) std::filesystem::remove(log);
             const pid_t pid = ::fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
@@ -437,16 +526,17 @@ TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             EXPECT_EQ(Read(result), want.message.empty() ? "started\n" : "ended\n" + want.message + "\n");
             EXPECT_EQ(outsideTree(), before) << "nothing written or made outside the program folder";
+            const std::vector<std::string> lines = CrLfLines(Read(log));
             if (want.message.empty()) {
-                const std::vector<std::string> lines = CrLfLines(Read(log));
                 EXPECT_GE(lines.size(), 31u) << "the whole log, made anew";
                 EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
-                if (!want.logLine.empty()) {
-                    EXPECT_NE(std::find(lines.begin(), lines.end(), want.logLine), lines.end()) << Read(log);
-                }
+            }
+            if (!want.logLine.empty()) {
+                EXPECT_NE(std::find(lines.begin(), lines.end(), want.logLine), lines.end()) << Read(log);
             }
             std::filesystem::remove_all(row.name);
             if (row.name == taxi) Write(taxi, taxiBytes);
+            if (row.name == airport) Write(airport, airportBytes);
         }
 }
 

@@ -9,7 +9,7 @@ namespace testsupport {
 
 // Every entry below root by its relative path: a file as fileValue gives it (its bytes, or a
 // fingerprint of them), a link by its target, a folder as "folder", a FIFO as "FIFO" (never
-// opened: that would wait for a writer).
+// opened: that would wait for a writer), a socket as "socket".
 template <class FileValue>
 std::map<std::string, std::string> FolderTree(const std::filesystem::path& root, FileValue&& fileValue) {
     namespace fs = std::filesystem;
@@ -22,6 +22,8 @@ std::map<std::string, std::string> FolderTree(const std::filesystem::path& root,
             entries[name] = "folder";
         else if (e.is_fifo())
             entries[name] = "FIFO";
+        else if (e.is_socket())
+            entries[name] = "socket";
         else
             entries[name] = fileValue(e.path());
     }

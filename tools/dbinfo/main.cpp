@@ -40,6 +40,8 @@ constexpr const char* kHelp =
     "file, or does not match the files it names (a program folder restored or copied from\n"
     "elsewhere), nvx-dbinfo names it and exits 1, having loaded and changed nothing: an import\n"
     "(nvx-import or the database manager) builds a whole new database and sets the journal aside.\n"
+    "One of the database's files under two spellings (Airport.nvx and AIRPORT.NVX, copied from a\n"
+    "system that tells them apart) is refused in the same way, naming both: keep only one.\n"
     "\n"
     "Options:\n"
     "  --wait SECONDS  how long to wait for an import to put its files in place (default 60;\n"
@@ -60,9 +62,12 @@ constexpr const char* kHelp =
     "  each database file it finds missing (never one that an import is moving in)\n"
     "  NVX_Database.lock  the lock an import waits on while the database is read\n"
     "  None of these is ever written through a link or waited on: the log is made anew, and a\n"
-    "  link, a FIFO or a folder at the lock's or a database file's name is refused and named.\n"
+    "  link, a FIFO, a socket or a folder at the lock's or a database file's name is refused and\n"
+    "  named; the log says \"not read\" in place of the size of such a file.\n"
     "Deletes, when no import is running: the new database files (*nvx.new) that an import\n"
-    "killed before its commit left behind, saying so on standard error.\n"
+    "killed before its commit left behind, and the journal's temporary file\n"
+    "(NVXDBMGR_Commit.jnl.tmp) of one killed while it wrote its journal, saying so on standard\n"
+    "error and in the log; when they cannot be deleted, it says why there instead.\n"
     "Messages go to standard error.\n"
     "\n"
     "Exit codes:\n"
@@ -177,6 +182,11 @@ int main(int argc, char** argv) {
         nvx::LoadDatabase(progress, failure);
     } catch (const nvx::DatabaseNotReady& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        return kExitFailed;
+    } catch (const nvx::DatabaseFileUnreadable& e) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        PrintProblems();
+        tellLog();
         return kExitFailed;
     } catch (const nvx::DatabaseLoadFailed&) {
         std::fprintf(stderr, "%s: %s\n", kProgram, WhatIsMissing().c_str());

@@ -25,6 +25,7 @@ constexpr const char* kProgram = "nvx-import";
 constexpr int kExitCompleted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitAbandonedFiles = 3;
+constexpr int kExitReportLost = 4;
 
 constexpr const char* kHelp =
     "usage: nvx-import --sim SIMFOLDER\n"
@@ -43,7 +44,8 @@ constexpr const char* kHelp =
     "Writes, in the program folder:\n"
     "  database/FS09/ (FS2004) or database/FS10/ (FSX): Airport.nvx, Ils.nvx, Taxi.nvx, Poly.nvx,\n"
     "    Marker.nvx, Region.nvx, Country.nvx, State.nvx and City.nvx; the previous files are kept\n"
-    "    as Airportnvx.old and the like\n"
+    "    as Airportnvx.old and the like; a link, FIFO or socket at a database file's name is\n"
+    "    set aside as its backup in the same way, and said on standard error\n"
     "  NVXDBMGR_Airport.LOG  the import log, made anew by every run (whatever stands at its\n"
     "                        name, a link included, is removed first)\n"
     "  NVXDBMGR_Import.lock and NVX_Database.lock  its locks (never reached through a link;\n"
@@ -56,7 +58,11 @@ constexpr const char* kHelp =
     "new files left by one killed before they moved in are removed by the next of them.\n"
     "A damaged journal of such an import (database/FS09/NVXDBMGR_Commit.jnl) is set aside as\n"
     "NVXDBMGR_Commit.jnl.damaged once this import has built a whole new database, which then\n"
-    "takes the place of the files as they stand.\n"
+    "takes the place of the files as they stand; when only some of the nine stand while every\n"
+    "backup does (new files of the import cut off), they are set aside beside the journal\n"
+    "(Taxi.nvx.damaged and the like) and the backups stay the whole previous database.\n"
+    "Deletes: the database files of the older layout directly in database/ (Airport.nvx,\n"
+    "Airportnvx.old and the like, in any spelling), each named in the import log.\n"
     "SIGINT, SIGTERM and SIGHUP delete the new files and end the import with the signal: the\n"
     "database stays as it was. Once the new files are all in place (the journal's forward\n"
     "mark), a signal no longer stops it: the import completes, says so on standard error and\n"
@@ -71,10 +77,13 @@ constexpr const char* kHelp =
     "  1  failed or cancelled (the previous database files are kept, unless the message names\n"
     "     those that could not be put back; also when nvx or nvx-dbinfo still read the database\n"
     "     after the wait), another import into the same program folder is running (nothing is\n"
-    "     changed), the program folder or SIMFOLDER is missing, or the output could not be\n"
-    "     written (the messages say which)\n"
+    "     changed), the program folder or SIMFOLDER is missing, or the help could not be written\n"
+    "     (the messages say which)\n"
     "  2  bad usage\n"
     "  3  completed, but damaged scenery files were abandoned (named in the import log)\n"
+    "  4  completed, the new database in place, but the report on standard output could not be\n"
+    "     written: standard error says so, with what the report held (and the abandoned scenery\n"
+    "     files, if any)\n"
     "Ended by SIGINT, SIGTERM or SIGHUP before its new files were all in place, it has no exit\n"
     "code of its own: the shell reports the signal (130, 143, 129) and the database is as it was.\n";
 
@@ -145,6 +154,8 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     if (!result.Repaired.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, result.Repaired.c_str());
+    for (const std::string& note : result.Notes)
+        std::fprintf(stderr, "%s: %s\n", kProgram, note.c_str());
     // From a completed run on, a stop signal is held until the program ends: what is left is told.
     StopAt("print the result");
     // The log is named only when this run wrote it whole; a run that stopped before it says
@@ -168,10 +179,18 @@ int main(int argc, char** argv) {
     const long written = std::count_if(airports.begin(), airports.end(), [](const dbm::BuilderAirport& a) {
         return a.Rec.Ident.bytes[0] != '#';
     });
-    std::printf("Finished! %ld airports into %s\n", written,
-                rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder).c_str());
+    const std::string report = "Finished! " + std::to_string(written) + " airports into " +
+                               rt::ResolvePath(folders.ProgramFolder + folders.DatabaseFolder);
+    std::printf("%s\n", report.c_str());
     const bool outputWritten = nvx::cli::OutputWritten(kProgram);
-    if (outputWritten && result.AbandonedFiles > 0)
+    // The import stands whatever became of its report: the exit code and the message say so.
+    if (!outputWritten)
+        std::fprintf(stderr,
+                     "%s: the import was completed and the new database is in place; only its report could "
+                     "not be written: %s%s%s\n",
+                     kProgram, report.c_str(), logWritten ? "; the import log is " : "",
+                     logWritten ? log.c_str() : "");
+    if (result.AbandonedFiles > 0)
         std::fprintf(stderr, "%s: %d damaged scenery file%s abandoned; see the log%s%s\n", kProgram,
                      result.AbandonedFiles, result.AbandonedFiles == 1 ? " was" : "s were",
                      logWritten ? ": " : "", logWritten ? log.c_str() : " (not written whole)");
@@ -179,6 +198,6 @@ int main(int argc, char** argv) {
     // Last, so that a signal up to here is told; one after it ends nothing either.
     const int late = result.StopSignal != 0 ? result.StopSignal : dbm::ImportRun::TakeLateStopSignal();
     if (late != 0) std::fprintf(stderr, "%s: %s\n", kProgram, dbm::LateSignalNote(late).c_str());
-    if (!outputWritten) return nvx::cli::kExitOutputLost;
+    if (!outputWritten) return kExitReportLost;
     return result.AbandonedFiles > 0 ? kExitAbandonedFiles : kExitCompleted;
 }
