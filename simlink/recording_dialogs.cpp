@@ -79,6 +79,7 @@ frmSaveRec::frmSaveRec() {
 }
 
 void frmSaveRec::Form_Load() {
+  flight = CopyOfRecording();
   txtFilename->setText("untitled");
   txtFileDescription->setPlainText(" ");
   txtFilename_Change();
@@ -112,7 +113,7 @@ void frmSaveRec::cmdOK_Click() {
   description.resize(40, ' ');
   RecordingDescription = description;
   // A refused name or a failed write keeps the dialog and the recording.
-  if (!SaveRecord()) return;
+  if (!SaveRecord(flight)) return;
   UnloadSaveRecordingDialog();
   EraseRecording();
   AfterDialog();

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "simlink/replay.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +31,9 @@ class frmSaveRec : public QWidget {
   QPushButton* cmdCancel = nullptr;
   std::string strFilename;
   std::string strFileDescription;
+  // The flight the dialog was opened for, taken when it loads: OK saves it, whatever empties or
+  // adds to the recording in memory meanwhile (the plan's New, samples still coming in).
+  RecordedFlight flight;
 
   void Form_Load();
   void txtFilename_Change();

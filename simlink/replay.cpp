@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "core/coord_text.h"
 #include "core/settings.h"
@@ -79,6 +81,19 @@ void EraseRecording() {
   RecordingCount = 0;
 }
 
+RecordedFlight CopyOfRecording() {
+  // Records 0..count only: the tables of a live recording run thousands of records ahead.
+  const size_t records = static_cast<size_t>(std::max<int16_t>(RecordingCount, 0)) + 1;
+  const auto head = [records](const auto& table) {
+    return std::vector(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(std::min(records, table.size())));
+  };
+  RecordedFlight f;
+  f.count = RecordingCount;
+  f.samples.vec() = head(RecordingSamples);
+  f.times.vec() = head(RecordingTimes);
+  return f;
+}
+
 void MenuTraceActive_Click() {
   const bool shown = !IsChecked(LiveItem::MenuTraceActive);
   Check(LiveItem::MenuTraceActive, shown);
@@ -124,8 +139,8 @@ void MenuTraceReset_Click() {
 }
 
 void MenuReplay_Click() {
-  // Starting or leaving a replay empties the recording, and the open save dialog saves the one in
-  // memory when OK is pressed: the flight it was opened for must still be there then.
+  // Closing the open save dialog empties the recording in memory: a replay loaded meanwhile would
+  // lose its samples.
   if (SaveRecordingDialog()) {
     gui::MsgBox("The recording in the Save Recording dialog has not been saved yet, and Flight Analysis would "
                 "discard it. Save it or cancel that dialog first.",
@@ -258,7 +273,9 @@ void ReplayMouseUp() {
   RedrawReplayedAircraft();
 }
 
-bool SaveRecord() {
+bool SaveRecord() { return SaveRecord(CopyOfRecording()); }
+
+bool SaveRecord(const RecordedFlight& flight) {
   std::string name = RecordingFileName.empty() ? "untitled" : RecordingFileName;
   if (!IsSafeRecordingName(name)) {
     gui::MsgBox("A recording name may not contain \"..\", a control character or any of \\ / : * ? \" < > |",
@@ -272,7 +289,7 @@ bool SaveRecord() {
     if (!gui::MayReplaceFile(RecordingPath(name + ".rcd"))) return false;
     if (!rt::FolderExists(RecordingFolder())) rt::MkDir(RecordingFolder());
     rt::WriteFileAtomic(RecordingPath(name + ".rcd"),
-                        SerializeRecording(RecordingDescription, RecordingCount, RecordingSamples, RecordingTimes));
+                        SerializeRecording(RecordingDescription, flight.count, flight.samples, flight.times));
   } catch (const std::exception& e) {
     gui::MsgBox("The recording could not be saved as " + name + ".rcd!\r" + e.what(), gui::vbExclamation, "Norvane");
     return false;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/state/sim_state.h"
+
 namespace simlink {
 
 struct Recording;
@@ -33,9 +35,20 @@ void RedrawReplayedAircraft();
 // A release on the map during a replay: the aircraft back on the sample shown, redrawn.
 void ReplayMouseUp();
 
-// Writes the recording to user\RecordingFileName.rcd through a temporary file; false with a
-// message shown when it could not be written, and false when a file of that name is there and the
-// user chose to keep it.
+// Samples 0..count of a recording and their times, the free record after the last one included:
+// what the save dialog keeps of the flight it was opened for.
+struct RecordedFlight {
+  int16_t count = 0;
+  rt::Table<nvx::RecordingSample> samples;
+  rt::Table<std::string> times;
+};
+// The recording in memory as it stands.
+RecordedFlight CopyOfRecording();
+
+// Writes the flight to user\RecordingFileName.rcd through a temporary file; false with a message
+// shown when it could not be written, and false when a file of that name is there and the user
+// chose to keep it. Without a flight: the recording in memory.
+bool SaveRecord(const RecordedFlight& flight);
 bool SaveRecord();
 // Reads user\fileName into the recording and prepares the replay; on any fault a message is shown
 // and the recording stays as it was.

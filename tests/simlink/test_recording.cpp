@@ -29,6 +29,8 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
+#include "planning/plan_state.h"
+#include "planning/plan_view.h"
 #include "render/map_target.h"
 #include "simlink/live_link.h"
 #include "simlink/recording_dialogs.h"
@@ -656,6 +658,37 @@ TEST_F(RecordingTest, TheSaveDialogSavesTheFlightItWasOpenedFor) {
   EXPECT_EQ(SaveRecordingDialog(), nullptr);
   EXPECT_FALSE(IsWindowLoaded("frmSaveRec"));
   EXPECT_EQ(testsupport::FolderEntries(home.Path("user")), QStringList{"Day1.rcd"});
+}
+
+// What empties or grows the recording in memory while the save dialog is open (the flight plan's
+// New, samples the live link takes meanwhile) never reaches the file: OK saves the samples the
+// dialog was opened for, then empties the recording as always.
+TEST_F(RecordingTest, TheSaveDialogKeepsItsFlightWhateverHappensToTheRecordingMeanwhile) {
+  TestPlanView plan;
+  const struct {
+    const char* name;
+    std::function<void()> meanwhile;
+  } rows[] = {
+      {"the flight plan's New", [] { MenuNewFP_Click(); }},
+      {"New, then a new flight's samples", [] { MenuNewFP_Click(); FillRecording({kThree[1], kThree[0]}); }},
+      {"more samples of the same flight", [] { FillRecording({kThree[0], kThree[1], kThree[2], kThree[0]}); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    FillRecording(kThree);
+    boxes.Script({gui::vbYes});
+    MenuTraceReset_Click();
+    frmSaveRec* d = SaveRecordingDialog();
+    ASSERT_NE(d, nullptr);
+    r.meanwhile();
+    d->txtFilename->clear();
+    QTest::keyClicks(d->txtFilename, "during");
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(SaveRecordingDialog(), nullptr) << LastMessage();
+    EXPECT_EQ(home.Get("user/during.rcd"), WriteRcd("", kThree));
+    EXPECT_EQ(RecordingCount, 0);
+    QFile::remove(QString::fromStdString(home.Path("user/during.rcd")));
+  }
 }
 
 TEST(ReplayCeilingTest, HighestAltitudeGivesTheProfileTop) {
