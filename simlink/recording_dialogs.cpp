@@ -113,7 +113,7 @@ void frmSaveRec::cmdOK_Click() {
   description.resize(40, ' ');
   RecordingDescription = description;
   // A refused name or a failed write keeps the dialog and the recording.
-  if (!SaveRecord(flight)) return;
+  if (!SaveRecord(FlightToSave(flight))) return;
   UnloadSaveRecordingDialog();
   EraseRecording();
   AfterDialog();

@@ -31,8 +31,8 @@ class frmSaveRec : public QWidget {
   QPushButton* cmdCancel = nullptr;
   std::string strFilename;
   std::string strFileDescription;
-  // The flight the dialog was opened for, taken when it loads: OK saves it, whatever empties or
-  // adds to the recording in memory meanwhile (the plan's New, samples still coming in).
+  // The flight the dialog was opened for, taken when it loads: OK saves it with the samples taken
+  // since, whatever empties or replaces the recording in memory meanwhile (the plan's New).
   RecordedFlight flight;
 
   void Form_Load();

@@ -81,6 +81,21 @@ void EraseRecording() {
   RecordingCount = 0;
 }
 
+RecordedFlight FlightToSave(const RecordedFlight& opened) {
+  // Samples the live link took since the dialog opened still belong to that flight, as they always
+  // were saved; a recording emptied or replaced meanwhile (the plan's New) is another flight.
+  if (RecordingCount < opened.count) return opened;
+  for (int32_t i = 0; i < opened.count; ++i) {
+    const RecordingSample& a = RecordingSamples[i];
+    const RecordingSample& b = opened.samples[i];
+    const bool same = a.Lat == b.Lat && a.Lon == b.Lon && a.Altitude == b.Altitude && a.HeightAgl == b.HeightAgl &&
+                      a.Heading == b.Heading && a.Pitch == b.Pitch && a.Bank == b.Bank && a.Tas == b.Tas &&
+                      (i >= static_cast<int32_t>(opened.times.size()) || RecordingTimes[i] == opened.times[i]);
+    if (!same) return opened;
+  }
+  return CopyOfRecording();
+}
+
 RecordedFlight CopyOfRecording() {
   // Records 0..count only: the tables of a live recording run thousands of records ahead.
   const size_t records = static_cast<size_t>(std::max<int16_t>(RecordingCount, 0)) + 1;

@@ -44,6 +44,9 @@ struct RecordedFlight {
 };
 // The recording in memory as it stands.
 RecordedFlight CopyOfRecording();
+// What the save dialog opened for `opened` writes: the recording in memory when it goes on from
+// that flight, else the flight as it was opened.
+RecordedFlight FlightToSave(const RecordedFlight& opened);
 
 // Writes the flight to user\RecordingFileName.rcd through a temporary file; false with a message
 // shown when it could not be written, and false when a file of that name is there and the user

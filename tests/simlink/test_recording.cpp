@@ -665,13 +665,15 @@ TEST_F(RecordingTest, TheSaveDialogSavesTheFlightItWasOpenedFor) {
 // dialog was opened for, then empties the recording as always.
 TEST_F(RecordingTest, TheSaveDialogKeepsItsFlightWhateverHappensToTheRecordingMeanwhile) {
   TestPlanView plan;
+  const std::vector<RcdSample> goesOn{kThree[0], kThree[1], kThree[2], kThree[0]};
   const struct {
     const char* name;
     std::function<void()> meanwhile;
+    std::vector<RcdSample> saved;
   } rows[] = {
-      {"the flight plan's New", [] { MenuNewFP_Click(); }},
-      {"New, then a new flight's samples", [] { MenuNewFP_Click(); FillRecording({kThree[1], kThree[0]}); }},
-      {"more samples of the same flight", [] { FillRecording({kThree[0], kThree[1], kThree[2], kThree[0]}); }},
+      {"the flight plan's New", [] { MenuNewFP_Click(); }, kThree},
+      {"New, then a new flight's samples", [] { MenuNewFP_Click(); FillRecording({kThree[1], kThree[0]}); }, kThree},
+      {"more samples of the same flight", [&] { FillRecording(goesOn); }, goesOn},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -685,7 +687,7 @@ TEST_F(RecordingTest, TheSaveDialogKeepsItsFlightWhateverHappensToTheRecordingMe
     QTest::keyClicks(d->txtFilename, "during");
     QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     EXPECT_EQ(SaveRecordingDialog(), nullptr) << LastMessage();
-    EXPECT_EQ(home.Get("user/during.rcd"), WriteRcd("", kThree));
+    EXPECT_EQ(home.Get("user/during.rcd"), WriteRcd("", r.saved));
     EXPECT_EQ(RecordingCount, 0);
     QFile::remove(QString::fromStdString(home.Path("user/during.rcd")));
   }
