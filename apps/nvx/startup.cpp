@@ -158,8 +158,11 @@ NvxIntro& Intro() {
         try {
             g_intro->Form_Load();
         } catch (const rt::Error& e) {
-            // A failure that escapes a start-up step: tell the user, start-up does not go on.
-            gui::MsgBox("Error " + std::to_string(e.number()) + ": " + rt::ErrorText(e.number()),
+            // A failure that escapes a start-up step: tell the user, start-up does not go on. A
+            // file that could not be written is named with the system's reason ("File too large").
+            const std::string detail =
+                e.what() == rt::ErrorText(e.number()) ? "" : std::string("\r") + e.what();
+            gui::MsgBox("Error " + std::to_string(e.number()) + ": " + rt::ErrorText(e.number()) + detail,
                         gui::vbCritical, "Norvane");
             rt::CloseAll();
             gui::System().EndProgram();

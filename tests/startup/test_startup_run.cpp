@@ -370,7 +370,7 @@ TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough
     };
     const std::string lockRefused = "The airport database cannot be read!\r";
     const Row table[] = {
-        {log, {{"", ""}, {"Error 75: Path/File access error", ""}, {"", ""}, {"", ""}}},
+        {log, {{"", ""}, {"Error 75: Path/File access error\r{} is a folder, not a file", ""}, {"", ""}, {"", ""}}},
         {lock,
          {{lockRefused + "{} is a FIFO, not a file", ""},
           {lockRefused + "{}: Is a directory", ""},
