@@ -35,6 +35,12 @@ std::string Read(const std::string& path) {
     return s.str();
 }
 
+// A message box breaks a word longer than its width (a path) across lines.
+std::string WithoutLineBreaks(std::string text) {
+    std::erase(text, '\n');
+    return text;
+}
+
 void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -49,7 +55,7 @@ pid_t EndedProcess() {
 }
 
 struct Outcome {
-    bool ended = false;   // within the time a test may wait
+    bool ended = false; // within the time a test may wait
     bool signalled = false;
     int exitCode = -1;
     std::string err;
@@ -92,10 +98,12 @@ class StandIn {
   public:
     explicit StandIn(const std::string& socket) {
         const char* source = std::getenv("NVX_SOURCE_DIR");
-        const std::string scenario = std::string(source ? source : ".") + "/tools/simpeer/scenarios/sample.scn";
+        const std::string scenario =
+            std::string(source ? source : ".") + "/tools/simpeer/scenarios/sample.scn";
         peer_.setProcessChannelMode(QProcess::MergedChannels);
-        peer_.start(QString::fromStdString(testsupport::BinDir() + "/nvx-simpeer"),
-                    {"--socket", QString::fromStdString(socket), "--scenario", QString::fromStdString(scenario)});
+        peer_.start(
+            QString::fromStdString(testsupport::BinDir() + "/nvx-simpeer"),
+            {"--socket", QString::fromStdString(socket), "--scenario", QString::fromStdString(scenario)});
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!output_.contains("serving on") && peer_.state() != QProcess::NotRunning &&
                std::chrono::steady_clock::now() < giveUp) {
@@ -162,28 +170,38 @@ TEST_F(FileSizeLimit, NvxNamesTheFileItCouldNotWriteAndKeepsTheOldOne) {
         rlim_t limit;
         std::vector<std::string> says;
     } rows[] = {
-        {"the start-up log", 0, {"nvx: stopped on a message: Error 57: Device I/O error\n" + Program("NVX_Info.LOG") +
-                                 ": File too large\n"}},
-        {"the settings at the end", 32768,
+        {"the start-up log",
+         0,
+         {"nvx: stopped on a message: Error 57: Device I/O error\n" + Program("NVX_Info.LOG") +
+          ": File too large\n"}},
+        {"the settings at the end",
+         32768,
          {"nvx: stopped on a message: ", Program("nvx.ini") + ": File too large\n\n",
-          "\n\nRetry: Norvane stays open while you raise the limit on the size of the files it may write, then "
-          "saves again.\n"}},
+          "\n\nRetry: Norvane stays open while you raise the limit on the size of the files it may write, "
+          "then saves again.\n"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string left = Program("database/nvx_metar.old.tmp-" + std::to_string(EndedProcess()) + "-0");
+        const std::string left =
+            Program("database/nvx_metar.old.tmp-" + std::to_string(EndedProcess()) + "-0");
         Write(left, "METAR EDDF 0514");
-        const Outcome run = RunLimited("nvx", {}, QString::fromStdString(program_), row.limit, {},
-                                       {"NVX_QUIT_AFTER_MS=1", QString::fromStdString("NVX_SIM_SOCKET=" + socket)});
+        const Outcome run =
+            RunLimited("nvx", {}, QString::fromStdString(program_), row.limit, {},
+                       {"NVX_QUIT_AFTER_MS=1", QString::fromStdString("NVX_SIM_SOCKET=" + socket)});
         ASSERT_TRUE(run.ended) << "nvx did not end\n" << run.err;
         EXPECT_FALSE(run.signalled) << run.err;
         EXPECT_EQ(run.exitCode, 3) << run.err;
         for (const std::string& part : row.says)
-            EXPECT_NE(run.err.find(part), std::string::npos) << "wanted: " << part << "\n" << run.err;
-        EXPECT_TRUE(Read(Program("nvx.ini")) == ini) << "nvx.ini is " << Read(Program("nvx.ini")).size() << " bytes";
+            EXPECT_NE(WithoutLineBreaks(run.err).find(WithoutLineBreaks(part)), std::string::npos)
+                << "wanted: " << part << "\n"
+                << run.err;
+        EXPECT_TRUE(Read(Program("nvx.ini")) == ini)
+            << "nvx.ini is " << Read(Program("nvx.ini")).size() << " bytes";
         EXPECT_FALSE(QFile::exists(QString::fromStdString(left))) << "left by an nvx that was killed";
         for (const QString& folder : {QString(), QString("/database")})
-            EXPECT_TRUE(QDir(QString::fromStdString(program_) + folder).entryList({"*.tmp-*"}, QDir::Files).isEmpty());
+            EXPECT_TRUE(QDir(QString::fromStdString(program_) + folder)
+                            .entryList({"*.tmp-*"}, QDir::Files)
+                            .isEmpty());
     }
 }
 
@@ -204,7 +222,8 @@ TEST_F(FileSizeLimit, ToolsNameWhatTheyCouldNotWrite) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.program);
         if (!testsupport::ToolBuilt(row.program)) continue;
-        const Outcome run = RunLimited(row.program, row.args, QString::fromStdString(program_), 0, row.outFile);
+        const Outcome run =
+            RunLimited(row.program, row.args, QString::fromStdString(program_), 0, row.outFile);
         ASSERT_TRUE(run.ended) << run.err;
         EXPECT_FALSE(run.signalled) << run.err;
         EXPECT_EQ(run.exitCode, 1) << run.err;
