@@ -5,7 +5,7 @@
 function(nvx_test name)
   cmake_parse_arguments(T "" "SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} nvx_test_main GTest::gtest GTest::gmock)
   set(env "QT_QPA_PLATFORM=offscreen;NVX_SOURCE_DIR=${CMAKE_SOURCE_DIR};NVX_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
   if(T_SCREEN)
     list(APPEND env "NVX_SCREEN=${T_SCREEN}")

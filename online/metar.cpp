@@ -200,13 +200,44 @@ StationPosition FindWeatherStation(const std::string& ident) {
     return {};
 }
 
-bool DecodeMetarLine(const std::string& line) {
+namespace {
+
+// The report of a line: many services prefix each with its type, a corrected one with "COR" after it.
+std::string ReportText(const std::string& line) {
     std::string L = rt::Trim(line);
-    // Many services prefix each report with its type, a corrected one with "COR" after it.
     if (rt::Left(L, 6) == "METAR " || rt::Left(L, 6) == "SPECI ") {
         L = rt::Trim(L.substr(6));
         if (rt::Left(L, 4) == "COR ") L = rt::Trim(L.substr(4));
     }
+    return L;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool HoldsMetarReport(std::string_view bytes) {
+    for (const std::string& line : SplitTextLines(bytes)) {
+        const std::string L = ReportText(line);
+        if (L.size() < 12 || !IsAsciiLetter(L[0]) || L[4] != ' ' || L[11] != 'Z') continue;
+        bool report = true;
+        for (size_t i = 1; i < 4; ++i)
+            report = report && (IsAsciiLetter(L[i]) || IsAsciiDigit(L[i]));
+        for (size_t i = 5; i < 11; ++i)
+            report = report && IsAsciiDigit(L[i]);
+        if (report) return true;
+    }
+    return false;
+}
+
+bool DecodeMetarLine(const std::string& line) {
+    const std::string L = ReportText(line);
     if (L.empty()) return false;
     const std::string ident = rt::Left(L, 4);
     const StationPosition pos = FindWeatherStation(ident);
@@ -279,16 +310,21 @@ void ReadMetarData() {
         CopyWholeIgnoringErrors(rt::AppFile(kMetarOld), rt::AppFile(kMetar));
     }
     bool ok = true;
+    bool noStation = false;
     {
         gui::WaitCursor wait;
         ShowDownloadProgress("Reading Weather Station...");
         try {
             if (WeatherStationLast < 10) ReadWeatherStations();
+            // Without a station no report can be placed: the layer would be on and empty.
+            noStation = WeatherStationLast < 0;
             WeatherStationCursor = 0;
             MetarReports.clear();
             MetarReportLast = -1;
             int32_t counter = -1;
-            for (const std::string& line : ReadTextLines(rt::AppFile(kMetar))) {
+            const std::vector<std::string> lines =
+                noStation ? std::vector<std::string>() : ReadTextLines(rt::AppFile(kMetar));
+            for (const std::string& line : lines) {
                 if (!DecodeMetarLine(line)) continue;
                 ++counter;
                 if (counter > 0 && counter % 10 == 0 && WeatherStationLast > 0)
@@ -299,6 +335,14 @@ void ReadMetarData() {
             ok = false;
         }
         HideDownloadProgress();
+    }
+    if (noStation) {
+        switchOff();
+        gui::MsgBox("No station of the Weather Station File " + rt::AppFile(kStations) +
+                        " can be read! The weather is not shown.",
+                    gui::vbOKOnly, kTitle);
+        FocusMapOrSkip();
+        return;
     }
     if (ok) return;
     switchOff();

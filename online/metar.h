@@ -51,8 +51,13 @@ void ParseWeatherStationLines(const std::vector<std::string>& lines);
 // decoded for the progress display (not skipped, not NIL).
 bool DecodeMetarLine(const std::string& line);
 
+// True when the bytes hold at least one METAR report: a line that, after the type the services
+// put before it, begins with a station ident of four letters or digits and a day and time group
+// ("EDDF 051450Z"). A download without one is no METAR file.
+bool HoldsMetarReport(std::string_view bytes);
+
 // \database\nvx_metar.txt into MetarReports; on failure the weather layer is switched off with a
-// message.
+// message. So it is when no station of \database\WxStation.txt can be read.
 void ReadMetarData();
 
 } // namespace nvx

@@ -323,6 +323,59 @@ void ParseNetworkLines(Network net, const std::vector<std::string>& lines, Netwo
 
 namespace {
 
+// What a read needs to count as one: the reader's own measure of a data file.
+bool EnoughForARead() {
+    return OnlinePilotLast >= 1;
+}
+
+// The tables a parse of one network fills, taken aside and put back whole.
+class NetworkTablesAside {
+  public:
+    explicit NetworkTablesAside(Network net)
+        : net_(net), pilots_(std::move(OnlinePilots)), pilotLast_(OnlinePilotLast),
+          summary_(net == Network::Ivao ? IvaoSummary : VatsimSummary) {
+        for (size_t k = 0; k < kKinds.size(); ++k) {
+            stations_[k] = std::move(StationTable(net, kKinds[k]));
+            lasts_[k] = StationLast(net, kKinds[k]);
+        }
+        ClearNetworkTables(net);
+    }
+    ~NetworkTablesAside() {
+        for (size_t k = 0; k < kKinds.size(); ++k) {
+            StationTable(net_, kKinds[k]) = std::move(stations_[k]);
+            StationLast(net_, kKinds[k]) = lasts_[k];
+        }
+        OnlinePilots = std::move(pilots_);
+        OnlinePilotLast = pilotLast_;
+        (net_ == Network::Ivao ? IvaoSummary : VatsimSummary) = summary_;
+    }
+    NetworkTablesAside(const NetworkTablesAside&) = delete;
+    NetworkTablesAside& operator=(const NetworkTablesAside&) = delete;
+
+  private:
+    Network net_;
+    std::array<std::vector<OnlineAtcRecord>, kKinds.size()> stations_;
+    std::array<int32_t, kKinds.size()> lasts_{};
+    std::vector<OnlinePilotRecord> pilots_;
+    int32_t pilotLast_;
+    std::string summary_;
+};
+
+} // namespace
+
+bool ReadsAsNetworkData(Network net, std::string_view bytes) {
+    const NetworkTablesAside aside(net);
+    NetworkReadCounts counts;
+    try {
+        ParseNetworkLines(net, SplitTextLines(bytes), counts);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return EnoughForARead();
+}
+
+namespace {
+
 struct NetworkFiles {
     Network net;
     const char* dataFile;
@@ -347,7 +400,7 @@ void ReadNetwork(const NetworkFiles& files) {
         try {
             const std::vector<std::string> lines = ReadTextLines(rt::AppFile(files.dataFile));
             ParseNetworkLines(files.net, lines, counts);
-            ok = OnlinePilotLast >= 1;
+            ok = EnoughForARead();
         } catch (const std::exception&) {
             ok = false;
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "online/online_tables.h"
@@ -14,6 +15,10 @@ namespace nvx {
 void ReadVatsimData();
 // The same for \database\nvx_ivao.txt.
 void ReadIvaoData();
+// True when the bytes read as the network's data file, as ReadVatsimData or ReadIvaoData would take
+// them (a download is kept, and the data file copied to .old, only then). The tables are left as
+// they were.
+bool ReadsAsNetworkData(Network net, std::string_view bytes);
 // \database\nvx_ivao.ori (the raw download) into \database\nvx_ivao.txt with CR LF line ends, then
 // deletes the .ori. Missing .ori: nothing. The data file is replaced whole (renamed into place) or
 // not at all; errors go to the caller.

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/server_list.h"
 #include "core/settings.h"
@@ -64,9 +66,9 @@ NetworkFiles Files(bool ivao) {
 }
 
 // The lines of a status file up to its stop line: an empty line (IVAO) or "; END" (VATSIM).
-std::vector<std::string> StatusLines(bool ivao) {
+std::vector<std::string> StatusLines(bool ivao, std::string_view bytes) {
     std::vector<std::string> out;
-    for (const std::string& raw : ReadTextLines(rt::AppFile(Files(ivao).status))) {
+    for (const std::string& raw : SplitTextLines(bytes)) {
         const std::string line = rt::Trim(raw);
         if (ivao ? line.empty() : line == "; END") break;
         out.push_back(line);
@@ -74,24 +76,42 @@ std::vector<std::string> StatusLines(bool ivao) {
     return out;
 }
 
-bool ReadServerList(bool ivao) {
-    const NetworkFiles f = Files(ivao);
-    const std::vector<std::string> lines = StatusLines(ivao);
+// What a status file says: a new status address (only a web address may replace it), else the
+// web addresses of its data servers.
+struct StatusContent {
+    std::optional<std::string> movedTo;
+    std::vector<std::string> servers;
+};
+
+StatusContent ReadStatus(bool ivao, std::string_view bytes) {
+    StatusContent content;
+    const std::vector<std::string> lines = StatusLines(ivao, bytes);
     for (const std::string& line : lines) {
         if (!line.starts_with("moveto0=")) continue;
-        // Only a web address may replace the status address.
         const std::string value = line.substr(8);
         if (!gui::IsWebAddress(value)) continue;
-        *f.statusUrl = value;
+        content.movedTo = value;
+        return content;
+    }
+    for (const std::string& line : lines) {
+        if (!line.starts_with("url0=")) continue;
+        const std::string value = line.substr(5);
+        if (gui::IsWebAddress(value)) content.servers.push_back(value);
+    }
+    return content;
+}
+
+bool ReadServerList(bool ivao) {
+    const NetworkFiles f = Files(ivao);
+    const StatusContent content = ReadStatus(ivao, rt::ReadWholeFile(rt::AppFile(f.status)));
+    if (content.movedTo) {
+        *f.statusUrl = *content.movedTo;
         HideDownloadProgress();
         return false;
     }
     std::string text;
-    for (const std::string& line : lines) {
-        if (!line.starts_with("url0=")) continue;
-        const std::string value = line.substr(5);
-        if (gui::IsWebAddress(value)) text += value + "\r\n";
-    }
+    for (const std::string& server : content.servers)
+        text += server + "\r\n";
     rt::WriteFileAtomic(rt::AppFile(f.list), text);
     return true;
 }
@@ -107,11 +127,21 @@ bool RefreshStatus(const NetworkFiles& f) {
     double fileDay = -1;
     rt::SkipOnError([&] { fileDay = Day(rt::FileDateTime(status)); });
     if (fileDay == Day(gui::System().Now())) return true;
-    if (rt::FileExists(status))
-        CopyWholeIgnoringErrors(status, rt::AppFile(f.statusOld));
-    else
-        CopyWholeIgnoringErrors(rt::AppFile(f.statusOld), status);
-    if (SaveDownloadToFile(*f.statusUrl, status)) return true; // failed: the present list serves
+    // A failed transfer, or an answer that names neither a server nor a new address, leaves the
+    // status file, its date and the server list as they were: the present list serves.
+    const std::optional<std::string> answer = FetchDownload(*f.statusUrl, nullptr);
+    if (!answer) return true;
+    const StatusContent content = ReadStatus(f.ivao, *answer);
+    if (!content.movedTo && content.servers.empty()) {
+        gui::MsgBox(*f.statusUrl + " answered with " +
+                        (IsHtmlPage(*answer) ? std::string("an HTML page") : std::string("a status file")) +
+                        " that names no http or https data server.\rThe server list " + rt::AppFile(f.list) +
+                        " stays as it is.",
+                    gui::vbOKOnly, kTitle);
+        return true;
+    }
+    if (rt::FileExists(status)) CopyWholeIgnoringErrors(status, rt::AppFile(f.statusOld));
+    if (!StoreDownload(status, *answer, nullptr)) return true;
     bool rewritten = true;
     rt::SkipOnError([&] { rewritten = ReadServerList(f.ivao); });
     if (rewritten) return true;
@@ -123,27 +153,32 @@ bool RefreshStatus(const NetworkFiles& f) {
 void DownloadOnlineDataSince(bool manual, Clock::time_point began) {
     const bool ivao = ShowIvaoAirspace;
     if (!ivao && !ShowVatsimAirspace) return;
-    // A VATSIM download without a command before it takes the list file as the command would.
-    if (!ivao && VatsimUrlCount < 1) rt::SkipOnError([] { LoadVatsimUrlList(); });
+    // A VATSIM download without a command before it takes the list file as the command would; a
+    // list that cannot be made is what the failure names.
+    std::string listFailure;
+    if (!ivao && VatsimUrlCount < 1) {
+        try {
+            LoadVatsimUrlList();
+        } catch (const std::exception& e) {
+            listFailure = e.what();
+        }
+    }
     const rt::Table<std::string>& list = ivao ? IvaoUrlList : VatsimUrlList;
     const int32_t count = ivao ? IvaoUrlCount : VatsimUrlCount;
     const std::string txt = rt::AppFile(ivao ? "\\database\\nvx_ivao.txt" : "\\database\\nvx_vatsim.txt");
     const std::string old = rt::AppFile(ivao ? "\\database\\nvx_ivao.old" : "\\database\\nvx_vatsim.old");
     const std::string target = ivao ? rt::AppFile("\\database\\nvx_ivao.ori") : txt;
+    const Network net = ivao ? Network::Ivao : Network::Vatsim;
 
     const std::string caption = MapCaption();
     bool ok = false;
-    std::string why = "no data server is listed";
+    std::string why = listFailure.empty() ? "no data server is listed" : listFailure;
     {
         gui::WaitCursor wait;
         if (manual)
             ShowDownloadProgress(DownloadLabelCaption);
         else
             SetMapCaption("downloading online data...");
-        if (rt::FileExists(txt))
-            CopyWholeIgnoringErrors(txt, old);
-        else if (ivao)
-            CopyWholeIgnoringErrors(old, txt);
         const auto budget = std::chrono::milliseconds(OnlineDownloadBudgetMs);
         for (int attempt = 1; attempt <= kDownloadAttempts && count >= 1; ++attempt) {
             // Eight slow servers in a row would hold the window for minutes.
@@ -161,8 +196,22 @@ void DownloadOnlineDataSince(bool manual, Clock::time_point began) {
                       " bytes, an error page rather than a data file";
                 continue;
             }
+            // An error or maintenance page sent as a success, or junk, is no data either.
+            if (!ReadsAsNetworkData(net, *answer)) {
+                why = url + " answered with " + WhatWasSent(*answer) + ", not " + (ivao ? "IVAO" : "VATSIM") +
+                      " data";
+                AppendInfoLog("Download of " + url + " not kept: " + WhatWasSent(*answer));
+                continue;
+            }
+            // .old is only ever made of a file that reads, so it always holds the last good data.
+            rt::SkipOnError([&] {
+                if (rt::FileExists(txt) && ReadsAsNetworkData(net, rt::ReadWholeFile(txt)))
+                    CopyWholeIgnoringErrors(txt, old);
+            });
             // A disk that takes nothing more would fail the same way with any other server.
             ok = StoreDownload(target, *answer, &why);
+            // The raw IVAO file is no file of the user's: the message names the data file.
+            if (!ok && ivao && why.starts_with(target + ":")) why = txt + why.substr(target.size());
             break;
         }
         HideDownloadProgress();

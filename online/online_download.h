@@ -20,7 +20,8 @@ extern int16_t DownloadSeconds;
 extern std::function<int32_t(int32_t low, int32_t high)> OnlineServerPick;
 
 // The status file's servers into URLIVAO.INI / URLVATSIM.INI. False when the status file names a
-// new status address (kept in the setting; the list file stays as it was).
+// new status address (kept in the setting; the list file stays as it was). The download commands
+// call them only for a status file that names an http or https server or a new address.
 bool ReadIvaoServerList();
 bool ReadVatsimServerList();
 // URLVATSIM.INI into VatsimUrlList (created from the built-in addresses when missing).
@@ -32,8 +33,10 @@ extern const char* const kVatsimFallbackUrl;
 void menuDownloadIVAO_Click();
 void menuDownloadVatSim_Click();
 // Downloads the shown network's data file (up to 8 attempts, none more once the file cannot be
-// written), keeps the previous one as .old, reads it and repaints; manual shows the progress and
-// the failure message with what failed (the server and its answer, or the file and the reason).
+// written), reads it and repaints. Only an answer that reads as the network's data is kept, and
+// only a data file that reads goes to .old first, so .old always holds the last good file; a
+// failed download leaves both as they were. manual shows the progress and the failure message
+// with what failed (the server and its answer, or the file and the reason).
 void DownloadOnlineData(bool manual);
 
 // Answers of this size or smaller are error pages, not data files.

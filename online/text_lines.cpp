@@ -1,6 +1,7 @@
 #include "online/text_lines.h"
 
 #include "platform/rt/files.h"
+#include "platform/rt/text.h"
 
 namespace nvx {
 
@@ -28,6 +29,20 @@ bool HasControlBytes(std::string_view line) {
         if (b < 32 && b != '\t') return true;
     }
     return false;
+}
+
+bool IsHtmlPage(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || bytes[first] != '<') return false;
+    const std::string head = rt::LCase(bytes.substr(first, 2048));
+    for (const char* tag : {"<!doctype html", "<html", "<head", "<body"})
+        if (head.find(tag) != std::string::npos) return true;
+    return false;
+}
+
+std::string WhatWasSent(std::string_view bytes) {
+    return IsHtmlPage(bytes) ? "an HTML page" : std::to_string(bytes.size()) + " bytes";
 }
 
 } // namespace nvx

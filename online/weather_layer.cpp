@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/geodesy.h"
 #include "core/projection.h"
@@ -12,7 +13,9 @@
 #include "online/kept_copies.h"
 #include "online/metar.h"
 #include "online/online_menus.h"
+#include "online/text_lines.h"
 #include "platform/gui/services.h"
+#include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
 #include "render/map_focus.h"
@@ -237,13 +240,23 @@ void menuDownloadWx_Click() {
 void DownloadWeather() {
     const std::string metar = rt::AppFile(kMetar);
     const std::string metarOld = rt::AppFile(kMetarOld);
-    bool failed = false;
+    bool failed = true;
     std::string why;
     {
         gui::WaitCursor wait;
         ShowDownloadProgress("Downloading file from Server");
-        if (rt::FileExists(metar)) CopyWholeIgnoringErrors(metar, metarOld);
-        failed = SaveDownloadToFile(WeatherUrl, metar, &why);
+        const std::optional<std::string> answer = FetchDownload(WeatherUrl, &why);
+        if (answer && !HoldsMetarReport(*answer)) {
+            // An error or maintenance page sent as a success, or junk: the reports stay.
+            why = WeatherUrl + " answered with " + WhatWasSent(*answer) + ", no METAR report";
+        } else if (answer) {
+            // .old is only ever made of a file with reports, so it always holds the last good one.
+            rt::SkipOnError([&] {
+                if (rt::FileExists(metar) && HoldsMetarReport(rt::ReadWholeFile(metar)))
+                    CopyWholeIgnoringErrors(metar, metarOld);
+            });
+            failed = !StoreDownload(metar, *answer, &why);
+        }
         HideDownloadProgress();
     }
     if (failed) {

@@ -14,6 +14,7 @@
 #include "platform/gui/fonts.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/services.h"
+#include "platform/rt/program_start.h"
 
 namespace {
 
@@ -23,20 +24,33 @@ bool g_startupDone = false;
 // program that many milliseconds after the start, NVX_QUIT_FILE once that file exists (so that a
 // test on a busy machine ends it when it has seen what it waits for); in either case once the
 // start-up is through, by the map window's own unload (settings written, exit 0). A modal message
-// still open at that time means the start-up stopped on an error: its text goes to stderr and the
-// exit code is 3.
+// still open at that time means the start-up stopped on an error, and one that the unload shows
+// means the end could not save a file: either way the texts of the messages open go to stderr and
+// the exit code is 3.
 void QuitWhenDue() {
+    static bool ending = false;
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        const auto* box = qobject_cast<QMessageBox*>(modal);
-        std::fprintf(stderr, "nvx: stopped on a message: %s\n",
-                     (box ? box->text() : modal->windowTitle()).toLocal8Bit().constData());
+        // Every message still open: the one the end stopped on may stand under a later one.
+        bool told = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            std::fprintf(stderr, "nvx: stopped on a message: %s\n", box->text().toLocal8Bit().constData());
+            told = true;
+        }
+        if (!told)
+            std::fprintf(stderr, "nvx: stopped on a message: %s\n",
+                         modal->windowTitle().toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(3);
     }
-    if (!g_startupDone) {
+    if (!g_startupDone || ending) {
         QTimer::singleShot(200, QuitWhenDue);
         return;
     }
+    ending = true;
+    // Looks again while the unload runs: a message it shows waits in an event loop of its own.
+    QTimer::singleShot(200, QuitWhenDue);
     if (MapIfLoaded()) UnloadNvxMap();
     QCoreApplication::exit(0);
 }
@@ -62,6 +76,7 @@ void ArmQuitTimers() {
 } // namespace
 
 int main(int argc, char** argv) {
+    rt::StartProgram();
     QApplication app(argc, argv);
     gui::LoadFaces();
     gui::InstallWindowRules();

@@ -82,12 +82,15 @@ class QtHttp : public HttpService {
                 stop("too large: more than " + std::to_string(limits.maxBytes) + " bytes");
         };
         QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+        int redirects = 0;
         QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
             const std::string refused = Refused(reply->url(), to);
-            if (refused.empty())
-                emit reply->redirectAllowed();
-            else
+            if (!refused.empty()) {
                 stop(refused);
+                return;
+            }
+            ++redirects;
+            emit reply->redirectAllowed();
         });
         QTimer deadline;
         deadline.setSingleShot(true);
@@ -125,6 +128,9 @@ class QtHttp : public HttpService {
             const std::string refused =
                 location.isEmpty() ? std::string() : Refused(reply->url(), reply->url().resolved(QUrl(location)));
             result.error = refused.empty() ? rt::FromUnicode(reply->errorString()) : refused;
+        } else if (redirects > 0 && (result.status < 200 || (result.status >= 300 && result.status <= 399))) {
+            // Qt may end a redirect loop itself, without an error and with no final answer.
+            result.error = "too many redirects";
         } else if (result.status < 200 || result.status > 299) {
             result.error = "HTTP status " + std::to_string(result.status);
         } else {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <mutex>
 
@@ -424,9 +425,55 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// The process id of a name "<base>.tmp-<pid>-<n>" with base not empty, else 0.
+pid_t TemporaryFileOwner(std::string_view name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size() || dash > 9) return 0;
+    auto digits = [](std::string_view d) {
+        return d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+} // namespace
+
+void RemoveDeadTemporaryFiles(const std::string& hostFolder, std::string_view name) {
+    DIR* d = ::opendir(hostFolder.empty() ? "." : hostFolder.c_str());
+    if (!d) return;
+    const std::string prefix = std::string(name) + std::string(kTemporaryMark);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        if (!name.empty() && !entry.starts_with(prefix)) continue;
+        const pid_t owner = TemporaryFileOwner(entry);
+        if (owner <= 0) continue;
+        // A live process (ours included) may be writing it; EPERM is a live one of another user.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = hostFolder + "/" + std::string(entry);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(d);
+}
+
 void WriteHostFileAtomic(const std::string& target, std::string_view bytes, const std::string& shown,
                          const std::string& temporary) {
     static std::atomic<unsigned> counter{0};
+    if (temporary.empty()) {
+        // What a save of this file that died part-way left (killed, a power cut) goes now.
+        const size_t slash = target.rfind('/');
+        if (slash == std::string::npos)
+            RemoveDeadTemporaryFiles(".", target);
+        else
+            RemoveDeadTemporaryFiles(slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1));
+    }
     const std::string tmp =
         temporary.empty() ? target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)
                           : temporary;

@@ -114,13 +114,19 @@ void FileCopy(std::string_view from, std::string_view to);
 // a unique suffix); it never remains. A failure names the target, not the temporary file.
 void WriteFileAtomic(std::string_view path, std::string_view bytes, std::string_view temporaryPath = {});
 // WriteFileAtomic for a host path taken exactly as given (no lookup without regard to case); a
-// failure names `shown`. temporary: a host path, or empty for a unique name beside the target.
+// failure names `shown`. temporary: a host path, or empty for a unique name beside the target
+// ("<target>.tmp-<pid>-<n>"), where the ones that processes now gone left are removed first.
 void WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes, const std::string& shown,
                          const std::string& temporary = {});
 // Writes all of bytes to the open descriptor, again after an interrupted or short write: 0, or the
 // errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);
 std::string ReadWholeFile(std::string_view path); // error 53 when missing
+
+// Removes the temporary files of WriteFileAtomic ("<name>.tmp-<pid>-<n>") in a host folder that a
+// process which died left behind: only where kill(pid, 0) says no such process, never a live
+// one's. name: only that file's ("" for every file's). Failures are passed over.
+void RemoveDeadTemporaryFiles(const std::string& hostFolder, std::string_view name = {});
 
 // The programs' own files (their logs, lock files, the database files the loader makes when they
 // are missing), at a host path taken exactly as given: never opened through a link at the name,

@@ -972,9 +972,10 @@ TEST_F(CommitWorld, LinksWhereTheImportWritesReachNothingOutside) {
     }
 }
 
-// A disk that takes no more while the new files are written (a file-size limit with SIGXFSZ
-// ignored, as a full disk answers): nvx-import names the file it could not write and the system's
-// reason, with no sanitizer report, exits 1, and the database stays as it was.
+// A disk that takes no more while the new files are written (a file-size limit, set in the child
+// alone: nvx-import itself must not end by SIGXFSZ): nvx-import names the file it could not write
+// and the system's reason, with no sanitizer report, exits 1, and the database stays as it was,
+// its new files removed.
 TEST_F(CommitWorld, AFullDiskWhileWritingNamesTheFileAndKeepsTheDatabase) {
     Scenery("");
     ASSERT_EQ(Import().Outcome, dbm::ImportOutcome::Completed);

@@ -181,20 +181,21 @@ TEST(Http, RedirectsStayOnTheWeb) {
     const struct {
         const char* name;
         std::string location;
-        bool ok;
+        const char* error; // nullptr: the redirect is followed
     } rows[] = {
-        {"to the same server", server.Url("/ok"), true},
-        {"relative", "/ok", true},
-        {"to a local file", "file:///etc/passwd", false},
-        {"to ftp", "ftp://127.0.0.1/data.txt", false},
+        {"to the same server", server.Url("/ok"), nullptr},
+        {"relative", "/ok", nullptr},
+        {"to a local file", "file:///etc/passwd", "not an http or https address"},
+        {"to ftp", "ftp://127.0.0.1/data.txt", "not an http or https address"},
+        {"to itself, again and again", "/moved", "too many redirects"},
     };
     for (const auto& row : rows) {
         server.Script("/moved", {LocalHttpServer::Answer::Redirect(302, row.location)});
         const HttpResult r = Http().Get(server.Url("/moved"), 5000);
-        EXPECT_EQ(r.ok, row.ok) << row.name << ": " << r.error;
-        EXPECT_EQ(r.body, row.ok ? "hello" : "") << row.name;
-        if (!row.ok) {
-            EXPECT_NE(r.error.find("not an http or https address"), std::string::npos) << r.error;
+        EXPECT_EQ(r.ok, !row.error) << row.name << ": " << r.error;
+        EXPECT_EQ(r.body, row.error ? "" : "hello") << row.name;
+        if (row.error) {
+            EXPECT_NE(r.error.find(row.error), std::string::npos) << r.error;
         }
     }
 

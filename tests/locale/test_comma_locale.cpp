@@ -18,6 +18,7 @@
 #include "planning/plan_reader.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "platform/rt/program_start.h"
 #include "tests/planfile/plan_file_fixture.h"
 #include "tests/support/comma_locale.h"
 
@@ -114,6 +115,7 @@ TEST_F(CommaLocale, ShownCoordinatesTakeTheCommaWhileThePlanFileFormKeepsThePoin
 
 // The process takes the comma locale before gtest and Qt start, as one started on such a desktop.
 int main(int argc, char** argv) {
+    rt::StartProgram();
     ::testing::InitGoogleTest(&argc, argv);
     if (!GTEST_FLAG_GET(list_tests))
         nvx::test::g_commaLocale = testsupport::UseCommaLocale(&nvx::test::g_commaLocaleMissing);

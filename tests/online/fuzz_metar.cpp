@@ -1,4 +1,5 @@
-// METAR files: every line is decoded against a small station list.
+// METAR files: every line is decoded against a small station list, and the check of a download
+// for a report and for an HTML page.
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nvx::WeatherStationCursor = 0;
     for (const std::string& line : nvx::SplitTextLines(text)) nvx::DecodeMetarLine(line);
     if (nvx::MetarReports.size() != static_cast<size_t>(nvx::MetarReportLast + 1)) __builtin_trap();
+    // A report found in a file is found with more lines after it.
+    if (nvx::HoldsMetarReport(text) && !nvx::HoldsMetarReport(text + "\n<html>")) __builtin_trap();
+    (void)nvx::WhatWasSent(text);
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// The networks' data files: the first byte picks IVAO or VATSIM rules, the rest is the file.
+// The networks' data files: the first byte picks IVAO or VATSIM rules, the rest is the file. The
+// check of a download reads it the same way and leaves the tables as they were.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nvx::ClearNetworkTables(net);
     nvx::NetworkReadCounts counts;
     nvx::ParseNetworkLines(net, nvx::SplitTextLines(text), counts);
+    const size_t pilots = nvx::OnlinePilots.size();
+    if (nvx::ReadsAsNetworkData(net, text) != (nvx::OnlinePilotLast >= 1)) __builtin_trap();
+    if (nvx::OnlinePilots.size() != pilots) __builtin_trap();
     // Every table holds exactly its last index + 1 records, also after damaged lines were taken back.
     if (nvx::OnlinePilots.size() != static_cast<size_t>(nvx::OnlinePilotLast + 1)) __builtin_trap();
     for (nvx::StationKind kind : {nvx::StationKind::Tower, nvx::StationKind::Ground, nvx::StationKind::Approach,

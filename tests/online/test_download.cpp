@@ -6,8 +6,10 @@
 #include "core/server_list.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
+#include "online/network_reader.h"
 #include "online/online_download.h"
 #include "online/online_menus.h"
+#include "platform/rt/error.h"
 #include "platform/rt/files.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/local_http_server.h"
@@ -138,7 +140,8 @@ TEST_F(Download, NoFurtherServerOnceTheTimeIsUp) {
 }
 
 TEST_F(Download, RetriesUntilADataFileThenReadsIt) {
-    folder.Put("database/nvx_vatsim.txt", "previous");
+    const std::string previous = DataFile(false, 50);
+    folder.Put("database/nvx_vatsim.txt", previous);
     Servers(false, {"/a", "/b", "/c"});
     server.Script("/c", {{404, "gone"}, {200, "tiny"}, {200, DataFile(false, 60)}});
     ShowVatsimAirspace = true;
@@ -146,22 +149,25 @@ TEST_F(Download, RetriesUntilADataFileThenReadsIt) {
     EXPECT_TRUE(boxes.shown.empty()) << Message();
     EXPECT_EQ(server.Hits("/c"), 3);
     EXPECT_EQ(picks, (std::vector<std::pair<int32_t, int32_t>>(3, {1, 3})));
-    EXPECT_EQ(folder.Get("database/nvx_vatsim.old"), "previous");
+    EXPECT_EQ(folder.Get("database/nvx_vatsim.old"), previous);
     EXPECT_EQ(OnlinePilotLast, 59);
     EXPECT_TRUE(OnlineMenu(OnlineMenuItem::menuVatsimAirspace).checked);
 }
 
 // The clock's download onto a disk that takes nothing more: nothing shown, one request, every
 // file as it was.
+// With a .old copy small enough for the disk, the newer data file is still the one kept.
 TEST_F(Download, AutomaticDownloadOntoAFullDiskKeepsTheFilesSilently) {
-    for (const bool ivao : {false, true}) {
-        SCOPED_TRACE(ivao ? "IVAO" : "VATSIM");
+    const std::pair<bool, int> networksAndOlderCopies[] = {{false, 90}, {true, 90}, {false, 2}, {true, 2}};
+    for (const auto& [ivao, olderPilots] : networksAndOlderCopies) {
+        SCOPED_TRACE(std::string(ivao ? "IVAO" : "VATSIM") + (olderPilots == 2 ? ", a .old that fits" : ""));
         const std::string txt = ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt";
         const std::string old = ivao ? "database/nvx_ivao.old" : "database/nvx_vatsim.old";
-        const std::string previous = DataFile(ivao, 100), older = DataFile(ivao, 90);
+        const std::string previous = DataFile(ivao, 100), older = DataFile(ivao, olderPilots);
+        ASSERT_EQ(older.size() < 4096, olderPilots == 2);
         folder.Put(txt, previous);
         folder.Put(old, older);
-        const std::string path = ivao ? "/i" : "/v";
+        const std::string path = (ivao ? "/i" : "/v") + std::to_string(olderPilots);
         Servers(ivao, {path, path, path});
         server.Script(path, {{200, DataFile(ivao, 120)}});
         (ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = true;
@@ -233,6 +239,146 @@ TEST_F(Download, MovedStatusFileEndsTheCommand) {
     boxes.Script({gui::vbNo});
     menuDownloadIVAO_Click(); // No: nothing happens
     EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
+// Through the download commands: a server that sends an error page or junk with status 200, then
+// one that fails. The data file and its .old copy keep their bytes, the message names the server
+// and what it sent, and the traffic read before stays. A data file that does not read (one an
+// older version stored) never becomes the .old copy of the next good download.
+TEST_F(Download, AnswersThatAreNoDataKeepTheFileAndItsCopy) {
+    const struct {
+        const char* name;
+        std::string answer;
+        const char* what;
+    } rows[] = {
+        {"an HTML page", testsupport::ServiceUnavailablePage(10274), "an HTML page"},
+        {"junk", testsupport::JunkBytes(20000), "20000 bytes"},
+    };
+    for (const bool ivao : {false, true})
+        for (const auto& row : rows) {
+            const std::string network = ivao ? "IVAO" : "VATSIM";
+            SCOPED_TRACE(network + ", " + row.name);
+            const std::string txt = ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt";
+            const std::string old = ivao ? "database/nvx_ivao.old" : "database/nvx_vatsim.old";
+            const std::string status = ivao ? "Ivao_Status.txt" : "VatSim_Status.txt";
+            auto command = [&] {
+                boxes.shown.clear();
+                boxes.Script({gui::vbYes});
+                ivao ? menuDownloadIVAO_Click() : menuDownloadVatSim_Click();
+            };
+            // Every failed command tries the server 8 times.
+            LocalHttpServer server(32);
+            ASSERT_TRUE(server.Running());
+            const std::string previous = DataFile(ivao, 100), older = DataFile(ivao, 90);
+            folder.Put(txt, previous);
+            folder.Put(old, older);
+            folder.Put(ivao ? "URLIVAO.INI" : "URLVATSIM.INI", server.Url("/d") + "\r\n");
+            folder.Put(status, "refreshed today\n");
+            system.now = rt::FileDateTime(folder.Path(status));
+            ivao ? ReadIvaoData() : ReadVatsimData();
+            ASSERT_EQ(OnlinePilotLast, 99);
+
+            server.Script("/d", {{200, row.answer}});
+            command();
+            ASSERT_EQ(boxes.shown.size(), 2u) << Message(boxes.shown.size() - 1);
+            EXPECT_EQ(Message(1), "Error downloading file!\r" + server.Url("/d") + " answered with " +
+                                      row.what + ", not " + network + " data");
+            EXPECT_TRUE(folder.Get(txt) == previous) << folder.Get(txt).size() << " bytes";
+            EXPECT_TRUE(folder.Get(old) == older) << folder.Get(old).size() << " bytes";
+            EXPECT_FALSE(folder.Exists("database/nvx_ivao.ori"));
+            EXPECT_EQ(OnlinePilotLast, 99) << "the traffic stays on the map";
+
+            server.Script("/d", {{404, "gone"}});
+            command();
+            EXPECT_EQ(Message(1), "Error downloading file!\r" + server.Url("/d") +
+                                      " answered with an error page (HTTP status 404)");
+            EXPECT_TRUE(folder.Get(txt) == previous) << folder.Get(txt).size() << " bytes";
+            EXPECT_TRUE(folder.Get(old) == older) << folder.Get(old).size() << " bytes";
+
+            folder.Put(txt, row.answer);
+            const std::string fresh = DataFile(ivao, 120);
+            server.Script("/d", {{200, fresh}});
+            command();
+            EXPECT_EQ(boxes.shown.size(), 1u) << Message(1);
+            EXPECT_EQ(OnlinePilotLast, 119);
+            EXPECT_TRUE(folder.Get(old) == older) << "not the file that did not read";
+            (ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = false;
+        }
+}
+
+// A status file that names no http or https data server (a maintenance page, or only addresses
+// that are not on the web): the server list, the status file with its date and its copy stay as
+// they were, a message says so, and the download goes to the user's servers.
+TEST_F(Download, StatusFileWithoutAServerKeepsTheListAndTheStatusFile) {
+    const struct {
+        bool ivao;
+        std::string status;
+        const char* what;
+    } rows[] = {
+        {true, testsupport::MaintenancePage(), "an HTML page"},
+        {false,
+         "; status\nurl0=ftp://data.example/vatsim-data.txt\nurl0=file:///etc/passwd\n"
+         "url0=javascript:alert(1)\n; END\n",
+         "a status file"},
+    };
+    struct Restore {
+        std::string ivao = IvaoStatusUrl, vatsim = VatsimStatusUrl;
+        ~Restore() {
+            IvaoStatusUrl = ivao;
+            VatsimStatusUrl = vatsim;
+        }
+    } restore;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ivao ? "IVAO" : "VATSIM");
+        const std::string status = row.ivao ? "Ivao_Status.txt" : "VatSim_Status.txt";
+        const std::string statusOld = row.ivao ? "ivao_Status.old" : "VatSim_Status.old";
+        const std::string list = row.ivao ? "URLIVAO.INI" : "URLVATSIM.INI";
+        const std::string listed = server.Url("/mine") + "\r\n";
+        folder.Put(list, listed);
+        folder.Put(status, "url0=" + server.Url("/mine") + "\n");
+        folder.Put(statusOld, "url0=" + server.Url("/older") + "\n");
+        const double statusDate = rt::FileDateTime(folder.Path(status));
+        system.now = statusDate + 1;
+        (row.ivao ? IvaoStatusUrl : VatsimStatusUrl) = server.Url("/status");
+        server.Script("/status", {{200, row.status}});
+        server.Script("/mine", {{200, DataFile(row.ivao, 60)}});
+        boxes.shown.clear();
+        boxes.Script({gui::vbYes});
+        row.ivao ? menuDownloadIVAO_Click() : menuDownloadVatSim_Click();
+        ASSERT_EQ(boxes.shown.size(), 2u) << Message(boxes.shown.size() - 1);
+        EXPECT_EQ(Message(1), server.Url("/status") + " answered with " + row.what +
+                                  " that names no http or https data server.\rThe server list " +
+                                  folder.Path(list) + " stays as it is.");
+        EXPECT_EQ(folder.Get(list), listed);
+        EXPECT_EQ(folder.Get(status), "url0=" + server.Url("/mine") + "\n");
+        EXPECT_EQ(rt::FileDateTime(folder.Path(status)), statusDate) << "asked again on the next command";
+        EXPECT_EQ(folder.Get(statusOld), "url0=" + server.Url("/older") + "\n");
+        EXPECT_EQ(OnlinePilotLast, 59) << "the data came from the user's server";
+        (row.ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = false;
+    }
+}
+
+// No URLVATSIM.INI, and the program folder cannot take the built-in list: the message names the
+// list file and why, not a missing server.
+TEST_F(Download, ServerListThatCannotBeMadeIsNamed) {
+    for (const testsupport::SaveBlockRow& r : testsupport::kSaveBlocks) {
+        SCOPED_TRACE(r.name);
+        folder.Put("VatSim_Status.txt", "refreshed today\n");
+        system.now = rt::FileDateTime(folder.Path("VatSim_Status.txt"));
+        VatsimUrlCount = 0;
+        boxes.shown.clear();
+        testsupport::SaveBlocker block(r.block, folder.Path("URLVATSIM.INI"),
+                                       {.fileSizeLimit = 0, .emptyFolder = true});
+        block.During([&] {
+            boxes.Script({gui::vbYes});
+            menuDownloadVatSim_Click();
+        });
+        block.Lift();
+        ASSERT_EQ(boxes.shown.size(), 2u) << Message(boxes.shown.size() - 1);
+        EXPECT_EQ(Message(1), "Error downloading file!\r" + folder.Path("URLVATSIM.INI") + ": " +
+                                  rt::SystemReason(r.err));
+        ShowVatsimAirspace = false;
+    }
 }
 
 TEST_F(Download, EmptyListFileGivesTheFallback) {

@@ -186,13 +186,19 @@ TEST(IvaoAtisText, RunwayAndInformationCases) {
     EmptyOnlineTables();
 }
 
+// The file that failed stays as it is: its .old copy comes back only for a missing file.
 TEST_F(OnlineFixture, OnePilotFailsTheReadAndKeepsTheSectorsDark) {
     AddSector(false, "EDGG", "", "Langen", "EDGG");
     VatsimSummary = "old";
     NetFile f;
     f.clients = {Pilot("DLH1", 1, 1, 0, 0), Atc("EDGG_CTR", "136.950", 50, 8)};
-    folder.Put("database/nvx_vatsim.txt", testsupport::NetDataFileText(f));
+    const std::string failing = testsupport::NetDataFileText(f);
+    folder.Put("database/nvx_vatsim.txt", failing);
+    NetFile older;
+    older.clients = {Pilot("DLH1", 1, 1, 0, 0), Pilot("DLH2", 1, 1, 0, 0)};
+    folder.Put("database/nvx_vatsim.old", testsupport::NetDataFileText(older));
     ReadVatsimData();
+    EXPECT_EQ(folder.Get("database/nvx_vatsim.txt"), failing);
     EXPECT_EQ(Message(), "Error reading in VATSIM File! Download the file again!");
     EXPECT_EQ(ShownBox(boxes).title, "Norvane");
     EXPECT_EQ(VatsimCtrLast, 0); // what was read stays

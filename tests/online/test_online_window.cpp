@@ -264,10 +264,88 @@ TEST_F(OnlineWindow, WeatherDownloadOntoARefusingDiskKeepsTheFileAndItsCopy) {
     }
 }
 
+// Weather > Download Weather > Yes where the server sends an error page or junk with status 200,
+// then fails: the METAR file and its copy keep their bytes, the message names the server and what
+// it sent, and the layer shows the reports the user had. A METAR file without a report (one an
+// older version stored) never becomes the copy of the next good download.
+TEST_F(OnlineWindow, WeatherAnswersWithoutAReportKeepTheFileAndItsCopy) {
+    std::vector<testsupport::WxStation> stations;
+    for (int i = 0; i < 300; ++i)
+        stations.push_back(
+            {std::string("KA") + char('A' + i / 26) + char('A' + i % 26), 40 + i * 0.01, -100});
+    folder.Put("database/WxStation.txt", testsupport::WxStationText(stations));
+    const std::string previous = MetarText(300, 4), older = MetarText(150, 3);
+    const struct {
+        const char* name;
+        std::string answer;
+        const char* what;
+    } rows[] = {
+        {"an HTML page", testsupport::ServiceUnavailablePage(10274), "an HTML page"},
+        {"junk", testsupport::JunkBytes(20000), "20000 bytes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::LocalHttpServer server;
+        ASSERT_TRUE(server.Running());
+        WeatherUrl = server.Url("/network/metar.asp");
+        folder.Put("database/nvx_metar.txt", previous);
+        folder.Put("database/nvx_metar.old", older);
+        nvx::WeatherStationLast = -1;
+        nvx::WeatherShown = false;
+        auto download = [&] {
+            boxes.shown.clear();
+            boxes.Script({gui::vbYes});
+            map->menuDownloadWx->trigger();
+        };
+
+        server.Script("/network/metar.asp", {{200, row.answer}});
+        download();
+        ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
+        EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading Weather file!\r" + WeatherUrl +
+                                               " answered with " + row.what + ", no METAR report");
+        EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == previous);
+        EXPECT_TRUE(folder.Get("database/nvx_metar.old") == older);
+        EXPECT_TRUE(nvx::WeatherShown);
+        EXPECT_EQ(nvx::MetarReportLast, 299) << "the reports the user had";
+
+        server.Script("/network/metar.asp", {{404, "gone"}});
+        download();
+        ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
+        EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == previous);
+        EXPECT_TRUE(folder.Get("database/nvx_metar.old") == older);
+
+        folder.Put("database/nvx_metar.txt", row.answer);
+        const std::string fresh = MetarText(200, 5);
+        server.Script("/network/metar.asp", {{200, fresh}});
+        download();
+        EXPECT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+        EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == fresh);
+        EXPECT_TRUE(folder.Get("database/nvx_metar.old") == older) << "not the file without a report";
+        EXPECT_EQ(nvx::MetarReportLast, 199);
+    }
+}
+
+// A station list of which no line reads: the weather layer stays off, and the message says why.
+TEST_F(OnlineWindow, StationListWithoutAStationLeavesTheWeatherOff) {
+    folder.Put("database/WxStation.txt", "not a station\r\nEDDF;50;8\r\n,1,2\r\n");
+    folder.Put("database/nvx_metar.txt", MetarText(10, 4));
+    nvx::WeatherStationLast = -1;
+    nvx::WeatherShown = false;
+    boxes.shown.clear();
+    map->menuShowWx->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ShownBox(boxes).text, "No station of the Weather Station File " +
+                                        folder.Path("database/WxStation.txt") +
+                                        " can be read! The weather is not shown.");
+    EXPECT_FALSE(nvx::WeatherShown);
+    EXPECT_FALSE(map->menuShowWx->isChecked());
+}
+
 // Online > IVAO or VATSIM > Download current data onto a disk that refuses the files: the data
 // file, its copy, the status file, its copy and the server list stay byte for byte, the disk is
-// not tried again with the other servers, and the message names the file and why. The IVAO raw
-// download may fit where its converted file (a CR more on each line) does not.
+// not tried again with the other servers, and the message names the data file and why (also
+// where the raw IVAO download failed: that file means nothing to the user). The IVAO raw download
+// may fit where its converted file (a CR more on each line) does not.
 TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
     struct Restore {
         std::string ivao = IvaoStatusUrl, vatsim = VatsimStatusUrl;
@@ -303,17 +381,15 @@ TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
         struct Row {
             RefusingDisk disk;
             const std::string& answer;
-            std::string named; // the file the message names
         };
         std::vector<Row> rows;
         for (const RefusingDisk& disk : kRefusingDisks)
-            rows.push_back({disk, fresh, ivao ? "database/nvx_ivao.ori" : txt});
+            rows.push_back({disk, fresh});
         ASSERT_GT(previous.size(), 8192u);
         if (ivao) {
             const rlim_t room = freshSmall.size() + 8;
-            rows.push_back({{"room for the raw file only", testsupport::SaveBlock::kFullDisk, room, EFBIG},
-                            freshSmall,
-                            txt});
+            rows.push_back(
+                {{"room for the raw file only", testsupport::SaveBlock::kFullDisk, room, EFBIG}, freshSmall});
             ASSERT_GT(previous.size(), room);
         }
         for (const Row& row : rows) {
@@ -352,8 +428,8 @@ TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
             EXPECT_EQ(server.Hits("/a") + server.Hits("/b") + server.Hits("/c"), 1)
                 << "a disk that takes nothing more is not tried with the other servers";
             ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
-            EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading file!\r" + folder.Path(row.named) + ": " +
-                                                   rt::SystemReason(row.disk.err));
+            EXPECT_EQ(ShownBox(boxes, 1).text,
+                      "Error downloading file!\r" + folder.Path(txt) + ": " + rt::SystemReason(row.disk.err));
             EXPECT_FALSE((ivao ? map->menuIvaoAirspace : map->menuVatsimAirspace)->isChecked());
         }
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <functional>
 
@@ -9,6 +12,8 @@
 #include "platform/rt/dates.h"
 #include "platform/rt/error.h"
 #include "platform/rt/files.h"
+#include "platform/rt/paths.h"
+#include "platform/rt/program_start.h"
 #include "temp_dir.h"
 
 namespace {
@@ -367,6 +372,50 @@ TEST_F(FileTest, WriteFileAtomicReplacesWholeFile) {
     EXPECT_EQ(rt::ReadWholeFile(dir / "nvx.ini"), "new");
     EXPECT_EQ(rt::DirList(dir.path() + "/*"), std::vector<std::string>{"nvx.ini"}) << "no temporary left";
     EXPECT_EQ(ErrorNumberOf([&] { rt::WriteFileAtomic(dir / "missing/x.ini", "x"); }), rt::kErrPathNotFound);
+}
+
+// The process id of a child that has ended (and been reaped): no process has it.
+pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// The temporary files of saves that died part-way (the process killed) go with the next save of
+// the same file or the next start of a program; a live process's, another file's and a name that
+// only looks alike stay. The start looks two folder levels down.
+TEST_F(FileTest, TemporaryFilesOfEndedProcessesGoWithTheNextSaveOrStart) {
+    const std::string dead = std::to_string(EndedProcess()), live = std::to_string(::getpid());
+    const struct {
+        const char* name;
+        std::string file;
+        bool goesWithTheSave; // of nvx.ini
+        bool goesWithTheStart;
+    } rows[] = {
+        {"the saved file's, of an ended process", "nvx.ini.tmp-" + dead + "-0", true, true},
+        {"the saved file's, of this process", "nvx.ini.tmp-" + live + "-7", false, false},
+        {"the saved file's, of a live process of another user", "nvx.ini.tmp-1-0", false, false},
+        {"another file's, of an ended process", "URLIVAO.INI.tmp-" + dead + "-3", false, true},
+        {"one folder down", "database/nvx_metar.old.tmp-" + dead + "-0", false, true},
+        {"two folders down", "database/FS09/Airport.nvx.tmp-" + dead + "-12", false, true},
+        {"three folders down", "database/FS09/deep/Airport.nvx.tmp-" + dead + "-0", false, false},
+        {"a name that only looks alike", "nvx.ini.tmp-" + dead, false, false},
+        {"a user's file", "notes.tmp-" + dead + "-x", false, false},
+    };
+    for (const auto& r : rows)
+        dir.write(r.file, "left");
+    rt::WriteFileAtomic(dir / "nvx.ini", "saved");
+    for (const auto& r : rows)
+        EXPECT_EQ(std::filesystem::exists(dir / r.file), !r.goesWithTheSave) << "the save: " << r.name;
+    rt::SetAppPathForTesting(dir.path());
+    rt::StartProgram();
+    rt::SetAppPathForTesting("");
+    for (const auto& r : rows)
+        EXPECT_EQ(std::filesystem::exists(dir / r.file), !r.goesWithTheSave && !r.goesWithTheStart)
+            << "the start: " << r.name;
+    EXPECT_EQ(dir.read("nvx.ini"), "saved");
 }
 
 } // namespace

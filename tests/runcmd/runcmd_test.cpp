@@ -246,7 +246,7 @@ TEST(RunCommand, PreparesTheSampleWorldOnceAndStartsNvxOnItEachTime) {
 
     // A run cut short while nvx-sampleworld writes (a full disk: here a file-size limit of 64 KiB)
     // leaves the world unfinished again, the file it was writing cut off.
-    const RunOutcome full = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1", "trap '' XFSZ; ulimit -f 128; ");
+    const RunOutcome full = RunCommand(build, world, "NVX_QUIT_AFTER_MS=1", "ulimit -f 128; ");
     ASSERT_NE(full.exitCode, 0) << full.output;
     ASSERT_TRUE(fs::exists(world / ".unfinished")) << full.output;
     const std::string cutList = ReadText(world / ".sampleworld-manifest");

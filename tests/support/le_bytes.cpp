@@ -1,5 +1,6 @@
 #include "tests/support/le_bytes.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -106,10 +107,17 @@ void CheckSize(const char* what, size_t actual, size_t expected) {
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    // The system's reason in English whatever the locale ("File too large", "No space left on device").
+    auto reason = [] {
+        const char* text = ::strerrordesc_np(errno);
+        return std::string(text ? text : "write error");
+    };
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot create " + path.string());
+    if (!out) throw std::runtime_error("cannot create " + path.string() + ": " + reason());
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write " + path.string() + ": " + reason());
 }
 
 Bytes ReadFile(const std::filesystem::path& path) {

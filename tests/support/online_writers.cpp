@@ -1,5 +1,7 @@
 #include "tests/support/online_writers.h"
 
+#include <cstdint>
+
 #include "tests/support/text_writers.h"
 
 namespace testsupport {
@@ -24,6 +26,37 @@ std::string NetClientLine(const NetClient& c) {
     std::string line;
     for (const std::string& field : f) line += field + ":";
     return line + c.tail;
+}
+
+std::string ServiceUnavailablePage(size_t bytes) {
+    std::string page =
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">\n<html>\n<head><title>503 Service "
+        "Unavailable</title></head>\n<body>\n<h1>Service Unavailable</h1>\n<p>The server is temporarily "
+        "unable to service your request due to maintenance downtime or capacity problems. Please try again "
+        "later.</p>\n";
+    const std::string end = "</body>\n</html>\n";
+    const std::string padding = "<!-- padding -->\n";
+    while (page.size() + padding.size() + end.size() <= bytes)
+        page += padding;
+    if (page.size() + end.size() < bytes) page.append(bytes - page.size() - end.size(), '\n');
+    return page + end;
+}
+
+std::string MaintenancePage() {
+    return "<html><head><title>Maintenance</title></head>\n<body>\n<p>The status service is down for "
+           "maintenance.</p>\n<p>msg0=back soon</p>\n</body></html>\n";
+}
+
+std::string JunkBytes(size_t bytes, unsigned seed) {
+    std::string junk(bytes, '\0');
+    uint32_t x = 2463534242u ^ seed;
+    for (char& c : junk) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    return junk;
 }
 
 std::string NetDataFileText(const NetFile& f) {

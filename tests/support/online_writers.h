@@ -33,6 +33,13 @@ struct NetFile {
 };
 std::string NetDataFileText(const NetFile& f);
 
+// What servers send with status 200 in the place of a file: an HTML "Service Unavailable" page
+// (padded with markup to `bytes`), a maintenance page of a status file (no url0= line), and junk
+// (bytes of every value, the same for the same seed).
+std::string ServiceUnavailablePage(size_t bytes);
+std::string MaintenancePage();
+std::string JunkBytes(size_t bytes, unsigned seed = 1);
+
 } // namespace testsupport
 
 namespace testsupport {

@@ -16,32 +16,29 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <optional>
 #include <string>
 
 namespace testsupport {
 
-// While in scope a write that takes a file past `bytes` fails with EFBIG (SIGXFSZ ignored), as a
-// write stops part-way on a full disk. A child about to exec keeps both.
+// While in scope a write that takes a file past `bytes` fails, as a write stops part-way on a full
+// disk. SIGXFSZ stays as the program set it: the test program's main made the programs' start
+// (rt::StartProgram), and a child about to exec a program keeps the limit alone, so that the
+// program must take the signal itself or die of it.
 class FileSizeLimit {
   public:
-    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    explicit FileSizeLimit(rlim_t bytes) {
         EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
         rlimit small = saved_;
         small.rlim_cur = bytes;
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
     rlimit saved_{};
-    void (*previousHandler_)(int);
 };
 
 // While in scope a test that runs as root runs as the ordinary user "nobody", for whom the

@@ -14,6 +14,7 @@
 #include "platform/gui/services.h"
 #include "platform/rt/files.h"
 #include "platform/rt/paths.h"
+#include "platform/rt/program_start.h"
 #include "platform/rt/text.h"
 #include "tools/cli/file_stamp.h"
 #include "tools/cli/tool_cli.h"
@@ -140,6 +141,7 @@ void PrintProblems() {
 } // namespace
 
 int main(int argc, char** argv) {
+    rt::StartProgram();
     if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, kHelp);
     bool waitGiven = false;
     for (int i = 1; i < argc; ++i) {

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/rt/program_start.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/sampleworld/manifest.h"
 #include "tools/sampleworld/world_writer.h"
@@ -57,6 +58,7 @@ constexpr const char* kHelp =
 } // namespace
 
 int main(int argc, char** argv) {
+    rt::StartProgram();
     if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, kHelp);
     sampleworld::WorldOptions options;
     options.size = sampleworld::WorldSize::Region;

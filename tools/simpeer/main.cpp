@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/program_start.h"
 #include "simlink/ipc_transport.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/simpeer/control.h"
@@ -130,6 +131,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 } // namespace
 
 int main(int argc, char** argv) {
+    rt::StartProgram();
     if (nvx::cli::HelpAsked(argc, argv)) return nvx::cli::PrintHelp(kProgram, Usage());
     if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) return Ask(argc, argv);
 
