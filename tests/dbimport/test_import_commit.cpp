@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 #include "platform/rt/file_lock.h"
 #include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
+#include "tests/support/built_program.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/save_blockers.h"
@@ -34,13 +34,14 @@ using namespace importtest;
 namespace fs = std::filesystem;
 namespace ts = testsupport;
 
-extern char** environ;
-
 namespace {
+
+// How long a test waits for another process: long enough for a busy machine under the sanitizers.
+constexpr auto kWaitAtMost = std::chrono::minutes(2);
 
 // Waits for a condition another process brings about; fails the test only when it never comes.
 bool WaitUntil(const std::function<bool()>& condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto giveUp = std::chrono::steady_clock::now() + kWaitAtMost;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -51,57 +52,6 @@ bool WaitUntil(const std::function<bool()>& condition) {
 std::string FileText(const fs::path& p) {
     return fs::is_regular_file(p) ? ts::ReadFile(p) : std::string();
 }
-
-// A built tool run in the background with NVX_HOME set; its streams pass through files.
-class Tool {
-  public:
-    Tool(const fs::path& streams, const std::string& command, const fs::path& home)
-        : out_(streams / "out"), err_(streams / "err") {
-        fs::remove(out_);
-        fs::remove(err_);
-        const std::string sh = "NVX_HOME='" + home.string() + "' exec " + command + " >'" + out_.string() +
-                               "' 2>'" + err_.string() + "'";
-        const char* argv[] = {"/bin/sh", "-c", sh.c_str(), nullptr};
-        if (::posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = -1;
-    }
-    ~Tool() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-    bool Running() {
-        if (ended_ || pid_ <= 0) return false;
-        if (::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
-        return !ended_;
-    }
-    // The exit status as waitpid gives it.
-    int Wait() {
-        if (!ended_ && pid_ > 0 && ::waitpid(pid_, &status_, 0) == pid_) ended_ = true;
-        return status_;
-    }
-    int ExitCode() {
-        const int s = Wait();
-        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    }
-    // Waits for the end; false, the tool killed, when it never comes (it hangs).
-    bool Ends() {
-        if (WaitUntil([&] { return !Running(); })) return true;
-        ::kill(pid_, SIGKILL);
-        Wait();
-        return false;
-    }
-    pid_t pid() const { return pid_; }
-    std::string Out() const { return FileText(out_); }
-    std::string Err() const { return FileText(err_); }
-
-  private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool ended_ = false;
-};
 
 using Files = std::map<std::string, std::string>; // name -> bytes, or their fingerprint
 
@@ -190,9 +140,12 @@ class CommitWorld : public ::testing::Test {
         for (const auto& [name, bytes] : all)
             ts::WriteFile(db_ / name, bytes);
     }
-    std::string DbInfo(const std::string& args = {}) const {
-        return "'" + (bin_ / "nvx-dbinfo").string() + "' " + args;
+    // A built tool run in the background with NVX_HOME set; its streams pass through files.
+    ts::Program Tool(const char* name, std::vector<std::string> args) const {
+        args.insert(args.begin(), (bin_ / name).string());
+        return ts::Program(std::move(args), {"NVX_HOME=" + program_.string()}, streams_, kWaitAtMost);
     }
+    ts::Program DbInfo(const std::vector<std::string>& args = {}) const { return Tool("nvx-dbinfo", args); }
     // AirportCount as nvx-dbinfo printed it; "" when it did not.
     static std::string AirportCount(const std::string& out) {
         const size_t at = out.find("AirportCount");
@@ -263,8 +216,7 @@ class CommitWorld : public ::testing::Test {
         EXPECT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid);
         return status;
     }
-    std::string Bin(const char* tool) const { return "'" + (bin_ / tool).string() + "'"; }
-    std::string ImportCommand() const { return Bin("nvx-import") + " --sim '" + sim_.string() + "'"; }
+    ts::Program NvxImport() const { return Tool("nvx-import", {"--sim", sim_.string()}); }
 
     Files p_, a_, n_, base_;
     const std::vector<std::pair<std::string, std::string>> kMovable = {
@@ -290,16 +242,17 @@ TEST_F(CommitWorld, ReaderWaitsForTheCommitThenLoadsOneWholeDatabase) {
         SCOPED_TRACE(refuse ? "--wait 0" : "waits");
         fs::remove(program_ / "NVX_Info.LOG");
         const Files previous = Set(&dbm::DbFileNames::File);
-        std::unique_ptr<Tool> reader;
+        std::unique_ptr<ts::Program> reader;
         bool metIt = false;
         dbm::ImportRun run;
         run.BeforeCommitStep = [&](const std::string& step) {
             if (step != held) return;
             metIt = true;
             const std::set<std::string> names = Names();
-            reader = std::make_unique<Tool>(streams_, DbInfo(refuse ? "--wait 0" : ""), program_);
+            reader = std::make_unique<ts::Program>(
+                DbInfo(refuse ? std::vector<std::string>{"--wait", "0"} : std::vector<std::string>{}));
             if (refuse) {
-                EXPECT_EQ(reader->ExitCode(), 1);
+                EXPECT_EQ(reader->Code(), 1);
                 EXPECT_EQ(reader->Err(),
                           "nvx-dbinfo: an import is still putting a new airport database in place in " +
                               folder + " after 0 seconds; nothing was loaded\n");
@@ -317,15 +270,15 @@ TEST_F(CommitWorld, ReaderWaitsForTheCommitThenLoadsOneWholeDatabase) {
         ASSERT_TRUE(metIt);
         EXPECT_EQ(result.Outcome, dbm::ImportOutcome::Completed) << result.Reason;
         if (!refuse) {
-            EXPECT_EQ(reader->ExitCode(), 0) << reader->Err();
+            EXPECT_EQ(reader->Code(), 0) << reader->Err();
             loaded = reader->Out();
         }
         EXPECT_EQ(Names(), Whole());
         EXPECT_EQ(Set(&dbm::DbFileNames::Backup), previous);
     }
     // The whole new database was loaded: what nvx-dbinfo gives on it once nothing moves.
-    Tool after(streams_, DbInfo(), program_);
-    EXPECT_EQ(after.ExitCode(), 0);
+    ts::Program after = DbInfo();
+    EXPECT_EQ(after.Code(), 0);
     EXPECT_NE(AirportCount(after.Out()), "");
     EXPECT_EQ(loaded, after.Out());
 }
@@ -376,8 +329,8 @@ TEST_F(CommitWorld, ImportKilledAtAnyStepOfItsCommitIsRepaired) {
         auto reader = [&] {
             fs::remove(program_ / "NVX_Info.LOG");
             const std::set<std::string> before = Names();
-            Tool r(streams_, DbInfo(), program_);
-            EXPECT_EQ(r.ExitCode(), 0) << r.Err();
+            ts::Program r = DbInfo();
+            EXPECT_EQ(r.Code(), 0) << r.Err();
             EXPECT_NE(AirportCount(r.Out()), "") << r.Out();
             for (const std::string& name : Names()) {
                 EXPECT_TRUE(leftovers.count(name)) << "the reader made " << name;
@@ -419,8 +372,7 @@ TEST_F(CommitWorld, StopSignalsDeleteTheNewFilesAndKeepTheDatabase) {
         auto reading = std::make_unique<rt::FileLock>(
             (program_ / std::string(dbm::kDatabaseLockName)).string(), rt::LockMode::Shared);
         ASSERT_TRUE(reading->Held());
-        Tool import(streams_, "'" + (bin_ / "nvx-import").string() + "' --sim '" + sim_.string() + "'",
-                    program_);
+        ts::Program import = NvxImport();
         ASSERT_TRUE(WaitUntil([&] { return !import.Err().empty() || !import.Running(); }));
         EXPECT_EQ(import.Err(),
                   "nvx-import: Waiting for another program (NVX or nvx-dbinfo) to finish reading the airport "
@@ -428,7 +380,7 @@ TEST_F(CommitWorld, StopSignalsDeleteTheNewFilesAndKeepTheDatabase) {
         for (const auto& f : dbm::kDbFiles)
             EXPECT_TRUE(fs::exists(db_ / std::string(f.Staging))) << f.Staging;
         ASSERT_EQ(::kill(import.pid(), sig), 0);
-        const int status = import.Wait();
+        const int status = import.Status();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
         EXPECT_EQ(Fingerprints(Snapshot()), before) << "no new file left, the database as it was";
     }
@@ -483,8 +435,8 @@ TEST_F(CommitWorld, FirstImportCutOffIsTakenAwayWithoutClaimingAPreviousDatabase
     const int status = ImportRaisingAt("rename Airportnvx.new to Airport.nvx", SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     ASSERT_TRUE(fs::exists(db_ / "Taxi.nvx")) << "some new files were placed";
-    Tool reader(streams_, DbInfo(), program_);
-    EXPECT_EQ(reader.ExitCode(), 1) << "no database to load";
+    ts::Program reader = DbInfo();
+    EXPECT_EQ(reader.Code(), 1) << "no database to load";
     const std::string err = reader.Err();
     EXPECT_EQ(err.rfind("nvx-dbinfo: an import cut off while its new files moved in was undone: there was no "
                         "airport database before it\n",
@@ -552,8 +504,8 @@ TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
         fs::remove(program_ / "NVX_Info.LOG");
         const Files world = Tree(world_);
 
-        Tool reader(streams_, DbInfo(), program_);
-        EXPECT_EQ(reader.ExitCode(), 1);
+        ts::Program reader = DbInfo();
+        EXPECT_EQ(reader.Code(), 1);
         EXPECT_EQ(reader.Err(),
                   "nvx-dbinfo: the journal " + journalPath + " is damaged (" + r.why +
                       "); an import (the database manager or nvx-import) will build a whole new "
@@ -584,8 +536,8 @@ TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     const std::string whole = ts::ReadFile(db_ / journal);
     ts::WriteFile(db_ / journal, whole.substr(0, whole.size() / 2));
-    Tool reader(streams_, DbInfo(), program_);
-    EXPECT_EQ(reader.ExitCode(), 1);
+    ts::Program reader = DbInfo();
+    EXPECT_EQ(reader.Code(), 1);
     EXPECT_EQ(Set(&dbm::DbFileNames::Backup), a_) << "nothing moved by the reader";
     const dbm::ImportResult next = Import();
     ASSERT_EQ(next.Outcome, dbm::ImportOutcome::Completed) << next.Reason;
@@ -594,8 +546,8 @@ TEST_F(CommitWorld, DamagedJournalIsNamedByReadersAndRecoveredByAnImport) {
     std::set<std::string> names = Whole();
     names.insert(journal + ".damaged");
     EXPECT_EQ(Names(), names);
-    Tool after(streams_, DbInfo(), program_);
-    EXPECT_EQ(after.ExitCode(), 0) << after.Err();
+    ts::Program after = DbInfo();
+    EXPECT_EQ(after.Code(), 0) << after.Err();
 }
 
 // A well-formed journal that does not match the files it names (a program folder restored or
@@ -619,9 +571,9 @@ TEST_F(CommitWorld, AJournalThatDoesNotMatchTheFilesChangesNothing) {
     ts::WriteFile(journalPath, journal);
     fs::remove(program_ / "NVX_Info.LOG");
     const Files world = Tree(world_);
-    Tool reader(streams_, DbInfo(), program_);
-    ASSERT_TRUE(reader.Ends());
-    EXPECT_EQ(reader.ExitCode(), 1);
+    ts::Program reader = DbInfo();
+    ASSERT_TRUE(reader.Ended());
+    EXPECT_EQ(reader.Code(), 1);
     EXPECT_EQ(reader.Err(), "nvx-dbinfo: the journal " + journalPath.string() +
                                 " is damaged (it does not match the files of Taxi.nvx); an import (the "
                                 "database manager or nvx-import) will build a whole new database; nothing "
@@ -669,9 +621,9 @@ TEST_F(CommitWorld, ADamagedJournalKeepsTheWholePreviousDatabaseAsTheBackups) {
         const int status = ImportRaisingAt(r.killedAt, SIGKILL);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         Restore(Snapshot()); // the same bytes, other files
-        Tool reader(streams_, DbInfo(), program_);
-        ASSERT_TRUE(reader.Ends());
-        EXPECT_EQ(reader.ExitCode(), 1);
+        ts::Program reader = DbInfo();
+        ASSERT_TRUE(reader.Ended());
+        EXPECT_EQ(reader.Code(), 1);
         EXPECT_NE(
             reader.Err().find("the journal " + journalPath + " is damaged (it does not match the files of "),
             std::string::npos)
@@ -690,8 +642,8 @@ TEST_F(CommitWorld, ADamagedJournalKeepsTheWholePreviousDatabaseAsTheBackups) {
                 << "the cut-off import's " << f;
         }
         EXPECT_EQ(Names(), names);
-        Tool after(streams_, DbInfo(), program_);
-        EXPECT_EQ(after.ExitCode(), 0) << after.Err();
+        ts::Program after = DbInfo();
+        EXPECT_EQ(after.Code(), 0) << after.Err();
     }
 }
 
@@ -722,9 +674,9 @@ TEST_F(CommitWorld, ReadersRefuseADatabaseWithTwoSpellingsOfAFile) {
         ts::WriteFile(r.first, bytes);
         fs::remove(program_ / "NVX_Info.LOG");
         const Files world = Tree(world_);
-        Tool reader(streams_, DbInfo(), program_);
-        ASSERT_TRUE(reader.Ends());
-        EXPECT_EQ(reader.ExitCode(), 1);
+        ts::Program reader = DbInfo();
+        ASSERT_TRUE(reader.Ended());
+        EXPECT_EQ(reader.Code(), 1);
         EXPECT_EQ(reader.Err(),
                   "nvx-dbinfo: the database cannot be read: more than one file answers to the name " +
                       r.second.filename().string() + " in different case: " + r.first.string() + " and " +
@@ -732,8 +684,8 @@ TEST_F(CommitWorld, ReadersRefuseADatabaseWithTwoSpellingsOfAFile) {
         EXPECT_EQ(reader.Out(), "");
         EXPECT_EQ(Tree(world_), world) << "nothing written, no log";
         fs::remove(r.first);
-        Tool whole(streams_, DbInfo(), program_);
-        EXPECT_EQ(whole.ExitCode(), 0) << whole.Err();
+        ts::Program whole = DbInfo();
+        EXPECT_EQ(whole.Code(), 0) << whole.Err();
     }
 }
 
@@ -747,9 +699,9 @@ TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
     Scenery("");
     ts::WriteFile(db_ / "AIRPORT.NVX", "another system's");
     const Files before = Tree(db_);
-    Tool import(streams_, ImportCommand(), program_);
-    ASSERT_TRUE(import.Ends());
-    EXPECT_EQ(import.ExitCode(), 1) << import.Err();
+    ts::Program import = NvxImport();
+    ASSERT_TRUE(import.Ended());
+    EXPECT_EQ(import.Code(), 1) << import.Err();
     EXPECT_NE(
         import.Err().find("nvx-import: import failed: more than one file answers to the name Airport.nvx in "
                           "different case: " +
@@ -760,9 +712,9 @@ TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
     EXPECT_EQ(Tree(db_), before) << "the database as it was";
 
     fs::remove(db_ / "AIRPORT.NVX");
-    Tool again(streams_, ImportCommand(), program_);
-    ASSERT_TRUE(again.Ends());
-    EXPECT_EQ(again.ExitCode(), 0) << again.Err();
+    ts::Program again = NvxImport();
+    ASSERT_TRUE(again.Ended());
+    EXPECT_EQ(again.Code(), 0) << again.Err();
     EXPECT_EQ(Names(), Whole());
 
     // An import killed in its commit, then the second spelling: the next import cannot tell which
@@ -783,9 +735,9 @@ TEST_F(CommitWorld, OneFileUnderTwoSpellingsIsRefusedBeforeAnyChange) {
     ASSERT_TRUE(fs::exists(db_ / std::string(dbm::kCommitJournalName)));
     ts::WriteFile(db_ / "AIRPORT.NVX", "another system's");
     const Files cutOff = Tree(db_);
-    Tool refused(streams_, ImportCommand(), program_);
-    ASSERT_TRUE(refused.Ends());
-    EXPECT_EQ(refused.ExitCode(), 1) << refused.Err();
+    ts::Program refused = NvxImport();
+    ASSERT_TRUE(refused.Ended());
+    EXPECT_EQ(refused.Code(), 1) << refused.Err();
     EXPECT_NE(
         refused.Err().find("an import cut off while its new files moved in cannot be finished, and nothing "
                            "was changed: more than one file answers to the name Airport.nvx"),
@@ -846,19 +798,19 @@ TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
             const std::string standingAs = At(before, at);
             const std::set<std::string> namesBefore = Names();
 
-            Tool reader(streams_, DbInfo(), program_);
-            ASSERT_TRUE(reader.Ends()) << "nvx-dbinfo hangs";
+            ts::Program reader = DbInfo();
+            ASSERT_TRUE(reader.Ended()) << "nvx-dbinfo hangs";
             const std::string journalPath = (db_ / journal).string();
             if (at == journal) {
-                EXPECT_EQ(reader.ExitCode(), 1);
+                EXPECT_EQ(reader.Code(), 1);
                 EXPECT_EQ(reader.Err(), "nvx-dbinfo: the journal " + journalPath + " is damaged (" + k.why +
                                             ")" + damagedNote);
             } else if (at == journal + ".damaged") {
-                EXPECT_EQ(reader.ExitCode(), 1);
+                EXPECT_EQ(reader.Code(), 1);
                 EXPECT_EQ(reader.Err(), "nvx-dbinfo: the journal " + journalPath +
                                             " is damaged (not a journal)" + damagedNote);
             } else {
-                EXPECT_EQ(reader.ExitCode(), 0) << reader.Err();
+                EXPECT_EQ(reader.Code(), 0) << reader.Err();
             }
             if (at == journal + ".tmp" && std::string(k.name) != "a folder") {
                 // A leftover of a journal cut off while it was written: the reader removes it, the
@@ -875,12 +827,12 @@ TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
                 EXPECT_EQ(Tree(db_), before) << "the reader changed nothing";
             }
 
-            Tool import(streams_, ImportCommand(), program_);
-            ASSERT_TRUE(import.Ends()) << "nvx-import hangs";
+            ts::Program import = NvxImport();
+            ASSERT_TRUE(import.Ended()) << "nvx-import hangs";
             const std::string err = import.Err();
             std::set<std::string> names = Whole();
             if (at == journal + ".tmp" && std::string(k.name) == "a folder") {
-                EXPECT_EQ(import.ExitCode(), 1) << err;
+                EXPECT_EQ(import.Code(), 1) << err;
                 EXPECT_NE(err.find("nvx-import: import failed: cannot write the journal: " +
                                    standing.string() + ": Is a directory\n"),
                           std::string::npos)
@@ -888,9 +840,9 @@ TEST_F(CommitWorld, WhatStandsAtTheJournalsNamesHoldsNoProgram) {
                 EXPECT_EQ(Set(&dbm::DbFileNames::File), database) << "the database as it was";
                 names = namesBefore;
             } else if (at == journal + ".tmp") {
-                EXPECT_EQ(import.ExitCode(), 0) << err;
+                EXPECT_EQ(import.Code(), 0) << err;
             } else {
-                EXPECT_EQ(import.ExitCode(), 0) << err;
+                EXPECT_EQ(import.Code(), 0) << err;
                 const std::string aside = journal + (at == journal ? ".damaged" : ".damaged2");
                 EXPECT_NE(err.find("nvx-import: the damaged journal " + journalPath + " was set aside as " +
                                    aside + "; a whole new database was built and put in place\n"),
@@ -941,8 +893,8 @@ TEST_F(CommitWorld, LinksWhereTheImportWritesReachNothingOutside) {
         const Files outsideBefore = Tree(outside);
         const Files databaseBefore = Set(&dbm::DbFileNames::File);
 
-        Tool import(streams_, ImportCommand(), program_);
-        const int code = import.ExitCode();
+        ts::Program import = NvxImport();
+        const int code = import.Code();
         const std::string err = import.Err();
         EXPECT_EQ(Tree(outside), outsideBefore) << "nothing written or made outside";
         if (r.refused) {
@@ -953,8 +905,8 @@ TEST_F(CommitWorld, LinksWhereTheImportWritesReachNothingOutside) {
                 << err;
             EXPECT_EQ(Set(&dbm::DbFileNames::File), databaseBefore);
             if (r.link.filename() == dbm::kDatabaseLockName) {
-                Tool reader(streams_, DbInfo(), program_);
-                EXPECT_EQ(reader.ExitCode(), 1);
+                ts::Program reader = DbInfo();
+                EXPECT_EQ(reader.Code(), 1);
                 EXPECT_NE(reader.Err().find(r.link.string() + " is a link"), std::string::npos)
                     << reader.Err();
                 EXPECT_EQ(Tree(outside), outsideBefore);

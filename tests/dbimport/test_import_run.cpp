@@ -1,9 +1,7 @@
 // The import run end to end: a simulator folder made by the fixture writers, the nine files and
 // the log it leaves, and what a cancel or a failure leaves of the previous database.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dbmanager/import_run.h"
@@ -25,6 +22,7 @@
 #include "platform/rt/file_lock.h"
 #include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
+#include "tests/support/built_program.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/save_blockers.h"
@@ -777,119 +775,20 @@ TEST(ImportCommand, TwoImportsAtOnceKeepThePreviousDatabaseAsBackups) {
     }
 }
 
-extern char** environ;
-
 namespace {
 
 // Long enough for a run on a busy machine under the sanitizers; a program that hangs fails the
 // test when it passes, rather than hanging ctest.
 constexpr auto kDeadline = std::chrono::seconds(90);
 
-// A built program run with NVX_HOME (and further variables), the stop signals at their default
-// actions however the tests were started; its streams pass through files.
-class Program {
-  public:
-    Program(const fs::path& exe, const std::vector<std::string>& args, const fs::path& home,
-            const fs::path& streams, const std::vector<std::string>& moreEnv = {})
-        : out_(streams / "out"), err_(streams / "err") {
-        std::vector<std::string> env = moreEnv;
-        env.push_back("NVX_HOME=" + home.string());
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("NVX_HOME=", 0) != 0 &&
-                std::string(*e).rfind("NVX_IMPORT_TEST_", 0) != 0)
-                env.emplace_back(*e);
-        std::vector<std::string> argv = {exe.string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cArgv, cEnv;
-        for (std::string& a : argv)
-            cArgv.push_back(a.data());
-        cArgv.push_back(nullptr);
-        for (std::string& e : env)
-            cEnv.push_back(e.data());
-        cEnv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        sigset_t stops, none;
-        sigemptyset(&stops);
-        sigemptyset(&none);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&stops, sig);
-        posix_spawnattr_setsigdefault(&attr, &stops);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        if (::posix_spawn(&pid_, cArgv[0], &files, &attr, cArgv.data(), cEnv.data()) != 0) pid_ = -1;
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~Program() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    // Waits until the program has ended; false when it had not by the deadline (it is killed then).
-    bool Ended() { return WaitFor(/*untilStopped=*/false) && ended_; }
-    // Waits until it stopped itself (NVX_IMPORT_TEST_STOP_AT) or ended; true when it stopped.
-    bool Stopped() { return WaitFor(/*untilStopped=*/true) && !ended_; }
-    // Waits until `condition` holds or the program ended; true when the condition held first.
-    bool Until(const std::function<bool()>& condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + kDeadline;
-        while (!Reap(0)) {
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void Signal(int sig) const { ::kill(pid_, sig); }
-    pid_t pid() const { return pid_; }
-    // The exit code, or 128 + the signal that ended it, as a shell reports it; -1 while it runs.
-    int Code() const {
-        if (!ended_) return -1;
-        return WIFEXITED(status_)     ? WEXITSTATUS(status_)
-               : WIFSIGNALED(status_) ? 128 + WTERMSIG(status_)
-                                      : -1;
-    }
-    std::string Out() const { return FileOrMissing(out_); }
-    std::string Err() const { return FileOrMissing(err_); }
-
-  private:
-    bool Reap(int flags) {
-        if (ended_ || pid_ <= 0) return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG | flags) != pid_) return false;
-        if (WIFSTOPPED(status)) return true;
-        status_ = status;
-        ended_ = true;
-        return true;
-    }
-    bool WaitFor(bool untilStopped) {
-        const auto giveUp = std::chrono::steady_clock::now() + kDeadline;
-        while (!Reap(untilStopped ? WUNTRACED : 0)) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status_, 0);
-                ended_ = true;
-                status_ = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool ended_ = false;
-};
+// A built program run with NVX_HOME = home and further variables; its streams pass through files
+// in streams.
+ts::Program Start(const fs::path& exe, std::vector<std::string> args, const fs::path& home,
+                  const fs::path& streams, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), exe.string());
+    env.push_back("NVX_HOME=" + home.string());
+    return ts::Program(std::move(args), env, streams, kDeadline);
+}
 
 // The tiny sample world with its program folder and FS2004 simulator, imported once, and the
 // built tools that run on it.
@@ -907,14 +806,14 @@ class SampleWorld : public ::testing::Test {
         fs::create_directories(outside_);
         ts::WriteFile(program_ / "nvx.ini", "DIRCON=1\r\n"); // no complaint about a missing one
         ts::WriteFile(outside_ / "mine.txt", "the user's");
-        Program first = Import();
+        ts::Program first = Import();
         ASSERT_TRUE(first.Ended());
         ASSERT_EQ(first.Code(), 0) << first.Err();
     }
-    Program Import(const std::vector<std::string>& env = {}) {
-        return Program(bin_ / "nvx-import", {"--sim", sim_.string()}, program_, streams_, env);
+    ts::Program Import(const std::vector<std::string>& env = {}) {
+        return Start(bin_ / "nvx-import", {"--sim", sim_.string()}, program_, streams_, env);
     }
-    Program DbInfo() { return Program(bin_ / "nvx-dbinfo", {}, program_, streams_); }
+    ts::Program DbInfo() { return Start(bin_ / "nvx-dbinfo", {}, program_, streams_); }
     // The nine files of one role (File, Backup) by the name of the file they stand for.
     std::map<std::string, std::string> Set(std::string_view dbm::DbFileNames::*role) const {
         std::map<std::string, std::string> set;
@@ -1079,11 +978,11 @@ TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
             }
             const auto outside = Outside();
             const auto live = Set(&dbm::DbFileNames::File);
-            Program run(bin_ / row.program,
-                        std::string(row.program) == "nvx-import"
-                            ? std::vector<std::string>{"--sim", sim_.string()}
-                            : std::vector<std::string>{},
-                        program_, streams_);
+            ts::Program run = Start(bin_ / row.program,
+                                    std::string(row.program) == "nvx-import"
+                                        ? std::vector<std::string>{"--sim", sim_.string()}
+                                        : std::vector<std::string>{},
+                                    program_, streams_);
             ASSERT_TRUE(run.Ended()) << "it hangs";
             EXPECT_EQ(run.Code(), want.code) << run.Err();
             std::string err = want.err;
@@ -1135,7 +1034,7 @@ TEST_F(OwnFiles, AnImportOfNoAirportEndsAtOnceOverWhatStandsAtTheAirportFile) {
         r.make();
         const auto live = Set(&dbm::DbFileNames::File);
         const auto outside = Outside();
-        Program run = Import();
+        ts::Program run = Import();
         ASSERT_TRUE(run.Ended()) << "it hangs";
         EXPECT_EQ(run.Code(), 1) << run.Err();
         EXPECT_NE(run.Err().find("nvx-import: import failed: no airport was found in the scenery ("),
@@ -1186,7 +1085,7 @@ TEST_F(SampleWorld, StopSignalFromTheCommitToTheEndUndoesOrCompletesAndSaysSo) {
             }
             const auto previous = Set(&dbm::DbFileNames::File);
             const auto older = Set(&dbm::DbFileNames::Backup);
-            Program run = Import({std::string("NVX_IMPORT_TEST_STOP_AT=") + r.step});
+            ts::Program run = Import({std::string("NVX_IMPORT_TEST_STOP_AT=") + r.step});
             ASSERT_TRUE(run.Stopped()) << "it never came to the step: " << run.Err();
             run.Signal(sig);
             run.Signal(SIGCONT);
@@ -1221,7 +1120,7 @@ TEST_F(SampleWorld, StopSignalEndsAnImportThatMeetsAFifoAtTheJournal) {
     const fs::path journal = db_ / std::string(dbm::kCommitJournalName);
     ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0);
     const auto database = Set(&dbm::DbFileNames::File);
-    Program run = Import();
+    ts::Program run = Import();
     // Blocked opening the FIFO (the kernel's wait for the other end), or ended without it.
     auto waitsOnTheFifo = [&] {
         return FileOrMissing("/proc/" + std::to_string(run.pid()) + "/wchan") == "wait_for_partner";
@@ -1258,7 +1157,7 @@ TEST(ImportCommand, ALogCutShortIsSaidAndNotNamedAsTheLog) {
     int code = -1;
     {
         const ts::FileSizeLimit full(4096);
-        Program run(fs::path(bin) / "nvx-import", {"--sim", w.sim.string()}, w.program, streams);
+        ts::Program run = Start(fs::path(bin) / "nvx-import", {"--sim", w.sim.string()}, w.program, streams);
         ASSERT_TRUE(run.Ended());
         code = run.Code();
         EXPECT_EQ(run.Err(), "nvx-import: the import log " + log.string() +
@@ -1290,7 +1189,7 @@ TEST(ImportCommand, OlderLayoutFilesAreDeletedAndNamedInTheLog) {
     ASSERT_EQ(::mkfifo((older / "Statenvx.old").c_str(), 0644), 0); // no file: left as it is
     const fs::path streams = w.dir.path() / "streams";
     fs::create_directories(streams);
-    Program run(fs::path(bin) / "nvx-import", {"--sim", w.sim.string()}, w.program, streams);
+    ts::Program run = Start(fs::path(bin) / "nvx-import", {"--sim", w.sim.string()}, w.program, streams);
     ASSERT_TRUE(run.Ended());
     EXPECT_EQ(run.Code(), 0) << run.Err();
     const std::vector<std::string> log = w.Log();
@@ -1351,7 +1250,7 @@ TEST_F(SampleWorld, NewFilesLeftByAKilledImportAreRemovedByTheNextReader) {
             fs::remove(importLock);
             ASSERT_EQ(::mkfifo(importLock.c_str(), 0644), 0);
         }
-        Program reader = DbInfo();
+        ts::Program reader = DbInfo();
         ASSERT_TRUE(reader.Ended());
         EXPECT_EQ(reader.Code(), 0) << reader.Err();
         for (const auto& f : dbm::kDbFiles)
@@ -1375,7 +1274,7 @@ TEST_F(SampleWorld, NewFilesLeftByAKilledImportAreRemovedByTheNextReader) {
     auto reader = std::make_unique<rt::FileLock>((program_ / std::string(dbm::kImportLockName)).string(),
                                                  rt::LockMode::Shared);
     ASSERT_TRUE(reader->Held());
-    Program import = Import();
+    ts::Program import = Import();
     EXPECT_TRUE(import.Until([&] {
         return FileOrMissing("/proc/" + std::to_string(import.pid()) + "/wchan") == "hrtimer_nanosleep";
     })) << "it did not wait: "

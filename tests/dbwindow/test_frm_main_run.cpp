@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <thread>
 #include <utility>
 
 #include "dbmanager/import_run.h"
 #include "dbwindow_fixture.h"
 #include "platform/rt/text.h"
 #include "tests/support/bgl_writer.h"
+#include "tests/support/child_process.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/text_writers.h"
 
@@ -344,17 +344,9 @@ TEST_F(ImportRunTest, UpdateOverAFifoAtTheAirportFileEndsAtOnce) {
             ::_exit(0);
         }
         // A deadline long enough for a busy machine under the sanitizers.
-        int status = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (::waitpid(pid, &status, WNOHANG) != pid) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                FAIL() << "the window hangs";
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const testsupport::ChildWait child = testsupport::WaitForChild(pid, std::chrono::seconds(90));
+        if (!child.ended) FAIL() << "the window hangs";
+        EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
         EXPECT_EQ(
             Get("result"),
             "Import failed!\nno airport was found in the scenery (0 scenery areas in scenery.cfg; see the "

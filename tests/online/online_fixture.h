@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/db_tables.h"
+#include "core/settings.h"
 #include "online/online_menus.h"
 #include "online/online_tables.h"
 #include "platform/gui/test_doubles.h"
@@ -26,6 +27,15 @@ inline void EmptyOnlineTables() {
     VatsimSummary.clear();
     ResetOnlineMenus();
 }
+
+// The status file addresses put back as they were when it goes, for a test that sets its own.
+struct StatusUrlsKept {
+    std::string ivao = IvaoStatusUrl, vatsim = VatsimStatusUrl;
+    ~StatusUrlsKept() {
+        IvaoStatusUrl = ivao;
+        VatsimStatusUrl = vatsim;
+    }
+};
 
 inline void AddTestAirport(const std::string& ident, float lat, float lon, const std::string& city = "City",
                            const std::string& country = "Country") {

@@ -246,14 +246,7 @@ TEST_F(Download, MovedStatusFileEndsTheCommand) {
 // and what it sent, and the traffic read before stays. A data file that does not read (one an
 // older version stored) never becomes the .old copy of the next good download.
 TEST_F(Download, AnswersThatAreNoDataKeepTheFileAndItsCopy) {
-    const struct {
-        const char* name;
-        std::string answer;
-        const char* what;
-    } rows[] = {
-        {"an HTML page", testsupport::ServiceUnavailablePage(10274), "an HTML page"},
-        {"junk", testsupport::JunkBytes(20000), "20000 bytes"},
-    };
+    const std::vector<testsupport::NoDataAnswer> rows = testsupport::NoDataAnswers();
     for (const bool ivao : {false, true})
         for (const auto& row : rows) {
             const std::string network = ivao ? "IVAO" : "VATSIM";
@@ -321,13 +314,7 @@ TEST_F(Download, StatusFileWithoutAServerKeepsTheListAndTheStatusFile) {
          "url0=javascript:alert(1)\n; END\n",
          "a status file"},
     };
-    struct Restore {
-        std::string ivao = IvaoStatusUrl, vatsim = VatsimStatusUrl;
-        ~Restore() {
-            IvaoStatusUrl = ivao;
-            VatsimStatusUrl = vatsim;
-        }
-    } restore;
+    const StatusUrlsKept restore;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.ivao ? "IVAO" : "VATSIM");
         const std::string status = row.ivao ? "Ivao_Status.txt" : "VatSim_Status.txt";

@@ -21,6 +21,7 @@
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 #include "tests/mapwindow/map_fixture.h"
+#include "tests/online/online_fixture.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/online_writers.h"
@@ -275,14 +276,7 @@ TEST_F(OnlineWindow, WeatherAnswersWithoutAReportKeepTheFileAndItsCopy) {
             {std::string("KA") + char('A' + i / 26) + char('A' + i % 26), 40 + i * 0.01, -100});
     folder.Put("database/WxStation.txt", testsupport::WxStationText(stations));
     const std::string previous = MetarText(300, 4), older = MetarText(150, 3);
-    const struct {
-        const char* name;
-        std::string answer;
-        const char* what;
-    } rows[] = {
-        {"an HTML page", testsupport::ServiceUnavailablePage(10274), "an HTML page"},
-        {"junk", testsupport::JunkBytes(20000), "20000 bytes"},
-    };
+    const std::vector<testsupport::NoDataAnswer> rows = testsupport::NoDataAnswers();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         testsupport::LocalHttpServer server;
@@ -347,13 +341,7 @@ TEST_F(OnlineWindow, StationListWithoutAStationLeavesTheWeatherOff) {
 // where the raw IVAO download failed: that file means nothing to the user). The IVAO raw download
 // may fit where its converted file (a CR more on each line) does not.
 TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
-    struct Restore {
-        std::string ivao = IvaoStatusUrl, vatsim = VatsimStatusUrl;
-        ~Restore() {
-            IvaoStatusUrl = ivao;
-            VatsimStatusUrl = vatsim;
-        }
-    } restore;
+    const nvx::test::StatusUrlsKept restore;
     auto data = [](bool ivao, int pilots, const std::string& update, const std::string& eol) {
         testsupport::NetFile f;
         f.ivao = ivao;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "platform/rt/paths.h"
 #include "platform/rt/program_start.h"
 #include "temp_dir.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -374,20 +374,11 @@ TEST_F(FileTest, WriteFileAtomicReplacesWholeFile) {
     EXPECT_EQ(ErrorNumberOf([&] { rt::WriteFileAtomic(dir / "missing/x.ini", "x"); }), rt::kErrPathNotFound);
 }
 
-// The process id of a child that has ended (and been reaped): no process has it.
-pid_t EndedProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return pid;
-}
-
 // The temporary files of saves that died part-way (the process killed) go with the next save of
 // the same file or the next start of a program; a live process's, another file's and a name that
 // only looks alike stay. The start looks two folder levels down.
 TEST_F(FileTest, TemporaryFilesOfEndedProcessesGoWithTheNextSaveOrStart) {
-    const std::string dead = std::to_string(EndedProcess()), live = std::to_string(::getpid());
+    const std::string dead = std::to_string(testsupport::EndedProcess()), live = std::to_string(::getpid());
     const struct {
         const char* name;
         std::string file;

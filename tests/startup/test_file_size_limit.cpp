@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/sample_world_tools.h"
 
 namespace {
@@ -43,15 +42,6 @@ std::string WithoutLineBreaks(std::string text) {
 
 void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The process id of a child that has ended (and been reaped): no process has it.
-pid_t EndedProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return pid;
 }
 
 struct Outcome {
@@ -182,7 +172,7 @@ TEST_F(FileSizeLimit, NvxNamesTheFileItCouldNotWriteAndKeepsTheOldOne) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string left =
-            Program("database/nvx_metar.old.tmp-" + std::to_string(EndedProcess()) + "-0");
+            Program("database/nvx_metar.old.tmp-" + std::to_string(testsupport::EndedProcess()) + "-0");
         Write(left, "METAR EDDF 0514");
         const Outcome run =
             RunLimited("nvx", {}, QString::fromStdString(program_), row.limit, {},

@@ -2,10 +2,7 @@
 // says of a database it repairs, refuses or cannot read, on screen (a message that stops it is
 // printed by the quit timer) and in NVX_Info.LOG.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,15 +10,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/built_program.h"
 #include "tests/support/le_bytes.h"
 
 namespace fs = std::filesystem;
 namespace ts = testsupport;
-
-extern char** environ;
 
 namespace {
 
@@ -38,69 +33,14 @@ std::string WithoutLineEnds(std::string text) {
     return text;
 }
 
-// A built program with more variables, its standard streams in files; runAs: a command that
-// starts it as another user ("setpriv ..."), or empty.
-class Program {
-  public:
-    Program(const std::string& exe, const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& streams, const std::string& runAs = {})
-        : err_(streams / "err") {
-        std::string command = "exec " + runAs + " env";
-        for (const std::string& e : env)
-            command += " '" + e + "'";
-        command += " '" + exe + "'";
-        for (const std::string& a : args)
-            command += " '" + a + "'";
-        command += " </dev/null >/dev/null 2>'" + err_.string() + "'";
-        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-        if (::posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = -1;
-    }
-    ~Program() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    // Waits until it ended (true) or stopped itself (false); killed at the deadline.
-    bool Ended() {
-        const auto giveUp = std::chrono::steady_clock::now() + kDeadline;
-        for (;;) {
-            int status = 0;
-            const pid_t got = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
-            if (got == pid_ && WIFSTOPPED(status)) return false;
-            if (got == pid_) {
-                status_ = status;
-                ended_ = true;
-                return true;
-            }
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status_, 0);
-                ended_ = true;
-                status_ = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    void Kill() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status_, 0);
-        ended_ = true;
-    }
-    int Code() const { return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
-    std::string Err() const { return FileOrMissing(err_); }
-
-  private:
-    fs::path err_;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool ended_ = false;
-};
+// A built program with more variables, its standard streams in files in streams; runAs: a command
+// that starts it as another user ("setpriv", ...), or none.
+ts::Program Start(const fs::path& exe, std::vector<std::string> args, const std::vector<std::string>& env,
+                  const fs::path& streams, std::vector<std::string> runAs = {}) {
+    runAs.push_back(exe.string());
+    runAs.insert(runAs.end(), args.begin(), args.end());
+    return ts::Program(std::move(runAs), env, streams, kDeadline);
+}
 
 class StartupProgram : public ::testing::Test {
   protected:
@@ -113,13 +53,13 @@ class StartupProgram : public ::testing::Test {
         root_ = fs::temp_directory_path() / ("nvx_start_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(streams_);
-        Program world((bin_ / "nvx-sampleworld").string(), {"--size", "tiny", "--out", pristine_.string()},
-                      {}, streams_);
+        ts::Program world =
+            Start(bin_ / "nvx-sampleworld", {"--size", "tiny", "--out", pristine_.string()}, {}, streams_);
         ASSERT_TRUE(world.Ended());
         ASSERT_EQ(world.Code(), 0) << world.Err();
         // The airport finder first: no simulator link to wait for.
         ts::WriteFile(pristine_ / "program" / "nvx.ini", "DIRCON=0\r\n");
-        Program import = Import(pristine_);
+        ts::Program import = Import(pristine_);
         ASSERT_TRUE(import.Ended());
         ASSERT_EQ(import.Code(), 0) << import.Err();
     }
@@ -128,20 +68,20 @@ class StartupProgram : public ::testing::Test {
         fs::permissions(program_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(root_, ec);
     }
-    Program Import(const fs::path& world, const std::vector<std::string>& env = {}) {
+    ts::Program Import(const fs::path& world, const std::vector<std::string>& env = {}) {
         std::vector<std::string> all = env;
         all.push_back("NVX_HOME=" + (world / "program").string());
-        return Program((bin_ / "nvx-import").string(), {"--sim", (world / "fs9").string()}, all, streams_);
+        return Start(bin_ / "nvx-import", {"--sim", (world / "fs9").string()}, all, streams_);
     }
     // A fresh copy of the imported world in world_.
     void FreshWorld() {
         fs::remove_all(world_);
         fs::copy(pristine_, world_, fs::copy_options::recursive);
     }
-    Program Nvx(const std::string& runAs = {}) {
-        return Program((bin_ / "nvx").string(), {},
-                       {"QT_QPA_PLATFORM=offscreen", "NVX_HOME=" + program_.string(), "NVX_QUIT_AFTER_MS=1"},
-                       streams_, runAs);
+    ts::Program Nvx(const std::vector<std::string>& runAs = {}) {
+        return Start(bin_ / "nvx", {},
+                     {"QT_QPA_PLATFORM=offscreen", "NVX_HOME=" + program_.string(), "NVX_QUIT_AFTER_MS=1"},
+                     streams_, runAs);
     }
 
     fs::path bin_, root_;
@@ -172,7 +112,8 @@ TEST_F(StartupProgram, WhatTheStartUpSaysOfTheDatabaseItMeets) {
     } rows[] = {
         {"an import killed while its new files moved in",
          [&] {
-             Program cut = Import(world_, {"NVX_IMPORT_TEST_STOP_AT=rename Airportnvx.new to Airport.nvx"});
+             ts::Program cut =
+                 Import(world_, {"NVX_IMPORT_TEST_STOP_AT=rename Airportnvx.new to Airport.nvx"});
              ASSERT_FALSE(cut.Ended()) << "it never came to the step: " << cut.Err();
              cut.Kill();
              ASSERT_TRUE(fs::exists(db_ / "NVXDBMGR_Commit.jnl"));
@@ -234,19 +175,19 @@ TEST_F(StartupProgram, WhatTheStartUpSaysOfTheDatabaseItMeets) {
         FreshWorld();
         // Root writes into any folder: the program runs as an ordinary user there, which needs a
         // world every user may read.
-        std::string runAs;
+        std::vector<std::string> runAs;
         if (r.asNobody && ::geteuid() == 0) {
             if (std::system("command -v setpriv >/dev/null") != 0) {
                 std::cout << "no setpriv to drop root: " << r.name << " passed over\n";
                 continue;
             }
-            runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+            runAs = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
             std::error_code ec;
             fs::permissions(root_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add,
                             ec);
         }
         ASSERT_NO_FATAL_FAILURE(r.arrange());
-        Program nvx = Nvx(runAs);
+        ts::Program nvx = Nvx(runAs);
         ASSERT_TRUE(nvx.Ended()) << "it hangs";
         const std::string err = nvx.Err();
         EXPECT_EQ(nvx.Code(), r.code) << err;

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "airports/nvxll.h"
@@ -28,6 +27,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/file_lock.h"
 #include "platform/rt/file_swap.h"
+#include "tests/support/child_process.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/sample_world_tools.h"
@@ -513,17 +513,9 @@ TEST_F(StartupRunTest, WhatStandsAtItsOwnNamesIsNeitherWaitedOnNorWrittenThrough
                 ::_exit(0);
             }
             // A deadline long enough for a busy machine under the sanitizers.
-            int status = 0;
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-            while (::waitpid(pid, &status, WNOHANG) != pid) {
-                if (std::chrono::steady_clock::now() > giveUp) {
-                    ::kill(pid, SIGKILL);
-                    ::waitpid(pid, &status, 0);
-                    FAIL() << "the start-up hangs";
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            const testsupport::ChildWait child = testsupport::WaitForChild(pid, std::chrono::seconds(90));
+            if (!child.ended) FAIL() << "the start-up hangs";
+            EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
             EXPECT_EQ(Read(result), want.message.empty() ? "started\n" : "ended\n" + want.message + "\n");
             EXPECT_EQ(outsideTree(), before) << "nothing written or made outside the program folder";
             const std::vector<std::string> lines = CrLfLines(Read(log));

@@ -59,6 +59,13 @@ std::string JunkBytes(size_t bytes, unsigned seed) {
     return junk;
 }
 
+std::vector<NoDataAnswer> NoDataAnswers() {
+    return {
+        {"an HTML page", ServiceUnavailablePage(10274), "an HTML page"},
+        {"junk", JunkBytes(20000), "20000 bytes"},
+    };
+}
+
 std::string NetDataFileText(const NetFile& f) {
     const std::string colon = f.ivao ? "" : ":";
     std::string out;

@@ -40,6 +40,15 @@ std::string ServiceUnavailablePage(size_t bytes);
 std::string MaintenancePage();
 std::string JunkBytes(size_t bytes, unsigned seed = 1);
 
+// Those a download meets in the place of its data, one of each kind: the test's name of it, what
+// the server sends, and how a message tells what it sent.
+struct NoDataAnswer {
+    const char* name;
+    std::string answer;
+    const char* what;
+};
+std::vector<NoDataAnswer> NoDataAnswers();
+
 } // namespace testsupport
 
 namespace testsupport {
