@@ -86,12 +86,8 @@ RecordedFlight FlightToSave(const RecordedFlight& opened) {
   // were saved; a recording emptied or replaced meanwhile (the plan's New) is another flight.
   if (RecordingCount < opened.count) return opened;
   for (int32_t i = 0; i < opened.count; ++i) {
-    const RecordingSample& a = RecordingSamples[i];
-    const RecordingSample& b = opened.samples[i];
-    const bool same = a.Lat == b.Lat && a.Lon == b.Lon && a.Altitude == b.Altitude && a.HeightAgl == b.HeightAgl &&
-                      a.Heading == b.Heading && a.Pitch == b.Pitch && a.Bank == b.Bank && a.Tas == b.Tas &&
-                      (i >= static_cast<int32_t>(opened.times.size()) || RecordingTimes[i] == opened.times[i]);
-    if (!same) return opened;
+    const bool sameTime = i >= static_cast<int32_t>(opened.times.size()) || RecordingTimes[i] == opened.times[i];
+    if (!(RecordingSamples[i] == opened.samples[i]) || !sameTime) return opened;
   }
   return CopyOfRecording();
 }

@@ -81,6 +81,7 @@ struct RecordingSample {
     int16_t Pitch = 0;     // degrees
     int16_t Bank = 0;      // degrees
     int32_t Tas = 0;       // knots
+    bool operator==(const RecordingSample&) const = default;
 };
 // Samples 0..RecordingCount-1; the next one is stored at RecordingCount. RecordingTimes holds the
 // UTC time of each sample (8 characters); both tables have the same bounds.
