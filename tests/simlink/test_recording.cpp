@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
+#include "platform/rt/text.h"
 #include "planning/plan_state.h"
 #include "planning/plan_view.h"
 #include "render/map_target.h"
@@ -459,11 +461,13 @@ TEST_F(RecordingTest, DamagedSamplesAreRefusedNamingTheSampleAndTheField) {
   ReplayThroughTheLoadDialog("edges.rcd");
   EXPECT_TRUE(boxes.shown.empty()) << LastMessage();
   ASSERT_EQ(RecordingCount, 3);
-  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "S90\xB0" "00.00'");
-  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLon)], "W180\xB0" "00.00'");
+  // Minutes carry the user's decimal separator, as every coordinate display does.
+  const std::string dp = rt::FromUnicode(QLocale().decimalPoint());
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "S90\xB0" "00" + dp + "00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLon)], "W180\xB0" "00" + dp + "00'");
   EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecTime)], "UTC: 00:00:00");
   ReplayStep(40);
-  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "N90\xB0" "00.00'");
+  EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecLat)], "N90\xB0" "00" + dp + "00'");
   EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecCourse)], "Course: 360\xB0");
   EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecAlt)], "Alt: 1000000");
   EXPECT_EQ(win.labels[static_cast<int>(ReplayLabel::lblRecSpeed)], "TAS: 100000");
