@@ -396,7 +396,7 @@ void LoadDatabase(LoadProgress& progress, LoadFailure& failure) {
         FailNotReady(failure, "The database cannot be read!\r" + two,
                      "the database cannot be read: " + two + "; nothing was loaded");
     InfoLogPath = rt::AppFile("\\NVX_Info.LOG");
-    if (rt::FileExists(InfoLogPath)) rt::SkipOnError([] { rt::Kill(InfoLogPath); });
+    if (InfoLogToFile && rt::FileExists(InfoLogPath)) rt::SkipOnError([] { rt::Kill(InfoLogPath); });
 
     OpenMagVarGrid();
     LoadAirportTables(progress, failure);

@@ -1,8 +1,8 @@
 // The start-up load of every database file into the in-memory tables (db_tables.h), in the fixed
 // file order, with a progress caption for the larger files and one start-up log line per file.
 // The start window calls LoadDatabase once; nvx-dbinfo and the load benchmark call it without a
-// window. A required file that is missing or empty writes the log and ends the program through
-// the failure interface.
+// window (nvx-dbinfo with the log kept off the file: InfoLogToFile). A required file that is
+// missing or empty writes the log and ends the program through the failure interface.
 // The airport database is read under the database lock, shared, which the database manager holds
 // exclusively while an import puts its new files in place: the load waits for that (a bounded
 // time, saying why) and reads one whole database, never part of two. A commit that was cut off

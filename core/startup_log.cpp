@@ -18,6 +18,7 @@
 rt::FixedTable<std::string, 0, 30> InfoLogLines;
 std::vector<std::string> InfoLogNotes;
 std::vector<std::string> InfoLogProblems;
+bool InfoLogToFile = true;
 
 namespace {
 
@@ -52,6 +53,7 @@ void WriteInfoLog(int16_t lastIndex) {
     InfoLogLines[0] = "NVX " + NvxVersionText() + " - " + rt::DateText(now) + " - " + rt::TimeText(now);
     // Check the bound before the file is touched, as the original's loop would on its first entry.
     if (lastIndex >= 0) (void)InfoLogLines[lastIndex];
+    if (!InfoLogToFile) return;
     std::string bytes;
     for (int16_t i = 0; i <= lastIndex; ++i) {
         bytes += InfoLogLines[i];

@@ -32,8 +32,15 @@ void ReportLoadProblem(std::string line);
 
 // Writes program folder \NVX_Info.LOG with entries 0..lastIndex, one per CR LF line, then the
 // notes and the problem lines, replacing the file. Entry 0 becomes "NVX <version> - <date> -
-// <time>". Failures go to the caller.
+// <time>". Failures go to the caller. With InfoLogToFile false it sets entry 0 and leaves the
+// file as it stands.
 void WriteInfoLog(int16_t lastIndex);
+
+// True in nvx. nvx-dbinfo loads the database beside an nvx that may be running and whose log
+// holds what it met since its start (the failed downloads): it sets this false, so that neither
+// WriteInfoLog nor LoadDatabase (which deletes the log before a load) touches the file, and
+// prints the lines from InfoLogLines, InfoLogNotes and InfoLogProblems instead.
+extern bool InfoLogToFile;
 
 // One line at the end of program folder \NVX_Info.LOG for what a later read passed over (a damaged
 // line of a downloaded file, a track that cannot be placed). A log that cannot be written is no

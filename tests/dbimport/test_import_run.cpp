@@ -840,9 +840,10 @@ using OwnFiles = SampleWorld;
 // locks, a database file the loader makes when it is missing and a required one, and a database
 // file and its backup where an import puts its own, with the programs that open them. Nothing
 // waits on what stands there, nothing is written or made outside, and what each program says is
-// true: a log is made anew in its place; a lock, or a database file the loader would read, is
-// refused and named with what stands there; an import sets what stands at a database file's name
-// aside as its backup and says so, and names a folder that stands in its way.
+// true: the import's log is made anew in its place, while nvx-dbinfo leaves nvx's start-up log
+// alone; a lock, or a database file the loader would read, is refused and named with what stands
+// there; an import sets what stands at a database file's name aside as its backup and says so,
+// and names a folder that stands in its way.
 TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
     const fs::path importLog = program_ / std::string(dbm::kImportLogName);
     const fs::path importLock = program_ / std::string(dbm::kImportLockName);
@@ -915,13 +916,10 @@ TEST_F(OwnFiles, WhatStandsAtTheirNamesIsNeitherWaitedOnNorWrittenThrough) {
           {1, readerLockFailed + lockLink, false},
           {1, readerLockFailed + lockLink, false},
           {1, readerLockFailed + socket, false}}},
+        // The start-up log is a running nvx's: nvx-dbinfo leaves what stands there as it is.
         {infoLog,
          "nvx-dbinfo",
-         {{0, "", true},
-          {1, "nvx-dbinfo: the load failed: " + folder, false},
-          {0, "", true},
-          {0, "", true},
-          {0, "", true}}},
+         {{0, "", false}, {0, "", false}, {0, "", false}, {0, "", false}, {0, "", false}}},
         {taxi,
          "nvx-dbinfo",
          {{3, unreadable + fifo, false},
@@ -1259,12 +1257,11 @@ TEST_F(SampleWorld, NewFilesLeftByAKilledImportAreRemovedByTheNextReader) {
         EXPECT_EQ(reader.Err(), r.err);
         EXPECT_EQ(Set(&dbm::DbFileNames::File), database);
         if (!r.err.empty()) {
-            const std::string log = FileOrMissing(program_ / "NVX_Info.LOG");
-            EXPECT_NE(log.find("\r\n" +
-                               r.err.substr(r.err.find(": ") + 2, r.err.find('\n') - r.err.find(": ") - 2) +
-                               "\r\n"),
+            EXPECT_NE(reader.Out().find(
+                          "\n  " +
+                          r.err.substr(r.err.find(": ") + 2, r.err.find('\n') - r.err.find(": ") - 2) + "\n"),
                       std::string::npos)
-                << "the start-up log tells it too: " << log;
+                << "among the start-up log's lines too: " << reader.Out();
         }
         if (r.lockIsAFifo) fs::remove(importLock);
     }

@@ -194,8 +194,8 @@ TEST_F(FileSizeLimit, NvxNamesTheFileItCouldNotWriteAndKeepsTheOldOne) {
     }
 }
 
-// nvx-dbinfo cannot write the start-up log; nvx-simpeer cannot write its help into the file that
-// stands for its output: each says so with the reason and exits 1.
+// nvx-dbinfo cannot write its report, nvx-simpeer its help, into the file that stands for the
+// output: each says so with the reason and exits 1.
 TEST_F(FileSizeLimit, ToolsNameWhatTheyCouldNotWrite) {
     if (!SampleWorld()) GTEST_SKIP() << "nvx-sampleworld or nvx-import not built";
     const QString out = QString::fromStdString(program_ + "/../help.txt");
@@ -205,7 +205,7 @@ TEST_F(FileSizeLimit, ToolsNameWhatTheyCouldNotWrite) {
         QString outFile;
         std::string says;
     } rows[] = {
-        {"nvx-dbinfo", {}, {}, Program("NVX_Info.LOG") + ": File too large"},
+        {"nvx-dbinfo", {}, out, "nvx-dbinfo: cannot write the output: File too large\n"},
         {"nvx-simpeer", {"--help"}, out, "nvx-simpeer: cannot write the output: File too large\n"},
     };
     for (const auto& row : rows) {

@@ -1,11 +1,14 @@
 // nvx-dbinfo: loads the database of the program folder (NVX_HOME, else this program's folder)
 // through the program's own loader, without a window, and prints each table's last index and the
-// path of the start-up log, which the loader writes into the program folder as nvx does. Like nvx,
-// it waits for an import that is putting its new files in place. The exit codes are in kHelp.
+// lines of the start-up log. The log file NVX_Info.LOG is nvx's: an nvx may be running and have
+// added to it since its start (the failed downloads), so the tool never writes nor deletes it.
+// Like nvx, it waits for an import that is putting its new files in place. The exit codes are in
+// kHelp.
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/database_loader.h"
 #include "core/db_tables.h"
@@ -16,7 +19,6 @@
 #include "platform/rt/paths.h"
 #include "platform/rt/program_start.h"
 #include "platform/rt/text.h"
-#include "tools/cli/file_stamp.h"
 #include "tools/cli/tool_cli.h"
 
 namespace {
@@ -31,7 +33,11 @@ constexpr const char* kHelp =
     "usage: nvx-dbinfo [--wait SECONDS] [-h | --help]\n"
     "Loads the database of the program folder as nvx does at start-up, without a window, and\n"
     "prints on standard output the last index of each table (the index of its last entry counted\n"
-    "from 0; -1 when it holds none) and the path of the start-up log.\n"
+    "from 0; -1 when it holds none), then the lines nvx writes into its start-up log: one per\n"
+    "database file with its size, what was repaired first, and the damage passed over. A load\n"
+    "that fails prints those lines alone, up to the file it stopped at. The start-up log itself\n"
+    "(NVX_Info.LOG) is left as it is, never written nor deleted: it is nvx's, which may be running\n"
+    "and holds what it met since its start.\n"
     "While an import (nvx-import or the database manager) puts its new airport database in place,\n"
     "nvx-dbinfo waits for it, saying so on standard error, and then loads the new database whole;\n"
     "when the import has not finished after SECONDS, it says so in one line and exits 1, having\n"
@@ -57,18 +63,17 @@ constexpr const char* kHelp =
     "  and map/, magvar09.swf or magvar10.swf\n"
     "\n"
     "Writes, in the program folder, as nvx does at start-up:\n"
-    "  NVX_Info.LOG  the start-up log: one line per database file with its size, then the damage\n"
-    "                passed over; its path is printed when it was written\n"
     "  the folders database/FS09/ and database/FS10/ when missing, and an empty file in place of\n"
     "  each database file it finds missing (never one that an import is moving in)\n"
     "  NVX_Database.lock  the lock an import waits on while the database is read\n"
-    "  None of these is ever written through a link or waited on: the log is made anew, and a\n"
-    "  link, a FIFO, a socket or a folder at the lock's or a database file's name is refused and\n"
-    "  named; the log says \"not read\" in place of the size of such a file.\n"
+    "  None of these is ever written through a link or waited on: a link, a FIFO, a socket or a\n"
+    "  folder at the lock's or a database file's name is refused and named; the file's line of\n"
+    "  the start-up log says \"not read\" in place of its size.\n"
     "Deletes, when no import is running: the new database files (*nvx.new) that an import\n"
     "killed before its commit left behind, and the journal's temporary file\n"
     "(NVXDBMGR_Commit.jnl.tmp) of one killed while it wrote its journal, saying so on standard\n"
-    "error and in the log; when they cannot be deleted, it says why there instead.\n"
+    "error and among the start-up log's lines; when they cannot be deleted, it says why there\n"
+    "instead.\n"
     "Messages go to standard error.\n"
     "\n"
     "Exit codes:\n"
@@ -79,7 +84,7 @@ constexpr const char* kHelp =
     "     not exist, or the output could not be written\n"
     "  2  bad usage\n"
     "  3  loaded, but damaged records or an unreadable file were passed over (named on standard\n"
-    "     error and in the log)\n";
+    "     error and among the start-up log's lines)\n";
 
 // Tells the wait and the repair on the terminal.
 struct TerminalProgress : nvx::SilentProgress {
@@ -138,6 +143,21 @@ void PrintProblems() {
         std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
+// The lines the load left for the start-up log, as nvx writes them, below a heading: each file the
+// load reached with its size, then the repairs and the damage. nvx's header (its version and the
+// time of the run) and the empty entries of files not reached are left out.
+void PrintStartupLogLines() {
+    std::vector<std::string> lines;
+    for (int entry = 1; entry <= 30; ++entry)
+        if (!InfoLogLines[entry].empty()) lines.push_back(InfoLogLines[entry]);
+    lines.insert(lines.end(), InfoLogNotes.begin(), InfoLogNotes.end());
+    lines.insert(lines.end(), InfoLogProblems.begin(), InfoLogProblems.end());
+    if (lines.empty()) return;
+    std::printf("start-up log lines (NVX_Info.LOG itself is left as it is):\n");
+    for (const std::string& line : lines)
+        std::printf("  %s\n", line.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -156,25 +176,18 @@ int main(int argc, char** argv) {
         waitGiven = true;
     }
 
-    // Nothing is made in a folder that is not there: the loader would fail on every file and
-    // write no log.
+    // Nothing is made in a folder that is not there: the loader would fail on every file.
     const std::string program = rt::AppPath();
     if (!nvx::cli::ProgramFolderReady(kProgram, program)) return kExitFailed;
 
     TerminalMessages messages;
     gui::SetMessageBoxes(&messages);
-    const nvx::cli::FileStamp logBefore(rt::AppFile("\\NVX_Info.LOG"));
-    // The log's name as it lies on disk, and only when this run wrote it.
-    auto writtenLog = [&]() -> std::string {
-        const std::string log = rt::AppFile("\\NVX_Info.LOG");
-        return logBefore.WrittenAs(log) ? log : std::string();
-    };
-    auto tellLog = [&] {
-        const std::string log = writtenLog();
-        if (log.empty())
-            std::fprintf(stderr, "%s: no start-up log was written in %s\n", kProgram, program.c_str());
-        else
-            std::fprintf(stderr, "%s: details in the start-up log %s\n", kProgram, log.c_str());
+    InfoLogToFile = false;
+    // What a failed load reached; lines that could not be written are told, the exit is 1 anyway.
+    auto failed = [] {
+        PrintStartupLogLines();
+        (void)nvx::cli::OutputWritten(kProgram);
+        return kExitFailed;
     };
 
     RecordingFailure failure;
@@ -188,18 +201,15 @@ int main(int argc, char** argv) {
     } catch (const nvx::DatabaseFileUnreadable& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         PrintProblems();
-        tellLog();
-        return kExitFailed;
+        return failed();
     } catch (const nvx::DatabaseLoadFailed&) {
         std::fprintf(stderr, "%s: %s\n", kProgram, WhatIsMissing().c_str());
         PrintProblems();
-        tellLog();
-        return kExitFailed;
+        return failed();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: the load failed: %s\n", kProgram, e.what());
         PrintProblems();
-        tellLog();
-        return kExitFailed;
+        return failed();
     }
     using namespace nvx;
     std::printf("database folder    %s\n", rt::AppFile(DatabaseFolder).c_str());
@@ -225,8 +235,7 @@ int main(int argc, char** argv) {
     Line("WorldPolygonTable", "WorldPolygonCount", WorldPolygonCount);
     Line("WorldLineTable", "WorldLineCount", WorldLineCount);
     Line("UserObjectTable", "UserObjectLast", UserObjectLast);
-    // A completed load has written its log: a failure to write it ends the load above.
-    std::printf("NVX_Info.LOG: %s\n", rt::AppFile("\\NVX_Info.LOG").c_str());
+    PrintStartupLogLines();
     if (!nvx::cli::OutputWritten(kProgram)) return nvx::cli::kExitOutputLost;
     if (!InfoLogProblems.empty()) {
         std::fprintf(stderr, "%s: the database is inconsistent:\n", kProgram);
