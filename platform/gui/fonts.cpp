@@ -137,6 +137,12 @@ QFont FaceFont(std::string_view name, float points, bool bold, int dpi) {
     QFont f(rt::ToUnicode(face.family));
     f.setPixelSize(face.pixelSize);
     f.setBold(face.bold);
+    // Letter for letter: no joined forms (the bitmap "MS Sans Serif" joins T and M into a
+    // trademark sign, Tahoma and DejaVu f and i), no kerning, and each letter whole pixels wide,
+    // so that a text is as wide as its letters together and labels sit where their widths put
+    // them. The application's font hands both on to every control.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

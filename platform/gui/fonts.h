@@ -36,7 +36,8 @@ struct Face {
 // such size.
 Face MapFace(std::string_view name, int pixelSize, bool bold);
 
-// The Qt font of MapFace for a point size on a device of that resolution.
+// The Qt font of MapFace for a point size on a device of that resolution, drawing letter for
+// letter: no joined forms, no kerning, whole-pixel advances.
 QFont FaceFont(std::string_view name, float points, bool bold = false, int dpi = 96);
 
 } // namespace gui

@@ -302,7 +302,7 @@ constexpr int kCharWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35
 QFont MakeFont(const DrawState& st, QPaintDevice* device, bool printer) {
     const int dpi = printer && device ? device->logicalDpiY() : 96;
     QFont f = FaceFont(st.fontName, st.fontSize, st.fontBold, dpi);
-    f.setStyleStrategy(printer ? QFont::PreferDefault : QFont::NoAntialias);
+    if (!printer) f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoAntialias));
     return f;
 }
 

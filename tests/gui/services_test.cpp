@@ -218,6 +218,19 @@ TEST(MessageBoxes, TheRealBoxShowsItsTitleAndTextWhole) {
     }
 }
 
+// The box's text in the application's face, read back from its picture: the face once drew the T
+// and M of "HTML" as one trademark sign.
+TEST(MessageBoxes, TheRealBoxDrawsItsTextLetterForLetter) {
+    const QString text = "The download was answered with an HTML page.";
+    bool letters = false;
+    ASSERT_TRUE(WhileShown(text.toStdString(), vbExclamation, "Norvane", [&](QMessageBox& box) {
+        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        letters = testsupport::ShowsLetterForLetter(label->grab().toImage(), label->font(), text);
+    })) << "no message box was shown";
+    EXPECT_TRUE(letters);
+}
+
 TEST(Dialogs, CancelRaisesError32755WhereAskedFor) {
     FakeDialogs fake;
     ServiceOverride<DialogService> use(&SetDialogs, &fake);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -26,6 +27,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace testsupport {
@@ -413,6 +415,51 @@ int TitleBarNeeds(const QString& title) {
     QFont face = QApplication::font();
     face.setBold(true);
     return QFontMetrics(face).horizontalAdvance(title) + 3 * 32;
+}
+
+namespace {
+
+// Ink: the dark pixels of text drawn dark on a light ground.
+bool Ink(QRgb pixel) { return qGray(pixel) < 128; }
+
+} // namespace
+
+bool ShowsLetterForLetter(const QImage& picture, const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    std::vector<int> at{0};
+    for (const QChar c : text)
+        at.push_back(at.back() + fm.horizontalAdvance(c));
+    QImage letters(std::max(at.back(), 1), fm.height(), QImage::Format_RGB32);
+    letters.fill(Qt::white);
+    {
+        QPainter p(&letters);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            p.drawText(at[size_t(i)], fm.ascent(), QString(text[i]));
+    }
+    // Only the box the letters' ink covers: a control may draw its line in less than the face's
+    // whole height.
+    QRect box;
+    for (int y = 0; y < letters.height(); ++y)
+        for (int x = 0; x < letters.width(); ++x)
+            if (Ink(letters.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    if (box.isEmpty()) return false;
+    const QImage want = letters.copy(box);
+    const QImage seen = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y0 = 0; y0 + want.height() <= seen.height(); ++y0) {
+        for (int x0 = 0; x0 + want.width() <= seen.width(); ++x0) {
+            bool same = true;
+            for (int y = 0; same && y < want.height(); ++y) {
+                const auto* w = reinterpret_cast<const QRgb*>(want.constScanLine(y));
+                const auto* g = reinterpret_cast<const QRgb*>(seen.constScanLine(y0 + y)) + x0;
+                for (int x = 0; same && x < want.width(); ++x)
+                    same = Ink(w[x]) == Ink(g[x]);
+            }
+            if (same) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace testsupport

@@ -7,6 +7,8 @@
 // past the edge of the control that holds them.
 #pragma once
 
+#include <QFont>
+#include <QImage>
 #include <QWidget>
 
 #include <string>
@@ -23,5 +25,10 @@ std::vector<std::string> ClippedTexts(const QWidget& window);
 // The width a title bar needs for title: the title in a bold face near the application's, beside
 // the window's frame buttons.
 int TitleBarNeeds(const QString& title);
+
+// Whether the picture shows text letter for letter in font, dark on a light ground: each letter
+// drawn alone and placed at the whole-pixel advances of the letters before it, so that a joined
+// form (a ligature) or a kerned pair does not match.
+bool ShowsLetterForLetter(const QImage& picture, const QFont& font, const QString& text);
 
 } // namespace testsupport
