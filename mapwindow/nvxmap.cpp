@@ -34,6 +34,7 @@
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
 #include "simlink/live_window.h"
+#include "simlink/recording_end.h"
 #include "simlink/sim_values.h"
 
 namespace {
@@ -509,6 +510,8 @@ void NvxMap::MenuExit_Click() {
                                      ? "Are you sure you want to exit without saving flight plan?"
                                      : std::string("Are you sure you want to exit ") + "Norvane" + "?";
     if (gui::MsgBox(question, gui::vbYesNo, "Norvane") != gui::vbYes) return;
+    // The flight recorded and not saved is the user's: kept, dropped or Cancel, before anything ends.
+    if (!simlink::MayEndWithRecording()) return;
     if (nvx::SimConnected) simlink::Link().FSUIPC_Close();
     tmGPS->SetEnabled(false);
     UnloadWindow("frmGPSMM");
@@ -518,6 +521,9 @@ void NvxMap::MenuExit_Click() {
 
 void NvxMap::closeEvent(QCloseEvent* e) {
     e->ignore();
+    // The close box ends nvx as Exit does, without the plan's question but never without the
+    // recording's.
+    if (!simlink::MayEndWithRecording()) return;
     UnloadNvxMap();
 }
 

@@ -114,8 +114,13 @@ void NewPlan() {
     ClearProcedureLists();
     ClearRouteZones();
     UpdatePlanMenus();
-    RecordingSamples.clear();
-    RecordingCount = 0;
+    // A live recording is the flight's, not the plan's: it goes on through a new or opened plan.
+    // Only a replayed recording (or the empty one a cancelled load left) goes with the replay.
+    if (ReplayMode || v.Checked(PlanControl::MenuReplay)) {
+        RecordingSamples.clear();
+        RecordingTimes.clear();
+        RecordingCount = 0;
+    }
     SelectedPlanRow = 0;
     v.SetEnabled(PlanControl::MenuOpenSid, false);
     v.SetEnabled(PlanControl::MenuOpenStar, false);

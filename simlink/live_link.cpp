@@ -77,15 +77,6 @@ int32_t RoundL(double v) {
 float MapW() { return MapPicture().ScaleWidth(); }
 float MapH() { return MapPicture().ScaleHeight(); }
 
-// Both check marks of the trace commands and what depends on them, as the trace command sets them.
-void ApplyTraceState(bool shown) {
-  if (g_window) g_window->SetTracingColor(shown ? 255 : 0);
-  Enable(LiveItem::menuShowAlt, shown);
-  if (!shown) Check(LiveItem::menuShowAlt, false);
-  Enable(LiveItem::MenuReplay, !shown);
-  if (!shown) ReplayMode = false;
-}
-
 }  // namespace
 
 LiveWindow* LiveWin() { return g_window; }
@@ -148,10 +139,8 @@ void MenuLocal_Click() {
 
 void LostLink() {
   Check(LiveItem::MenuLocal, !IsChecked(LiveItem::MenuLocal));
-  // The trace tick is inverted without its handler; what hangs on the tick follows it.
-  const bool traceShown = !IsChecked(LiveItem::MenuTraceActive);
-  Check(LiveItem::MenuTraceActive, traceShown);
-  ApplyTraceState(traceShown);
+  // The trace tick stays as the user set it: a lost link neither hides a recorded trace nor shows
+  // one, and the recording goes on once the link is connected again.
   Check(LiveItem::menuShowAlt, false);
   Link().FSUIPC_Close();
   StopSteering();

@@ -32,7 +32,7 @@ class frmSaveRec : public QWidget {
   std::string strFilename;
   std::string strFileDescription;
   // The flight the dialog was opened for, taken when it loads: OK saves it with the samples taken
-  // since, whatever empties or replaces the recording in memory meanwhile (the plan's New).
+  // since, whatever empties or replaces the recording in memory meanwhile.
   RecordedFlight flight;
 
   void Form_Load();

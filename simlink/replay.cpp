@@ -83,7 +83,8 @@ void EraseRecording() {
 
 RecordedFlight FlightToSave(const RecordedFlight& opened) {
   // Samples the live link took since the dialog opened still belong to that flight, as they always
-  // were saved; a recording emptied or replaced meanwhile (the plan's New) is another flight.
+  // were saved; a recording emptied or replaced meanwhile (a new plan during a replay) is another
+  // flight.
   if (RecordingCount < opened.count) return opened;
   for (int32_t i = 0; i < opened.count; ++i) {
     const bool sameTime = i >= static_cast<int32_t>(opened.times.size()) || RecordingTimes[i] == opened.times[i];

@@ -232,6 +232,45 @@ TEST_F(PlanModel, NewPlanStopsAReplay) {
     EXPECT_TRUE(panel.enabled[static_cast<int>(PlanControl::cmdTracing)]);
 }
 
+// The samples of a flight being recorded are the flight's: a new plan keeps them. A replayed
+// recording (or the empty one a cancelled load leaves with the replay set) goes with the replay.
+TEST_F(PlanModel, NewPlanKeepsALiveRecordingAndEmptiesAReplayedOne) {
+    const struct {
+        const char* name;
+        bool replayMenu, replayMode;
+        int16_t kept;
+    } rows[] = {
+        {"live flight", false, false, 3},
+        {"replay running", true, true, 0},
+        {"load cancelled, replay set", false, true, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        RecordingSamples.redim(5000);
+        RecordingTimes.redim(5000);
+        for (int i = 0; i < 3; ++i) {
+            RecordingSamples[i] = RecordingSample{50.0f + i, 10, 3000 + i, 1000, 90};
+            RecordingTimes[i] = "14:37:0" + std::to_string(i);
+        }
+        RecordingCount = 3;
+        panel.checked[static_cast<int>(PlanControl::MenuReplay)] = r.replayMenu;
+        ReplayMode = r.replayMode;
+        NewPlan();
+        EXPECT_EQ(ReplayMode, r.replayMode && !r.replayMenu) << "only a running replay is left";
+        ASSERT_EQ(RecordingCount, r.kept);
+        if (r.kept) {
+            EXPECT_EQ(RecordingSamples[2].Altitude, 3002);
+            EXPECT_EQ(RecordingTimes[2], "14:37:02");
+        } else {
+            EXPECT_EQ(RecordingSamples.size(), RecordingTimes.size()) << "both tables emptied together";
+        }
+    }
+    RecordingSamples.clear();
+    RecordingTimes.clear();
+    RecordingCount = 0;
+    ReplayMode = false;
+}
+
 TEST_F(PlanModel, DeleteAllEnrouteWaypointsLeavesTheTwoPointPlan) {
     SetPlan({Wpt("", "D", 50, 10), Wpt("Int", "S1", 50, 10.1f, kRoleSid), Wpt("Int", "S2", 50, 10.2f, kRoleSid),
              Wpt("VOR", "E1", 50, 10.3f), Wpt("VOR", "E2", 50, 10.4f), Wpt("VOR", "E3", 50, 10.5f), Wpt("VOR", "E4", 50, 10.6f),

@@ -330,13 +330,57 @@ TEST_F(LiveTest, LostLinkFaultsEndTheConnectionWithTheMessage) {
     EXPECT_FALSE(win.gpsTimer);
     EXPECT_FALSE(win.autopilotTimer);
     EXPECT_FALSE(win.Checked(LiveItem::menuShowAlt));
-    // The trace tick was inverted; the button colour and the replay command follow it.
-    EXPECT_FALSE(win.Checked(LiveItem::MenuTraceActive));
-    EXPECT_EQ(win.tracingColor, 0);
-    EXPECT_TRUE(win.Enabled(LiveItem::MenuReplay));
     EXPECT_EQ(win.caption, "Disconnected from Flight Simulator");
     EXPECT_EQ(AircraftLat, lat);
     EXPECT_FALSE(Link().IsOpen());
+  }
+}
+
+// A lost link leaves Show Track as the user set it, ticked or not, with the button's colour and
+// the replay command; the samples taken stay, and the recording goes on once the link is connected
+// again.
+TEST_F(LiveTest, ALostLinkKeepsShowTrackAndTheRecordingGoesOnWhenConnectedAgain) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "Show Track ticked" : "Show Track unticked");
+    PeerHarness h;
+    simpeer::Flight flight(h.peer, CruiseScenario());
+    for (int i = 0; i < 30; ++i) flight.Advance(10);  // airborne
+    RecordingCount = 0;
+    win.Reset();
+    win.checked[static_cast<int>(LiveItem::MenuTraceActive)] = shown;
+    win.tracingColor = shown ? 255 : 0;
+    win.enabled[static_cast<int>(LiveItem::menuShowAlt)] = shown;
+    win.enabled[static_cast<int>(LiveItem::MenuReplay)] = !shown;
+    Connect();
+    for (int tick = 0; tick < 25; ++tick) {
+      flight.Advance(5);
+      tmGPS_Timer();
+    }
+    const int16_t before = RecordingCount;
+    ASSERT_GE(before, 2);
+    const RecordingSample last = RecordingSamples[before - 1];
+
+    ASSERT_TRUE(h.CloseListener());
+    boxes.shown.clear();
+    tmGPS_Timer();
+    ASSERT_FALSE(SimConnected);
+    EXPECT_EQ(LastMessage(), "Connection to Flight Simulator terminated!");
+    EXPECT_EQ(win.Checked(LiveItem::MenuTraceActive), shown);
+    EXPECT_EQ(win.tracingColor, shown ? 255 : 0);
+    EXPECT_EQ(win.Enabled(LiveItem::menuShowAlt), shown);
+    EXPECT_EQ(win.Enabled(LiveItem::MenuReplay), !shown);
+    EXPECT_EQ(RecordingCount, before);
+
+    ASSERT_TRUE(h.Reopen());
+    Connect();
+    for (int tick = 0; tick < 25; ++tick) {
+      flight.Advance(5);
+      tmGPS_Timer();
+    }
+    EXPECT_GT(RecordingCount, before) << "sampling goes on after the link is back";
+    EXPECT_EQ(RecordingSamples[before - 1], last) << "into the same recording";
+    EXPECT_EQ(win.Checked(LiveItem::MenuTraceActive), shown);
+    MenuLocal_Click();
   }
 }
 

@@ -28,6 +28,7 @@
 #include "core/state/sim_state.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/test_doubles.h"
+#include "platform/rt/dates.h"
 #include "platform/rt/error.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -36,6 +37,7 @@
 #include "render/map_target.h"
 #include "simlink/live_link.h"
 #include "simlink/recording_dialogs.h"
+#include "simlink/recording_end.h"
 #include "simlink/recording_file.h"
 #include "simlink/replay.h"
 #include "tests/simlink/live_fixture.h"
@@ -664,9 +666,10 @@ TEST_F(RecordingTest, TheSaveDialogSavesTheFlightItWasOpenedFor) {
   EXPECT_EQ(testsupport::FolderEntries(home.Path("user")), QStringList{"Day1.rcd"});
 }
 
-// What empties or grows the recording in memory while the save dialog is open (the flight plan's
-// New, samples the live link takes meanwhile) never reaches the file: OK saves the samples the
-// dialog was opened for, then empties the recording as always.
+// What replaces or grows the recording in memory while the save dialog is open (another flight's
+// samples, samples the live link takes meanwhile) or leaves it as it is (the flight plan's New)
+// never loses the flight: OK saves the samples the dialog was opened for, with those taken since,
+// then empties the recording as always.
 TEST_F(RecordingTest, TheSaveDialogKeepsItsFlightWhateverHappensToTheRecordingMeanwhile) {
   TestPlanView plan;
   const std::vector<RcdSample> goesOn{kThree[0], kThree[1], kThree[2], kThree[0]};
@@ -694,6 +697,84 @@ TEST_F(RecordingTest, TheSaveDialogKeepsItsFlightWhateverHappensToTheRecordingMe
     EXPECT_EQ(home.Get("user/during.rcd"), WriteRcd("", r.saved));
     EXPECT_EQ(RecordingCount, 0);
     QFile::remove(QString::fromStdString(home.Path("user/during.rcd")));
+  }
+}
+
+// Before nvx ends (Exit, the window's close) a flight recorded and not saved is asked about:
+// Cancel keeps nvx and the recording, No ends without a file, Yes saves the flight under a name of
+// its own, never over a file there, and says the name; a save that fails keeps nvx running. A
+// replayed recording, or none, asks nothing. An open save dialog's flight is the one asked about,
+// and the dialog then goes without a word.
+TEST_F(RecordingTest, TheEndAsksAboutAFlightNotSavedAndSavesItUnderANameOfItsOwn) {
+  gui::FakeSystem system;
+  gui::ServiceOverride<gui::SystemService> systemOverride{&gui::SetSystem, &system};
+  system.now = rt::ToOleDate({2024, 5, 6, 14, 37, 6});
+  const std::string earlier = WriteRcd("earlier", {kThree[0]});
+  home.Put("user/flight-20240506-143706.rcd", earlier);
+  const std::string kName = "user/flight-20240506-143706-2.rcd";
+  const std::vector<RcdSample> goesOn{kThree[0], kThree[1], kThree[2], kThree[1]};
+  const auto live = [] { FillRecording(kThree); };
+  const struct {
+    const char* name;
+    std::function<void()> before;
+    int answer;  // 0: nothing asked
+    bool ends;
+    std::vector<RcdSample> saved;
+    testsupport::SaveBlock block = testsupport::SaveBlock::kNone;
+  } rows[] = {
+      {"a live recording, Cancel", live, gui::vbCancel, false, {}},
+      {"a live recording, No", live, gui::vbNo, true, {}},
+      {"a live recording, Yes", live, gui::vbYes, true, kThree},
+      {"Yes on a full disk", live, gui::vbYes, false, {}, testsupport::SaveBlock::kFullDisk},
+      {"nothing recorded", [] {}, 0, true, {}},
+      {"a replayed recording", [] { FillRecording(kThree); ReplayMode = true; }, 0, true, {}},
+      {"the save dialog open, samples taken since",
+       [&] {
+         live();
+         boxes.Script({gui::vbYes});
+         MenuTraceReset_Click();
+         FillRecording(goesOn);
+       },
+       gui::vbYes, true, goesOn},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EraseRecording();
+    ReplayMode = false;
+    r.before();
+    const int16_t count = RecordingCount;
+    boxes.shown.clear();
+    if (r.answer) boxes.Script({r.answer});
+    testsupport::SaveBlocker block(r.block, home.Path(kName));
+    bool ends = false;
+    block.During([&] { ends = MayEndWithRecording(); });
+    EXPECT_EQ(ends, r.ends);
+    if (r.answer) {
+      EXPECT_EQ(ShownBox(boxes).text, "Do you want to save the recording data?");
+      EXPECT_EQ(ShownBox(boxes).style, gui::vbYesNoCancel);
+      EXPECT_EQ(ShownBox(boxes).title, "Norvane");
+    }
+    if (!r.saved.empty()) {
+      ASSERT_EQ(boxes.shown.size(), 2u);
+      EXPECT_EQ(ShownBox(boxes, 1).text,
+                "The recording has been saved as flight-20240506-143706-2.rcd in the user folder; Blackbox > "
+                "Flight Analysis lists it.");
+      EXPECT_EQ(home.Get(kName), WriteRcd("Flight of UTC 12:00:00 - " + r.saved.back().time, r.saved));
+    } else if (r.block != testsupport::SaveBlock::kNone) {
+      ASSERT_EQ(boxes.shown.size(), 2u);
+      EXPECT_EQ(ShownBox(boxes, 1).text.rfind("The recording could not be saved as flight-20240506-143706-2.rcd!", 0),
+                0u)
+          << ShownBox(boxes, 1).text;
+    } else {
+      EXPECT_EQ(boxes.shown.size(), r.answer ? 1u : 0u) << LastMessage();
+    }
+    block.Lift();
+    if (r.saved.empty()) EXPECT_FALSE(home.Exists(kName));
+    EXPECT_EQ(home.Get("user/flight-20240506-143706.rcd"), earlier) << "never over another file";
+    EXPECT_EQ(RecordingCount, count) << "the recording stays as it was";
+    EXPECT_EQ(SaveRecordingDialog(), nullptr);
+    EXPECT_FALSE(IsWindowLoaded("frmSaveRec")) << "the program's end says nothing more of it";
+    QFile::remove(QString::fromStdString(home.Path(kName)));
   }
 }
 
