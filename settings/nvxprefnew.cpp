@@ -29,6 +29,7 @@
 #include "platform/rt/text.h"
 #include "render/map_focus.h"
 #include "render/redraw_map.h"
+#include "simlink/recording_end.h"
 
 namespace nvx {
 
@@ -607,6 +608,14 @@ void NvxPrefnew::ButtonExit_Click() {
             SimIsFsx = !OptFSX->isChecked();
             OptFSX->setChecked(SimIsFsx);
             optFS2004->setChecked(!SimIsFsx);
+        } else if (!simlink::MayEndWithRecording()) {
+            // The switch ends nvx; kept from ending, it keeps the simulator it runs on, shown as
+            // chosen again in the still open window.
+            DatabaseFolder = DatabaseFolderAtOpen;
+            SimIsFsx = SimIsFsxAtOpen;
+            OptFSX->setChecked(SimIsFsx);
+            optFS2004->setChecked(!SimIsFsx);
+            return;
         } else {
             gui::MsgBox(SimIsFsx ? "You have to start Norvane again!!!"
                                  : "You have to start the Norvane again!!!",

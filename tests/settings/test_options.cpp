@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/globals.h"
 #include "core/loaded_windows.h"
 #include "core/settings.h"
 #include "core/startup_state.h"
+#include "core/state/sim_state.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/paths.h"
 #include "platform/rt/text.h"
@@ -161,6 +163,43 @@ TEST_F(OptionsTest, SimulatorSwitchOnClose) {
     EXPECT_TRUE(SimIsFsx);
     EXPECT_EQ(DatabaseFolder, "\\database\\FS10\\");
     EXPECT_EQ(mapUnloads, 1);
+}
+
+TEST_F(OptionsTest, SimulatorSwitchAsksAboutTheFlightRecordedFirst) {
+    dir.Put("database/fs10/Airport.nvx", "x");
+    RecordingSamples.redim(5000);
+    RecordingCount = 3;
+    ReplayMode = false;
+    const auto switchAndClose = [this](int answer) {
+        NvxPrefnew& w = Open();
+        QTest::mouseClick(w.OptFSX, Qt::LeftButton);
+        boxes.shown.clear();
+        boxes.Script({answer});
+        QTest::mouseClick(w.ButtonExit, Qt::LeftButton);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(ShownBox(boxes, 0).text, "Do you want to save the recording data?");
+    };
+
+    // Cancel: nvx goes on with its simulator and the flight; the window shows the choice undone.
+    switchAndClose(gui::vbCancel);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(mapUnloads, 0);
+    EXPECT_FALSE(SimIsFsx);
+    EXPECT_EQ(DatabaseFolder, "\\database\\FS09\\");
+    EXPECT_TRUE(OptionsWindowOpen());
+    EXPECT_TRUE(OptionsWindow().optFS2004->isChecked());
+    EXPECT_EQ(RecordingCount, 3);
+    QTest::mouseClick(OptionsWindow().ButtonExit, Qt::LeftButton);
+    EXPECT_FALSE(OptionsWindowOpen());
+    EXPECT_EQ(mapUnloads, 0);
+
+    // No: the switch goes ahead.
+    switchAndClose(gui::vbNo);
+    EXPECT_EQ(ShownBox(boxes, -1).text, "You have to start Norvane again!!!");
+    EXPECT_TRUE(SimIsFsx);
+    EXPECT_EQ(mapUnloads, 1);
+    RecordingCount = 0;
+    RecordingSamples.redim(0);
 }
 
 TEST_F(OptionsTest, PlanFolders) {
