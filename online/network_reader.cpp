@@ -34,9 +34,11 @@ struct ReadFailure : std::exception {};
 class ColonFields {
   public:
     explicit ColonFields(std::string_view line) : line_(line) {}
+    // A field past the line's last colon is empty: the position stays past the line's end, and
+    // a field taken there fails the line. It never comes round to the line's start again.
     void Skip() {
         const size_t c = rt::InStr(line_, ":", pos_);
-        pos_ = c + 1; // no colon: back to 1
+        pos_ = c == 0 ? line_.size() + 1 : c + 1;
     }
     std::string Take() {
         const size_t c = rt::InStr(line_, ":", pos_);

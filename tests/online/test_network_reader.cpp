@@ -208,7 +208,8 @@ TEST_F(OnlineFixture, OnePilotFailsTheReadAndKeepsTheSectorsDark) {
 }
 
 // One damaged line costs only itself, in either network: its record is not kept, the lines
-// after it are read, and the log counts it. Comments and blank lines are no damage.
+// after it are read, and the log counts it. Comments and blank lines are no damage. The tower's
+// airport is known, so a tower line needs no field after its frequency.
 TEST_F(OnlineFixture, DamagedLineIsSkippedCountedAndTheRestRead) {
     struct Row {
         const char* name;
@@ -219,8 +220,13 @@ TEST_F(OnlineFixture, DamagedLineIsSkippedCountedAndTheRestRead) {
         {"altitude beyond a whole number", false, "DLH9:1:Name:PILOT::50:8:99999999999:300:::::EGLL:", true},
         {"latitude beyond a float", false, "DLH9:1:Name:PILOT::1e39:8:100:300:::::EGLL:", true},
         {"pilot line cut short", false, "DLH9:1:Name:PILOT", true},
+        // Fields past the last colon are empty: none comes from the line's start.
+        {"pilot line cut in its fields", false,
+         "BEL9794:300980:Lukas Weber EBBR:PILOT::48.46275:4.21576:35000:352:E190:3", true},
+        {"tower line cut in its fields", false, "EDDF_TWR:1:N", true},
         {"tower frequency beyond a float", false, "EDDM_TWR:1:N:ATC:1e39:48:11:", true},
-        {"take-off before landing", true, "EDDM_TWR:1:N:ATC:118.5:48:11::::::::::::\xA7Take-off 25L^\xA7Landing 25R^\xA7:", true},
+        {"take-off before landing", true,
+         "EDDM_TWR:1:N:ATC:118.5:48:11::::::::::::\xA7Take-off 25L^\xA7Landing 25R^\xA7:", true},
         {"comment among the clients", false, "; a comment between the clients", false},
         {"empty line among the clients", false, "", false},
     };
@@ -229,6 +235,7 @@ TEST_F(OnlineFixture, DamagedLineIsSkippedCountedAndTheRestRead) {
             if (r.ivaoOnly && !ivao) continue;
             SCOPED_TRACE(std::string(ivao ? "IVAO: " : "VATSIM: ") + r.name);
             EmptyOnlineTables();
+            AddTestAirport("EDDF", 50.03f, 8.57f);
             boxes.shown.clear();
             QFile::remove(QString::fromStdString(folder.Path("NVX_Info.LOG")));
             NetFile f;
