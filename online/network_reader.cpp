@@ -274,6 +274,20 @@ struct TableEnds {
     }
 };
 
+enum class SectionEnd { None, StopLine, LaterSection };
+
+// Whether a trimmed line ends the reading: the network's stop lines, and in an IVAO file any
+// section after the clients (real files carry !AIRPORTS and others there).
+SectionEnd EndsReading(Network net, const std::string& line, bool clientSection) {
+    if (net == Network::Ivao) {
+        if (line == "!SERVERS") return SectionEnd::StopLine;
+        if (clientSection && !line.empty() && line[0] == '!' && line != "!CLIENTS")
+            return SectionEnd::LaterSection;
+        return SectionEnd::None;
+    }
+    return line == "!SERVERS:" || line == "!PREFILE:" ? SectionEnd::StopLine : SectionEnd::None;
+}
+
 // Comments and blank lines are no clients, whatever section they stand in.
 bool IsCommentOrBlank(const std::string& line) {
     return line.empty() || line[0] == ';';
@@ -293,13 +307,7 @@ void ParseNetworkLines(Network net, const std::vector<std::string>& lines, Netwo
         }
         const std::string line = rt::Trim(raw);
         if (line == clients) clientSection = true;
-        if (ivao) {
-            if (line == "!SERVERS") break;
-            // Real files carry further sections (!AIRPORTS, ...) after the clients.
-            if (clientSection && !line.empty() && line[0] == '!' && line != clients) break;
-        } else if (line == "!SERVERS:" || line == "!PREFILE:") {
-            break;
-        }
+        if (EndsReading(net, line, clientSection) != SectionEnd::None) break;
         if (line.find("UPDATE = ") != std::string::npos) {
             summary = TimeStamp(line);
             counts.stamped = true;
@@ -374,6 +382,27 @@ bool ReadsAsNetworkData(Network net, std::string_view bytes) {
         return false;
     }
     return EnoughForARead();
+}
+
+bool IsWholeNetworkData(Network net, std::string_view bytes) {
+    const std::string clients = net == Network::Ivao ? "!CLIENTS" : "!CLIENTS:";
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    const bool lastEnded = !bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n');
+    bool clientSection = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = rt::Trim(lines[i]);
+        if (line == clients) clientSection = true;
+        switch (EndsReading(net, line, clientSection)) {
+        case SectionEnd::None:
+            continue;
+        case SectionEnd::StopLine:
+            return clientSection;
+        case SectionEnd::LaterSection:
+            // Only a whole line: the last one may be the start of a longer one ("!SERV").
+            return i + 1 < lines.size() || lastEnded;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -380,6 +380,47 @@ TEST_F(OnlineFixture, DamagedFilesAreReadUpToWhatFits) {
     EXPECT_EQ(counts.pilotLines, kOnlineTableLast + 11); // counts do not overflow
 }
 
+// A data file is whole when it ends as the network's files end: the stop line after the client
+// section, or in an IVAO file the whole line of any later section. Cut anywhere before, it is not.
+TEST(NetworkDataFile, WholeOnlyWithTheEndAfterTheClients) {
+    for (const bool ivao : {false, true}) {
+        SCOPED_TRACE(ivao ? "IVAO" : "VATSIM");
+        const Network net = ivao ? Network::Ivao : Network::Vatsim;
+        NetFile f;
+        f.ivao = ivao;
+        f.eol = ivao ? "\n" : "\r\n";
+        f.clients = {Pilot("P1", 1, 1, 0, 0), Pilot("P2", 1, 1, 0, 0)};
+        const std::string whole = testsupport::NetDataFileText(f);
+        const std::string end = ivao ? "!AIRPORTS" : "!SERVERS:";
+        const size_t endAt = whole.find(end);
+        ASSERT_NE(endAt, std::string::npos);
+        f.sectionsAfterClients = false;
+        const std::string clientsOnly = testsupport::NetDataFileText(f);
+        const struct {
+            const char* name;
+            std::string bytes;
+            bool whole;
+        } rows[] = {
+            {"whole", whole, true},
+            {"cut after the end line", whole.substr(0, endAt + end.size() + f.eol.size() + 3), true},
+            {"cut in a pilot line", whole.substr(0, whole.rfind("P2:") + 20), false},
+            {"cut at a line break before the end", whole.substr(0, endAt), false},
+            {"cut inside the end line", whole.substr(0, endAt + 4), false},
+            {"no section after the clients", clientsOnly, false},
+            {"the end line before the clients", end + f.eol + clientsOnly, false},
+        };
+        for (const auto& row : rows)
+            EXPECT_EQ(IsWholeNetworkData(net, row.bytes), row.whole) << row.name;
+        // IVAO: "!SERVERS" straight after the clients ends them as well; any other section line
+        // counts only with its line break, as it may be the start of a longer line.
+        if (ivao) {
+            EXPECT_TRUE(IsWholeNetworkData(net, clientsOnly + "!SERVERS"));
+            EXPECT_TRUE(IsWholeNetworkData(net, whole.substr(0, endAt + end.size() + 1)));
+            EXPECT_FALSE(IsWholeNetworkData(net, whole.substr(0, endAt + end.size())));
+        }
+    }
+}
+
 TEST_F(OnlineFixture, AirportAndSectorLookups) {
     AddTestAirport("EDDF", 1, 1);
     AddTestAirport("EDDF", 2, 2);
