@@ -220,19 +220,47 @@ bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A line that begins a report: a station ident of four letters or digits and the day and time.
+bool BeginsReport(const std::string& line) {
+    const std::string L = ReportText(line);
+    if (L.size() < 12 || !IsAsciiLetter(L[0]) || L[4] != ' ' || L[11] != 'Z') return false;
+    for (size_t i = 1; i < 4; ++i)
+        if (!IsAsciiLetter(L[i]) && !IsAsciiDigit(L[i])) return false;
+    for (size_t i = 5; i < 11; ++i)
+        if (!IsAsciiDigit(L[i])) return false;
+    return true;
+}
+
+bool EndsWithEqualsSign(const std::string& line) {
+    const std::string t = rt::Trim(line);
+    return !t.empty() && t.back() == '=';
+}
+
 } // namespace
 
 bool HoldsMetarReport(std::string_view bytes) {
-    for (const std::string& line : SplitTextLines(bytes)) {
-        const std::string L = ReportText(line);
-        if (L.size() < 12 || !IsAsciiLetter(L[0]) || L[4] != ' ' || L[11] != 'Z') continue;
-        bool report = true;
-        for (size_t i = 1; i < 4; ++i)
-            report = report && (IsAsciiLetter(L[i]) || IsAsciiDigit(L[i]));
-        for (size_t i = 5; i < 11; ++i)
-            report = report && IsAsciiDigit(L[i]);
-        if (report) return true;
+    for (const std::string& line : SplitTextLines(bytes))
+        if (BeginsReport(line)) return true;
+    return false;
+}
+
+bool IsWholeMetarFile(std::string_view bytes) {
+    // The last line with text ends with its line break.
+    const size_t last = bytes.find_last_not_of(" \t");
+    if (last == std::string_view::npos || (bytes[last] != '\r' && bytes[last] != '\n')) return false;
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    size_t lastReport = lines.size();
+    bool endsMarked = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (BeginsReport(lines[i])) lastReport = i;
+        endsMarked = endsMarked || EndsWithEqualsSign(lines[i]);
     }
+    if (lastReport == lines.size()) return false;
+    // Where the service ends its reports with "=", the last report has its own (on its line or a
+    // line that continues it).
+    if (!endsMarked) return true;
+    for (size_t i = lastReport; i < lines.size(); ++i)
+        if (EndsWithEqualsSign(lines[i])) return true;
     return false;
 }
 

@@ -56,6 +56,11 @@ bool DecodeMetarLine(const std::string& line);
 // ("EDDF 051450Z"). A download without one is no METAR file.
 bool HoldsMetarReport(std::string_view bytes);
 
+// True when the bytes end as a METAR file ends, with its last report whole: the last line with
+// text ends with a line break, and where the reports end with "=" the last one has its "=". A
+// download is kept, and the METAR file copied to .old, only when it is whole and holds a report.
+bool IsWholeMetarFile(std::string_view bytes);
+
 // \database\nvx_metar.txt into MetarReports; on failure the weather layer is switched off with a
 // message. So it is when no station of \database\WxStation.txt can be read.
 void ReadMetarData();

@@ -34,9 +34,11 @@ struct ReadFailure : std::exception {};
 class ColonFields {
   public:
     explicit ColonFields(std::string_view line) : line_(line) {}
+    // A field past the line's last colon is empty: the position stays past the line's end, and
+    // a field taken there fails the line. It never comes round to the line's start again.
     void Skip() {
         const size_t c = rt::InStr(line_, ":", pos_);
-        pos_ = c + 1; // no colon: back to 1
+        pos_ = c == 0 ? line_.size() + 1 : c + 1;
     }
     std::string Take() {
         const size_t c = rt::InStr(line_, ":", pos_);
@@ -272,6 +274,20 @@ struct TableEnds {
     }
 };
 
+enum class SectionEnd { None, StopLine, LaterSection };
+
+// Whether a trimmed line ends the reading: the network's stop lines, and in an IVAO file any
+// section after the clients (real files carry !AIRPORTS and others there).
+SectionEnd EndsReading(Network net, const std::string& line, bool clientSection) {
+    if (net == Network::Ivao) {
+        if (line == "!SERVERS") return SectionEnd::StopLine;
+        if (clientSection && !line.empty() && line[0] == '!' && line != "!CLIENTS")
+            return SectionEnd::LaterSection;
+        return SectionEnd::None;
+    }
+    return line == "!SERVERS:" || line == "!PREFILE:" ? SectionEnd::StopLine : SectionEnd::None;
+}
+
 // Comments and blank lines are no clients, whatever section they stand in.
 bool IsCommentOrBlank(const std::string& line) {
     return line.empty() || line[0] == ';';
@@ -291,13 +307,7 @@ void ParseNetworkLines(Network net, const std::vector<std::string>& lines, Netwo
         }
         const std::string line = rt::Trim(raw);
         if (line == clients) clientSection = true;
-        if (ivao) {
-            if (line == "!SERVERS") break;
-            // Real files carry further sections (!AIRPORTS, ...) after the clients.
-            if (clientSection && !line.empty() && line[0] == '!' && line != clients) break;
-        } else if (line == "!SERVERS:" || line == "!PREFILE:") {
-            break;
-        }
+        if (EndsReading(net, line, clientSection) != SectionEnd::None) break;
         if (line.find("UPDATE = ") != std::string::npos) {
             summary = TimeStamp(line);
             counts.stamped = true;
@@ -372,6 +382,27 @@ bool ReadsAsNetworkData(Network net, std::string_view bytes) {
         return false;
     }
     return EnoughForARead();
+}
+
+bool IsWholeNetworkData(Network net, std::string_view bytes) {
+    const std::string clients = net == Network::Ivao ? "!CLIENTS" : "!CLIENTS:";
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    const bool lastEnded = !bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n');
+    bool clientSection = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = rt::Trim(lines[i]);
+        if (line == clients) clientSection = true;
+        switch (EndsReading(net, line, clientSection)) {
+        case SectionEnd::None:
+            continue;
+        case SectionEnd::StopLine:
+            return clientSection;
+        case SectionEnd::LaterSection:
+            // Only a whole line: the last one may be the start of a longer one ("!SERV").
+            return i + 1 < lines.size() || lastEnded;
+        }
+    }
+    return false;
 }
 
 namespace {

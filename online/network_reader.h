@@ -19,6 +19,11 @@ void ReadIvaoData();
 // them (a download is kept, and the data file copied to .old, only then). The tables are left as
 // they were.
 bool ReadsAsNetworkData(Network net, std::string_view bytes);
+// True when the bytes end as the network's data file ends, so that nothing the reader takes was
+// cut off: a VATSIM file has its "!SERVERS:" or "!PREFILE:" line after its "!CLIENTS:" section, an
+// IVAO file its "!SERVERS" line, or the whole line of a later section, after its "!CLIENTS"
+// section. A download is kept, and a data file copied to .old, only when it is whole and reads.
+bool IsWholeNetworkData(Network net, std::string_view bytes);
 // \database\nvx_ivao.ori (the raw download) into \database\nvx_ivao.txt with CR LF line ends, then
 // deletes the .ori. Missing .ori: nothing. The data file is replaced whole (renamed into place) or
 // not at all; errors go to the caller.

@@ -65,12 +65,17 @@ NetworkFiles Files(bool ivao) {
             "Are you sure you want to download the current VATSIM data?"};
 }
 
-// The lines of a status file up to its stop line: an empty line (IVAO) or "; END" (VATSIM).
+// The stop line of a status file (trimmed): an empty line (IVAO) or "; END" (VATSIM).
+bool IsStatusStopLine(bool ivao, const std::string& line) {
+    return ivao ? line.empty() : line == "; END";
+}
+
+// The lines of a status file up to its stop line.
 std::vector<std::string> StatusLines(bool ivao, std::string_view bytes) {
     std::vector<std::string> out;
     for (const std::string& raw : SplitTextLines(bytes)) {
         const std::string line = rt::Trim(raw);
-        if (ivao ? line.empty() : line == "; END") break;
+        if (IsStatusStopLine(ivao, line)) break;
         out.push_back(line);
     }
     return out;
@@ -127,10 +132,22 @@ bool RefreshStatus(const NetworkFiles& f) {
     double fileDay = -1;
     rt::SkipOnError([&] { fileDay = Day(rt::FileDateTime(status)); });
     if (fileDay == Day(gui::System().Now())) return true;
-    // A failed transfer, or an answer that names neither a server nor a new address, leaves the
-    // status file, its date and the server list as they were: the present list serves.
+    // A failed transfer, an answer cut short, or one that names neither a server nor a new
+    // address, leaves the status file, its date and the server list as they were: the present
+    // list serves.
     const std::optional<std::string> answer = FetchDownload(*f.statusUrl, nullptr);
     if (!answer) return true;
+    // A status file cut short may end inside an address: nothing of it is taken. (An HTML page
+    // is told apart below.)
+    if (!IsHtmlPage(*answer) && !IsWholeStatusFile(f.ivao, *answer)) {
+        AppendInfoLog("Download of " + *f.statusUrl + " not kept: cut short after " +
+                      std::to_string(answer->size()) + " bytes");
+        gui::MsgBox(*f.statusUrl + " answered with a status file cut short (" +
+                        std::to_string(answer->size()) + " bytes).\rThe server list " + rt::AppFile(f.list) +
+                        " stays as it is.",
+                    gui::vbOKOnly, kTitle);
+        return true;
+    }
     const StatusContent content = ReadStatus(f.ivao, *answer);
     if (!content.movedTo && content.servers.empty()) {
         gui::MsgBox(*f.statusUrl + " answered with " +
@@ -203,9 +220,19 @@ void DownloadOnlineDataSince(bool manual, Clock::time_point began) {
                 AppendInfoLog("Download of " + url + " not kept: " + WhatWasSent(*answer));
                 continue;
             }
-            // .old is only ever made of a file that reads, so it always holds the last good data.
+            // A file cut short may read, but it is not the network's traffic: it is not kept.
+            if (!IsWholeNetworkData(net, *answer)) {
+                why = url + " answered with " + (ivao ? "an IVAO" : "a VATSIM") + " data file cut short (" +
+                      std::to_string(answer->size()) + " bytes)";
+                AppendInfoLog("Download of " + url + " not kept: cut short after " +
+                              std::to_string(answer->size()) + " bytes");
+                continue;
+            }
+            // .old is only ever made of a whole file that reads, so it always holds the last good data.
             rt::SkipOnError([&] {
-                if (rt::FileExists(txt) && ReadsAsNetworkData(net, rt::ReadWholeFile(txt)))
+                if (!rt::FileExists(txt)) return;
+                const std::string present = rt::ReadWholeFile(txt);
+                if (ReadsAsNetworkData(net, present) && IsWholeNetworkData(net, present))
                     CopyWholeIgnoringErrors(txt, old);
             });
             // A disk that takes nothing more would fail the same way with any other server.
@@ -282,6 +309,13 @@ void DownloadCommand(bool ivao) {
 }
 
 } // namespace
+
+bool IsWholeStatusFile(bool ivao, std::string_view bytes) {
+    for (const std::string& raw : SplitTextLines(bytes))
+        if (IsStatusStopLine(ivao, rt::Trim(raw))) return true;
+    // An IVAO status file may end without its empty line, but its last line ends with a break.
+    return ivao && !bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n');
+}
 
 bool ReadIvaoServerList() {
     return ReadServerList(true);

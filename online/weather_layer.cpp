@@ -249,10 +249,16 @@ void DownloadWeather() {
         if (answer && !HoldsMetarReport(*answer)) {
             // An error or maintenance page sent as a success, or junk: the reports stay.
             why = WeatherUrl + " answered with " + WhatWasSent(*answer) + ", no METAR report";
+        } else if (answer && !IsWholeMetarFile(*answer)) {
+            // The stations up to the cut are not the weather: the reports stay.
+            why = WeatherUrl + " answered with a METAR file cut short (" + std::to_string(answer->size()) +
+                  " bytes)";
         } else if (answer) {
-            // .old is only ever made of a file with reports, so it always holds the last good one.
+            // .old is only ever made of a whole file with reports, so it always holds the last good one.
             rt::SkipOnError([&] {
-                if (rt::FileExists(metar) && HoldsMetarReport(rt::ReadWholeFile(metar)))
+                if (!rt::FileExists(metar)) return;
+                const std::string present = rt::ReadWholeFile(metar);
+                if (HoldsMetarReport(present) && IsWholeMetarFile(present))
                     CopyWholeIgnoringErrors(metar, metarOld);
             });
             failed = !StoreDownload(metar, *answer, &why);

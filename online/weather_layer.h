@@ -24,9 +24,9 @@ WeatherIcon IconFor(const MetarReport& r);
 // The switch of menuShowWx: toggles WeatherShown, reads the reports when switched on, repaints.
 void menuShowWx_Click();
 // Asks, fetches WeatherUrl into \database\nvx_metar.txt (the previous file kept whole as .old
-// when it holds a report), then switches the layer on again. An answer without a METAR report is
-// a failed download; a failed download leaves the file and its .old as they were and says what
-// failed.
+// when it is whole and holds a report), then switches the layer on again. An answer without a
+// METAR report, or one cut short, is a failed download; a failed download leaves the file and its
+// .old as they were and says what failed.
 void menuDownloadWx_Click();
 void DownloadWeather();
 

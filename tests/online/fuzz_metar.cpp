@@ -1,5 +1,5 @@
-// METAR files: every line is decoded against a small station list, and the check of a download
-// for a report and for an HTML page.
+// METAR files: every line is decoded against a small station list, and the checks of a download
+// for a report, for a whole file and for an HTML page.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (nvx::MetarReports.size() != static_cast<size_t>(nvx::MetarReportLast + 1)) __builtin_trap();
     // A report found in a file is found with more lines after it.
     if (nvx::HoldsMetarReport(text) && !nvx::HoldsMetarReport(text + "\n<html>")) __builtin_trap();
+    // A whole file holds a report and stays whole with a blank line after it.
+    if (nvx::IsWholeMetarFile(text) && (!nvx::HoldsMetarReport(text) || !nvx::IsWholeMetarFile(text + "\n")))
+        __builtin_trap();
     (void)nvx::WhatWasSent(text);
     return 0;
 }

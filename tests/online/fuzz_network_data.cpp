@@ -1,5 +1,6 @@
 // The networks' data files: the first byte picks IVAO or VATSIM rules, the rest is the file. The
-// check of a download reads it the same way and leaves the tables as they were.
+// check of a download reads it the same way and leaves the tables as they were; its check for a
+// whole file looks at the same lines.
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t pilots = nvx::OnlinePilots.size();
     if (nvx::ReadsAsNetworkData(net, text) != (nvx::OnlinePilotLast >= 1)) __builtin_trap();
     if (nvx::OnlinePilots.size() != pilots) __builtin_trap();
+    // A whole file stays whole with more lines after it.
+    if (nvx::IsWholeNetworkData(net, text) && !nvx::IsWholeNetworkData(net, text + "\n!CLIENTS\nP:1:"))
+        __builtin_trap();
     // Every table holds exactly its last index + 1 records, also after damaged lines were taken back.
     if (nvx::OnlinePilots.size() != static_cast<size_t>(nvx::OnlinePilotLast + 1)) __builtin_trap();
     for (nvx::StationKind kind : {nvx::StationKind::Tower, nvx::StationKind::Ground, nvx::StationKind::Approach,

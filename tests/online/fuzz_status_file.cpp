@@ -1,4 +1,5 @@
-// The networks' status files as the server list reader takes them, and the station list.
+// The networks' status files as the server list reader and the check for a whole one take them,
+// and the station list.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     rt::WriteFileAtomic(rt::AppFile("\\VatSim_Status.txt"), text);
     rt::WriteFileAtomic(rt::AppFile("\\Ivao_Status.txt"), text);
+    // A whole status file stays whole with more lines after it.
+    for (const bool ivao : {false, true})
+        if (nvx::IsWholeStatusFile(ivao, text) && !nvx::IsWholeStatusFile(ivao, text + "\n\nurl0=http://x"))
+            __builtin_trap();
     nvx::ReadVatsimServerList();
     nvx::ReadIvaoServerList();
     nvx::LoadVatsimUrlList();

@@ -77,6 +77,31 @@ TEST(MetarDecode, GroupsAsOneTable) {
     EXPECT_FALSE(Decode("LSZH 121250Z 27010KT 9999 Q1013 RMK NIL").WindFrom == -2);
 }
 
+// A METAR file is whole when its last line with text ends with a line break and, where the
+// service ends its reports with "=", the last report has its "=" (a report may go on over a
+// second line). Lines that are no report (a heading, a blank line) do not count as its last.
+TEST(MetarFile, WholeOnlyWithItsLastReportWhole) {
+    const std::string a = "EDDF 051450Z 27010KT 9999 FEW030 15/05 Q1013 NOSIG=";
+    const std::string b = "EDDM 051450Z 24005KT CAVOK 18/06 Q1015=";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } rows[] = {
+        {"reports with = and line breaks", "SA 051450\r\n" + a + "\r\n" + b + "\r\n", true},
+        {"trailing blank lines and blanks", a + "\n" + b + "\n\n  ", true},
+        {"reports without = at all", "EDDF 051450Z 27010KT 9999 Q1013\nEDDM 051450Z 24005KT Q1015\n", true},
+        {"a report over two lines", a + "\n" + "EDDM 051450Z 24005KT CAVOK\n   18/06 Q1015=\n", true},
+        {"cut inside the last report", a + "\n" + b.substr(0, 20), false},
+        {"cut after the last =", a + "\n" + b, false},
+        {"cut at the break inside a report over two lines", a + "\n" + "EDDM 051450Z 24005KT CAVOK\n", false},
+        {"cut inside a report without =", "EDDF 051450Z 27010KT 9999 Q1013\nEDDM 0514", false},
+        {"no report", "<html>\n</html>\n", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsWholeMetarFile(row.bytes), row.whole) << row.name;
+}
+
 TEST(MetarStations, ListAndForwardLookup) {
     ParseWeatherStationLines({"EDDF,50.03,8.57", "EDDM,48.35,11.78", "  X,1", "EGLL,95,0", "EHAM 52.0 4.0",
                               "EHRD,1e999,4", "LSZH,47.46,8.55"});

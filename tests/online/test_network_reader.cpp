@@ -208,7 +208,8 @@ TEST_F(OnlineFixture, OnePilotFailsTheReadAndKeepsTheSectorsDark) {
 }
 
 // One damaged line costs only itself, in either network: its record is not kept, the lines
-// after it are read, and the log counts it. Comments and blank lines are no damage.
+// after it are read, and the log counts it. Comments and blank lines are no damage. The tower's
+// airport is known, so a tower line needs no field after its frequency.
 TEST_F(OnlineFixture, DamagedLineIsSkippedCountedAndTheRestRead) {
     struct Row {
         const char* name;
@@ -219,8 +220,13 @@ TEST_F(OnlineFixture, DamagedLineIsSkippedCountedAndTheRestRead) {
         {"altitude beyond a whole number", false, "DLH9:1:Name:PILOT::50:8:99999999999:300:::::EGLL:", true},
         {"latitude beyond a float", false, "DLH9:1:Name:PILOT::1e39:8:100:300:::::EGLL:", true},
         {"pilot line cut short", false, "DLH9:1:Name:PILOT", true},
+        // Fields past the last colon are empty: none comes from the line's start.
+        {"pilot line cut in its fields", false,
+         "BEL9794:300980:Lukas Weber EBBR:PILOT::48.46275:4.21576:35000:352:E190:3", true},
+        {"tower line cut in its fields", false, "EDDF_TWR:1:N", true},
         {"tower frequency beyond a float", false, "EDDM_TWR:1:N:ATC:1e39:48:11:", true},
-        {"take-off before landing", true, "EDDM_TWR:1:N:ATC:118.5:48:11::::::::::::\xA7Take-off 25L^\xA7Landing 25R^\xA7:", true},
+        {"take-off before landing", true,
+         "EDDM_TWR:1:N:ATC:118.5:48:11::::::::::::\xA7Take-off 25L^\xA7Landing 25R^\xA7:", true},
         {"comment among the clients", false, "; a comment between the clients", false},
         {"empty line among the clients", false, "", false},
     };
@@ -229,6 +235,7 @@ TEST_F(OnlineFixture, DamagedLineIsSkippedCountedAndTheRestRead) {
             if (r.ivaoOnly && !ivao) continue;
             SCOPED_TRACE(std::string(ivao ? "IVAO: " : "VATSIM: ") + r.name);
             EmptyOnlineTables();
+            AddTestAirport("EDDF", 50.03f, 8.57f);
             boxes.shown.clear();
             QFile::remove(QString::fromStdString(folder.Path("NVX_Info.LOG")));
             NetFile f;
@@ -371,6 +378,47 @@ TEST_F(OnlineFixture, DamagedFilesAreReadUpToWhatFits) {
     EXPECT_EQ(OnlinePilotLast, kOnlineTableLast); // full table: the rest skipped
     EXPECT_EQ(OnlinePilots.size(), static_cast<size_t>(kOnlineTableLast) + 1);
     EXPECT_EQ(counts.pilotLines, kOnlineTableLast + 11); // counts do not overflow
+}
+
+// A data file is whole when it ends as the network's files end: the stop line after the client
+// section, or in an IVAO file the whole line of any later section. Cut anywhere before, it is not.
+TEST(NetworkDataFile, WholeOnlyWithTheEndAfterTheClients) {
+    for (const bool ivao : {false, true}) {
+        SCOPED_TRACE(ivao ? "IVAO" : "VATSIM");
+        const Network net = ivao ? Network::Ivao : Network::Vatsim;
+        NetFile f;
+        f.ivao = ivao;
+        f.eol = ivao ? "\n" : "\r\n";
+        f.clients = {Pilot("P1", 1, 1, 0, 0), Pilot("P2", 1, 1, 0, 0)};
+        const std::string whole = testsupport::NetDataFileText(f);
+        const std::string end = ivao ? "!AIRPORTS" : "!SERVERS:";
+        const size_t endAt = whole.find(end);
+        ASSERT_NE(endAt, std::string::npos);
+        f.sectionsAfterClients = false;
+        const std::string clientsOnly = testsupport::NetDataFileText(f);
+        const struct {
+            const char* name;
+            std::string bytes;
+            bool whole;
+        } rows[] = {
+            {"whole", whole, true},
+            {"cut after the end line", whole.substr(0, endAt + end.size() + f.eol.size() + 3), true},
+            {"cut in a pilot line", whole.substr(0, whole.rfind("P2:") + 20), false},
+            {"cut at a line break before the end", whole.substr(0, endAt), false},
+            {"cut inside the end line", whole.substr(0, endAt + 4), false},
+            {"no section after the clients", clientsOnly, false},
+            {"the end line before the clients", end + f.eol + clientsOnly, false},
+        };
+        for (const auto& row : rows)
+            EXPECT_EQ(IsWholeNetworkData(net, row.bytes), row.whole) << row.name;
+        // IVAO: "!SERVERS" straight after the clients ends them as well; any other section line
+        // counts only with its line break, as it may be the start of a longer line.
+        if (ivao) {
+            EXPECT_TRUE(IsWholeNetworkData(net, clientsOnly + "!SERVERS"));
+            EXPECT_TRUE(IsWholeNetworkData(net, whole.substr(0, endAt + end.size() + 1)));
+            EXPECT_FALSE(IsWholeNetworkData(net, whole.substr(0, endAt + end.size())));
+        }
+    }
 }
 
 TEST_F(OnlineFixture, AirportAndSectorLookups) {

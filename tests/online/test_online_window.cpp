@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <map>
 
 #include "core/text_utils.h"
 #include "mapwindow/map_hooks.h"
 #include "online/metar.h"
+#include "online/network_reader.h"
 #include "online/online_download.h"
 #include "online/online_menus.h"
 #include "online/online_tables.h"
@@ -52,6 +54,20 @@ class OnlineWindow : public MapWindowTest {
         nvx::ShowIvaoAirspace = nvx::ShowVatsimAirspace = false;
         nvx::ClearNetworkTables(nvx::Network::Ivao);
         rt::SetAppPathForTesting("");
+    }
+    // The METAR file and its copy as the user has them, the weather layer off and its station list
+    // not read yet.
+    void WeatherFilesBefore(const std::string& metar, const std::string& old) {
+        folder.Put("database/nvx_metar.txt", metar);
+        folder.Put("database/nvx_metar.old", old);
+        nvx::WeatherStationLast = -1;
+        nvx::WeatherShown = false;
+    }
+    // Weather > Download Weather > Yes.
+    void DownloadWeatherCommand() {
+        boxes.shown.clear();
+        boxes.Script({gui::vbYes});
+        map->menuDownloadWx->trigger();
     }
     ScratchFolder folder;
 };
@@ -216,22 +232,47 @@ void ExpectSameFiles(const std::map<std::string, std::string>& before,
     }
 }
 
-std::string MetarText(int stations, int day) {
+// Reports of stations KAAA, KAAB, ...; end is what closes each report ("=" where the service
+// marks the end of a report).
+std::string MetarText(int stations, int day, const std::string& end = "") {
     std::string text;
     for (int i = 0; i < stations; ++i)
         text += "METAR KA" + std::string(1, char('A' + i / 26)) + char('A' + i % 26) + " 0" +
-                std::to_string(day) + "1450Z 27010KT 9999 FEW030 15/05 Q1013 RMK AO2 SLP132 T01500050\r\n";
+                std::to_string(day) + "1450Z 27010KT 9999 FEW030 15/05 Q1013 RMK AO2 SLP132 T01500050" + end +
+                "\r\n";
     return text;
+}
+
+// The 300 stations KAAA, KAAB, ... that MetarText reports on, as the station list.
+std::string WeatherStations300() {
+    std::vector<testsupport::WxStation> stations;
+    for (int i = 0; i < 300; ++i)
+        stations.push_back(
+            {std::string("KA") + char('A' + i / 26) + char('A' + i % 26), 40 + i * 0.01, -100});
+    return testsupport::WxStationText(stations);
+}
+
+// A network's data file of pilots DLH100, DLH101, ... flying EDDF to EGLL.
+std::string NetData(bool ivao, int pilots, const std::string& update, const std::string& eol) {
+    testsupport::NetFile f;
+    f.ivao = ivao;
+    f.update = update;
+    f.eol = eol;
+    testsupport::NetClient c;
+    c.groundSpeed = 300;
+    c.departure = "EDDF";
+    c.destination = "EGLL";
+    for (int i = 0; i < pilots; ++i) {
+        c.callsign = "DLH" + std::to_string(100 + i);
+        f.clients.push_back(c);
+    }
+    return testsupport::NetDataFileText(f);
 }
 
 // Weather > Download Weather > Yes onto a disk that refuses the file: the METAR file and its copy
 // stay byte for byte, one request is made, the message names the file and why, and the layer
 // shows the reports the user had.
 TEST_F(OnlineWindow, WeatherDownloadOntoARefusingDiskKeepsTheFileAndItsCopy) {
-    std::vector<testsupport::WxStation> stations;
-    for (int i = 0; i < 300; ++i)
-        stations.push_back(
-            {std::string("KA") + char('A' + i / 26) + char('A' + i % 26), 40 + i * 0.01, -100});
     const std::string previous = MetarText(300, 4), older = MetarText(150, 3), fresh = MetarText(300, 5);
     ASSERT_GT(older.size(), 8192u);
     for (const RefusingDisk& disk : kRefusingDisks) {
@@ -240,11 +281,8 @@ TEST_F(OnlineWindow, WeatherDownloadOntoARefusingDiskKeepsTheFileAndItsCopy) {
         ASSERT_TRUE(server.Running());
         server.Script("/network/metar.asp", {{200, fresh}});
         WeatherUrl = server.Url("/network/metar.asp");
-        folder.Put("database/WxStation.txt", testsupport::WxStationText(stations));
-        folder.Put("database/nvx_metar.txt", previous);
-        folder.Put("database/nvx_metar.old", older);
-        nvx::WeatherStationLast = -1;
-        nvx::WeatherShown = false;
+        folder.Put("database/WxStation.txt", WeatherStations300());
+        WeatherFilesBefore(previous, older);
         const auto before = Files(folder);
         boxes.shown.clear();
         boxes.Script({gui::vbYes});
@@ -270,11 +308,7 @@ TEST_F(OnlineWindow, WeatherDownloadOntoARefusingDiskKeepsTheFileAndItsCopy) {
 // it sent, and the layer shows the reports the user had. A METAR file without a report (one an
 // older version stored) never becomes the copy of the next good download.
 TEST_F(OnlineWindow, WeatherAnswersWithoutAReportKeepTheFileAndItsCopy) {
-    std::vector<testsupport::WxStation> stations;
-    for (int i = 0; i < 300; ++i)
-        stations.push_back(
-            {std::string("KA") + char('A' + i / 26) + char('A' + i % 26), 40 + i * 0.01, -100});
-    folder.Put("database/WxStation.txt", testsupport::WxStationText(stations));
+    folder.Put("database/WxStation.txt", WeatherStations300());
     const std::string previous = MetarText(300, 4), older = MetarText(150, 3);
     const std::vector<testsupport::NoDataAnswer> rows = testsupport::NoDataAnswers();
     for (const auto& row : rows) {
@@ -282,18 +316,10 @@ TEST_F(OnlineWindow, WeatherAnswersWithoutAReportKeepTheFileAndItsCopy) {
         testsupport::LocalHttpServer server;
         ASSERT_TRUE(server.Running());
         WeatherUrl = server.Url("/network/metar.asp");
-        folder.Put("database/nvx_metar.txt", previous);
-        folder.Put("database/nvx_metar.old", older);
-        nvx::WeatherStationLast = -1;
-        nvx::WeatherShown = false;
-        auto download = [&] {
-            boxes.shown.clear();
-            boxes.Script({gui::vbYes});
-            map->menuDownloadWx->trigger();
-        };
+        WeatherFilesBefore(previous, older);
 
         server.Script("/network/metar.asp", {{200, row.answer}});
-        download();
+        DownloadWeatherCommand();
         ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
         EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading Weather file!\r" + WeatherUrl +
                                                " answered with " + row.what + ", no METAR report");
@@ -303,7 +329,7 @@ TEST_F(OnlineWindow, WeatherAnswersWithoutAReportKeepTheFileAndItsCopy) {
         EXPECT_EQ(nvx::MetarReportLast, 299) << "the reports the user had";
 
         server.Script("/network/metar.asp", {{404, "gone"}});
-        download();
+        DownloadWeatherCommand();
         ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
         EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == previous);
         EXPECT_TRUE(folder.Get("database/nvx_metar.old") == older);
@@ -311,11 +337,72 @@ TEST_F(OnlineWindow, WeatherAnswersWithoutAReportKeepTheFileAndItsCopy) {
         folder.Put("database/nvx_metar.txt", row.answer);
         const std::string fresh = MetarText(200, 5);
         server.Script("/network/metar.asp", {{200, fresh}});
-        download();
+        DownloadWeatherCommand();
         EXPECT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
         EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == fresh);
         EXPECT_TRUE(folder.Get("database/nvx_metar.old") == older) << "not the file without a report";
         EXPECT_EQ(nvx::MetarReportLast, 199);
+    }
+}
+
+// Weather > Download Weather > Yes, twice in a row, where the server sends the METAR file cut
+// short: inside a report with a length that matches, right after a report's "=" with no length
+// and the connection closed, and inside a report of a service that ends no report with "=". The
+// METAR file and its copy keep their bytes, the message names the server, that the file was cut
+// short and what came, and the layer shows the reports the user had. A whole file is then kept,
+// with the previous one as the copy, and never a file cut short that an older version stored.
+TEST_F(OnlineWindow, WeatherFileCutShortKeepsTheFileAndItsCopy) {
+    folder.Put("database/WxStation.txt", WeatherStations300());
+    const std::string marked = MetarText(300, 5, "="), unmarked = MetarText(300, 5);
+    const size_t middle = marked.find("Q1013", marked.size() * 2 / 5);
+    const struct {
+        const char* name;
+        std::string cut;
+        bool unsized;
+        const std::string& whole;
+    } rows[] = {
+        {"inside a report, its length", marked.substr(0, middle), false, marked},
+        {"after a report's =, no length", marked.substr(0, marked.find("=\r\n", middle) + 1), true, marked},
+        {"inside a report without =, its length", unmarked.substr(0, unmarked.find("Q1013", middle)), false,
+         unmarked},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::LocalHttpServer server;
+        ASSERT_TRUE(server.Running());
+        WeatherUrl = server.Url("/network/metar.asp");
+        const std::string previous = MetarText(300, 4, "=");
+        WeatherFilesBefore(previous, MetarText(150, 3, "="));
+        server.Script("/network/metar.asp",
+                      {row.unsized ? testsupport::LocalHttpServer::Answer::Unsized(row.cut)
+                                   : testsupport::LocalHttpServer::Answer{200, row.cut}});
+        const auto before = Files(folder);
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE("download " + std::to_string(time));
+            DownloadWeatherCommand();
+            ExpectSameFiles(before, Files(folder));
+            ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
+            EXPECT_EQ(ShownBox(boxes, 1).text, "Error downloading Weather file!\r" + WeatherUrl +
+                                                   " answered with a METAR file cut short (" +
+                                                   std::to_string(row.cut.size()) + " bytes)");
+            EXPECT_TRUE(nvx::WeatherShown);
+            ASSERT_EQ(nvx::MetarReportLast, 299) << "the reports the user had";
+            EXPECT_EQ(nvx::MetarReports[299].Day, 4);
+        }
+        server.Script("/network/metar.asp", {{200, row.whole}});
+        DownloadWeatherCommand();
+        EXPECT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+        EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == row.whole);
+        EXPECT_TRUE(folder.Get("database/nvx_metar.old") == previous);
+        ASSERT_EQ(nvx::MetarReportLast, 299);
+        EXPECT_EQ(nvx::MetarReports[299].Day, 5) << "the new reports";
+
+        // A file cut short that an older version stored never becomes the copy.
+        folder.Put("database/nvx_metar.txt", row.cut);
+        DownloadWeatherCommand();
+        EXPECT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+        EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == row.whole);
+        EXPECT_TRUE(folder.Get("database/nvx_metar.old") == previous) << "not the file cut short";
     }
 }
 
@@ -342,30 +429,15 @@ TEST_F(OnlineWindow, StationListWithoutAStationLeavesTheWeatherOff) {
 // may fit where its converted file (a CR more on each line) does not.
 TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
     const nvx::test::StatusUrlsKept restore;
-    auto data = [](bool ivao, int pilots, const std::string& update, const std::string& eol) {
-        testsupport::NetFile f;
-        f.ivao = ivao;
-        f.update = update;
-        f.eol = eol;
-        testsupport::NetClient c;
-        c.groundSpeed = 300;
-        c.departure = "EDDF";
-        c.destination = "EGLL";
-        for (int i = 0; i < pilots; ++i) {
-            c.callsign = "DLH" + std::to_string(100 + i);
-            f.clients.push_back(c);
-        }
-        return testsupport::NetDataFileText(f);
-    };
     for (const bool ivao : {false, true}) {
         const std::string txt = ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt";
         const std::string old = ivao ? "database/nvx_ivao.old" : "database/nvx_vatsim.old";
         const std::string status = ivao ? "Ivao_Status.txt" : "VatSim_Status.txt";
         const std::string statusOld = ivao ? "ivao_Status.old" : "VatSim_Status.old";
-        const std::string previous = data(ivao, 160, "20080305143210", "\r\n");
-        const std::string fresh = data(ivao, 200, "20080306143210", ivao ? "\n" : "\r\n");
+        const std::string previous = NetData(ivao, 160, "20080305143210", "\r\n");
+        const std::string fresh = NetData(ivao, 200, "20080306143210", ivao ? "\n" : "\r\n");
         // A raw IVAO file that fits under the limit, converted into one that does not.
-        const std::string freshSmall = data(true, 100, "20080306143210", "\n");
+        const std::string freshSmall = NetData(true, 100, "20080306143210", "\n");
         struct Row {
             RefusingDisk disk;
             const std::string& answer;
@@ -393,10 +465,11 @@ TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
             while (statusText.size() < 16384)
                 statusText +=
                     ivao ? "msg0=all servers are running normally today\n" : "; the servers run normally\n";
+            if (!ivao) statusText += "; END\n";
             server.Script("/status", {{200, statusText}});
             (ivao ? IvaoStatusUrl : VatsimStatusUrl) = server.Url("/status");
             folder.Put(txt, previous);
-            folder.Put(old, data(ivao, 150, "20080304143210", "\r\n"));
+            folder.Put(old, NetData(ivao, 150, "20080304143210", "\r\n"));
             folder.Put(status, statusText.substr(0, 14000) + "\n");
             folder.Put(statusOld, statusText.substr(0, 12000) + "\n");
             folder.Put(ivao ? "URLIVAO.INI" : "URLVATSIM.INI", list);
@@ -419,6 +492,144 @@ TEST_F(OnlineWindow, OnlineDownloadOntoARefusingDiskKeepsEveryFile) {
             EXPECT_EQ(ShownBox(boxes, 1).text,
                       "Error downloading file!\r" + folder.Path(txt) + ": " + rt::SystemReason(row.disk.err));
             EXPECT_FALSE((ivao ? map->menuIvaoAirspace : map->menuVatsimAirspace)->isChecked());
+        }
+    }
+}
+
+// Every data server answers the network's data file cut short in the middle of a pilot line,
+// with a length that matches or with none and the connection closed early; the cut file reads,
+// with fewer pilots. Online > Download current data twice in a row, then the automatic download
+// twice: the data file, its copy, the status file and the server list keep their bytes, the
+// command's message names the server, that the file was cut short and what came, the automatic
+// download logs each server it tried and the map keeps the traffic read before. A whole file is
+// then kept, with the previous one as the copy, and never a file cut short that an older version
+// stored.
+TEST_F(OnlineWindow, DataFileCutShortKeepsTheFileAndItsCopy) {
+    struct Restore {
+        bool autoDownload = AutoDownload;
+        int16_t interval = DownloadInterval;
+        std::function<int32_t(int32_t, int32_t)> pick = nvx::OnlineServerPick;
+        ~Restore() {
+            AutoDownload = autoDownload;
+            DownloadInterval = interval;
+            nvx::OnlineServerPick = pick;
+            nvx::VatsimUrlCount = 0;
+        }
+    } restore;
+    AutoDownload = true;
+    DownloadInterval = 3;
+    // The servers in turn, so that every one is asked.
+    int pick = 0;
+    nvx::OnlineServerPick = [&pick](int32_t low, int32_t high) { return low + pick++ % (high - low + 1); };
+    // As the networks serve them: IVAO's lines end in LF.
+    auto data = [](bool ivao, int pilots, const std::string& update) {
+        return NetData(ivao, pilots, update, ivao ? "\n" : "\r\n");
+    };
+    for (const bool ivao : {false, true}) {
+        const std::string network = ivao ? "IVAO" : "VATSIM";
+        const std::string txt = ivao ? "database/nvx_ivao.txt" : "database/nvx_vatsim.txt";
+        const std::string old = ivao ? "database/nvx_ivao.old" : "database/nvx_vatsim.old";
+        QMenu* menu = ivao ? map->menuIvao : map->menuVatsim;
+        const std::string caption = ivao ? "&IVAO     - " : "&VATSIM - ";
+        const std::string previous = data(ivao, 400, "20080305143210");
+        const std::string older = data(ivao, 390, "20080305142710");
+        const std::string fresh = data(ivao, 420, "20080305143710");
+        // Cut in the middle of a pilot line, as a connection closed early leaves it.
+        const std::string cut = fresh.substr(0, fresh.find(":B738:450:", fresh.size() * 2 / 5) + 11);
+        ASSERT_TRUE(nvx::ReadsAsNetworkData(ivao ? nvx::Network::Ivao : nvx::Network::Vatsim, cut));
+        for (const bool unsized : {false, true}) {
+            SCOPED_TRACE(network + (unsized ? ", no length" : ", its length"));
+            testsupport::LocalHttpServer server(80);
+            ASSERT_TRUE(server.Running());
+            std::string list;
+            for (const char* path : {"/a", "/b"}) {
+                server.Script(path, {unsized ? testsupport::LocalHttpServer::Answer::Unsized(cut)
+                                             : testsupport::LocalHttpServer::Answer{200, cut}});
+                list += server.Url(path) + "\r\n";
+            }
+            folder.Put(ivao ? "URLIVAO.INI" : "URLVATSIM.INI", list);
+            folder.Put(ivao ? "Ivao_Status.txt" : "VatSim_Status.txt", "refreshed today\n");
+            folder.Put(txt, previous);
+            folder.Put(old, older);
+            QFile::remove(QString::fromStdString(folder.Path("NVX_Info.LOG")));
+            nvx::VatsimUrlCount = 0;
+            // The traffic the user had, read through the network's airspace menu.
+            QAction* airspace = ivao ? map->menuIvaoAirspace : map->menuVatsimAirspace;
+            airspace->setEnabled(true);
+            if (airspace->isChecked()) airspace->trigger();
+            airspace->trigger();
+            ASSERT_EQ(nvx::OnlinePilotLast, 399);
+            const std::string shown = caption + "05.03.2008-14:32 h / ATC:0 - Pilots:400";
+            ASSERT_EQ(menu->title().toStdString(), shown);
+            const auto before = Files(folder);
+            const std::string why = " answered with " + std::string(ivao ? "an IVAO" : "a VATSIM") +
+                                    " data file cut short (" + std::to_string(cut.size()) + " bytes)";
+            auto keptAsBefore = [&] {
+                ExpectSameFiles(before, Files(folder));
+                EXPECT_FALSE(folder.Exists("database/nvx_ivao.ori"));
+                EXPECT_EQ(nvx::OnlinePilotLast, 399) << "the traffic stays on the map";
+                EXPECT_EQ(menu->title().toStdString(), shown);
+            };
+            for (int time = 1; time <= 2; ++time) {
+                SCOPED_TRACE("command " + std::to_string(time));
+                boxes.shown.clear();
+                boxes.Script({gui::vbYes});
+                (ivao ? map->menuDownloadIVAO : map->menuDownloadVatSim)->trigger();
+                keptAsBefore();
+                ASSERT_EQ(boxes.shown.size(), 2u) << ShownBox(boxes, -1).text;
+                const std::string message = ShownBox(boxes, 1).text;
+                EXPECT_TRUE(message == "Error downloading file!\r" + server.Url("/a") + why ||
+                            message == "Error downloading file!\r" + server.Url("/b") + why)
+                    << message;
+            }
+            EXPECT_GE(server.Hits("/a") + server.Hits("/b"), 2 * nvx::kDownloadAttempts);
+            for (int time = 1; time <= 2; ++time) {
+                SCOPED_TRACE("automatic download " + std::to_string(time));
+                boxes.shown.clear();
+                nvx::DownloadSeconds = static_cast<int16_t>(DownloadInterval * 60 - 1);
+                nvx::Hooks().Clock_Timer();
+                keptAsBefore();
+                EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+            }
+            EXPECT_GE(server.Hits("/a") + server.Hits("/b"), 4 * nvx::kDownloadAttempts);
+            // Each server tried, and each automatic download that failed with the last one.
+            const std::string log = folder.Get("NVX_Info.LOG");
+            int failed = 0;
+            for (const char* path : {"/a", "/b"}) {
+                EXPECT_NE(log.find("Download of " + server.Url(path) + " not kept: cut short after " +
+                                   std::to_string(cut.size()) + " bytes\r\n"),
+                          std::string::npos)
+                    << log;
+                const std::string line = "Online data not downloaded: " + server.Url(path) + why + "\r\n";
+                for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+                    ++failed;
+            }
+            EXPECT_EQ(failed, 2) << log;
+
+            // The whole file is kept, and the file it replaces becomes the copy.
+            for (const char* path : {"/a", "/b"})
+                server.Script(path, {{200, fresh}});
+            boxes.shown.clear();
+            boxes.Script({gui::vbYes});
+            (ivao ? map->menuDownloadIVAO : map->menuDownloadVatSim)->trigger();
+            EXPECT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+            std::string stored = fresh;
+            if (ivao)
+                for (size_t at = stored.find('\n'); at != std::string::npos; at = stored.find('\n', at + 2))
+                    stored.insert(at, 1, '\r');
+            EXPECT_TRUE(folder.Get(txt) == stored) << folder.Get(txt).size() << " bytes";
+            EXPECT_TRUE(folder.Get(old) == previous) << folder.Get(old).size() << " bytes";
+            EXPECT_EQ(nvx::OnlinePilotLast, 419);
+            EXPECT_EQ(menu->title().toStdString(), caption + "05.03.2008-14:37 h / ATC:0 - Pilots:420");
+
+            // A file cut short that an older version stored never becomes the copy.
+            folder.Put(txt, cut);
+            boxes.shown.clear();
+            boxes.Script({gui::vbYes});
+            (ivao ? map->menuDownloadIVAO : map->menuDownloadVatSim)->trigger();
+            EXPECT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+            EXPECT_TRUE(folder.Get(txt) == stored) << folder.Get(txt).size() << " bytes";
+            EXPECT_TRUE(folder.Get(old) == previous) << "not the file cut short";
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/projection.h"
+#include "core/server_list.h"
 #include "core/settings.h"
 #include "core/state/map_view.h"
 #include "core/state/sim_state.h"
@@ -10,6 +11,7 @@
 #include "online/metar.h"
 #include "online/network_reader.h"
 #include "online/oceanic_tracks.h"
+#include "online/online_download.h"
 #include "online/online_install.h"
 #include "online/online_layers.h"
 #include "online/online_menus.h"
@@ -22,6 +24,7 @@
 #include "render/redraw_map.h"
 #include "simlink/sim_values.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/local_http_server.h"
 #include "tools/sampleworld/world_writer.h"
 
 namespace nvx::test {
@@ -93,6 +96,50 @@ TEST_F(SampleOnline, EveryFileLoadsAndTheLayersDrawIt) {
 // Track A of the sample page runs from 170W to 180. Over Europe the map folds its longitudes
 // half a world from its centre, between those two points: the leg there is cut at the fold, so
 // nothing comes back across the middle of the picture, whatever the scale.
+// The sample world's data and METAR files are whole as the networks and the weather service send
+// them: served by a local server, the downloads keep each byte for byte, with the file before it
+// (the same sample) as its copy.
+TEST_F(SampleOnline, ItsFilesAreKeptWholeByTheDownloads) {
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.Running());
+    struct Restore {
+        std::string weatherUrl = WeatherUrl;
+        ~Restore() {
+            WeatherUrl = weatherUrl;
+            ShowIvaoAirspace = ShowVatsimAirspace = false;
+            VatsimUrlCount = 0;
+        }
+    } restore;
+    for (const bool ivao : {false, true}) {
+        SCOPED_TRACE(ivao ? "IVAO" : "VATSIM");
+        const std::string txt =
+            ivao ? "world/program/database/nvx_ivao.txt" : "world/program/database/nvx_vatsim.txt";
+        const std::string old =
+            ivao ? "world/program/database/nvx_ivao.old" : "world/program/database/nvx_vatsim.old";
+        const std::string sample = folder.Get(txt);
+        server.Script("/data", {{200, sample}});
+        rt::Table<std::string>& list = ivao ? IvaoUrlList : VatsimUrlList;
+        list.redim(1);
+        list[1] = server.Url("/data");
+        (ivao ? IvaoUrlCount : VatsimUrlCount) = 1;
+        ShowIvaoAirspace = ivao;
+        ShowVatsimAirspace = !ivao;
+        DownloadOnlineData(false);
+        EXPECT_TRUE(boxes.shown.empty()) << Message();
+        EXPECT_TRUE(folder.Get(txt) == sample) << folder.Get(txt).size() << " bytes";
+        EXPECT_TRUE(folder.Exists(old) && folder.Get(old) == sample);
+        EXPECT_GT(OnlinePilotLast, 10);
+    }
+    const std::string sample = folder.Get("world/program/database/nvx_metar.txt");
+    server.Script("/metar", {{200, sample}});
+    WeatherUrl = server.Url("/metar");
+    DownloadWeather();
+    EXPECT_TRUE(boxes.shown.empty()) << Message();
+    EXPECT_TRUE(folder.Get("world/program/database/nvx_metar.txt") == sample);
+    EXPECT_TRUE(folder.Exists("world/program/database/nvx_metar.old") &&
+                folder.Get("world/program/database/nvx_metar.old") == sample);
+}
+
 TEST_F(SampleOnline, PacificTrackAcrossTheDateLineLeavesTheMiddleOfTheMapUntouched) {
     PacotTracksShown = true;
     ReadPacotTracks();

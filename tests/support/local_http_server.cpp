@@ -53,6 +53,12 @@ LocalHttpServer::Answer LocalHttpServer::Answer::Drip(std::string body, int msAp
     return a;
 }
 
+LocalHttpServer::Answer LocalHttpServer::Answer::Unsized(std::string body) {
+    Answer a(200, std::move(body));
+    a.unsized = true;
+    return a;
+}
+
 std::string LocalHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
@@ -104,9 +110,11 @@ void LocalHttpServer::Handle(int fd) {
             if (it->second.size() > 1) it->second.pop_front();
         }
     }
-    std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Type: text/plain\r\n";
+    std::string head = std::string(answer.unsized ? "HTTP/1.0 " : "HTTP/1.1 ") +
+                       std::to_string(answer.status) + " X\r\nContent-Type: text/plain\r\n";
     if (!answer.location.empty()) head += "Location: " + answer.location + "\r\n";
-    if (!answer.endless) head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    if (!answer.endless && !answer.unsized)
+        head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!Send(fd, head.data(), head.size())) return;
     if (answer.endless) {

@@ -1,6 +1,7 @@
 // A small HTTP server on 127.0.0.1 for tests: an ephemeral port, a thread that answers each
 // request from a script by path, at most maxRequests requests, stopped when destroyed. Besides
-// whole answers it can redirect, stream without end and drip a body slowly.
+// whole answers it can redirect, stream without end, drip a body slowly and send a body without a
+// length that ends where the connection closes.
 #pragma once
 
 #include <atomic>
@@ -23,12 +24,15 @@ class LocalHttpServer {
         static Answer Endless();
         // The body one byte at a time, msApart apart.
         static Answer Drip(std::string body, int msApart);
+        // HTTP/1.0 with no length: the body is what comes before the connection closes.
+        static Answer Unsized(std::string body);
 
         int status;
         std::string body;
         std::string location; // a Location header
         bool endless = false;
         int dripMs = 0;
+        bool unsized = false;
     };
     explicit LocalHttpServer(int maxRequests = 64);
     ~LocalHttpServer();
