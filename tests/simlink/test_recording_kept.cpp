@@ -73,9 +73,11 @@ class RecordingKept : public ::testing::Test, protected testsupport::FakeGuiServ
         simpeer::Scenario s;
         std::string error;
         // From the departure eastwards, landing two degrees on.
-        const std::string lat = std::to_string(nvx::DepartureLat);
-        const std::string start = "start " + lat + " " + std::to_string(nvx::DepartureLon) + " 400 90 0\n";
-        const std::string land = "land " + lat + " " + std::to_string(nvx::DepartureLon + 2) + " 400\n";
+        // The scenario's numbers take a point whatever the locale.
+        const auto number = [](double v) { return QString::number(v, 'f', 6).toStdString(); };
+        const std::string lat = number(nvx::DepartureLat);
+        const std::string start = "start " + lat + " " + number(nvx::DepartureLon) + " 400 90 0\n";
+        const std::string land = "land " + lat + " " + number(nvx::DepartureLon + 2) + " 400\n";
         ASSERT_TRUE(
             simpeer::ParseScenario(start + land + "rotate 60\ncruise 6000 300\nclimb 3000\n", s, error))
             << error;
