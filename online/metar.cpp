@@ -248,20 +248,19 @@ bool IsWholeMetarFile(std::string_view bytes) {
     // The last line with text ends with its line break.
     const size_t last = bytes.find_last_not_of(" \t");
     if (last == std::string_view::npos || (bytes[last] != '\r' && bytes[last] != '\n')) return false;
-    const std::vector<std::string> lines = SplitTextLines(bytes);
-    size_t lastReport = lines.size();
-    bool endsMarked = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (BeginsReport(lines[i])) lastReport = i;
-        endsMarked = endsMarked || EndsWithEqualsSign(lines[i]);
+    // Whether each report carries an "=" on one of its lines (a report runs from the line that
+    // begins it to the next one that begins a report: lines that continue it, blank lines, dates).
+    std::vector<bool> marked;
+    for (const std::string& line : SplitTextLines(bytes)) {
+        if (BeginsReport(line)) marked.push_back(false);
+        if (!marked.empty() && EndsWithEqualsSign(line)) marked.back() = true;
     }
-    if (lastReport == lines.size()) return false;
-    // Where the service ends its reports with "=", the last report has its own (on its line or a
-    // line that continues it).
-    if (!endsMarked) return true;
-    for (size_t i = lastReport; i < lines.size(); ++i)
-        if (EndsWithEqualsSign(lines[i])) return true;
-    return false;
+    if (marked.empty()) return false;
+    // Feeds gathered from many sources mix reports with and without "=": only where every report
+    // before the last has its "=" does the last one without it tell a cut (inside a report that
+    // goes on over a second line).
+    const bool allBeforeMarked = std::all_of(marked.begin(), marked.end() - 1, [](bool m) { return m; });
+    return marked.back() || marked.size() == 1 || !allBeforeMarked;
 }
 
 bool DecodeMetarLine(const std::string& line) {

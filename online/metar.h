@@ -57,7 +57,8 @@ bool DecodeMetarLine(const std::string& line);
 bool HoldsMetarReport(std::string_view bytes);
 
 // True when the bytes end as a METAR file ends, with its last report whole: the last line with
-// text ends with a line break, and where the reports end with "=" the last one has its "=". A
+// text ends with a line break, and where every report before the last ends with "=" the last one
+// has its "=" too (a file that mixes reports with and without "=" asks nothing of the last). A
 // download is kept, and the METAR file copied to .old, only when it is whole and holds a report.
 bool IsWholeMetarFile(std::string_view bytes);
 

@@ -77,12 +77,22 @@ TEST(MetarDecode, GroupsAsOneTable) {
     EXPECT_FALSE(Decode("LSZH 121250Z 27010KT 9999 Q1013 RMK NIL").WindFrom == -2);
 }
 
-// A METAR file is whole when its last line with text ends with a line break and, where the
-// service ends its reports with "=", the last report has its "=" (a report may go on over a
-// second line). Lines that are no report (a heading, a blank line) do not count as its last.
+// A METAR file is whole when its last line with text ends with a line break and, where every
+// report before the last ends with "=", the last report has its "=" (a report may go on over a
+// second line). Lines that are no report (a heading, a date, a blank line) do not count as its
+// last. Feeds gathered from many sources mix reports with and without "=": such a file asks
+// nothing of its last report.
 TEST(MetarFile, WholeOnlyWithItsLastReportWhole) {
     const std::string a = "EDDF 051450Z 27010KT 9999 FEW030 15/05 Q1013 NOSIG=";
     const std::string b = "EDDM 051450Z 24005KT CAVOK 18/06 Q1015=";
+    const std::string plainA = "EDDF 051450Z 27010KT 9999 Q1013", plainB = "EDDM 051450Z 24005KT Q1015";
+    const std::string nil = "EBCV 051450Z NIL=";
+    // Fourteen reports, every seventh with its "=", the last without.
+    std::string seventh;
+    for (int i = 0; i < 14; ++i)
+        seventh +=
+            "K" + std::string(1, char('A' + i)) + "AA 051450Z 27010KT Q1013" + (i % 7 == 0 ? "=" : "") + "\n";
+    const std::string date = "2026/12/05 14:50\n";
     const struct {
         const char* name;
         std::string bytes;
@@ -97,6 +107,17 @@ TEST(MetarFile, WholeOnlyWithItsLastReportWhole) {
         {"cut at the break inside a report over two lines", a + "\n" + "EDDM 051450Z 24005KT CAVOK\n", false},
         {"cut inside a report without =", "EDDF 051450Z 27010KT 9999 Q1013\nEDDM 0514", false},
         {"no report", "<html>\n</html>\n", false},
+        {"a NIL= among reports without =", plainA + "\n" + nil + "\n" + plainB + "\n", true},
+        {"a NIL= first, one report after it", nil + "\n" + plainB + "\n", false},
+        {"every seventh report with =", seventh, true},
+        {"every seventh with =, cut inside the last line", seventh.substr(0, seventh.size() - 6), false},
+        {"a date before each report, mixed =", date + a + "\n" + date + plainA + "\n" + date + plainB + "\n",
+         true},
+        {"a date before each report, all with =", date + a + "\n\n" + date + b + "\n\n", true},
+        {"a date before each report, without =", date + plainA + "\n" + date + plainB + "\n", true},
+        {"a date before each report, all with = but the last, cut at a break",
+         date + a + "\n" + date + "EDDM 051450Z 24005KT CAVOK\n", false},
+        {"one report without =", date + plainA + "\r\n", true},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IsWholeMetarFile(row.bytes), row.whole) << row.name;

@@ -406,6 +406,51 @@ TEST_F(OnlineWindow, WeatherFileCutShortKeepsTheFileAndItsCopy) {
     }
 }
 
+// Weather > Download Weather > Yes from a service that mixes reports with and without "=" (a
+// NIL report with its "=" here and there, every seventh report with "=", a date line before each
+// report) and ends its last report without one: the whole file is kept, the previous one becomes
+// the copy and the new reports are shown.
+TEST_F(OnlineWindow, WeatherFileMixingEqualsSignsIsKept) {
+    folder.Put("database/WxStation.txt", WeatherStations300());
+    const auto mixed = [](const std::function<std::string(int)>& end, bool dated) {
+        std::string text;
+        for (int i = 0; i < 300; ++i) {
+            const std::string ident = std::string("KA") + char('A' + i / 26) + char('A' + i % 26);
+            if (dated) text += "2026/12/05 14:50\r\n";
+            text += end(i) == "NIL"
+                        ? ident + " 051450Z NIL=\r\n"
+                        : "METAR " + ident + " 051450Z 27010KT 9999 FEW030 15/05 Q1013" + end(i) + "\r\n";
+        }
+        return text;
+    };
+    const auto seventh = [](int i) { return std::string(i % 7 == 0 ? "=" : ""); };
+    const struct {
+        const char* name;
+        std::string file;
+    } rows[] = {
+        {"a NIL= here and there", mixed([](int i) { return std::string(i % 50 == 3 ? "NIL" : ""); }, false)},
+        {"every seventh report with =", mixed(seventh, false)},
+        {"a date line before each report", mixed(seventh, true)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.file.ends_with("=\r\n"));
+        testsupport::LocalHttpServer server;
+        ASSERT_TRUE(server.Running());
+        WeatherUrl = server.Url("/network/metar.asp");
+        const std::string previous = MetarText(300, 4);
+        WeatherFilesBefore(previous, MetarText(150, 3));
+        server.Script("/network/metar.asp", {{200, row.file}});
+        DownloadWeatherCommand();
+        EXPECT_EQ(boxes.shown.size(), 1u) << ShownBox(boxes, -1).text;
+        EXPECT_TRUE(folder.Get("database/nvx_metar.txt") == row.file);
+        EXPECT_TRUE(folder.Get("database/nvx_metar.old") == previous);
+        EXPECT_TRUE(nvx::WeatherShown);
+        ASSERT_EQ(nvx::MetarReportLast, 299);
+        EXPECT_EQ(nvx::MetarReports[299].Day, 5) << "the new reports";
+    }
+}
+
 // A station list of which no line reads: the weather layer stays off, and the message says why.
 TEST_F(OnlineWindow, StationListWithoutAStationLeavesTheWeatherOff) {
     folder.Put("database/WxStation.txt", "not a station\r\nEDDF;50;8\r\n,1,2\r\n");
