@@ -350,67 +350,75 @@ TEST_F(Download, StatusFileWithoutAServerKeepsTheListAndTheStatusFile) {
 // an IVAO one at "url0=http" of the second of three servers. The server list, the status file
 // with its date and its copy keep their bytes, the message says the status file was cut short,
 // and the data come from the user's servers. The next command asks for the status file again.
+// The status file is short, or long with its notes before the servers, as the networks' are.
 TEST_F(Download, CutStatusFileOnANewDayKeepsTheListAndTheStatusFile) {
     const StatusUrlsKept restore;
     for (const bool ivao : {false, true})
-        for (const bool unsized : {false, true}) {
-            SCOPED_TRACE(std::string(ivao ? "IVAO" : "VATSIM") + (unsized ? ", no length" : ", its length"));
-            const std::string status = ivao ? "Ivao_Status.txt" : "VatSim_Status.txt";
-            const std::string statusOld = ivao ? "ivao_Status.old" : "VatSim_Status.old";
-            const std::string list = ivao ? "URLIVAO.INI" : "URLVATSIM.INI";
-            std::string whole = ivao ? "msg0=three servers\n" : "; status\nmsg0=two servers\n";
-            for (const char* path : {"/s1", "/s2", "/s3"})
-                if (ivao || std::string(path) != "/s3") whole += "url0=" + server.Url(path) + "\n";
-            whole += ivao ? "\n" : "; END\n";
-            // Up to the given start of the second server's line.
-            const std::string second = ivao ? "url0=http" : "url0=http://12";
-            const std::string cut = whole.substr(0, whole.find("url0=", whole.find("/s1")) + second.size());
-            ASSERT_TRUE(cut.ends_with(second));
-            const std::string listed = server.Url("/mine") + "\r\n";
-            folder.Put(list, listed);
-            folder.Put(status, "url0=" + server.Url("/mine") + "\n" + (ivao ? "\n" : "; END\n"));
-            folder.Put(statusOld, "url0=" + server.Url("/older") + "\n");
-            const std::string statusBefore = folder.Get(status);
-            const double statusDate = rt::FileDateTime(folder.Path(status));
-            system.now = statusDate + 1;
-            (ivao ? IvaoStatusUrl : VatsimStatusUrl) = server.Url("/status");
-            server.Script("/status", {unsized ? LocalHttpServer::Answer::Unsized(cut)
-                                              : LocalHttpServer::Answer{200, cut}});
-            server.Script("/mine", {{200, DataFile(ivao, 60)}});
-            for (int command = 1; command <= 2; ++command) {
-                SCOPED_TRACE("command " + std::to_string(command));
-                const int asked = server.Hits("/status");
+        for (const bool unsized : {false, true})
+            for (const int notes : {0, 40}) {
+                SCOPED_TRACE(std::string(ivao ? "IVAO" : "VATSIM") +
+                             (unsized ? ", no length" : ", its length") + ", " + std::to_string(notes) +
+                             " lines of notes");
+                const std::string status = ivao ? "Ivao_Status.txt" : "VatSim_Status.txt";
+                const std::string statusOld = ivao ? "ivao_Status.old" : "VatSim_Status.old";
+                const std::string list = ivao ? "URLIVAO.INI" : "URLVATSIM.INI";
+                std::string whole = ivao ? "msg0=three servers\n" : "; status\nmsg0=two servers\n";
+                for (int n = 0; n < notes; ++n)
+                    whole += "; note " + std::to_string(n) +
+                             ": data servers are listed below, one url0= line each\n";
+                for (const char* path : {"/s1", "/s2", "/s3"})
+                    if (ivao || std::string(path) != "/s3") whole += "url0=" + server.Url(path) + "\n";
+                whole += ivao ? "\n" : "; END\n";
+                // Up to the given start of the second server's line.
+                const std::string second = ivao ? "url0=http" : "url0=http://12";
+                const std::string cut =
+                    whole.substr(0, whole.find("url0=", whole.find("/s1")) + second.size());
+                ASSERT_TRUE(cut.ends_with(second));
+                const std::string listed = server.Url("/mine") + "\r\n";
+                folder.Put(list, listed);
+                folder.Put(status, "url0=" + server.Url("/mine") + "\n" + (ivao ? "\n" : "; END\n"));
+                folder.Put(statusOld, "url0=" + server.Url("/older") + "\n");
+                const std::string statusBefore = folder.Get(status);
+                const double statusDate = rt::FileDateTime(folder.Path(status));
+                system.now = statusDate + 1;
+                (ivao ? IvaoStatusUrl : VatsimStatusUrl) = server.Url("/status");
+                server.Script("/status", {unsized ? LocalHttpServer::Answer::Unsized(cut)
+                                                  : LocalHttpServer::Answer{200, cut}});
+                server.Script("/mine", {{200, DataFile(ivao, 60)}});
+                for (int command = 1; command <= 2; ++command) {
+                    SCOPED_TRACE("command " + std::to_string(command));
+                    const int asked = server.Hits("/status");
+                    boxes.shown.clear();
+                    boxes.Script({gui::vbYes});
+                    ivao ? menuDownloadIVAO_Click() : menuDownloadVatSim_Click();
+                    // (A connection closed at the end of a body without length may be asked twice.)
+                    EXPECT_GT(server.Hits("/status"), asked) << "asked again on the next command";
+                    ASSERT_EQ(boxes.shown.size(), 2u) << Message(boxes.shown.size() - 1);
+                    EXPECT_EQ(Message(1), server.Url("/status") + " answered with a status file cut short (" +
+                                              std::to_string(cut.size()) + " bytes).\rThe server list " +
+                                              folder.Path(list) + " stays as it is.");
+                    EXPECT_EQ(folder.Get(list), listed);
+                    EXPECT_EQ(folder.Get(status), statusBefore);
+                    EXPECT_EQ(rt::FileDateTime(folder.Path(status)), statusDate);
+                    EXPECT_EQ(folder.Get(statusOld), "url0=" + server.Url("/older") + "\n");
+                    EXPECT_EQ(OnlinePilotLast, 59) << "the data came from the user's server";
+                    (ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = false;
+                }
+                // The whole status file is taken as before.
+                server.Script("/status", {{200, whole}});
+                for (const char* path : {"/s1", "/s2", "/s3"})
+                    server.Script(path, {{200, DataFile(ivao, 60)}});
                 boxes.shown.clear();
                 boxes.Script({gui::vbYes});
                 ivao ? menuDownloadIVAO_Click() : menuDownloadVatSim_Click();
-                // (A connection closed at the end of a body without length may be asked twice.)
-                EXPECT_GT(server.Hits("/status"), asked) << "asked again on the next command";
-                ASSERT_EQ(boxes.shown.size(), 2u) << Message(boxes.shown.size() - 1);
-                EXPECT_EQ(Message(1), server.Url("/status") + " answered with a status file cut short (" +
-                                          std::to_string(cut.size()) + " bytes).\rThe server list " +
-                                          folder.Path(list) + " stays as it is.");
-                EXPECT_EQ(folder.Get(list), listed);
-                EXPECT_EQ(folder.Get(status), statusBefore);
-                EXPECT_EQ(rt::FileDateTime(folder.Path(status)), statusDate);
-                EXPECT_EQ(folder.Get(statusOld), "url0=" + server.Url("/older") + "\n");
-                EXPECT_EQ(OnlinePilotLast, 59) << "the data came from the user's server";
+                EXPECT_EQ(boxes.shown.size(), 1u) << Message(boxes.shown.size() - 1);
+                EXPECT_EQ(folder.Get(status), whole);
+                EXPECT_EQ(folder.Get(statusOld), statusBefore);
+                EXPECT_EQ(folder.Get(list), ivao ? server.Url("/s1") + "\r\n" + server.Url("/s2") + "\r\n" +
+                                                       server.Url("/s3") + "\r\n"
+                                                 : server.Url("/s1") + "\r\n" + server.Url("/s2") + "\r\n");
                 (ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = false;
             }
-            // The whole status file is taken as before.
-            server.Script("/status", {{200, whole}});
-            for (const char* path : {"/s1", "/s2", "/s3"})
-                server.Script(path, {{200, DataFile(ivao, 60)}});
-            boxes.shown.clear();
-            boxes.Script({gui::vbYes});
-            ivao ? menuDownloadIVAO_Click() : menuDownloadVatSim_Click();
-            EXPECT_EQ(boxes.shown.size(), 1u) << Message(boxes.shown.size() - 1);
-            EXPECT_EQ(folder.Get(status), whole);
-            EXPECT_EQ(folder.Get(statusOld), statusBefore);
-            EXPECT_EQ(folder.Get(list), ivao ? server.Url("/s1") + "\r\n" + server.Url("/s2") + "\r\n" +
-                                                   server.Url("/s3") + "\r\n"
-                                             : server.Url("/s1") + "\r\n" + server.Url("/s2") + "\r\n");
-            (ivao ? ShowIvaoAirspace : ShowVatsimAirspace) = false;
-        }
 }
 
 // No URLVATSIM.INI, and the program folder cannot take the built-in list: the message names the
