@@ -45,22 +45,29 @@ std::string FreeRecordingName(double oleNow) {
   }
 }
 
-bool MayEndWithRecording() {
-  const std::optional<RecordedFlight> flight = FlightNotSaved();
-  if (!flight || flight->count <= 0) return true;
+bool MayDropRecording() {
+  const std::optional<RecordedFlight> asked = FlightNotSaved();
+  if (!asked || asked->count <= 0) return true;
   const int answer = gui::MsgBox("Do you want to save the recording data?", gui::vbYesNoCancel, "Norvane");
   if (answer == gui::vbCancel) return false;
   if (answer == gui::vbYes) {
+    // Taken again: samples the live link took while the question stood belong to the flight.
+    const RecordedFlight flight = FlightNotSaved().value_or(*asked);
     const std::string name = FreeRecordingName(gui::System().Now());
     RecordingFileName = name;
-    std::string description = DescriptionOf(*flight);
+    std::string description = DescriptionOf(flight);
     description.resize(40, ' ');
     RecordingDescription = description;
-    if (!SaveRecord(*flight)) return false;
+    if (!SaveRecord(flight)) return false;
     gui::MsgBox("The recording has been saved as " + name + ".rcd in the user folder; Blackbox > Flight Analysis "
                 "lists it.",
                 gui::vbOKOnly, "Norvane");
   }
+  return true;
+}
+
+bool MayEndWithRecording() {
+  if (!MayDropRecording()) return false;
   UnloadSaveRecordingDialog();
   return true;
 }

@@ -1,6 +1,6 @@
-// A flight recorded and not saved at the program's end: the user's Exit and the close of the map
-// window ask about it before nvx ends, and a Yes saves it in the user folder under a name of its
-// own. Called by the map window before it unloads.
+// A flight recorded and not saved is asked about before it is dropped: at the program's end (the
+// user's Exit, the close of the map window) and when Flight Analysis starts a replay. A Yes saves
+// it in the user folder under a name of its own.
 #pragma once
 
 #include <string>
@@ -13,6 +13,12 @@ namespace simlink {
 // shown): nvx goes on, and so does the recording. An open save dialog's flight is the one asked
 // about; once answered the dialog goes without a word.
 bool MayEndWithRecording();
+
+// The same question before something else drops the live recording (a replay started): true when
+// nothing waits to be saved, or on No, or on Yes once the flight is saved (the user told its name).
+// False on Cancel and when the save failed (its message shown). The recording itself is left as
+// it is.
+bool MayDropRecording();
 
 // The name (without folder and extension) a flight saved at the end gets: "flight-" and the local
 // date and time of oleNow as yyyymmdd-hhnnss, followed by "-2", "-3", ... while the user folder

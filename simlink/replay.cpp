@@ -17,6 +17,7 @@
 #include "render/redraw_map.h"
 #include "simlink/live_link.h"
 #include "simlink/recording_dialogs.h"
+#include "simlink/recording_end.h"
 #include "simlink/recording_file.h"
 #include "simlink/sim_values.h"
 
@@ -160,6 +161,10 @@ void MenuReplay_Click() {
     ShowSaveRecordingDialog();
     return;
   }
+  // A replay takes the place of the live recording: a flight not saved is asked about first, and
+  // Cancel (or a save that failed) leaves everything as it was. Leaving a replay asks nothing: the
+  // replayed recording was saved before.
+  if (!MayDropRecording()) return;
   const bool start = !IsChecked(LiveItem::MenuReplay);
   Check(LiveItem::MenuReplay, start);
   EraseRecording();

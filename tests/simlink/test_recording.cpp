@@ -20,6 +20,9 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "core/loaded_windows.h"
 #include "core/settings.h"
@@ -714,6 +717,17 @@ TEST_F(RecordingTest, TheEndAsksAboutAFlightNotSavedAndSavesItUnderANameOfItsOwn
   const std::string kName = "user/flight-20240506-143706-2.rcd";
   const std::vector<RcdSample> goesOn{kThree[0], kThree[1], kThree[2], kThree[1]};
   const auto live = [] { FillRecording(kThree); };
+  // The live link goes on sampling while the question stands (its box runs the event loop).
+  struct SamplingWhileAsked : gui::MessageBoxService {
+    explicit SamplingWhileAsked(gui::FakeMessageBoxes& b) : boxes(b) {}
+    gui::FakeMessageBoxes& boxes;
+    std::function<void()> meanwhile;
+    int Show(std::string_view text, int style, std::string_view title) override {
+      if (meanwhile) std::exchange(meanwhile, nullptr)();
+      return boxes.Show(text, style, title);
+    }
+  } asking{boxes};
+  gui::ServiceOverride<gui::MessageBoxService> askingOverride{&gui::SetMessageBoxes, &asking};
   const struct {
     const char* name;
     std::function<void()> before;
@@ -721,10 +735,17 @@ TEST_F(RecordingTest, TheEndAsksAboutAFlightNotSavedAndSavesItUnderANameOfItsOwn
     bool ends;
     std::vector<RcdSample> saved;
     testsupport::SaveBlock block = testsupport::SaveBlock::kNone;
+    // The recording as the live link leaves it while the question stands.
+    std::optional<std::vector<RcdSample>> whileAsked = std::nullopt;
   } rows[] = {
       {"a live recording, Cancel", live, gui::vbCancel, false, {}},
       {"a live recording, No", live, gui::vbNo, true, {}},
       {"a live recording, Yes", live, gui::vbYes, true, kThree},
+      {"a live recording of one sample, Yes", [] { FillRecording({kThree[0]}); }, gui::vbYes, true, {kThree[0]}},
+      {"a live recording, a sample taken while asked, Yes", live, gui::vbYes, true, goesOn,
+       testsupport::SaveBlock::kNone, goesOn},
+      {"a live recording emptied while asked, Yes", live, gui::vbYes, true, kThree, testsupport::SaveBlock::kNone,
+       std::vector<RcdSample>{}},
       {"Yes on a full disk", live, gui::vbYes, false, {}, testsupport::SaveBlock::kFullDisk},
       {"nothing recorded", [] {}, 0, true, {}},
       {"a replayed recording", [] { FillRecording(kThree); ReplayMode = true; }, 0, true, {}},
@@ -742,7 +763,8 @@ TEST_F(RecordingTest, TheEndAsksAboutAFlightNotSavedAndSavesItUnderANameOfItsOwn
     EraseRecording();
     ReplayMode = false;
     r.before();
-    const int16_t count = RecordingCount;
+    if (r.whileAsked) asking.meanwhile = [&] { FillRecording(*r.whileAsked); };
+    const int16_t count = r.whileAsked ? static_cast<int16_t>(r.whileAsked->size()) : RecordingCount;
     boxes.shown.clear();
     if (r.answer) boxes.Script({r.answer});
     testsupport::SaveBlocker block(r.block, home.Path(kName));
@@ -835,7 +857,11 @@ TEST_F(RecordingTest, TraceAndReplayCommandsLeaveTheirStateTable) {
        true, true, false, true, false, false, false, 255, false, 0},
       {"reset, answer Yes", [&] { boxes.Script({gui::vbYes}); MenuTraceReset_Click(); },
        true, true, false, true, false, false, false, 255, false, 3},
-      {"replay started", [] { MenuReplay_Click(); }, false, false, false, true, true, true, true, 0, true, 0},
+      {"replay started, the recording not saved", [&] { boxes.Script({gui::vbNo}); MenuReplay_Click(); },
+       false, false, false, true, true, true, true, 0, true, 0},
+      {"replay not started: Cancel to the recording's question",
+       [&] { boxes.Script({gui::vbCancel}); MenuReplay_Click(); },
+       false, true, false, false, false, true, true, 0, false, 3},
       {"replay left", [&] { item(LiveItem::MenuReplay, true, true); MenuReplay_Click(); },
        false, true, false, false, false, true, true, 0, false, 0},
   };

@@ -1,8 +1,8 @@
 // A flight recorded with the stand-in simulator is never dropped without the user's word: the map
 // window of the program over the tiny sample world, connected through its GPS menu, the stand-in's
 // aircraft flying and the live ticks sampling it; then the flight plan's New, an Open through the
-// Save/Load window, a lost link with Show Track ticked and unticked, and the program's end by Exit
-// and by the window's close box.
+// Save/Load window, a lost link with Show Track ticked and unticked, Flight Analysis, and the
+// program's end by Exit and by the window's close box.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -28,10 +28,12 @@
 #include "core/ui_utils.h"
 #include "mapwindow/nvxmap.h"
 #include "planning/save_route.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/test_doubles.h"
 #include "platform/rt/dates.h"
 #include "platform/rt/paths.h"
 #include "simlink/live_link.h"
+#include "simlink/recording_dialogs.h"
 #include "simlink/replay.h"
 #include "tests/simlink/live_fixture.h"
 #include "tests/support/message_boxes.h"
@@ -248,6 +250,100 @@ TEST_F(RecordingKept, ALostLinkKeepsShowTrackAndTheRecordingGoesOn) {
         EXPECT_EQ(map->MenuTraceActive->isChecked(), shown);
         map->MenuLocal->trigger(); // disconnect
         ASSERT_FALSE(nvx::SimConnected);
+    }
+}
+
+// Blackbox > Flight Analysis with Show Track unticked, as nvx starts, while the live link takes
+// its samples: a flight not saved is asked about first. Cancel leaves everything as it was (no
+// replay, the link, the menus, the samples, and the recording goes on); Yes saves it in the user
+// folder under a name of its own, says which, and the replay starts with it listed; No drops it
+// and the replay starts. With nothing recorded nothing is asked. A replay of the saved flight is
+// left again without a question.
+TEST_F(RecordingKept, FlightAnalysisAsksBeforeTheRecordingIsDropped) {
+    const std::string kQuestion = "Do you want to save the recording data?";
+    const std::string kName = "flight-20240506-143706.rcd";
+    const struct {
+        const char* name;
+        bool recorded;
+        int answer; // 0: nothing asked
+    } rows[] = {
+        {"Cancel", true, gui::vbCancel},
+        {"Yes", true, gui::vbYes},
+        {"No", true, gui::vbNo},
+        {"nothing recorded", false, 0},
+    };
+    ASSERT_FALSE(map->MenuTraceActive->isChecked());
+    std::string saved;
+    size_t savedCount = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!nvx::SimConnected) ASSERT_NO_FATAL_FAILURE(Connect());
+        simlink::EraseRecording();
+        if (r.recorded) ASSERT_NO_FATAL_FAILURE(FlyUntil(3));
+        const std::vector<testsupport::RcdSample> taken = Taken();
+        const std::vector<nvx::RecordingSample> flown = Samples();
+        ASSERT_TRUE(map->MenuReplay->isEnabled());
+
+        boxes.shown.clear();
+        if (r.answer) boxes.Script({r.answer});
+        map->MenuReplay->trigger();
+        if (r.answer) {
+            ASSERT_GE(boxes.shown.size(), 1u);
+            EXPECT_EQ(ShownBox(boxes, 0).text, kQuestion);
+            EXPECT_EQ(ShownBox(boxes, 0).style, gui::vbYesNoCancel);
+        }
+        EXPECT_EQ(boxes.shown.size(), (r.answer ? 1u : 0u) + (r.answer == gui::vbYes ? 1u : 0u))
+            << ShownBox(boxes, -1).text;
+
+        if (r.answer == gui::vbCancel) {
+            EXPECT_EQ(simlink::LoadRecordingDialog(), nullptr) << "no replay";
+            EXPECT_FALSE(map->MenuReplay->isChecked());
+            EXPECT_TRUE(map->MenuReplay->isEnabled());
+            EXPECT_FALSE(nvx::ReplayMode);
+            EXPECT_TRUE(nvx::SimConnected) << "the link stays";
+            EXPECT_TRUE(map->MenuLocal->isChecked());
+            EXPECT_FALSE(map->MenuTraceActive->isChecked());
+            EXPECT_TRUE(map->MenuTraceActive->isEnabled());
+            EXPECT_FALSE(Exists("user/" + kName));
+            EXPECT_EQ(Samples(), flown);
+            ASSERT_NO_FATAL_FAILURE(FlyUntil(static_cast<int>(flown.size()) + 1));
+            EXPECT_TRUE(std::equal(flown.begin(), flown.end(), Samples().begin())) << "the recording goes on";
+            continue;
+        }
+        if (r.answer == gui::vbYes) {
+            EXPECT_EQ(ShownBox(boxes, -1).text,
+                      "The recording has been saved as " + kName +
+                          " in the user folder; Blackbox > Flight Analysis lists it.");
+            saved = testsupport::WriteRcd("Flight of UTC " + taken.front().time + " - " + taken.back().time,
+                                          taken);
+            EXPECT_EQ(Read("user/" + kName), saved);
+            savedCount = taken.size();
+        }
+        if (r.answer == gui::vbNo)
+            EXPECT_EQ(Read("user/" + kName), saved) << "the file of the Yes, as it was";
+        // The replay has started.
+        EXPECT_TRUE(map->MenuReplay->isChecked());
+        EXPECT_TRUE(nvx::ReplayMode);
+        EXPECT_FALSE(nvx::SimConnected);
+        EXPECT_EQ(RecordingCount, 0);
+        simlink::frmLoadRec* d = simlink::LoadRecordingDialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        ASSERT_EQ(d->flstFiles->ListCount(), 1);
+        EXPECT_EQ(d->flstFiles->List(0), kName);
+
+        // The saved flight replayed, then Flight Analysis again leaves the replay without a word.
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        ASSERT_EQ(simlink::LoadRecordingDialog(), nullptr) << ShownBox(boxes, -1).text;
+        ASSERT_TRUE(testsupport::Settle());
+        ASSERT_EQ(static_cast<size_t>(RecordingCount), savedCount) << "the flight saved by the Yes";
+        boxes.shown.clear();
+        map->MenuReplay->trigger();
+        EXPECT_TRUE(boxes.shown.empty()) << ShownBox(boxes).text;
+        EXPECT_FALSE(map->MenuReplay->isChecked());
+        EXPECT_FALSE(nvx::ReplayMode);
+        EXPECT_EQ(RecordingCount, 0);
+        EXPECT_EQ(Read("user/" + kName), saved);
     }
 }
 
